@@ -383,6 +383,24 @@ TEST_F(MainWindowMgrTest, ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLe
         << window->size().width() << "x" << window->size().height();
 }
 
+// A screen share hides the room window and shows it again: back where the
+// user left it, though something moved it meanwhile.
+TEST_F(MainWindowMgrTest, AWindowAShareHidesComesBackWhereTheUserLeftIt) {
+    enterRoom();
+    TMainWindow* window = primary();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    const QRect placed(320, 160, 1000, 640);
+    window->setGeometry(placed);
+    ASSERT_TRUE(waitUntil([&] { return window->geometry() == placed; }));
+    manager->onMainWindowVisibleRequest(false);
+    EXPECT_TRUE(window->isHidden());
+    window->move(320, 0);
+    manager->onMainWindowVisibleRequest(true);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return window->geometry() == placed; }))
+        << window->x() << "," << window->y() << " " << window->width() << "x" << window->height();
+}
+
 TEST_F(MainWindowMgrTest, ToolbarFullScreenRequests) {
     enterRoom();
     emit frame.toggleFullScreenRequest(ITBottomToolbarUIMgr::kBottomToolbarVideo, true);

@@ -10,7 +10,9 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include <QWindow>
 
 #include "core_service/kivo_core_service.h"
+#include "managers/in_room/ui/chat_frame/t_chat_popup_ui_mgr.h"
 #include "entry/in_room_event.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/t_screen_share_tool_bar_mgr.h"
@@ -290,6 +294,68 @@ TEST_F(ShareWindowsTest, TheSharedRegionsOverlayPassesClicksToTheWindowsBeneathA
     }
 }
 
+// While a region is shared, the floating bar's 聊天 opens the pop-up chat
+// clear of the region and of the bar, on the screen; the button follows
+// the window whether the window's own close or the button closes it.
+TEST_F(ShareWindowsTest, TheBarsChatOpensClearOfTheSharedRegionAndItsButtonFollowsTheWindow) {
+    sorvel::inroom::mgr::TChatPopupUIMgr chat;
+    meeting.addInterface("Sorvel.ITChatPopupUIMgr", &chat);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    KivoScreenshotView* overlay = shareRegion();
+    ASSERT_NE(overlay, nullptr);
+    sorvel::inroom::ui::TScreenShareToolBar* bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    QToolButton* talk = bar->toCentralToolButton(QStringLiteral("talk"));
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(talk->isVisible());
+    // A region over the screen's top left, with room beside it.
+    QWidget* selector = overlay->selectorWidget();
+    selector->setGeometry(QRect(screen.topLeft() + QPoint(20, 120), QSize(500, 360)));
+    const QRect region(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+
+    Pointer pointer;
+    const struct {
+        const char* name;
+        std::function<void()> close;
+    } closings[] = {
+        {"by its own close", [&] { chat.onHidePopupChat(); }},
+        {"by the bar's button", [&] { pointer.click(centreOf(talk)); }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        pointer.click(centreOf(talk));
+        QWidget* window = chat.getView();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }));
+        EXPECT_TRUE(talk->isChecked());
+        const QRect place = window->frameGeometry();
+        EXPECT_FALSE(place.intersects(region)) << "at " << place.x() << "," << place.y() << " in the region at "
+                                               << region.x() << "," << region.y();
+        EXPECT_FALSE(place.intersects(bar->frameGeometry()));
+        EXPECT_TRUE(screen.contains(place));
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen), QStringLiteral("chat_beside_shared_region.png"));
+        // Out of the shared picture wherever it is moved.
+        KivoWindowHandle left[16] = {};
+        const uint32_t count = kivo_screencapture_fake_private_windows(left, 16);
+        EXPECT_NE(std::find(left, left + count, static_cast<KivoWindowHandle>(window->winId())), left + count);
+        closing.close();
+        ASSERT_TRUE(waitUntil([&] { return window->isHidden(); }));
+        EXPECT_FALSE(talk->isChecked());
+    }
+
+    // A bar made while the pop-up is open (the share moved to another
+    // target) shows it open.
+    pointer.click(centreOf(talk));
+    ASSERT_TRUE(waitUntil([&] { return chat.getView()->isVisible(); }));
+    manager->closeDesktopToolBar();
+    bar = showBar();
+    ASSERT_NE(bar, nullptr);
+    QToolButton* again = bar->toCentralToolButton(QStringLiteral("talk"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isChecked());
+    chat.hideView();
+    EXPECT_FALSE(again->isChecked());
+}
+
 QColor pixelAt(const TCustomVideoFrame& frame, int x, int y) {
     const unsigned char* p = frame.data.get() + y * frame.param.strides[0] + x * 4;
     return QColor(p[2], p[1], p[0]);
@@ -386,9 +452,187 @@ TEST_F(ShareWindowsTest, TheOwnWindowsStayOutOfTheSharedPictureWhileTheRecorderR
     }
 }
 
+int countColour(const TCustomVideoFrame& frame, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < frame.param.height; ++y) {
+        for (int x = 0; x < frame.param.width; ++x)
+            count += pixelAt(frame, x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+// Top-level windows the capture marks as its own background, on the screen.
+int captureBackgrounds() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const char name[] = "_KIVO_CAPTURE_UNDER";
+    xcb_intern_atom_reply_t* mark =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    int found = 0;
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (mark != nullptr && mark->atom != XCB_ATOM_NONE && tree != nullptr) {
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_property_reply_t* property = xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, children[i], mark->atom, XCB_ATOM_ANY, 0, 0),
+                nullptr);
+            found += property != nullptr && property->type != XCB_NONE ? 1 : 0;
+            std::free(property);
+        }
+    }
+    std::free(tree);
+    std::free(mark);
+    xcb_disconnect(connection);
+    return found;
+}
+
+// A wallpaper as desktops set one for compositing managers: a pixmap of
+// one colour over the screen, named by the root's _XROOTPMAP_ID; gone
+// with the object.
+class Wallpaper {
+  public:
+    explicit Wallpaper(const QColor& colour) : m_connection(xcb_connect(nullptr, nullptr)) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_pixmap = xcb_generate_id(m_connection);
+        xcb_create_pixmap(m_connection, screen->root_depth, m_pixmap, m_root, screen->width_in_pixels,
+                          screen->height_in_pixels);
+        const xcb_gcontext_t paint = xcb_generate_id(m_connection);
+        const uint32_t pixel = colour.rgb() & 0xffffffu;
+        xcb_create_gc(m_connection, paint, m_pixmap, XCB_GC_FOREGROUND, &pixel);
+        const xcb_rectangle_t all{0, 0, screen->width_in_pixels, screen->height_in_pixels};
+        xcb_poly_fill_rectangle(m_connection, m_pixmap, paint, 1, &all);
+        xcb_free_gc(m_connection, paint);
+        const char name[] = "_XROOTPMAP_ID";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(m_connection, xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        m_atom = atom != nullptr ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(atom);
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, m_atom, XCB_ATOM_PIXMAP, 32, 1, &m_pixmap);
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+    ~Wallpaper() {
+        xcb_delete_property(m_connection, m_root, m_atom);
+        xcb_free_pixmap(m_connection, m_pixmap);
+        xcb_disconnect(m_connection);
+    }
+
+  private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_pixmap_t m_pixmap = 0;
+    xcb_atom_t m_atom = XCB_ATOM_NONE;
+};
+
+// The frames of a capture service, kept as they come.
+struct SharedFrames {
+    explicit SharedFrames(TScreenCaptureService* service) {
+        QObject::connect(service, &TScreenCaptureService::videoFrameReady, service,
+                         [this](TCustomVideoFrameSharedPtr frame) { frames.push_back(frame); },
+                         Qt::QueuedConnection);
+    }
+    // True once `count` frames came after the call.
+    bool next(size_t count) {
+        frames.clear();
+        return waitUntil([&] { return frames.size() >= count; });
+    }
+    std::vector<TCustomVideoFrameSharedPtr> frames;
+};
+
+// A region share from its start (the overlay with its frame and its
+// 退出 / 开始共享 bar over a room window that then goes) to its end, then a
+// share of the whole screen, with and without a compositing manager: the
+// region's frames hold neither the overlay's frame nor the gone window,
+// nothing of the share stays on the desktop after it, and the next share
+// sends the desktop as it is.
+TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLaterShares) {
+    ASSERT_TRUE(kivo_screencapture_fake_has_display());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QColor frameColour("#0a84fe");
+    const QColor roomColour(200, 40, 90);
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        // Blended, the desktop shows the wallpaper the compositing manager is given.
+        std::unique_ptr<Wallpaper> wallpaper;
+        if (composited) {
+            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
+            ASSERT_TRUE(compositor.start());
+        }
+        // A place of the desktop that nothing covers at any time.
+        const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
+        auto room = std::make_unique<PlainWindow>(roomColour, QRect(300, 320, 400, 300));
+        ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
+
+        manager->popupRegionScreenshotView();
+        QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+        ASSERT_TRUE(overlay);
+        ASSERT_TRUE(waitUntil([&] {
+            return overlay->selectorWidget()->isVisible() && overlay->windowHandle()->isExposed();
+        }));
+        const QRect region = overlay->selectedArea();
+        const QRect toolBar(overlay->toolBar()->mapToGlobal(QPoint(0, 0)), overlay->toolBar()->size());
+        ASSERT_TRUE(region.contains(QRect(300, 320, 400, 300))) << "the room window lies in the region";
+
+        // 开始共享: the capture starts while the bar still offers it.
+        auto service = std::make_unique<TScreenCaptureService>();
+        sorvel_test::InRoomFixture::postRoomEvent(service.get(), TInRoomEvent::kEnterRoomResult);
+        SharedFrames shared(service.get());
+        service->setCaptureReady(true);
+        service->setScreenCaptureRect(region);
+        service->startScreenCapture(10);
+        ASSERT_TRUE(shared.next(2));
+        manager->putRegionScreenshotViewEffect(0);
+        room->hide();
+        ASSERT_TRUE(shared.next(3));
+        const TCustomVideoFrame& seen = *shared.frames.back();
+        EXPECT_EQ(seen.param.width, region.width());
+        EXPECT_EQ(countColour(seen, frameColour), 0) << "the selection's frame in the region's picture";
+        EXPECT_EQ(countColour(seen, roomColour), 0) << "the gone room window in the region's picture";
+        EXPECT_EQ(pixelAt(seen, 480 - region.x(), 460 - region.y()).rgb(), dominant(bare))
+            << "the desktop where the room window was, as the screen shows it";
+        sorvel_test::keepShot(QImage(seen.data.get(), seen.param.width, seen.param.height, seen.param.strides[0],
+                                     QImage::Format_RGB32)
+                                  .copy(),
+                              composited ? QStringLiteral("shared_region_blended.png")
+                                         : QStringLiteral("shared_region_unblended.png"));
+
+        // 结束共享.
+        service->stopScreenCapture();
+        manager->closeAllView();
+        ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+        EXPECT_EQ(captureBackgrounds(), 0) << "a window of the share's own on the desktop";
+        const QRect band(region.topLeft() + QPoint(30, 6), QSize(16, 12));
+        for (const QRect& place : {band, QRect(toolBar.center(), QSize(8, 8)), QRect(QPoint(480, 460), QSize(16, 16))})
+            EXPECT_TRUE(waitUntil([&] { return dominant(place) == dominant(bare); }))
+                << "the bare desktop at " << place.x() << "," << place.y() << ": "
+                << QColor(dominant(place)).name().toStdString() << " for "
+                << QColor(dominant(bare)).name().toStdString();
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                              composited ? QStringLiteral("after_region_share_blended.png")
+                                         : QStringLiteral("after_region_share_unblended.png"));
+
+        // The whole screen next: the desktop as it is, where the region's
+        // frame, its bar and the room window were.
+        ASSERT_TRUE(service->setScreenCaptureWindow(service->enumScreenList()[0].value("name").toUInt()));
+        service->startScreenCapture(10);
+        ASSERT_TRUE(shared.next(3));
+        const TCustomVideoFrame& whole = *shared.frames.back();
+        EXPECT_EQ(countColour(whole, frameColour), 0) << "the old frame in the screen's picture";
+        EXPECT_EQ(countColour(whole, roomColour), 0) << "the gone room window in the screen's picture";
+        EXPECT_EQ(pixelAt(whole, toolBar.center().x(), toolBar.center().y()), pixelAt(whole, bare.x(), bare.y()));
+        service->setCaptureReady(false);
+        service->stopScreenCapture();
+        service.reset();
+        EXPECT_EQ(captureBackgrounds(), 0);
+        ASSERT_TRUE(compositor.stop());
+        wallpaper.reset();
+    }
+}
+
 // Unblended, the share's count-down is its dark circle over what lies
-// beneath, and the floating bar shows its rounded parts and nothing round
-// them: no box in the window's own colour, light or dark.
+// beneath, the floating bar shows its rounded parts and nothing round
+// them (no box in the window's own colour, light or dark), and the picker
+// and the pop-up chat their rounded corners.
 TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShapes) {
     const QColor under(40, 160, 80);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -401,7 +645,27 @@ TEST_F(ShareWindowsTest, UnblendedTheCountDownAndTheFloatingBarShowOnlyTheirShap
     picker->move(screen.center() - QPoint(picker->width() / 2, picker->height() / 2));
     picker->show();
     ASSERT_TRUE(waitUntil([&] { return picker->windowHandle()->isExposed(); }));
+    // Its rounded corners show what lies beneath, as the pop-up chat's do.
+    const auto expectRoundCorners = [&](QWidget* window, const char* name) {
+        const QRect frame = window->frameGeometry();
+        ASSERT_TRUE(waitUntil([&] { return dominant(QRect(frame.center(), QSize(8, 8))) != under.rgb(); }))
+            << name << " is drawn";
+        for (const QPoint& corner : {frame.topLeft(), frame.topRight() - QPoint(1, 0),
+                                     frame.bottomLeft() - QPoint(0, 1), frame.bottomRight() - QPoint(1, 1)})
+            EXPECT_EQ(QColor(dominant(QRect(corner, QSize(2, 2)))).name().toStdString(), under.name().toStdString())
+                << name << " at " << corner.x() << "," << corner.y();
+        sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                              QStringLiteral("unblended_rounded_%1.png").arg(QString::fromLatin1(name)));
+    };
+    expectRoundCorners(picker, "share_picker");
     picker->close();
+    sorvel::inroom::mgr::TChatPopupUIMgr chat;
+    QWidget* chatWindow = chat.getView();
+    chatWindow->move(screen.center() - QPoint(170, 209));
+    chat.showView();
+    ASSERT_TRUE(waitUntil([&] { return chatWindow->windowHandle()->isExposed(); }));
+    expectRoundCorners(chatWindow, "chat_popup");
+    chat.hideView();
     auto room = std::make_unique<PlainWindow>(QColor(30, 30, 30), screen.adjusted(100, 100, -100, -100));
     ASSERT_TRUE(waitUntil([&] { return room->exposed(); }));
     TScreenCaptureService capture;

@@ -487,6 +487,12 @@ void CaptureLibrary::Loop() {
         lock.lock();
         wake_.wait_until(lock, next, [&] { return stopping_; });
     }
+    // After the last frame, so that no grab brings back what this takes away.
+    std::shared_ptr<Desktop> desktop = desktop_;
+    lock.unlock();
+    if (desktop) {
+        desktop->EndCapture();
+    }
 }
 
 // Called and returns with the lock held; grabs without it.
@@ -539,7 +545,15 @@ bool CaptureLibrary::GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t tar
 
 bool CaptureLibrary::GrabTarget(uint32_t target, uint32_t sequence, Picture* picture) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return GrabLocked(lock, target, sequence, picture);
+    const bool grabbed = GrabLocked(lock, target, sequence, picture);
+    if (!capturing_) {
+        std::shared_ptr<Desktop> desktop = desktop_;
+        lock.unlock();
+        if (desktop) {
+            desktop->EndCapture();
+        }
+    }
+    return grabbed;
 }
 
 KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area) {

@@ -85,6 +85,9 @@ class Desktop {
     virtual bool Raise(uint32_t handle) = 0;
     // Before a capture starts.
     virtual void PrepareCapture() {}
+    // After a capture (or a single grab) ends: nothing it needed stays on
+    // the desktop.
+    virtual void EndCapture() {}
     // The target window whose changes are reported (0: none), and the
     // windows left out of frames, which never count as covering it.
     virtual void Track(uint32_t) {}

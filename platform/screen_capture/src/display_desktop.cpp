@@ -56,7 +56,8 @@ class DisplayDesktop : public Desktop {
             xcb_disconnect(connection);
             return nullptr;
         }
-        return std::unique_ptr<DisplayDesktop>(new DisplayDesktop(connection, screens.data, std::move(report)));
+        return std::unique_ptr<DisplayDesktop>(
+            new DisplayDesktop(connection, screens.data, screen_number, std::move(report)));
     }
 
     ~DisplayDesktop() override {
@@ -71,6 +72,7 @@ class DisplayDesktop : public Desktop {
 
     bool IsDisplay() const override { return true; }
     void PrepareCapture() override { under_->Prepare(); }
+    void EndCapture() override { under_->Release(); }
     void Track(uint32_t window) override { tracker_->Track(window); }
     void SetLeftOut(const std::set<uint32_t>& windows) override { tracker_->SetLeftOut(windows); }
     void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture) override {
@@ -212,13 +214,13 @@ class DisplayDesktop : public Desktop {
     }
 
   private:
-    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen, WindowReport report)
+    DisplayDesktop(xcb_connection_t* connection, xcb_screen_t* screen, int screen_number, WindowReport report)
         : connection_(connection), screen_(screen), root_(screen->root),
           tracker_(new X11WindowTracker(connection, screen, std::move(report))) {
         Reply<xcb_shm_query_version_reply_t> shm(
             xcb_shm_query_version_reply(connection_, xcb_shm_query_version(connection_), nullptr));
         reader_.reset(new X11ImageReader(connection_, static_cast<bool>(shm)));
-        under_.reset(new X11UnderPainter(connection_, screen_, static_cast<bool>(shm)));
+        under_.reset(new X11UnderPainter(connection_, screen_, screen_number, static_cast<bool>(shm)));
         ewmh_ready_ = xcb_ewmh_init_atoms_replies(&ewmh_, xcb_ewmh_init_atoms(connection_, &ewmh_),
                                                   nullptr) != 0;
         Reply<xcb_intern_atom_reply_t> wm_state(xcb_intern_atom_reply(

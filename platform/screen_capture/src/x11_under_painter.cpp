@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace kivo {
 namespace capture {
@@ -17,10 +18,19 @@ namespace {
 
 // The property that marks a capture's own background window.
 constexpr char kUnderMark[] = "_KIVO_CAPTURE_UNDER";
+// What wallpaper setters name their pixmap by, for compositing managers.
+constexpr char kWallpaper[] = "_XROOTPMAP_ID";
+
+xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
+    auto atom = TakeReply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 }  // namespace
 
-X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory)
+X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, int screen_number,
+                                 bool shared_memory)
     : connection_(connection), screen_(screen), reader_(connection, shared_memory) {
     const xcb_query_extension_reply_t* composite = xcb_get_extension_data(connection_, &xcb_composite_id);
     if (composite && composite->present) {
@@ -30,22 +40,55 @@ X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* scr
     }
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
     shape_ = shape && shape->present;
-    auto mark = TakeReply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, sizeof kUnderMark - 1, kUnderMark), nullptr));
-    under_mark_ = mark ? mark->atom : xcb_atom_t{XCB_ATOM_NONE};
+    under_mark_ = Intern(connection_, kUnderMark);
+    // The selection a compositing manager of this screen holds.
+    manager_selection_ = Intern(connection_, "_NET_WM_CM_S" + std::to_string(screen_number));
+    wallpaper_ = Intern(connection_, kWallpaper);
 }
 
 X11UnderPainter::~X11UnderPainter() {
     // The redirection ends with the connection.
-    if (background_) {
-        xcb_destroy_window(connection_, background_);
-        xcb_flush(connection_);
-    }
+    Release();
 }
 
 void X11UnderPainter::Prepare() {
     std::lock_guard<std::mutex> lock(mutex_);
-    PrepareLocked();
+    RedirectLocked();
+}
+
+void X11UnderPainter::Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    DropBackgroundLocked();
+}
+
+void X11UnderPainter::DropBackgroundLocked() {
+    if (background_) {
+        xcb_destroy_window(connection_, background_);
+        background_ = 0;
+        xcb_flush(connection_);
+    }
+}
+
+bool X11UnderPainter::CompositingManagerRuns() {
+    if (manager_selection_ == XCB_ATOM_NONE) {
+        return false;
+    }
+    auto owner = TakeReply(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, manager_selection_), nullptr));
+    return owner && owner->owner != XCB_NONE;
+}
+
+xcb_pixmap_t X11UnderPainter::Wallpaper() {
+    if (wallpaper_ == XCB_ATOM_NONE) {
+        return 0;
+    }
+    auto property = TakeReply(xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, screen_->root, wallpaper_, XCB_ATOM_PIXMAP, 0, 1),
+        nullptr));
+    if (!property || property->format != 32 || xcb_get_property_value_length(property.get()) != 4) {
+        return 0;
+    }
+    return *static_cast<const xcb_pixmap_t*>(xcb_get_property_value(property.get()));
 }
 
 void X11UnderPainter::RedirectLocked() {
@@ -57,7 +100,7 @@ void X11UnderPainter::RedirectLocked() {
     X11Sync(connection_);
 }
 
-void X11UnderPainter::PrepareLocked() {
+void X11UnderPainter::MakeBackgroundLocked() {
     if (!composite_ || background_) {
         return;
     }
@@ -168,7 +211,18 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
         }
         return;
     }
-    PrepareLocked();
+    // A compositing manager paints no window's background from its parent,
+    // so the background window would hold the screen of its map.
+    xcb_pixmap_t desktop = 0;
+    if (CompositingManagerRuns()) {
+        DropBackgroundLocked();
+        desktop = Wallpaper();
+    } else {
+        MakeBackgroundLocked();
+        desktop = background_;
+        // The root's background as it is now (a new wallpaper repaints the root only).
+        xcb_clear_area(connection_, 0, background_, 0, 0, 0, 0);
+    }
     const Area root{0, 0, screen_->width_in_pixels, screen_->height_in_pixels};
     std::set<xcb_window_t> skipped{background_};
     std::vector<Area> holes;
@@ -225,12 +279,12 @@ void X11UnderPainter::LeaveOut(const Area& area, const std::vector<HiddenWindow>
                                                  geometry->y + geometry->border_width, geometry->width,
                                                  geometry->height}});
     }
-    // The root's background as it is now (a new wallpaper repaints the root only).
-    xcb_clear_area(connection_, 0, background_, 0, 0, 0, 0);
     for (const Area& hole : holes) {
         // Black where nothing could be read.
         picture->Blacken(Area{hole.x - area.x, hole.y - area.y, hole.width, hole.height});
-        Paint(background_, root, hole, area, picture);
+        if (desktop) {
+            Paint(desktop, root, hole, area, picture);
+        }
         for (const Layer& layer : layers) {
             const Area part = layer.area.Intersect(hole).Intersect(root);
             if (!part.Empty()) {

@@ -1,8 +1,12 @@
 // Leaves windows out of a frame of an X display. With the Composite
 // extension every top-level window is redirected (automatically, so the
 // screen looks the same) and keeps its whole picture; a left-out window's
-// area is then painted from the root background (a bottom-most window whose
-// background is its parent's) and the windows that remain, bottom to top.
+// area is then painted from the root background and the windows that
+// remain, bottom to top. The root background comes from a bottom-most
+// window whose background is its parent's, made for a capture and gone at
+// its end; under a compositing manager, which leaves such a window holding
+// the picture of the screen from when it was mapped, from the desktop's
+// wallpaper pixmap instead (black without one).
 // Without Composite the windows are blacked out inside their X shapes, so a
 // shaped full-screen window (the live region overlay: its frame and tool
 // bar) does not black out the whole desktop. With Composite it also reads a
@@ -26,7 +30,8 @@ namespace capture {
 
 class X11UnderPainter {
   public:
-    X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, bool shared_memory);
+    X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, int screen_number,
+                    bool shared_memory);
     ~X11UnderPainter();
 
     bool composite() const { return composite_; }
@@ -34,6 +39,8 @@ class X11UnderPainter {
     // time the first frame leaves one out.
     void Prepare();
     void LeaveOut(const Area& area, const std::vector<HiddenWindow>& windows, Picture* picture);
+    // The capture that needed the background window is over: it goes.
+    void Release();
     // The inside of `window` (its `area` on the desktop) as the window
     // itself draws it; false without Composite, or when the window is not
     // shown or its picture cannot be read.
@@ -42,8 +49,12 @@ class X11UnderPainter {
   private:
     // The windows keep their whole pictures from now on.
     void RedirectLocked();
-    // Redirected, with the root's background behind them for LeaveOut.
-    void PrepareLocked();
+    // The bottom-most window with the root's background, for LeaveOut.
+    void MakeBackgroundLocked();
+    void DropBackgroundLocked();
+    bool CompositingManagerRuns();
+    // The desktop's wallpaper (a pixmap a root property names), 0 without one.
+    xcb_pixmap_t Wallpaper();
     xcb_window_t TopLevelOf(xcb_window_t window);
     void Paint(xcb_window_t window, const Area& window_area, const Area& part, const Area& area,
                Picture* picture);
@@ -57,6 +68,8 @@ class X11UnderPainter {
     bool redirected_ = false;
     xcb_window_t background_ = 0;
     xcb_atom_t under_mark_ = XCB_ATOM_NONE;
+    xcb_atom_t manager_selection_ = XCB_ATOM_NONE;
+    xcb_atom_t wallpaper_ = XCB_ATOM_NONE;
     X11ImageReader reader_;
 };
 

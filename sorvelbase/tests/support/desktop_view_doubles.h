@@ -87,6 +87,7 @@ class ChatPopupDouble : public QObject, public ITChatPopupUIMgr {
     QWidget* getView() override { return nullptr; }
     void showView() override { m_journal << "chat:show"; }
     void hideView() override { m_journal << "chat:hide"; }
+    bool viewShown() const override { return false; }
 
   private:
     QStringList& m_journal;

@@ -193,6 +193,7 @@ class FakeScreenShareToolbarMgr : public QObject, public ITScreenShareToolbarMgr
     void closeToolBar() override {}
     void updateToolBar() override {}
     void setToolChecked(const QString&, bool) override {}
+    QRect toolBarGeometry() const override { return QRect(); }
     QStringList calls;
 };
 

@@ -16,6 +16,8 @@ class ITChatPopupUIMgr {
     virtual void showView() = 0;
     // Hides the window; popupChatClosed follows.
     virtual void hideView() = 0;
+    // Whether the window is open; false while it is not made.
+    virtual bool viewShown() const = 0;
 };
 
 Q_DECLARE_INTERFACE(ITChatPopupUIMgr, "Sorvel.ITChatPopupUIMgr")

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 class QAction;
@@ -31,6 +32,8 @@ class ITScreenShareToolbarMgr {
     virtual void setToolVisible(const QString& tool, bool visible) = 0;
     // Silently: no trigger is relayed.
     virtual void setToolChecked(const QString& tool, bool checked) = 0;
+    // The shown bar's frame on the desktop; empty without one.
+    virtual QRect toolBarGeometry() const = 0;
 
   protected:
     ~ITScreenShareToolbarMgr() = default;

@@ -32,6 +32,7 @@
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/share_clear_place.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_publish_tool_bar.h"
@@ -497,6 +498,8 @@ void KivoDesktopViewManager::showDesktopToolBar() {
                              SLOT(onDesktopToolBarTriggered(const QString&, bool)), Qt::UniqueConnection);
     toolBar->setupToolBar(m_sharingScreenAction);
     toolBar->showToolBar(sharingScreen());
+    auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    toolBar->setToolChecked(RoomService::kToolNameChatWindow, chat != nullptr && chat->viewShown());
 }
 
 void KivoDesktopViewManager::closeDesktopToolBar() {
@@ -512,6 +515,43 @@ void KivoDesktopViewManager::poputToast(const QString& text) const {
 }
 
 // Pop-ups of the floating tool bar ------------------------------------------
+
+QRect KivoDesktopViewManager::sharedArea() const {
+    if (m_regionOverlay && m_regionOverlay->selectorWidget() != nullptr) {
+        const QWidget* selector = m_regionOverlay->selectorWidget();
+        return QRect(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+    }
+    if (m_windowBorder && m_windowBorder->isVisible())
+        return m_windowBorder->frameGeometry();
+    QScreen* screen = sharingScreen();
+    return screen != nullptr ? screen->geometry() : QRect();
+}
+
+void KivoDesktopViewManager::showChatWindow(bool show) {
+    auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    if (chat == nullptr)
+        return;
+    if (!show) {
+        chat->hideView();
+        return;
+    }
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"),
+                             SIGNAL(popupChatClosed()), this, SLOT(onChatWindowClosed()), Qt::UniqueConnection);
+    if (QWidget* window = chat->getView()) {
+        ITScreenShareToolbarMgr* toolBar = floatingToolBar();
+        QScreen* screen = sharingScreen();
+        window->move(share_clear_place::clearOfShare(window->size(), sharedArea(),
+                                                     toolBar ? toolBar->toolBarGeometry() : QRect(),
+                                                     screen ? screen->availableGeometry() : QRect()));
+        filterWindowWhenScreenShare(window, true, true);
+    }
+    chat->showView();
+}
+
+void KivoDesktopViewManager::onChatWindowClosed() {
+    if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
+        toolBar->setToolChecked(RoomService::kToolNameChatWindow, false);
+}
 
 void KivoDesktopViewManager::closeToolBarPopupWindow() {
     if (!roomServiceExists())
@@ -576,8 +616,7 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
             filterWindowWhenScreenShare(window, true, true);
         }
     } else if (toolName == kToolNameChatWindow) {
-        if (auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>())
-            checked ? chat->showView() : chat->hideView();
+        showChatWindow(checked);
     } else if (toolName == kToolNameScreenShare) {
         showThumbNailWindow(true);
     } else if (toolName == kToolNameMember) {

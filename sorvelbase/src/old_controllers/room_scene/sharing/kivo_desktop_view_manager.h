@@ -164,8 +164,17 @@ class KivoDesktopViewManager : public QObject {
     void onLiveCountdownDurationChanged(int currentCount);
     void onLiveCountdownEnd();
 
+  private slots:
+    // The pop-up chat closed, by whatever means: the bar's chat tool follows.
+    void onChatWindowClosed();
+
   private:
     void onRegionSelected(QRect rect);
+    // The pop-up chat, opened clear of what is shared (out of the capture).
+    void showChatWindow(bool show);
+    // The shared region or window on the desktop; the sharing screen's
+    // whole area for a screen.
+    QRect sharedArea() const;
     // Above the region overlay and the other windows, when it is shown.
     void raiseDesktopToolBar();
     void onRegionOverlayFinished();

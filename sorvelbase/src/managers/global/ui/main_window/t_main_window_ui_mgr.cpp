@@ -27,6 +27,7 @@
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_window_place.h"
 #include "ui/global/t_main_window.h"
 
 namespace sorvel::global::mgr {
@@ -38,6 +39,8 @@ using sorvel::global::ui::TMainWindow;
 constexpr int kLargeClassType = 5;
 constexpr int kRetryButtonId = 1;
 constexpr int kTooltipWindowCount = 9;
+// Where a window a share hides stood, kept on the window until it shows.
+constexpr char kPlaceWhileHidden[] = "kivo_place_while_hidden";
 
 KivoSettingsController* settingsController() {
     KivoAppMiscService* misc = KivoCoreService::instance()->appMiscService();
@@ -567,7 +570,22 @@ void TMainWindowUIMgr::onWindowStateChanged(bool isNormal, bool postChanged) {
 }
 
 void TMainWindowUIMgr::onMainWindowVisibleRequest(bool visible) {
-    forEachWindow([visible](Window* window) { window->setVisible(visible); });
+    forEachWindow([visible](Window* window) {
+        if (!visible) {
+            // Only a window that stands somewhere of its own comes back there.
+            const bool placed = window->isVisible() &&
+                                !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+            window->setProperty(kPlaceWhileHidden, placed ? QVariant(window->geometry()) : QVariant());
+            window->hide();
+            return;
+        }
+        const QVariant place = window->property(kPlaceWhileHidden);
+        window->setProperty(kPlaceWhileHidden, QVariant());
+        if (place.isValid() && window->isHidden())
+            kivo_window_place::showAt(window, place.toRect());
+        else
+            window->show();
+    });
     QGuiApplication::setQuitOnLastWindowClosed(visible);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
+#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_chat_bottom_ui_mgr.h"
@@ -61,6 +62,8 @@ TeachingToolView* TChatPopupUIMgr::createView() {
     view->setWindowIcon(QIcon(QStringLiteral(":/_sorvel_base_internal/icon/desktop")));
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     view->setFixedSize(kWidth, kHeight);
+    // The page's frame is rounded as much.
+    sorvel_style::roundWhileUnblended(view, 6);
     view->hide();
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
             Qt::UniqueConnection);
@@ -127,6 +130,11 @@ void TChatPopupUIMgr::showView() {
 
 void TChatPopupUIMgr::hideView() {
     onHidePopupChat();
+}
+
+bool TChatPopupUIMgr::viewShown() const {
+    const TeachingToolView* view = m_host->view();
+    return view != nullptr && view->isVisible();
 }
 
 void TChatPopupUIMgr::onHidePopupChat() {

@@ -41,6 +41,7 @@ class TChatPopupUIMgr : public QObject, public ITChatPopupUIMgr {
     QWidget* getView() override;
     void showView() override;
     void hideView() override;
+    bool viewShown() const override;
 
     void popupChat();
     void updateChatSendBoxStatus(bool noRight, bool banned);

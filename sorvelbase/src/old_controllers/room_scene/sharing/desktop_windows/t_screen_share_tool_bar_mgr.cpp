@@ -285,6 +285,10 @@ void TScreenShareToolBarMgr::setToolChecked(const QString& tool, bool checked) {
         setCheckedSilently(found, checked);
 }
 
+QRect TScreenShareToolBarMgr::toolBarGeometry() const {
+    return m_bar.isNull() || !m_bar->isVisible() ? QRect() : m_bar->frameGeometry();
+}
+
 void TScreenShareToolBarMgr::setNetworkDisconnect(bool disconnect) {
     if (!m_bar.isNull())
         m_bar->setNetworkDisconnect(disconnect);

@@ -51,6 +51,7 @@ class TScreenShareToolBarMgr : public QObject, public ITScreenShareToolbarMgr {
 
     void setToolVisible(const QString& tool, bool visible) override;
     void setToolChecked(const QString& tool, bool checked) override;
+    QRect toolBarGeometry() const override;
 
     // The current bar, null without one (tests and the desktop view manager).
     ui::TScreenShareToolBar* toolBar() const { return m_bar; }

@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
@@ -115,6 +116,8 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
             setFixedSize(kWidth + 2 * side, kTitleHeight + kListHeight + kBottomHeight + 2 * side);
         });
 
+    // The body's corners (the style's radius) where the margin is gone.
+    sorvel_style::roundWhileUnblended(this, 8);
     m_spinner = new KivoSpinner(central, true, true);
 
     QString sheet;

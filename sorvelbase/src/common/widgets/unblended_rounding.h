@@ -1,0 +1,16 @@
+// A rounded window where nothing blends translucent windows (on X11 without
+// a compositing manager): its clear corners would show its opaque
+// background, so there it is cut to its rounded rectangle, and it is whole
+// again once a compositing manager runs. Main thread only.
+#pragma once
+
+class QWidget;
+
+namespace sorvel_style {
+
+// Keeps `window` cut to a rounded rectangle of `radius` over its whole size
+// while unblended, following its size and a compositing manager that starts
+// or stops, for as long as it lives.
+void roundWhileUnblended(QWidget* window, int radius);
+
+}  // namespace sorvel_style
