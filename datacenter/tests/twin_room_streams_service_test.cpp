@@ -138,9 +138,10 @@ TEST_P(TwinStreamsTest, AGapLeftOpenIsDeliveredAndFetched) {
     EXPECT_TRUE(WaitForRequests(Api("get_attendee_list"), 1));
 }
 
-TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAttendees) {
+TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAttendeesTellingWhoCameOrWent) {
     // The reload's numbers are behind the loaded ones (3 and 4): only streams
-    // that started over take them. Its list differs, yet nothing is announced.
+    // that started over take them. Its statuses come silently, but who came
+    // or went since the last list is announced: nothing else would tell it.
     const char kReload[] =
         "{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"gb_personal_state_seq\":1,"
         "\"attendee_list\":[{\"uid\":1234,\"role\":4},{\"uid\":55,\"role\":1}]}}";
@@ -177,14 +178,27 @@ TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAtt
                 << c.type;
             EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 1u) << c.type;
             EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{55, 1234})) << c.type;
+            ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 3)) << c.type;
+            dc_startup::DrainMainTask();
+            const std::vector<std::string> list = Notes(Api("notify_user_list_status"));
+            const char* const expected[] = {
+                "\"delta\":1,",  "\"type\":1,\"uid\":55,",  // came, role 1
+                "\"delta\":-1,", "\"type\":5,\"uid\":77,",  // went
+                "\"delta\":-1,", "\"type\":5,\"uid\":9223372036854775808,",
+            };
+            ASSERT_EQ(list.size(), 3u) << c.type;
+            for (size_t i = 0; i < list.size(); ++i) {
+                EXPECT_NE(list[i].find(expected[2 * i]), std::string::npos) << list[i];
+                EXPECT_NE(list[i].find(expected[2 * i + 1]), std::string::npos) << list[i];
+            }
         } else {
             dc_startup::DrainMainTask();
             EXPECT_TRUE(SentTo(Api("get_attendee_list")).empty()) << c.type;
             EXPECT_EQ(Self().UserListSerializer().LocalSeq(), 3u) << c.type;
             EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 4u) << c.type;
+            EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty()) << c.type;
         }
         dc_startup::DrainMainTask();
-        EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty()) << c.type;
         EXPECT_TRUE(Notes(Api("notify_user_status")).empty()) << c.type;
         const std::string room = Call(Api("get_room_info"), "");
         EXPECT_NE(room.find("\"locked\":1,"), std::string::npos) << room;

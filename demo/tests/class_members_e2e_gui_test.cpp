@@ -1,8 +1,9 @@
 // A class's members as the other windows show them, end to end on demo
 // clients against the local services: the teacher's name (its account's, or
-// the one typed in the join window) in every member list, and a student that
+// the one typed in the join window) in every member list, a student that
 // ends without leaving (killed) going from the others' rooms once its
-// heartbeats stop, as a leave does.
+// heartbeats stop, as a leave does, and a student who came just before the
+// teacher muted everyone.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -10,6 +11,7 @@
 
 #include <signal.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,33 @@ TEST(ClassMembersEndToEnd, TheTeacherGoesByAReadableNameInEveryMemberList) {
                 << user->report().toStdString();
         clients.stop();
     }
+}
+
+// Muting everyone reloads the attendees: a student who joined the moment
+// before, not yet heard of by the teacher, must still reach its list.
+TEST(ClassMembersEndToEnd, AStudentWhoCameJustBeforeTheTeacherMutedEveryoneIsInTheTeachersList) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("member_row " + clients.studentUid()); }, kDeadlineMs))
+        << host.report().toStdString();
+
+    std::unique_ptr<demo_test::ScriptedUser> late = clients.startStudent("late", "Cy");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return late->has("join 0"); }, kDeadlineMs))
+        << late->report().toStdString();
+    host.process->WriteLine("mute_all");
+    const QString lateUid = late->value("user");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("mute_all_confirmed") && host.has("member_join " + lateUid); },
+        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("member_row " + lateUid); }, kDeadlineMs))
+        << host.report().toStdString();
+    late->stop();
+    clients.stop();
 }
 
 // A client killed in the room (or crashed, or its machine off) sends no

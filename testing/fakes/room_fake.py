@@ -29,9 +29,10 @@ Commands (beside those of fakelib/http.py):
       has the text member file_id "A" (any top-level text or whole-number
       member: "/p?page=2"); the first member of the body that has a script
       wins; before /p
-  {"cmd": "received"} -> {"requests": [{"path": p, "method": m,
+  {"cmd": "received", "since": n} -> {"requests": [{"path": p, "method": m,
       "headers": [[name, value]...], "pairs": [[key, value]...] | null,
-      "json": {...} | null, "error": text}]}
+      "json": {...} | null, "error": text}]}, the requests from the n-th
+      on (0, the first, when left out)
   {"cmd": "cloud_disks", "seed": [entry, ...]}   from now on the unscripted
       "/cloud_disk/..." calls answer from cloud disks that keep their files
       (local_rooms/cloud_disk.py), each new disk's top level holding the
@@ -185,15 +186,17 @@ class RoomFake:
     def register_commands(self, control):
         self.http.register_commands(control)
         control.on("script", self._script)
-        control.on("received", lambda c: {"requests": self._copy()})
+        control.on("received", lambda c: {"requests": self._copy(c.get("since", 0))})
         control.on("release", lambda c: self._release())
         control.on("reset", lambda c: self._reset())
         control.on("cloud_disks", self._start_cloud_disks)
         control.on("cloud_disk_state", lambda c: {"disks": self._cloud_disk_state()})
 
-    def _copy(self):
+    def _copy(self, since=0):
+        if not isinstance(since, int) or isinstance(since, bool) or since < 0:
+            since = 0
         with self.lock:
-            return list(self.received)
+            return self.received[since:]
 
     def _script(self, command):
         replies = command.get("replies", [command.get("reply", {})])

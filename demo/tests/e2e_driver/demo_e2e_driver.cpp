@@ -268,13 +268,18 @@ class HostScript {
     int m_step = 0;
 };
 
-// The steps in the room: the class start, and leaving when asked.
+// The steps in the room: the class start, and leaving when asked. A host's
+// leave dialog has a leave button; a student's question is answered by a
+// "confirm" of its own, after which the room window goes.
 class RoomSteps {
   public:
     RoomSteps(const QStringList& steps, ResultFile* out, room_watch::Controls* controls)
         : m_start(steps.contains("start")), m_out(out), m_controls(controls) {}
 
-    void leave() { m_leave = true; }
+    void leave() {
+        m_leave = true;
+        m_quitClicked = false;
+    }
     // The class start asked for later, once the start button shows.
     void start() { m_start = true; }
 
@@ -294,6 +299,8 @@ class RoomSteps {
             leave->click();
             m_leave = false;
             m_out->write("left");
+        } else if (!room_watch::findShown<QAbstractButton>("quit_room_btn")) {
+            m_leave = false;
         }
     }
 

@@ -1,6 +1,8 @@
 // The member list as the scripted user reads it, once asked to open it
-// ("members"): the bottom toolbar's member button is clicked once it shows,
-// then the open list's rows and caption are written as they appear:
+// ("members"): the bottom toolbar's member button is clicked once it shows
+// (not when the list already shows: that click would close it), then the
+// open list's rows and caption are written as they appear:
+//   member_panel 1|0        whether the list shows (on a change)
 //   member_row <uid>        a row of that member (once each)
 //   member_name <uid> <name>  the name the row shows (on a change)
 //   member_caption <text>   the list's member count caption (on a change)
@@ -45,13 +47,23 @@ class MemberListSteps {
           m_role(role),
           m_language(language) {}
 
-    void open() { m_wanted = true; }
+    void open() {
+        m_wanted = true;
+        m_clicked = false;
+    }
 
     void tick() {
         if (!m_wanted)
             return;
+        // The share hides the list with the room window; it stays closed after.
+        auto* shownTable = room_watch::findShown<QAbstractItemView>("member_list_tableview");
+        if (shownTable != nullptr && !shownTable->isVisible())
+            shownTable = nullptr;
+        m_panel.set(shownTable != nullptr ? "1" : "0");
         if (!m_clicked) {
-            if (auto* button = room_watch::findShown<QAbstractButton>("member")) {
+            if (shownTable != nullptr) {
+                m_clicked = true;
+            } else if (auto* button = room_watch::findShown<QAbstractButton>("member")) {
                 button->click();
                 m_clicked = true;
             }
@@ -126,6 +138,7 @@ class MemberListSteps {
 
     ResultFile* m_out;
     ChangeLine m_caption;
+    ChangeLine m_panel{m_out, "member_panel"};
     QString m_shots;
     QString m_role;
     QString m_language;

@@ -237,12 +237,12 @@ uint32_t TwinRoomModule::get_attendee_list(const std::string& api, const std::st
 
 // ---- Fetches ----
 
-void TwinRoomModule::GetAttendeeList(uint32_t seq, bool catch_up) {
-    PostMain([this, seq, catch_up] {
+void TwinRoomModule::GetAttendeeList(uint32_t seq, bool catch_up, bool announce_members) {
+    PostMain([this, seq, catch_up, announce_members] {
         SendRequest(seq, Api("get_attendee_list"), "",
                     RequestFields(names_.slim_session_requests, false), "GetAttendeeList",
-                    [this, seq, catch_up](uint32_t, RoomReplyOutcome& outcome) {
-                        FetchReply(seq, catch_up, true, outcome);
+                    [this, seq, catch_up, announce_members](uint32_t, RoomReplyOutcome& outcome) {
+                        FetchReply(seq, catch_up, true, outcome, announce_members);
                     });
     });
 }
@@ -259,7 +259,8 @@ void TwinRoomModule::GetRoomInfo(uint32_t seq, bool catch_up) {
 void TwinRoomModule::FetchReply(uint32_t seq,
                                 bool catch_up,
                                 bool attendees,
-                                RoomReplyOutcome& outcome) {
+                                RoomReplyOutcome& outcome,
+                                bool announce_members) {
     const std::string api = Api(attendees ? "get_attendee_list" : "get_room_info");
     if (!outcome.success) {
         // Answered under seq 0 too: the failure is worth a result.
@@ -270,7 +271,7 @@ void TwinRoomModule::FetchReply(uint32_t seq,
     const std::string text = outcome.reply.GetContent();
     if (attendees) {
         m_userStatusSerializer->RemoteFetch(text, catch_up);
-        m_userListSerializer->RemoteFetch(text, catch_up);
+        m_userListSerializer->RemoteFetch(text, catch_up || announce_members);
         ReportAttendeeList(seq);
     } else {
         m_roomStatusSerializer->RemoteFetch(text, catch_up);

@@ -76,7 +76,10 @@ class TwinRoomModule : public KivoApiRoute, public CKIVOTimer {
 
     // ---- Room state ----
     // Post a fetch (any thread); seq 0: nobody waits for a success.
-    void GetAttendeeList(uint32_t seq, bool catch_up);
+    // `announce_members`: a fetch whose statuses come silently still tells
+    // who came or went meanwhile (the reload after the room's membership was
+    // re-based: nothing else would tell the application of them).
+    void GetAttendeeList(uint32_t seq, bool catch_up, bool announce_members = false);
     void GetRoomInfo(uint32_t seq, bool catch_up);
     void ReportRoomInfo(uint32_t seq);
     void ReportUserInfo(uint32_t seq);
@@ -148,7 +151,11 @@ class TwinRoomModule : public KivoApiRoute, public CKIVOTimer {
     void LogLoginLine();
 
     void LoginRoomReply(uint32_t seq, int reconnect, int tries, RoomReplyOutcome& outcome);
-    void FetchReply(uint32_t seq, bool catch_up, bool attendees, RoomReplyOutcome& outcome);
+    void FetchReply(uint32_t seq,
+                    bool catch_up,
+                    bool attendees,
+                    RoomReplyOutcome& outcome,
+                    bool announce_members = false);
     void HeartBeatReply(uint32_t seq, uint32_t net_seq, RoomReplyOutcome& outcome);
     void HeartBeatSuccess(const UTILS::KivoJsonParser& reply);
     void SendHeartBeat(uint32_t seq);

@@ -112,7 +112,7 @@ void TwinRoomModule::OnRoomStatus(const std::string& text) {
         // The room's membership was re-based: both user streams start over.
         m_userStatusSerializer->Reset();
         m_userListSerializer->Reset();
-        GetAttendeeList(0, false);
+        GetAttendeeList(0, false, /*announce_members=*/true);
     }
     PassOn("notify_room_status", text);
 }

@@ -1,0 +1,264 @@
+"""A class soak: a teacher and N - 1 students on the local services, on a
+virtual desktop with a window manager, driven through a seeded random walk
+over the user actions of soak_actions.py. After every step what must always
+hold is checked (soak_checks.py), each within a long deadline that returns
+as soon as it holds. A failure prints the seed, the step, the last actions
+and every client's state, saves a picture of every window and keeps the run
+folder; the same seed walks the same way.
+
+usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
+                     [--folder DIR]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import soak_actions  # noqa: E402
+import soak_checks  # noqa: E402
+from soak_client import Client  # noqa: E402
+from soak_desktop import Desktop  # noqa: E402
+from soak_services import Services  # noqa: E402
+
+JOIN_DEADLINE_S = 180
+HISTORY = 20
+
+
+class Model:
+    """What the walk itself has done: the ground truth of its choices."""
+
+    def __init__(self):
+        self.share = None  # None, "whiteboard" or "screen"
+        self.recording = False
+        self.microphones = None
+
+
+class Walk:
+    def __init__(self, args, folder):
+        self.args = args
+        self.folder = folder
+        self.step_number = 0
+        self.history = []
+        self.model = Model()
+        self.desktop = Desktop()
+        self.services = None
+        self.host = None
+        self.students = []
+        self.room = None
+        self.rate_watch = None
+        self.first_figures = None
+        self._desktop_tool = shutil.which("xdotool")
+
+    # -- starting --------------------------------------------------------------
+    def start(self):
+        display = self.desktop.start()
+        if not self.desktop.has_window_manager():
+            print("soak: no window manager (openbox) on the display", flush=True)
+        self.services = Services(self.folder)
+        self.rate_watch = soak_checks.RateWatch(self.services)
+        self.rate_watch.start()
+        self.host = Client("host", "host", self.args.driver, self.folder, self.services, display,
+                           ["1"])
+        self.students = [Client("student%d" % i, "student", self.args.driver, self.folder,
+                                self.services, display, [])
+                         for i in range(1, self.args.clients)]
+        for student in self.students:
+            student.nickname = student.name.capitalize()
+        self.new_class(first=True)
+
+    def new_class(self, first=False):
+        """The host schedules a class and joins it; every student joins."""
+        self.model = Model()
+        if not first:
+            self.host.stop()
+            for student in self.students:
+                student.stop()
+        self.host.start()
+        self.room = soak_actions.expect(self.host, r"^room ", 0, JOIN_DEADLINE_S).split()[1]
+        soak_actions.expect(self.host, r"^join 0$", 0, JOIN_DEADLINE_S)
+        self.host.uid = self.host.state()["uid"]
+        for student in self.students:
+            self.start_student(student, wait=False)
+        for student in self.students:
+            self._wait_joined(student)
+
+    def start_student(self, student, fresh_home=False, wait=True):
+        student._args = [self.room, student.nickname]
+        student.start(fresh_home=fresh_home)
+        if wait:
+            self._wait_joined(student)
+
+    def _wait_joined(self, student):
+        soak_actions.expect(student, r"^join 0$", 0, JOIN_DEADLINE_S)
+        self.learn_uid(student)
+
+    def learn_uid(self, student):
+        """The user ID the services gave the student's name."""
+        end = time.monotonic() + soak_actions.STEP_DEADLINE_S
+        while time.monotonic() < end:
+            room = self.services.rooms().get(self.room)
+            for member in (room or {}).get("members", []):
+                if member.get("nick_name") == student.nickname:
+                    student.uid = str(member["uid"])
+                    return
+            time.sleep(0.5)
+        raise soak_actions.ActionFailed("the services hold no member named %r"
+                                        % student.nickname)
+
+    # -- what the walk's record allows -----------------------------------------
+    def clients(self):
+        return [self.host] + self.students
+
+    def in_room(self):
+        return [client for client in self.clients() if client.running()]
+
+    def students_in_room(self):
+        return [student for student in self.students if student.running()]
+
+    def host_in_room(self):
+        return self.host.running()
+
+    def has_desktop_tool(self):
+        return self._desktop_tool is not None
+
+    # -- helpers of the actions ------------------------------------------------
+    def expect_chat(self, text, since):
+        soak_checks.wait_for_chat(self, text)
+
+    def wait_out_of_room(self, client):
+        soak_checks.wait_out_of_room(self, client)
+
+    def stall_services(self, seconds):
+        self.rate_watch.pause()
+        self.services.stall()
+        try:
+            time.sleep(seconds)  # the outage itself, not a wait for an event
+        finally:
+            self.services.resume()
+            self.rate_watch.resume()
+
+    def desktop_action(self, client, arguments, window=None):
+        """Runs xdotool on the client's room window; returns its ID."""
+        window = window or soak_checks.room_window_of(client)
+        if window is None:
+            raise soak_actions.ActionFailed("%s shows no room window" % client.name)
+        subprocess.run([self._desktop_tool] + [window if a == "%WINDOW%" else a
+                                               for a in arguments],
+                       env=dict(os.environ, DISPLAY=self.desktop.display), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        return window
+
+    # -- the walk --------------------------------------------------------------
+    def run(self):
+        rng = soak_actions.new_rng(self.args.seed)
+        end = time.monotonic() + self.args.minutes * 60
+        # The first round ends with the first of each kind of action: what
+        # a client holds after it (a browser for the whiteboard, the
+        # recorder's link) is its working set.
+        kinds_done = set()
+        while time.monotonic() < end:
+            self.step_number += 1
+            name = soak_actions.choose(self, rng)
+            action = soak_actions.ACTIONS[name][0]
+            began = time.monotonic()
+            said = action(self, rng)
+            self.history.append("%d %s: %s (%.1f s)"
+                                % (self.step_number, name, said, time.monotonic() - began))
+            print("soak: " + self.history[-1], flush=True)
+            soak_checks.check_all(self)
+            if name not in kinds_done:
+                kinds_done.add(name)
+                self.first_figures = soak_checks.figures(self)
+        if self.first_figures is None:
+            self.first_figures = soak_checks.figures(self)
+        soak_checks.check_figures(self, self.first_figures, soak_checks.figures(self))
+
+    def report(self, error):
+        print("soak: FAILED at step %d with seed %d: %s" % (self.step_number, self.args.seed, error),
+              flush=True)
+        print("soak: the last actions:")
+        for line in self.history[-HISTORY:]:
+            print("  " + line)
+        for client in self.clients():
+            print("soak: %s (%s) running=%s %s" % (client.name, getattr(client, "uid", "?"),
+                                                  client.running(), client.state()))
+            if client.running():
+                for window in soak_checks.shown_windows(client):
+                    print("  window %s %r at %d,%d %dx%d" % window)
+                try:
+                    client.send("save failure_" + client.name)
+                except OSError:
+                    pass
+        try:
+            rooms = self.services.rooms()
+            print("soak: the services hold: %s" % rooms.get(self.room))
+            requests = self.services.requests_since(0)
+            for client in self.clients():
+                paths = [request["path"] for request in requests
+                         if str(dict(request.get("pairs") or []).get("uid")) == client.uid]
+                print("soak: %s's last room requests (%d in all): %s"
+                      % (client.name, len(paths), " ".join(paths[-HISTORY:])))
+        except Exception as error:  # the services may be the fault
+            print("soak: the services do not answer: %s" % error)
+        screen = os.path.join(self.folder, "screen.png")
+        if self.desktop.save_screen(screen):
+            print("soak: the screen: %s" % screen)
+        for client in self.clients():
+            if client.running():
+                client.wait_line(r"^shot ", max(0, len(client.lines) - 1), 30)
+        print("soak: pictures and logs kept in %s" % self.folder, flush=True)
+
+    def stop(self):
+        for client in self.clients():
+            client.stop()
+        if self.rate_watch is not None:
+            self.rate_watch.stop()
+        if self.services is not None:
+            self.services.stop()
+        self.desktop.stop()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--minutes", type=float, default=3)
+    parser.add_argument("--clients", type=int, default=3)
+    parser.add_argument("--seed", type=int, default=None)
+    parser.add_argument("--folder")
+    args = parser.parse_args()
+    if args.clients < 2:
+        parser.error("--clients takes 2 or more: a teacher and a student at least")
+    if args.seed is None:
+        args.seed = int.from_bytes(os.urandom(4), "big")
+    folder = args.folder or tempfile.mkdtemp(prefix="kivo-soak.")
+    os.makedirs(folder, exist_ok=True)
+    print("soak: seed %d, %d clients, %.1f minutes, in %s"
+          % (args.seed, args.clients, args.minutes, folder), flush=True)
+    walk = Walk(args, folder)
+    failed = False
+    try:
+        walk.start()
+        walk.run()
+    except Exception as error:  # every failure is reported the same way
+        failed = True
+        traceback.print_exc()
+        walk.report(error)
+    finally:
+        walk.stop()
+    if failed:
+        return 1
+    print("soak: passed %d steps with seed %d" % (walk.step_number, args.seed), flush=True)
+    print(soak_checks.figures_text(walk), flush=True)
+    if not args.folder:
+        shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

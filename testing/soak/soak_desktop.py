@@ -1,0 +1,71 @@
+"""A virtual desktop for the soak: an X server of its own (it picks a free
+display) with a window manager on it, as a user's desktop has one."""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+START_DEADLINE_S = 30
+
+
+class Desktop:
+    def __init__(self, width=1600, height=1000):
+        self._folder = tempfile.mkdtemp(prefix="kivo-soak-x.")
+        self._server = None
+        self._manager = None
+        self._size = "%dx%dx24" % (width, height)
+        self.display = None
+
+    def start(self):
+        display_file = os.path.join(self._folder, "display")
+        with open(display_file, "w") as out:
+            self._server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", self._size,
+                 "-nolisten", "tcp"], pass_fds=(out.fileno(),),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + START_DEADLINE_S
+        while time.monotonic() < deadline:
+            with open(display_file) as f:
+                number = f.read().strip()
+            if number:
+                self.display = ":" + number
+                break
+            if self._server.poll() is not None:
+                break
+            time.sleep(0.1)
+        if self.display is None:
+            raise RuntimeError("no X server came up")
+        if shutil.which("openbox"):
+            env = dict(os.environ, DISPLAY=self.display)
+            self._manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                             stdout=subprocess.DEVNULL,
+                                             stderr=subprocess.DEVNULL)
+        return self.display
+
+    def save_screen(self, path):
+        """The whole screen as PNG (xwd and ImageMagick's convert)."""
+        if not (shutil.which("xwd") and shutil.which("convert")):
+            return False
+        env = dict(os.environ, DISPLAY=self.display)
+        grab = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
+                              timeout=60)
+        if grab.returncode != 0:
+            return False
+        saved = subprocess.run(["convert", "xwd:-", path], input=grab.stdout,
+                               capture_output=True, timeout=60)
+        return saved.returncode == 0
+
+    def has_window_manager(self):
+        return self._manager is not None and self._manager.poll() is None
+
+    def stop(self):
+        for process in (self._manager, self._server):
+            if process is not None and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        shutil.rmtree(self._folder, ignore_errors=True)
