@@ -119,6 +119,7 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/join_mask_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -504,6 +505,7 @@ int main(int argc, char** argv) {
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
+    join_mask_steps::JoinMaskSteps joinMask(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -550,6 +552,7 @@ int main(int argc, char** argv) {
         deviceSettings.tick();
         roomKeys.tick();
         notices.tick();
+        joinMask.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -618,6 +621,8 @@ int main(int argc, char** argv) {
                 // device_settings_steps.h's own
             } else if (roomKeys.handle(command)) {
                 // room_key_steps.h's own
+            } else if (joinMask.handle(command)) {
+                // join_mask_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
