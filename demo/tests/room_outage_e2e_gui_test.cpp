@@ -105,33 +105,41 @@ TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
     clients.stop();
 }
 
-TEST(RoomOutageEndToEnd, AMemberDroppedWhileItsLinkWasDownIsToldAndItsRetryBringsItBack) {
+// Host and student in a class; then the student's machine stops, its link
+// breaks meanwhile, and the services drop it once it was silent past their
+// time-out. The student runs again and is told that the room is lost.
+class RoomLostEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+        demo_test::ScriptedUser& student = clients.student();
+        ASSERT_EQ(kill(student.process->pid(), SIGSTOP), 0);
+        clients.services().Call(R"({"cmd": "relay.drop_links"})");
+        const bool dropped = kivo_testing::waitUntil(
+            [&] {
+                return !heldMembers(clients.services(), clients.roomId())
+                            .contains(clients.studentUid());
+            },
+            kDeadlineMs + kStallMs);
+        ASSERT_EQ(kill(student.process->pid(), SIGCONT), 0);
+        ASSERT_TRUE(dropped) << clients.both();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return clients.host().has("member_leave " + clients.studentUid()); },
+            kDeadlineMs))
+            << clients.both();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return !student.value("join_mask_failure").isEmpty(); }, kDeadlineMs))
+            << student.report().toStdString();
+    }
+    void TearDown() override { clients.stop(); }
+
     demo_test::TwoClients clients;
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+};
+
+TEST_F(RoomLostEndToEnd, AMemberDroppedWhileItsLinkWasDownIsToldAndItsRetryBringsItBack) {
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
-
-    // The student's machine stops; its link breaks meanwhile, and the
-    // services drop it once it was silent past their time-out.
-    ASSERT_EQ(kill(student.process->pid(), SIGSTOP), 0);
-    clients.services().Call(R"({"cmd": "relay.drop_links"})");
-    const bool dropped = kivo_testing::waitUntil(
-        [&] {
-            return !heldMembers(clients.services(), clients.roomId())
-                        .contains(clients.studentUid());
-        },
-        kDeadlineMs + kStallMs);
-    ASSERT_EQ(kill(student.process->pid(), SIGCONT), 0);
-    ASSERT_TRUE(dropped) << clients.both();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return host.has("member_leave " + clients.studentUid()); }, kDeadlineMs))
-        << clients.both();
-
-    // Back, the student is told that the room is lost, and retries.
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return !student.value("join_mask_failure").isEmpty(); }, kDeadlineMs))
-        << student.report().toStdString();
     student.process->WriteLine("join_mask_retry");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
@@ -146,7 +154,39 @@ TEST(RoomOutageEndToEnd, AMemberDroppedWhileItsLinkWasDownIsToldAndItsRetryBring
         [&] { return host.lastValue("chat_lines").contains("back again"); }, kDeadlineMs))
         << clients.both();
     student.process->WriteLine("save back");
-    clients.stop();
+}
+
+TEST_F(RoomLostEndToEnd, ARetryWhileTheServicesAreDownSaysSoCentredAndLeavesNoFrozenRoom) {
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    // The services stop; the student retries, and the attend gets no answer.
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    student.process->WriteLine("join_mask_retry");
+    const QString unreachable = QStringLiteral("tip room_join_network_failed");
+    const bool told = kivo_testing::waitUntil(
+        [&] { return student.has(unreachable); }, 2 * kDeadlineMs);
+    student.process->WriteLine("save retried");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.lines().filter("_retried_").isEmpty(); }, kDeadlineMs));
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(told) << student.report().toStdString();
+    // Said as a sentence in the middle of the window that shows; no room
+    // window is left behind, and no dialog with a code.
+    EXPECT_EQ(student.lastValue("room_window"), "0") << student.report().toStdString();
+    EXPECT_TRUE(student.values("message_dialog").isEmpty()) << student.report().toStdString();
+    const QStringList tips = student.values("tip_centred");
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(tips.last(), QString::fromUtf8("1 无法连接网络，请稍后再试"));
+
+    // Nothing of the lost room is in the way of joining again.
+    student.process->WriteLine("rejoin");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return count(student, "join 0") == 2 &&
+                   count(host, "member_join " + clients.studentUid()) == 2;
+        },
+        kDeadlineMs))
+        << clients.both();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 //                             (plain text), once each time it shows
 //   join_mask <shown|hidden>  whether a mask shows over a room window, as it
 //                             changes
+//   message_dialog <text>     a room message dialog shows, once each
+//   tip_centred <0|1> <text>  a demo tip shows, and whether it lies in the
+//                             middle of its window's width; once each
 // and the command "join_mask_retry", which clicks the failure page's link the
 // way a person does: on the link's words at the end of the tip
 // ("join_mask_clicked" once done, "join_mask_no_link" when no failure page
@@ -10,12 +13,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QPointer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QTest>
 #include <QTextDocument>
 
+#include <cstdlib>
+
+#include "common/widgets/message_dialog.h"
 #include "e2e_driver/result_file.h"
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
@@ -51,6 +58,7 @@ class JoinMaskSteps {
 
     // Every 100 ms.
     void tick() {
+        readDialogsAndTips();
         bool anyShown = false;
         for (KivoLoginMaskView* mask : masks())
             anyShown = anyShown || (mask->isVisible() && !mask->isFading());
@@ -69,6 +77,32 @@ class JoinMaskSteps {
     }
 
   private:
+    void readDialogsAndTips() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || m_read.contains(QPointer<QWidget>(window)))
+                continue;
+            if (auto* dialog = qobject_cast<TMessageDialog*>(window)) {
+                m_read << window;
+                QStringList texts;
+                for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (label->isVisible() && !label->text().isEmpty())
+                        texts << label->text();
+                }
+                m_out->write("message_dialog " + texts.join(' '));
+            } else if (window->objectName() == QLatin1String("SvTipItem") &&
+                       window->parentWidget()) {
+                m_read << window;
+                const QWidget* under = window->parentWidget()->window();
+                const int middle = under->mapToGlobal(under->rect().center()).x();
+                const int offset = window->geometry().center().x() - middle;
+                auto* label = window->findChild<QLabel*>();
+                m_out->write(QStringLiteral("tip_centred %1 %2")
+                                 .arg(std::abs(offset) <= 2 ? 1 : 0)
+                                 .arg(label ? label->text() : QString()));
+            }
+        }
+    }
+
     static QList<KivoLoginMaskView*> masks() {
         QList<KivoLoginMaskView*> all;
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -100,6 +134,8 @@ class JoinMaskSteps {
 
     ResultFile* m_out;
     ChangeLine m_shown;
+    // Windows read once; a later one may be made at a gone one's address.
+    QList<QPointer<QWidget>> m_read;
     bool m_failureRead = false;
 };
 
