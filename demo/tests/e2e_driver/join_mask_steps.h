@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QFontMetrics>
 #include <QLabel>
@@ -41,6 +43,8 @@ class JoinMaskSteps {
             m_out->write("join_mask_no_link");
             return true;
         }
+        // Where a person sees it: after the layout a new tip's text queued.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         // The tip is one centred line that ends in the link.
         QTextDocument document;
         document.setHtml(tip->text());
