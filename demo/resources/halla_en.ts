@@ -124,6 +124,10 @@
         <translation>Failed to join.</translation>
     </message>
     <message>
+        <source>room_join_network_failed</source>
+        <translation>The network can&apos;t be reached. Please try again later.</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>The class is locked. You can&apos;t join it.</translation>
     </message>

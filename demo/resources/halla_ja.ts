@@ -124,6 +124,10 @@
         <translation>授業に参加できませんでした</translation>
     </message>
     <message>
+        <source>room_join_network_failed</source>
+        <translation>ネットワークに接続できません。しばらくしてからもう一度お試しください。</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>クラスはロックされているため参加できません</translation>
     </message>

@@ -124,6 +124,10 @@
         <translation>수업에 참여하지 못했습니다</translation>
     </message>
     <message>
+        <source>room_join_network_failed</source>
+        <translation>네트워크에 연결할 수 없습니다. 잠시 후 다시 시도해 주세요.</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>수업이 잠겨 있어 참여할 수 없습니다</translation>
     </message>

@@ -124,6 +124,10 @@
         <translation>加入课堂失败</translation>
     </message>
     <message>
+        <source>room_join_network_failed</source>
+        <translation>无法连接网络，请稍后再试</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>课堂已锁定，无法加入</translation>
     </message>

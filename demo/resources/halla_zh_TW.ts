@@ -124,6 +124,10 @@
         <translation>無法加入課堂</translation>
     </message>
     <message>
+        <source>room_join_network_failed</source>
+        <translation>無法連線至網路，請稍後再試</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>課堂已鎖定，無法加入</translation>
     </message>

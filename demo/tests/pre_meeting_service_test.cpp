@@ -49,6 +49,7 @@ class PreMeetingTest : public ::testing::Test {
         KivoWordings::m_login_failed = "login failed";
         KivoWordings::m_room_join_failed = "join failed";
         KivoWordings::m_room_join_locked = "room locked";
+        KivoWordings::m_room_join_network_failed = "no network";
         KivoWordings::m_room_ended = "room ended";
         KivoWordings::m_room_kickout = "kicked out";
         KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
@@ -302,7 +303,8 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     const std::pair<kivo_halla::KivoHallaError, QString> refusals[] = {
         {kivo_halla::kKivoHallaError4010004, "room ended"},
         {kivo_halla::kKivoHallaError4010005, "kicked out"},
-        {kivo_halla::kKivoHallaError4020003, "room locked"}};
+        {kivo_halla::kKivoHallaError4020003, "room locked"},
+        {kivo_halla::kKivoHallaErrorNetwork, "no network"}};
     for (const auto& refusal : refusals) {
         manager->onJoinRoom(refusal.first);
         EXPECT_TRUE(tips(manager->meetingList()).contains(refusal.second)) << refusal.first;

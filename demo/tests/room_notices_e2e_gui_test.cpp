@@ -30,17 +30,8 @@ TEST_P(ReconnectNoticeEndToEnd, TheReconnectNoticeLiesWholeAboveTheTilesOnItsOwn
     demo_test::ScriptedUser& host = clients.host();
     // Three members: a grid of four cells, one empty, whose middle is where
     // the tiles' buttons are.
-    std::unique_ptr<demo_test::ScriptedUser> third = clients.startStudent("third", "Cid");
-    ASSERT_TRUE(third->process->started()) << third->process->error();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return third->has("join 0"); }, kDeadlineMs))
-        << third->report().toStdString();
-    const QString thirdUid = third->value("user");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return host.has("paints " + clients.studentUid()) && host.has("paints " + thirdUid);
-        },
-        kDeadlineMs))
-        << clients.both();
+    std::unique_ptr<demo_test::ScriptedUser> third;
+    ASSERT_NO_FATAL_FAILURE(clients.joinThird("Cid", &third));
     // The links break and the services stop answering: the client keeps
     // trying, and its notice stays until they answer again.
     clients.services().Call(R"({"cmd": "relay.drop_links"})");

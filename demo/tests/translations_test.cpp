@@ -72,6 +72,8 @@ const Text kScreenTexts[] = {
     {&KivoWordings::m_room_join_failed, "room_join_failed", "加入课堂失败", "Failed to join."},
     {&KivoWordings::m_room_join_locked, "room_join_locked", "课堂已锁定，无法加入",
      "The class is locked. You can't join it."},
+    {&KivoWordings::m_room_join_network_failed, "room_join_network_failed",
+     "无法连接网络，请稍后再试", "The network can't be reached. Please try again later."},
     {&KivoWordings::m_room_kickout, "room_kickout", "你已被移出教室", "你已被移出教室"},
     {&KivoWordings::m_room_list_failed, "room_list_failed", "获取课堂列表失败",
      "Failed to get the class list."},

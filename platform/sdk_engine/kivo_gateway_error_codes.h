@@ -11,4 +11,7 @@ constexpr int kErrorInvalidResponse = -1002;
 // The gateway took no call for the second step of a two-call command.
 constexpr int kErrorNotSent = -1003;
 
+// The room service's answer to a member it does not hold (any more).
+constexpr int kErrorNotInRoom = 10005;
+
 }  // namespace KivoGateway

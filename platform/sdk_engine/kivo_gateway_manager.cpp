@@ -168,6 +168,8 @@ quint32 KivoGatewayManager::dispatch(const QByteArray& api, PendingRequest pendi
 void KivoGatewayManager::deliver(quint32 seq,
                                  const PendingRequest& request,
                                  const QSharedPointer<IKivoGatewayResponse>& response) {
+    if (response->errorCode() != 0)
+        emit requestFailed(static_cast<int>(request.key), response->errorCode());
     if (request.guarded && request.caller.isNull()) {
         qCInfo(lcKivoGateway, "reply of seq %u dropped: the caller is gone", seq);
         return;

@@ -90,6 +90,10 @@ class KivoGatewayManager : public QObject {
     // ok: info is the init reply's "data" object as a QVariantMap; otherwise
     // the gateway's error code as an int.
     void initFinished(bool ok, QVariant info);
+    // A request failed with that code (its failure callback, if any, runs
+    // right after), whoever sent it and whether or not its caller still
+    // lives.
+    void requestFailed(int requestKey, int errorCode);
 
   private:
     friend struct KivoGatewayCallbackRelay;

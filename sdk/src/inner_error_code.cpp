@@ -6,6 +6,7 @@ namespace kivo_halla {
 
 KivoHallaError InnerErrorCode2MeetingErrorCode(int code) {
     static const QHash<int, KivoHallaError> table = {
+        {-102, kKivoHallaErrorNetwork},
         {2, kKivoHallaError4000007},        {105, kKivoHallaError4010005},
         {201, kKivoHallaError4000008},      {202, kKivoHallaError4000008},
         {20002, kKivoHallaError4010004},    {20003, kKivoHallaError4020002},

@@ -335,28 +335,23 @@ TEST_F(MainWindowMgrTest, TitleActions) {
     EXPECT_TRUE(frame.calls.contains("leaveDialog 1"));
 }
 
-TEST_F(MainWindowMgrTest, FailedRetryAsksAgainOrCloses) {
+TEST_F(MainWindowMgrTest, AFailedRetryClosesTheWindowsAndAsksNothing) {
     enterRoom();
     emit primary()->retryRequested();
     EXPECT_TRUE(room->journal.calls().contains("reAttend"));
     emit room->entrance->reAttendResult(0, QVariant());
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    emit primary()->retryRequested();
+    ASSERT_NE(primary(), nullptr);
+    // The answer's connection was dropped: a later failure is not this
+    // retry's.
     emit room->entrance->reAttendResult(-7, QVariant());
-    ASSERT_EQ(dialogs.shown.size(), 1);
-    EXPECT_EQ(dialogs.shown.at(0).message, "Joining failed, code -7");
-    ASSERT_EQ(dialogs.shown.at(0).buttons.size(), 2);
-    EXPECT_EQ(dialogs.shown.at(0).buttons.at(1).id, 1);
-    // The answer's connection was dropped: a second result shows nothing.
-    emit room->entrance->reAttendResult(-7, QVariant());
-    EXPECT_EQ(dialogs.shown.size(), 1);
+    ASSERT_NE(primary(), nullptr);
 
-    room->journal.clear();
-    dialogs.press(1);
-    EXPECT_TRUE(room->journal.calls().contains("reAttend"));
+    emit primary()->retryRequested();
     QPointer<TMainWindow> window = primary();
-    dialogs.press(0);
+    emit room->entrance->reAttendResult(-102, QVariant());
     EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(MainWindowMgrTest, ALostRoomEnteredAgainKeepsTheWindowWhereAndAsTheUserLeftIt) {

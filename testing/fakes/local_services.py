@@ -37,7 +37,8 @@ off but the host's, telling every member. The quit ("/room/v2/quit") takes the m
 out of the room, and so does the heartbeat's time-out: a member that made no
 call of its room for four heartbeat periods (three beats missed in a row,
 after which its own client would give the room up) is dropped, and the
-others learn of it as of a quit.
+others learn of it as of a quit; a stall of the services' own (the process
+stopped) does not count as the members' silence.
 
 Each room keeps its members, their switches and stage, its status (a large
 class begins when its teacher sets status 2) and the numbers of its attendee
@@ -268,9 +269,15 @@ class LocalRoomService(room_fake.RoomFake):
         thread of its own."""
         def loop():
             while True:
-                time.sleep(1)
-                self.drop_silent_members()
+                time.sleep(state.SWEEP_PERIOD_S)
+                self.sweep()
         threading.Thread(target=loop, daemon=True).start()
+
+    def sweep(self):
+        """One sweep of that thread: the members dropped."""
+        with self._rooms.lock:
+            self._rooms.clock.sweep()
+        return self.drop_silent_members()
 
     def drop_silent_members(self):
         with self._rooms.lock:

@@ -44,6 +44,8 @@ QString joinRefusalText(kivo_halla::KivoHallaError error) {
             return KivoWordings::m_room_kickout;
         case kivo_halla::kKivoHallaError4020003:
             return KivoWordings::m_room_join_locked;
+        case kivo_halla::kKivoHallaErrorNetwork:
+            return KivoWordings::m_room_join_network_failed;
         default:
             return KivoWordings::m_room_join_failed;
     }

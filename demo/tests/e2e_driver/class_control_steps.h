@@ -313,7 +313,8 @@ class ClassControlSteps {
             {&KivoWordings::m_room_kickout, "room_kickout"},
             {&KivoWordings::m_room_ended, "room_ended"},
             {&KivoWordings::m_room_join_failed, "room_join_failed"},
-            {&KivoWordings::m_room_join_locked, "room_join_locked"}};
+            {&KivoWordings::m_room_join_locked, "room_join_locked"},
+            {&KivoWordings::m_room_join_network_failed, "room_join_network_failed"}};
         for (const auto& entry : known) {
             if (text == *entry.first)
                 return QString::fromLatin1(entry.second);

@@ -119,6 +119,8 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/join_mask_steps.h"
+#include "e2e_driver/log_watch_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -511,6 +513,8 @@ int main(int argc, char** argv) {
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
+    join_mask_steps::JoinMaskSteps joinMask(&out);
+    log_watch_steps::LogWatchSteps logWatch(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -557,6 +561,7 @@ int main(int argc, char** argv) {
         deviceSettings.tick();
         roomKeys.tick();
         notices.tick();
+        joinMask.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -625,6 +630,10 @@ int main(int argc, char** argv) {
                 // device_settings_steps.h's own
             } else if (roomKeys.handle(command)) {
                 // room_key_steps.h's own
+            } else if (joinMask.handle(command)) {
+                // join_mask_steps.h's own
+            } else if (logWatch.handle(command)) {
+                // log_watch_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

@@ -168,6 +168,10 @@ class ShareSteps {
     enum Step { kIdle, kOpenMenu, kAskManager, kConfirm };
 
     void readRoom() {
+        // Outside a room there is no room status to ask for (and asking
+        // would log a warning each tick).
+        if (TContextEngine::context(TContextEngine::kContextTypeInMeeting) == nullptr)
+            return;
         const auto* status = context_helper::servicesInstance<ITRoomStatusService>();
         if (status == nullptr)
             return;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <atomic>
@@ -153,16 +154,19 @@ TEST_F(GatewayManagerServiceTest, EveryReplyThatIsNotSuccessGoesToTheFailureCall
         ASSERT_TRUE(fake().Script(kUpdateStream, {c.reply}));
         QObject caller;
         Outcome outcome;
-        ASSERT_NE(send(UpdateStreamRequest("s", UpdateStreamRequest::kStreamTypeScreenShare,
-                                           UpdateStreamRequest::kOperateTypeStop),
-                       &outcome, &caller),
-                  0u);
+        QSignalSpy failed(KivoGatewayManager::instance(), &KivoGatewayManager::requestFailed);
+        const UpdateStreamRequest request("s", UpdateStreamRequest::kStreamTypeScreenShare,
+                                          UpdateStreamRequest::kOperateTypeStop);
+        ASSERT_NE(send(request, &outcome, &caller), 0u);
         ASSERT_TRUE(waitForCall(outcome));
         settle();
         EXPECT_EQ(outcome.failures, 1);
         EXPECT_EQ(outcome.successes, 0);
         EXPECT_EQ(outcome.response->errorCode(), c.code);
         EXPECT_FALSE(outcome.offMainThread);
+        ASSERT_EQ(failed.count(), 1);
+        EXPECT_EQ(failed.at(0).at(0).toInt(), static_cast<int>(request.commandKey()));
+        EXPECT_EQ(failed.at(0).at(1).toInt(), c.code);
     }
 }
 

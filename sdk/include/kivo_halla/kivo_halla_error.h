@@ -7,6 +7,8 @@ enum KivoHallaError : int {
     kKivoHallaSuccess = 0,
     kKivoHallaErrorGeneral = 4000001,
     kKivoHallaErrorUploadLog = 4000006,
+    // The services could not be reached (no answer in time, or none at all).
+    kKivoHallaErrorNetwork = 4000009,
     // Codes of the in-room library, mapped; see the in-room service.
     kKivoHallaError4000007 = 4000007,
     kKivoHallaError4000008 = 4000008,

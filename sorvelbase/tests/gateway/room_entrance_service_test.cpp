@@ -726,3 +726,73 @@ TEST_F(RoomEntranceServiceTest, RequestsTheManagerDoesNotSendFailAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(RoomEntranceServiceTest, ARoomThatNoLongerHoldsTheUserEndsTheStayOnceAsAFinalBreak) {
+    const QString lost = QString("disconnected(%1,0)").arg(KivoGateway::kErrorNotInRoom);
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setIsCurrentMember(true);
+    auto other = QSharedPointer<TMemberModel>::create();
+    // A request the room service answers with `code`.
+    auto answered = [this](int code) {
+        modules().script("/room/quit", reply(code));
+        bool done = false;
+        KivoGatewayManager::instance()->request(
+            KivoGateway::KivoGatewayEmptyRequest(KivoGateway::kRequestRoomQuit),
+            [&done](const auto&) { done = true; }, [&done](const auto&) { done = true; });
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return done; }));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> sign;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"own record removed", [&] { service->onMemberRemoved(self); }, true},
+        {"answered: not in the room", [&] { answered(KivoGateway::kErrorNotInRoom); }, true},
+        {"another member removed", [&] { service->onMemberRemoved(other); }, false},
+        {"answered: refused", [&] { answered(2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetGatewayRoom();
+        enterRoom();
+        QStringList* seen = recordSignals();
+        c.sign();
+        ASSERT_TRUE(roundTrip());
+        EXPECT_EQ(*seen, c.lost ? QStringList({lost}) : QStringList());
+        EXPECT_EQ(service->isInRoom(), !c.lost);
+        if (!c.lost)
+            continue;
+        // Told once; the engine's reconnect no longer brings the room back.
+        seen->clear();
+        service->onMemberRemoved(self);
+        answered(KivoGateway::kErrorNotInRoom);
+        notify("/strata_room/notify_reconnect", "{\"data\":{\"room_id\":\"r1\"}}");
+        ASSERT_TRUE(roundTrip());
+        EXPECT_EQ(*seen, QStringList());
+        EXPECT_FALSE(service->isInRoom());
+    }
+    // The next attend's room is held again: its reconnects count.
+    resetGatewayRoom();
+    enterRoom();
+    QStringList* seen = recordSignals();
+    notify("/strata_room/notify_reconnect", "{\"data\":{\"room_id\":\"r1\"}}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }));
+    EXPECT_EQ(*seen, QStringList({"reconnected(0)"}));
+}
+
+TEST_F(RoomEntranceServiceTest, NoRoomIsLostOutsideARoomOrWhileWaitingInIt) {
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setIsCurrentMember(true);
+    QStringList* seen = recordSignals();
+    service->onMemberRemoved(self);
+    // The host sends the user to the waiting room: the lists go empty.
+    enterRoom();
+    self->meetingAttributesForWrite().setIsWait(true);
+    service->onMemberAttributeUpdated(ITMemberListService::kAttributeWaiting, self);
+    ASSERT_TRUE(service->isWaiting());
+    service->onMemberRemoved(self);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(seen->filter("disconnected").isEmpty()) << seen->join(' ').toStdString();
+    EXPECT_TRUE(service->isInRoom());
+}

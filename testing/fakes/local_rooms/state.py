@@ -9,7 +9,9 @@ is 1 before it begins and 2 after.
 
 A member is heard of on entering and with each call of its room's family
 (its heartbeats among them); one not heard of for the heartbeat's time-out
-is gone (a client killed, crashed or cut off), as if it had left.
+is gone (a client killed, crashed or cut off), as if it had left. The
+time-out counts only the time the service was there to hear: a stall of its
+own (the process stopped, the machine asleep) is nobody's silence.
 """
 import threading
 import time
@@ -40,6 +42,33 @@ CURRENT_SHARE = "room_cur_share_seq"
 BEAT_PERIOD_S = 3
 MISSED_BEATS = 3
 SILENCE_LIMIT_S = (MISSED_BEATS + 1) * BEAT_PERIOD_S
+
+
+# The period of the sweep for silent members; a sweep that comes later than
+# STALL_S after the one before it finds the service itself stalled.
+SWEEP_PERIOD_S = 1
+STALL_S = 2 * SWEEP_PERIOD_S
+
+
+class ServiceClock:
+    """The time the service was running: `clock` less the stalls its sweeps
+    found."""
+
+    def __init__(self, clock):
+        self._clock = clock
+        self._stalled = 0.0
+        self._last_sweep = None
+
+    def __call__(self):
+        return self._clock() - self._stalled
+
+    def sweep(self):
+        """A sweep runs: a gap since the last one longer than STALL_S, less
+        one period, was a stall."""
+        now = self._clock()
+        if self._last_sweep is not None and now - self._last_sweep > STALL_S:
+            self._stalled += now - self._last_sweep - SWEEP_PERIOD_S
+        self._last_sweep = now
 
 
 def now_ms():
@@ -192,14 +221,14 @@ class Rooms:
     def __init__(self, clock=time.monotonic):
         self.lock = threading.Lock()
         self._rooms = {}
-        self._clock = clock
+        self.clock = ServiceClock(clock)
 
     def open(self, room_id, room_type, subject, scheduler_uid, max_attendees):
         """The room of that ID, made on its first login; a room keeps the
         type it was made with."""
         room = self._rooms.get(room_id)
         if room is None:
-            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees, self._clock)
+            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees, self.clock)
             self._rooms[room_id] = room
         return room
 

@@ -291,6 +291,41 @@ class MembersTest(RoomsFixture):
                 self.data(family + beat, room_id, STUDENT)
                 self.assertEqual(len(self.rooms()[room_id]["members"]), 1)
 
+    def test_a_stall_of_the_services_own_is_nobodys_silence(self):
+        # The sweeps run once a second (self.now moved as the clock does);
+        # the service stops for `stall` seconds after the members' last
+        # beats, then its sweeps run on.
+        room_id = "7171"
+        self.schedule_room(room_id, 1)
+        for stall in (10, 26, 35):
+            with self.subTest(stall=stall):
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2)
+                swept = lambda: [pair for pair in self.service.sweep() if pair[0] == room_id]
+                self.assertEqual(swept(), [])
+                self.now += 1
+                self.assertEqual(swept(), [])
+                self.now += stall
+                self.assertEqual(swept(), [])
+                # Once it runs again, the silence counts: the teacher beats,
+                # the student has gone quiet for good.
+                for _ in range(10):
+                    self.now += 1
+                    self.data("/meeting_room/heartbeat", room_id, TEACHER)
+                    self.assertEqual(swept(), [], self.now)
+                self.now += 1
+                self.data("/meeting_room/heartbeat", room_id, TEACHER)
+                self.assertEqual(swept(), [(room_id, STUDENT)])
+                self.assertEqual([m["uid"] for m in self.rooms()[room_id]["members"]], [TEACHER])
+                self.service._next_reply("/room/v2/quit", [["room_id", room_id], ["uid", TEACHER]])
+        # A late sweep on a loaded machine (within two periods) is no stall.
+        self.login(room_id, STUDENT, 2)
+        for _ in range(6):
+            self.now += 2
+            self.service.sweep()
+        self.now += 0.5
+        self.assertEqual(self.service.sweep(), [(room_id, STUDENT)])
+
     def user_status_told(self):
         """The members' changes told at once: (form, data) each, oldest first."""
         told = []

@@ -281,6 +281,8 @@ void KivoSettingsController::onRoomLogin() {
 void KivoSettingsController::onRoomLogout() {
     HALLA_LINE(kTag, "entry");
     releaseRoomShortcuts();
+    // The statistics read the room's streams and members: none are left.
+    enableStatisticsPage(false);
 }
 
 void KivoSettingsController::onRoomPrepared() {

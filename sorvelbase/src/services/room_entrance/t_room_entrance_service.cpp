@@ -58,6 +58,8 @@ TRoomEntranceService::TRoomEntranceService(QObject* parent)
 
     connect(KivoGatewayManager::instance(), &KivoGatewayManager::notify, this,
             &TRoomEntranceService::onGatewayNotify, Qt::UniqueConnection);
+    connect(KivoGatewayManager::instance(), &KivoGatewayManager::requestFailed, this,
+            &TRoomEntranceService::onRequestFailed, Qt::UniqueConnection);
     if (TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices)) {
         connect(services, &TApplicationContext::moduleAddInterfacesFinished, this,
                 &TRoomEntranceService::connectNeighbours);
@@ -83,6 +85,9 @@ void TRoomEntranceService::connectNeighbours() {
         "1onMemberAttributeUpdated(ITMemberListService::MeetingMemberAttribute,"
         "TMemberModelSharedPointer)",
         Qt::UniqueConnection);
+    context_helper::tconnect(TContextEngine::kContextTypeServices, kMemberListId,
+                             "2memberRemoved(TMemberModelSharedPointer)", this,
+                             "1onMemberRemoved(TMemberModelSharedPointer)", Qt::UniqueConnection);
     context_helper::tconnect(TContextEngine::kContextTypeServices, kBaseServiceId,
                              "2errorNotify(KivoGateway::Base::ErrorNotify::Reason, QString)", this,
                              "1onGatewayErrorNotify(KivoGateway::Base::ErrorNotify::Reason, QString)",
@@ -203,6 +208,7 @@ void TRoomEntranceService::attendSucceed(const ResponsePointer& response, bool r
         return;
     }
     m_attended = true;
+    m_roomLost = false;
     // An engine the settings window made is the room's from now on.
     m_engineOutsideRoom = false;
     m_streamSecretKey = m_enterRoomParam.streamSecretKey;

@@ -20,6 +20,10 @@
 //   error reasons become kickOutFromRoom, disconnected and reconnected; room
 //   events 4003, 4006 and a final 4004 reset the configuration and switch the
 //   engine off.
+// - A room that no longer holds the user (its own member record removed
+//   from the member list, or a request answered kErrorNotInRoom) ends the
+//   stay as a final 4004 with kErrorNotInRoom: the join mask's retry attends
+//   again. Not while waiting, nor outside a room.
 //
 // The parts live in t_room_entrance_service*.cpp: attend and login, leave,
 // end and waiting; the engine; notifications and room events. Main thread
@@ -110,12 +114,15 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     void onLeaveRoomEvent(TInRoomEvent* event);
     void onRoomKickOut(TInRoomEvent* event);
     void onRoomDisconnectEvent(TInRoomEvent* event);
+    void onMemberRemoved(TMemberModelSharedPointer member);
+    void onRequestFailed(int requestKey, int errorCode);
 
   private:
     using ResponsePointer = QSharedPointer<KivoGateway::IKivoGatewayResponse>;
 
     void connectNeighbours();
     void onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json);
+    void leaveRoomNoLongerHeld(const char* sign);
 
     // attend and login (t_room_entrance_service.cpp)
     void onAttendTeardownFinished();
@@ -137,6 +144,9 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     bool m_attended = false;
     bool m_engineOutsideRoom = false;  // the engine is the settings window's
     bool m_inRoom = false;
+    // The engine's reconnects no longer bring that room back; the next attend
+    // does.
+    bool m_roomLost = false;
     qint64 m_initConfig = 0;
     QString m_streamSecretKey;
     RoomConfig m_roomConfig;

@@ -6,6 +6,7 @@
 
 #include "common/log/log_stream.h"
 #include "entry/in_room_event.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 
 namespace sorvel {
 namespace services {
@@ -49,6 +50,10 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
                 HALLA_WARNING << "room notify" << static_cast<int>(key) << "not readable";
                 return;
             }
+            if (m_roomLost) {
+                HALLA_INFO << "room notify" << static_cast<int>(key) << "of a room left";
+                return;
+            }
             m_inRoom = true;
             if (key == KivoGateway::kNotifyStrataTempBroken)
                 emit disconnected(0, true);
@@ -78,6 +83,29 @@ void TRoomEntranceService::onGatewayErrorNotify(ErrorReason reason, QString desc
     if (it == errorReasonMap().constEnd())
         return;
     emit kickOutFromRoom(static_cast<KickOutReason>(it.value()), description);
+}
+
+void TRoomEntranceService::onMemberRemoved(TMemberModelSharedPointer member) {
+    if (member && member->isCurrentMember())
+        leaveRoomNoLongerHeld("the member list lost the own member");
+}
+
+void TRoomEntranceService::onRequestFailed(int requestKey, int errorCode) {
+    if (errorCode != KivoGateway::kErrorNotInRoom)
+        return;
+    HALLA_INFO << "request" << requestKey << "answered: not in the room";
+    leaveRoomNoLongerHeld("a request was answered: not in the room");
+}
+
+// The services dropped the user (a break longer than their heartbeat
+// time-out): staying would show a room that is no longer there.
+void TRoomEntranceService::leaveRoomNoLongerHeld(const char* sign) {
+    if (!m_inRoom || m_waiting)
+        return;
+    HALLA_WARNING << "the room no longer holds the user:" << sign;
+    m_inRoom = false;
+    m_roomLost = true;
+    emit disconnected(KivoGateway::kErrorNotInRoom, false);
 }
 
 void TRoomEntranceService::onLeaveRoomEvent(TInRoomEvent* event) {

@@ -37,7 +37,6 @@ namespace {
 using sorvel::global::ui::TMainWindow;
 
 constexpr int kLargeClassType = 5;
-constexpr int kRetryButtonId = 1;
 constexpr int kTooltipWindowCount = 9;
 // Where a window a share hides stood, kept on the window until it shows.
 constexpr char kPlaceWhileHidden[] = "kivo_place_while_hidden";
@@ -487,35 +486,16 @@ void TMainWindowUIMgr::onRetryRequested() {
         entrance->reAttend();
 }
 
+// A retry that failed leaves no room behind: the windows close, and the
+// host program, told of the failed join, says why over its own window.
 void TMainWindowUIMgr::onReAttendResult(int code, const QVariant&) {
     context_helper::tdisconnect(
         TContextEngine::kContextTypeServices, QStringLiteral("Sorvel.ITRoomEntranceService"),
         SIGNAL(reAttendResult(int, QVariant)), this, SLOT(onReAttendResult(int, QVariant)));
     if (code == 0)
         return;
-    auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
-    if (!dialogs)
-        return;
-    ITDialogUIMgr::DialogParam param;
-    param.message = KivoWordings::m_join_conference_failed + QString::number(code);
-    ITDialogUIMgr::DialogButton cancel;
-    cancel.id = 0;
-    cancel.text = KivoWordings::m_cancel;
-    ITDialogUIMgr::DialogButton retry;
-    retry.id = kRetryButtonId;
-    retry.weight = 1;
-    retry.text = KivoWordings::m_retry;
-    param.buttons = {cancel, retry};
-    QPointer<TMainWindowUIMgr> guard(this);
-    dialogs->showDialog(param, [guard](const ITDialogUIMgr::DialogButton& button,
-                                       const ITDialogUIMgr::DialogSingleSelectOption&) {
-        if (!guard)
-            return;
-        if (button.id == kRetryButtonId)
-            guard->onRetryRequested();
-        else
-            guard->onCloseMainWindowRequest();
-    });
+    HALLA_WARNING << "the retry failed, code:" << code;
+    onCloseMainWindowRequest();
 }
 
 void TMainWindowUIMgr::toggleFullScreen(ITMainWindowUIMgr::MainWindowType target,

@@ -1,0 +1,146 @@
+// The scripted user and the room window's join mask:
+//   join_mask_failure <text>  the mask's failure page shows, with that tip
+//                             (plain text), once each time it shows
+//   join_mask <shown|hidden>  whether a mask shows over a room window, as it
+//                             changes
+//   message_dialog <text>     a room message dialog shows, once each
+//   tip_centred <0|1> <text>  a demo tip shows, and whether it lies in the
+//                             middle of its window's width; once each
+// and the command "join_mask_retry", which clicks the failure page's link the
+// way a person does: on the link's words at the end of the tip
+// ("join_mask_clicked" once done, "join_mask_no_link" when no failure page
+// with a link shows). Main thread.
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTest>
+#include <QTextDocument>
+
+#include <cstdlib>
+
+#include "common/widgets/message_dialog.h"
+#include "e2e_driver/result_file.h"
+#include "old_controllers/login_mask/kivo_login_mask_page.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
+
+namespace join_mask_steps {
+
+class JoinMaskSteps {
+  public:
+    explicit JoinMaskSteps(ResultFile* out) : m_out(out), m_shown(out, "join_mask") {}
+
+    bool handle(const QByteArray& command) {
+        if (command != "join_mask_retry")
+            return false;
+        QLabel* tip = failureTip();
+        if (tip == nullptr || !tip->text().contains(QLatin1String("href"))) {
+            m_out->write("join_mask_no_link");
+            return true;
+        }
+        // Where a person sees it: after the layout a new tip's text queued.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The tip is one centred line that ends in the link.
+        QTextDocument document;
+        document.setHtml(tip->text());
+        const QString words = document.toPlainText();
+        const QString link = linkWords(tip->text());
+        const QFontMetrics metrics(tip->font());
+        const int left = (tip->width() - metrics.horizontalAdvance(words)) / 2;
+        const QPoint at(left + metrics.horizontalAdvance(words) -
+                            metrics.horizontalAdvance(link) / 2,
+                        tip->height() / 2);
+        QTest::mouseClick(tip, Qt::LeftButton, Qt::NoModifier, at);
+        m_out->write("join_mask_clicked");
+        return true;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        readDialogsAndTips();
+        bool anyShown = false;
+        for (KivoLoginMaskView* mask : masks())
+            anyShown = anyShown || (mask->isVisible() && !mask->isFading());
+        m_shown.set(anyShown ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        QLabel* tip = failureTip();
+        if (tip == nullptr) {
+            m_failureRead = false;
+            return;
+        }
+        if (m_failureRead)
+            return;
+        m_failureRead = true;
+        QTextDocument document;
+        document.setHtml(tip->text());
+        m_out->write("join_mask_failure " + document.toPlainText());
+    }
+
+  private:
+    void readDialogsAndTips() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible() || m_read.contains(QPointer<QWidget>(window)))
+                continue;
+            if (auto* dialog = qobject_cast<TMessageDialog*>(window)) {
+                m_read << window;
+                QStringList texts;
+                for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (label->isVisible() && !label->text().isEmpty())
+                        texts << label->text();
+                }
+                m_out->write("message_dialog " + texts.join(' '));
+            } else if (window->objectName() == QLatin1String("SvTipItem") &&
+                       window->parentWidget()) {
+                m_read << window;
+                const QWidget* under = window->parentWidget()->window();
+                const int middle = under->mapToGlobal(under->rect().center()).x();
+                const int offset = window->geometry().center().x() - middle;
+                auto* label = window->findChild<QLabel*>();
+                m_out->write(QStringLiteral("tip_centred %1 %2")
+                                 .arg(std::abs(offset) <= 2 ? 1 : 0)
+                                 .arg(label ? label->text() : QString()));
+            }
+        }
+    }
+
+    static QList<KivoLoginMaskView*> masks() {
+        QList<KivoLoginMaskView*> all;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                all << window->findChildren<KivoLoginMaskView*>();
+        }
+        return all;
+    }
+
+    // The tip of the failure page that shows, if any.
+    static QLabel* failureTip() {
+        for (KivoLoginMaskView* mask : masks()) {
+            if (mask->isVisible() && mask->stack()->currentWidget() == mask->failurePage())
+                return mask->failurePage()->findChild<QLabel*>(QStringLiteral("tip"));
+        }
+        return nullptr;
+    }
+
+    // The words of the rich text's link: the text inside its <a> element.
+    static QString linkWords(const QString& html) {
+        const int anchor = html.indexOf(QLatin1String("<a "));
+        const int end = html.indexOf(QLatin1String("</a>"), anchor);
+        if (anchor < 0 || end < 0)
+            return QString();
+        QTextDocument document;
+        document.setHtml(html.mid(anchor, end + 4 - anchor));
+        return document.toPlainText();
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_shown;
+    // Windows read once; a later one may be made at a gone one's address.
+    QList<QPointer<QWidget>> m_read;
+    bool m_failureRead = false;
+};
+
+}  // namespace join_mask_steps
