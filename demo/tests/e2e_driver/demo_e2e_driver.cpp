@@ -84,7 +84,8 @@
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
-// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
+// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
+// "media <actions> <gap>" media_control_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -119,6 +120,7 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/media_control_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -487,6 +489,7 @@ int main(int argc, char** argv) {
                                              language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     tool_steps::ToolSteps tools(&out);
+    media_control_steps::MediaControlSteps mediaControls(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
@@ -550,6 +553,7 @@ int main(int argc, char** argv) {
         deviceSettings.tick();
         roomKeys.tick();
         notices.tick();
+        mediaControls.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -618,6 +622,8 @@ int main(int argc, char** argv) {
                 // device_settings_steps.h's own
             } else if (roomKeys.handle(command)) {
                 // room_key_steps.h's own
+            } else if (mediaControls.handle(command)) {
+                // media_control_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
