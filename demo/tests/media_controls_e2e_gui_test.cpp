@@ -1,10 +1,11 @@
 // The sharer's media controls, end to end: the host shares three minutes of
 // red and blue seconds from its cloud disk, starts them with the centre play
 // button, and a student watches. The host then plays, pauses and seeks in
-// the ways a person does, quickly and slowly; after each sequence the room
-// service has seen one play-state write per change the player made, no
-// more, and both members show the same state and position. Closing the
-// share ends every write.
+// the ways a person does, quickly and slowly, from the page's context menu
+// and its footer; after each sequence the room service has seen one
+// play-state write per change the player made, no more, and both members
+// show the same state and position. Closing the share ends every write. The
+// footer shows on a move of the pointer over the picture and hides 3 s after.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -30,16 +31,19 @@ constexpr char kMediaName[] = "long_red_blue.mp4";
 constexpr char kStatePath[] = "/meeting_room/set_share_state";
 constexpr int kPlaying = 2;
 constexpr int kPaused = 3;
+constexpr int kAnywhere = 1 << 20;
 
 struct Sequence {
     const char* actions;
     int gapMs;  // 0: each action at once after the one before
     std::vector<int> writes;  // the play states the room service is sent
     const char* shown;  // what both members show at the end
+    int moved = kAnywhere;  // seconds a paused one moves the position by
 };
 
-// Each sequence starts where the one before it ended.
-const Sequence kSequences[] = {
+// Each sequence starts where the one before it ended: the page's context
+// menu, then its footer's buttons with it.
+const std::vector<Sequence> kSequences = {
     {"pause", 0, {kPaused}, "paused"},
     {"play,pause", 0, {kPlaying, kPaused}, "paused"},
     {"forward,forward,rewind", 0, {}, "paused"},
@@ -49,6 +53,20 @@ const Sequence kSequences[] = {
     {"play,pause,forward,play,forward", 0, {kPlaying, kPaused, kPlaying}, "playing"},
     {"pause,forward,rewind", 600, {kPaused}, "paused"},
     {"play,rewind,pause,play", 600, {kPlaying, kPaused, kPlaying}, "playing"},
+    {"pause,footer_forward,play", 600, {kPaused, kPlaying}, "playing"},
+    {"footer_rewind,pause,footer_forward", 0, {kPaused}, "paused"},
+};
+
+// The footer's own controls from a playing file: each acts, and both
+// members show where it settled.
+const std::vector<Sequence> kFooterControls = {
+    {"footer_play", 0, {kPaused}, "paused"},
+    {"footer_forward", 0, {}, "paused"},
+    {"footer_rewind", 0, {}, "paused"},
+    {"footer_play", 0, {kPlaying}, "playing"},
+    {"footer_forward", 0, {}, "playing"},
+    {"footer_play", 0, {kPaused}, "paused"},
+    {"footer_play,footer_play", 600, {kPlaying, kPaused}, "paused"},
 };
 
 std::vector<int> playStateWrites(kivo::testing::FakeService& services) {
@@ -121,15 +139,15 @@ class MediaControlsEndToEnd : public ::testing::Test {
     }
 
     // Runs the sequences in order, each checked before the next starts.
-    void runSequences() {
-        int done = 0;
-        for (const Sequence& sequence : kSequences) {
+    void runSequences(const std::vector<Sequence>& sequences) {
+        for (const Sequence& sequence : sequences) {
             SCOPED_TRACE(sequence.actions);
             const std::vector<int> before = playStateWrites(m_clients->services());
+            const int from = host().lastValue("media_second").toInt();
             host().process->WriteLine(
                 QStringLiteral("media %1 %2").arg(sequence.actions).arg(sequence.gapMs).toStdString());
-            ++done;
-            ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == done; }))
+            ++m_done;
+            ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == m_done; }))
                 << both();
             EXPECT_TRUE(host().values("media_missed").isEmpty()) << both();
             std::vector<int> expected = before;
@@ -141,16 +159,20 @@ class MediaControlsEndToEnd : public ::testing::Test {
             if (shown == QLatin1String("paused")) {
                 EXPECT_TRUE(waitFor([&] { return samePosition(); })) << both();
             }
+            if (sequence.moved != kAnywhere) {
+                EXPECT_EQ(host().lastValue("media_second").toInt(), from + sequence.moved) << both();
+            }
             // The writes of a loop would show in the next sequence's count.
         }
     }
 
+    int m_done = 0;
     QTemporaryDir m_media;
     std::unique_ptr<demo_test::TwoClients> m_clients;
 };
 
 TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSettled) {
-    ASSERT_NO_FATAL_FAILURE(runSequences());
+    ASSERT_NO_FATAL_FAILURE(runSequences(kSequences));
 
     // Closed, the share is written to no more: the host's leave, after it,
     // marks the end of what the client sent.
@@ -165,3 +187,15 @@ TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSe
 }
 
 }  // namespace
+
+TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsActsForBoth) {
+    // Shown at the start, gone 3 s later with no move over the page.
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();
+    host().process->WriteLine("media hover 0");
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "shown"; })) << both();
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();
+
+    ++m_done;
+    ASSERT_NO_FATAL_FAILURE(runSequences(kFooterControls));
+    m_clients->stop();
+}

@@ -3,7 +3,7 @@
 //   media_state <playing|paused>  the shown media page's play state as it
 //                           shows it: the sharer's centre play button, a
 //                           watcher's pause tip (hidden: playing); on a change
-//   media_second <s>        the position it shows: the sharer's time label, a
+//   media_second <s>        the position it shows: the sharer's seek slider, a
 //                           watcher's progress line; on a change
 //   media_footer <shown|hidden>  the sharer's footer, on a change
 //   media_done <n>          "media <action,...> <gap ms>" (the sharer): the
@@ -13,19 +13,14 @@
 // Actions: "play", "pause", "forward", "rewind" pick that item of the page's
 // context menu (a right click on the picture); "hover" moves the pointer over
 // the picture; "footer_play", "footer_forward", "footer_rewind" click that
-// footer button and "seek:<s>" drags the footer's slider to second s, each
-// after moving the pointer over the picture. Main thread.
+// footer button, after moving the pointer over the picture. Main thread.
 #pragma once
 
 #include <QAbstractButton>
-#include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
-#include <QTime>
 #include <QTimer>
 #include <QWindow>
 
@@ -74,10 +69,8 @@ class MediaControlSteps {
             auto* footer = page->findChild<QWidget*>(QStringLiteral("footer_view"));
             m_footer.set(footer != nullptr && footer->isVisible() ? QStringLiteral("shown")
                                                                   : QStringLiteral("hidden"));
-            const QList<QLabel*> times = page->findChildren<QLabel*>(QStringLiteral("time_label"));
-            if (!times.isEmpty())
-                m_second.set(QString::number(QTime(0, 0).secsTo(
-                    QTime::fromString(times.first()->text(), QStringLiteral("hh:mm:ss")))));
+            if (QSlider* slider = seekSlider(page))
+                m_second.set(QString::number(slider->value()));
         } else {
             auto* tip = page->findChild<QWidget*>(QStringLiteral("pause_container"));
             m_state.set(tip != nullptr && tip->isVisible() ? QStringLiteral("paused")
@@ -124,8 +117,6 @@ class MediaControlSteps {
             return clickShown(page->findChild<QWidget*>(QStringLiteral("fast_forward_buttons")));
         if (action == QLatin1String("footer_rewind"))
             return clickShown(page->findChild<QWidget*>(QStringLiteral("rewind_button")));
-        if (action.startsWith(QLatin1String("seek:")))
-            return drag(seekSlider(page), action.mid(5).toInt());
         return false;
     }
 
@@ -165,46 +156,6 @@ class MediaControlSteps {
         }
         menu->close();
         return false;
-    }
-
-    static QStyleOptionSlider optionOf(QSlider* slider) {
-        QStyleOptionSlider option;
-        option.initFrom(slider);
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.singleStep = slider->singleStep();
-        option.pageStep = slider->pageStep();
-        option.subControls = QStyle::SC_SliderGroove | QStyle::SC_SliderHandle;
-        return option;
-    }
-
-    // The handle pressed, moved to where `seconds` stands and let go.
-    static bool drag(QSlider* slider, int seconds) {
-        if (slider == nullptr || !slider->isVisible() || !slider->isEnabled())
-            return false;
-        QStyleOptionSlider option = optionOf(slider);
-        QStyle* style = slider->style();
-        const QRect handle =
-            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-        const QRect groove =
-            style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
-        const int span = groove.width() - handle.width();
-        const int x = groove.x() + handle.width() / 2 +
-                      QStyle::sliderPositionFromValue(slider->minimum(), slider->maximum(),
-                                                      seconds, span);
-        QWidget* window = slider->window();
-        QWindow* handleWindow = window->windowHandle();
-        const QPoint from = slider->mapTo(window, handle.center());
-        const QPoint to = slider->mapTo(window, QPoint(x, handle.center().y()));
-        QTest::mouseMove(handleWindow, from);
-        QTest::mousePress(handleWindow, Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(handleWindow, (from + to) / 2);
-        QTest::mouseMove(handleWindow, to);
-        QTest::mouseRelease(handleWindow, Qt::LeftButton, Qt::NoModifier, to);
-        return true;
     }
 
     // The footer's slider, and the 2-pixel line watchers see.

@@ -592,6 +592,10 @@ void TShareMediaMgrPrivate::onStreamExtraInfoUpdated(QString streamID, QVariantM
 void TShareMediaMgrPrivate::syncMediaInfoFromRemote(const QString& streamID, const QVariantMap& map) {
     if (!currentShare || currentShare->getVideoMetaData().streamId != streamID)
         return;
+    // The sharer hears its own stream's information back, older than its
+    // player: it would move the slider, and so the player, back to it.
+    if (isCurrentMemberShare(currentShare))
+        return;
     const QVariantMap data = map.value(QStringLiteral("data")).toMap();
     if (!data.contains(QStringLiteral("shareMedia"))) {
         HALLA_WARNING << "json lack of shareMedia";
