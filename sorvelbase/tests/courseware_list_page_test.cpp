@@ -2,10 +2,12 @@
 // entries by selection, admin and area; the failure tip's filled limit; the
 // file and folder dialogs (the widget dialog, driven as a user would) and
 // drops within the count, size and suffix limits, symbolic-link loops
-// included; the empty state and the upload button's visibility.
+// included; the empty state and the upload button's visibility; clicks and
+// right clicks through the window system.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <iterator>
 #include <utility>
@@ -28,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -812,3 +815,65 @@ TEST_F(ListPageRows, AClickOnTheCheckBoxOrBesideItChecksTheRowOnce) {
 INSTANTIATE_TEST_SUITE_P(Languages, ListPageLook, ::testing::Values("en", "zh_CN"));
 
 }  // namespace
+
+// Clicks through the window system, as a person's: a row acts on the press
+// of a click, once for a double click, on the row it began on; a right click
+// opens the menu at the pointer.
+class ListPagePointer : public ListPageRows {
+  protected:
+    QPoint titlePoint(int row) {
+        QTableView* table = page.tableView();
+        const QRect cell = table->visualRect(proxy.index(row, TCoursewareListModel::kTitleColumn));
+        return table->viewport()->mapTo(&page,
+                                        QPoint(cell.left() + cell.width() / 3, cell.center().y()));
+    }
+    // The second press comes within the double-click time of the first.
+    void doubleClick(const QPoint& at, const std::function<void()>& between) {
+        QWindow* window = page.windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+        between();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+};
+
+TEST_F(ListPagePointer, ADoubleClickOnAFolderOpensItAndNotWhatTakesItsPlace) {
+    list({document("d", "Docs", kDocumentTypeFolder, 0)});
+    page.updateFileCount(0, 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ASSERT_TRUE(page.isEnabled());
+    QStringList opened;
+    QObject::connect(&page, &TCoursewareListPage::itemOpenRequest, [&] {
+        opened << model.query(proxy.mapToSource(proxy.index(0, 0)))->title();
+    });
+    // The folder's rows come before the second click.
+    doubleClick(titlePoint(0), [&] {
+        model.clear();
+        model.addDocuments({document("1", "inside.pdf", kDocumentTypePdf, 10)});
+    });
+    EXPECT_EQ(opened, QStringList{"Docs"});
+
+    // Clicks further apart each act.
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, Qt::NoModifier, titlePoint(0));
+    EXPECT_EQ(opened, QStringList({"Docs", "inside.pdf"}));
+}
+
+TEST_F(ListPagePointer, ARightClickOpensTheMenuAtThePointer) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
+    page.updateFileCount(2, 0);
+    page.setIndexInfoGetter(
+        [](const QModelIndex&) { return info(1, true, false, false, true, false, false); });
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const QPoint at = titlePoint(row);
+        // The press opens it.
+        QTest::mousePress(page.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        KivoMenu* menu = page.lastContextMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->pos(), page.mapToGlobal(at));
+        menu->close();
+        QTest::mouseRelease(page.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        kivo_testing::drainEvents();
+    }
+}

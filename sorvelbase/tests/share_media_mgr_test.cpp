@@ -241,7 +241,8 @@ TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformatio
     const TShareModelSharedPointer other = mediaShare("m2", "u2", false, TShareModel::kVideoPlayStatePaused);
     shares.shares = {other};
     EXPECT_TRUE(manager->update(other));
-    EXPECT_EQ(remoteStates, QVector<int>{2});
+    // A paused share shows paused, though its stream is pulled.
+    EXPECT_EQ(remoteStates, QVector<int>{3});
     EXPECT_EQ(streams.calls, QStringList({"playAux:u2", "playAux:u2"}));
     EXPECT_EQ(source()->defaultStream(), streams.streamOf("u2_media_0"));
     EXPECT_FALSE(source()->isKeepLastFrame());
@@ -254,7 +255,7 @@ TEST_F(ShareMediaMgrTest, AnotherMembersShareIsPulledAndFollowsItsSideInformatio
     manager->update(other);
     EXPECT_EQ(streams.calls, QStringList{"playAux:u2"});
     EXPECT_EQ(manager->videoSource(), before);
-    EXPECT_EQ(remoteStates, QVector<int>{2});
+    EXPECT_EQ(remoteStates, QVector<int>{3});
 
     KivoGatewayManager* gateway = KivoGatewayManager::instance();
     sorvel_test::LogCapture log;

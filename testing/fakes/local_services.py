@@ -2,7 +2,7 @@
 one process on 127.0.0.1.
 
 usage: local_services.py [--tls FOLDER] [--settings FILE] [--key KEY --iv IV]
-                         [--media FILE]
+                         [--media FILE [--media-folder NAME]]
 Starts the room service (room_fake), the push server (push_fake), the
 scheduling and token service (schedule_fake), the feedback service and
 object store (feedback_fake), the media relay (media_relay) and the
@@ -81,7 +81,7 @@ Every other room call answers code 0.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
-file, converted: a row of its name whose document ID the document service
+file (--media-folder: inside a folder of that name), converted: a row of its name whose document ID the document service
 answers ("/doc/access") with its address there (the same scheme, under
 "/media/"), where its bytes are served, ranges too. A document a client
 uploads is stored, converted and served by the document service
@@ -116,6 +116,7 @@ from fakelib.tls import make_authority_and_server
 import feedback_fake
 from local_rooms import state
 from local_rooms.chat import RoomChat
+from local_rooms import cloud_disk
 from local_rooms.cloud_disk import CloudDisks
 from local_rooms.controls import RoomControls, attend_refusal
 from local_rooms.large import LargeFamily
@@ -383,6 +384,18 @@ def media_entry(path):
             "create_timestamp": state.now_ms(), "kivodocs_file_id": MEDIA_DOCS_ID}
 
 
+def media_entries(path, folder_name):
+    """The disk's rows of the media file, inside a folder of the top level
+    when `folder_name` is given."""
+    media = media_entry(path)
+    if not folder_name:
+        return [media]
+    folder = {"file_id": "media-folder", "file_name": folder_name,
+              "file_type": cloud_disk.FOLDER_TYPE, "status": cloud_disk.CONVERTED,
+              "file_size": 0, "create_timestamp": state.now_ms()}
+    return [folder, dict(media, parent=folder["file_id"])]
+
+
 def serve_media(docs, path):
     """The media file's bytes under "/media/<name>" and its document ID's
     address on the document service."""
@@ -439,6 +452,7 @@ def main():
     parser.add_argument("--key", default=DEFAULT_KEY)
     parser.add_argument("--iv", default=DEFAULT_IV)
     parser.add_argument("--media")
+    parser.add_argument("--media-folder")
     args = parser.parse_args()
     context = _tls_context(args.tls)
     control = ControlChannel()
@@ -446,7 +460,7 @@ def main():
     schedule = schedule_fake.ScheduleFake(context)
     schedule.register(_Prefixed(control, "schedule."))
     relay = media_relay.Relay("127.0.0.1", 0, 8 * 1024 * 1024)
-    seed = (lambda: [media_entry(args.media)]) if args.media else None
+    seed = (lambda: media_entries(args.media, args.media_folder)) if args.media else None
     room = LocalRoomService(args.key, args.iv, context, schedule, relay, seed)
     room.register_commands(_Prefixed(control, "room."))
     feedback = feedback_fake.FeedbackFake(args.key, args.iv, "127.0.0.1", context)

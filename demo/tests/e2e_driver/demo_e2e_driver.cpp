@@ -84,7 +84,9 @@
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
-// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
+// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
+// "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
+// "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -116,11 +118,13 @@
 #include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
+#include "e2e_driver/cloud_disk_click_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/join_mask_steps.h"
 #include "e2e_driver/log_watch_steps.h"
+#include "e2e_driver/media_control_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -496,6 +500,8 @@ int main(int argc, char** argv) {
                                              language.isEmpty() ? "default" : language);
     record_steps::RecordSteps record(&out, shots, role, language.isEmpty() ? "default" : language);
     tool_steps::ToolSteps tools(&out);
+    media_control_steps::MediaControlSteps mediaControls(&out);
+    cloud_disk_click_steps::CloudDiskClickSteps diskClicks(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
@@ -562,6 +568,8 @@ int main(int argc, char** argv) {
         roomKeys.tick();
         notices.tick();
         joinMask.tick();
+        mediaControls.tick();
+        diskClicks.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -634,6 +642,10 @@ int main(int argc, char** argv) {
                 // join_mask_steps.h's own
             } else if (logWatch.handle(command)) {
                 // log_watch_steps.h's own
+            } else if (mediaControls.handle(command)) {
+                // media_control_steps.h's own
+            } else if (diskClicks.handle(command)) {
+                // cloud_disk_click_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

@@ -311,6 +311,50 @@ TEST_F(ShareServiceTest, AStatusSetsOnlyTheFieldsItCarries) {
     EXPECT_TRUE(emitted.take().isEmpty());
 }
 
+// The member's own play-state writes come back as status notices in the
+// order they went: an earlier one's notice is not applied while a later
+// write is out (it would undo it), the last one's is, as is every notice
+// while none is out; a refused write counts as answered.
+TEST_F(ShareServiceTest, AnOwnEarlierPlayStateIsNotAppliedWhileALaterOneIsOut) {
+    enterRoom(listOf(kMovie));
+    const TShareModelSharedPointer movie = service.queryShareModel("m1");
+    QStringList changes;
+    QObject::connect(movie.data(), &TShareModel::videoPlayStateChanged,
+                     [&](TShareModelSharedPointer, TShareModel::VideoPlayState p) {
+                         changes << QString::number(p);
+                     });
+    const auto status = [](int state) {
+        return "{\"data\":{\"id\":\"m1\",\"video_play_state\":" + std::to_string(state) + "}}";
+    };
+    const char* const setState = "/share/set_share_state";
+    modules().script(setState, reply(0));
+    // Paused, then playing again: the pause's notice comes while the play is out.
+    movie->setVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    movie->setVideoPlayState(TShareModel::kVideoPlayStatePlaying);
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(waitForCalls(setState, 2));
+    changes.clear();
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_TRUE(changes.isEmpty()) << "the pause's notice undid the play";
+    notifyAndSettle(kStatusNotify, status(2));
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(movie->getVideoPlayState(), TShareModel::kVideoPlayStatePlaying);
+    // With nothing out, a notice is the room's state.
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_EQ(changes, QStringList{"3"});
+
+    // A refused write brings no notice: the next one is applied.
+    LogCapture log;
+    modules().script(setState, reply(30012));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(waitForCalls(setState, 3));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
+    notifyAndSettle(kStatusNotify, status(2));
+    EXPECT_EQ(changes, QStringList({"3", "2"}));
+}
+
 TEST_F(ShareServiceTest, NotificationsThatDoNotParseChangeNothing) {
     enterRoom(listOf(kBoard), "w1");
     emitted.take();

@@ -1,6 +1,7 @@
 """The room service's cloud disk ("/cloud_disk/..."): one disk per user and
 area ("zoom_type"), made on the user's first call, holding what `seed`
-gives for a new disk (the top level is the folder ""). Listings come in
+gives for a new disk (the top level is the folder "", an entry without a
+"parent" lies there). Listings come in
 pages of the asked size; folders can be created, renamed, moved and deleted;
 an uploaded document's entry is bound into its folder, converted; every
 other call of the family answers code 0. Thread-safe."""
@@ -63,7 +64,7 @@ class CloudDisks:
         if disk is None:
             disk = {}
             for entry in self._seed():
-                disk[entry["file_id"]] = dict(entry, parent="")
+                disk[entry["file_id"]] = dict({"parent": ""}, **entry)
             self._disks[key] = disk
         return disk
 

@@ -384,14 +384,22 @@ bool TShareService::syncMediaPlayState(TShareModelSharedPointer model,
     request.setID(model->getID());
     request.setVideoPlayState(state);
     request.setSheetIndex(0);
+    const QString id = model->getID();
+    const QPointer<TShareServicePrivate> keeper(d);
     const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         this, request, [](ResponsePtr) { HALLA_INFO << "sync media play state success"; },
-        [](ResponsePtr response) {
+        [keeper, id](ResponsePtr response) {
             HALLA_WARNING << "fail to sync media play state" << errorOf(response);
+            // A refused write brings no notice.
+            if (keeper)
+                keeper->takeOwnPlayStateAnswer(id);
         });
-    if (sent == 0)
+    if (sent == 0) {
         HALLA_WARNING << "fail to sync media play state";
-    return sent != 0;
+        return false;
+    }
+    ++d->playStatesInFlight[id];
+    return true;
 }
 
 }  // namespace services

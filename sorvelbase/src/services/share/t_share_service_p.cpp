@@ -124,6 +124,7 @@ void TShareServicePrivate::clear() {
     fileShareIndex.clear();
     shareIndex.clear();
     whiteboardList.clear();
+    playStatesInFlight.clear();
 }
 
 // ---- Start-up: the list, then the current share ----
@@ -266,8 +267,18 @@ void TShareServicePrivate::onShareStatus(const QString& json) {
     // 0 is a field the notification does not carry.
     if (notify.sheetIndex() != 0)
         model->setSheetIndex(static_cast<int>(notify.sheetIndex()));
-    if (notify.videoPlayState() != 0)
+    if (notify.videoPlayState() != 0 && !takeOwnPlayStateAnswer(notify.id()))
         model->setVideoPlayState(videoPlayStateOf(notify.videoPlayState()));
+}
+
+bool TShareServicePrivate::takeOwnPlayStateAnswer(const QString& id) {
+    const auto writes = playStatesInFlight.find(id);
+    if (writes == playStatesInFlight.end())
+        return false;
+    if (--writes.value() > 0)
+        return true;
+    playStatesInFlight.erase(writes);
+    return false;
 }
 
 // ---- The list ----

@@ -66,6 +66,12 @@ class TShareServicePrivate : public QObject {
     QMap<QString, TShareModelSharedPointer> shareIndex;
     QMap<QString, TShareModelSharedPointer> fileShareIndex;
     QVector<TShareModelSharedPointer> whiteboardList;
+    // The member's own play-state writes per share whose status notice has
+    // not come back: the notice of an earlier write is not applied while a
+    // later one is on its way, or it would undo the later one.
+    QMap<QString, int> playStatesInFlight;
+    // Counts one of them as answered; true while later ones are still out.
+    bool takeOwnPlayStateAnswer(const QString& id);
 
     // ---- Share commands (t_share_service_commands.cpp) ----
 

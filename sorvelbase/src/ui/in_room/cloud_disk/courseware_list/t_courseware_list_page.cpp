@@ -1,5 +1,6 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -208,6 +209,7 @@ void TCoursewareListPage::initContentView() {
             &TCoursewareListPage::onCustomContextMenuRequested);
     connect(m_tableView, &QAbstractItemView::clicked, this,
             &TCoursewareListPage::onSingleItemClicked);
+    m_tableView->viewport()->installEventFilter(this);
 
     m_header = new TCoursewareListHeaderPage(Qt::Horizontal, m_tableView);
     m_tableView->setHorizontalHeader(m_header);
@@ -505,7 +507,10 @@ void TCoursewareListPage::onFolderOpened(const QString& dirID, const QString& di
 void TCoursewareListPage::onCustomContextMenuRequested(const QPoint& pos) {
     QObject* from = sender();
     m_menuIndex = from == m_tableView ? m_tableView->indexAt(pos) : QModelIndex();
-    if (auto* widget = qobject_cast<QWidget*>(from))
+    // A scroll area tells the position in its viewport, below the header.
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(from))
+        popupMenu(area->viewport()->mapToGlobal(pos));
+    else if (auto* widget = qobject_cast<QWidget*>(from))
         popupMenu(widget->mapToGlobal(pos));
 }
 
@@ -602,6 +607,20 @@ void TCoursewareListPage::popupMenu(const QPoint& globalPos) {
 }
 
 bool TCoursewareListPage::eventFilter(QObject* watched, QEvent* event) {
+    // A row acts on the press of a click. The second press of a double click
+    // would act again on whatever lies under the pointer by then (the first
+    // file of a folder the first press opened): it and its release are
+    // dropped.
+    if (m_tableView != nullptr && watched == m_tableView->viewport()) {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            m_dropRelease = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_dropRelease) {
+            m_dropRelease = false;
+            return true;
+        }
+    }
     if (watched == m_supportTypes && m_formatTipper != nullptr) {
         if (event->type() == QEvent::Enter) {
             const QPoint corner =
@@ -639,7 +658,7 @@ QString TCoursewareListPage::failureTipText(int code) const {
 }
 
 void TCoursewareListPage::showFailureTip(const QPoint& pos, int code) {
-    m_tipLabel->showMessage(failureTipText(code), m_tableView->mapToGlobal(pos));
+    m_tipLabel->showMessage(failureTipText(code), m_tableView->viewport()->mapToGlobal(pos));
 }
 
 }  // namespace sorvel::inroom::ui

@@ -198,6 +198,8 @@ class TCoursewareListPage : public KivoWidget {
     KivoToolButton* m_moveToButton = nullptr;
     KivoToolButton* m_deleteButton = nullptr;
     QPointer<KivoMenu> m_lastMenu;
+    // The release that ends a dropped double click.
+    bool m_dropRelease = false;
 };
 
 }  // namespace sorvel::inroom::ui

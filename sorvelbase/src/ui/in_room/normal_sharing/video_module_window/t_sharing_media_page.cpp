@@ -1,6 +1,7 @@
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGraphicsProxyWidget>
@@ -78,12 +79,31 @@ QSize minimumSizeFor(const QSharedPointer<KivoVideoSourceModel>& source) {
 
 }  // namespace
 
+// The picture and its background lie over the page and take the pointer's
+// moves without tracking them, so the page never hears them: the
+// application's filter still sees each one.
+class TSharingMediaPage::PointerWatch : public QObject {
+  public:
+    explicit PointerWatch(TSharingMediaPage* page) : QObject(page), m_page(page) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove && watched->isWidgetType() &&
+            m_page->isAncestorOf(static_cast<QWidget*>(watched)))
+            m_page->onPointerMoved();
+        return false;
+    }
+
+  private:
+    TSharingMediaPage* m_page;
+};
+
 TSharingMediaPage::TSharingMediaPage(QSharedPointer<KivoVideoSourceModel> source,
                                      QWidget* surface,
                                      bool watermark,
                                      QObject* parent)
     : TSharingVideoPage(source, surface, false, 1, parent),
-      m_cursorPosition([] { return QCursor::pos(); }) {
+      m_cursorPosition([] { return QCursor::pos(); }), m_pointerWatch(new PointerWatch(this)) {
     setProperty("type", QStringLiteral("media_player"));
     setMinimumSize(minimumSizeFor(source));
     QString sheet;
@@ -305,10 +325,13 @@ void TSharingMediaPage::setBackgroundText(const QString& text) {
 void TSharingMediaPage::enableOperate(bool enabled) {
     HALLA_INFO << "enabled:" << enabled;
     m_operable = enabled;
-    if (enabled)
+    if (enabled) {
         m_volumeSlider->installEventFilter(this);
-    else
+        qApp->installEventFilter(m_pointerWatch);
+    } else {
         m_volumeSlider->removeEventFilter(this);
+        qApp->removeEventFilter(m_pointerWatch);
+    }
     m_progressSlider->setEnabled(enabled);
     m_progressSlider->setProperty("simplified",
                                   enabled ? QStringLiteral("false") : QStringLiteral("true"));
@@ -626,6 +649,10 @@ void TSharingMediaPage::timerEvent(QTimerEvent* event) {
 
 void TSharingMediaPage::mouseMoveEvent(QMouseEvent* event) {
     TSharingVideoPage::mouseMoveEvent(event);
+    onPointerMoved();
+}
+
+void TSharingMediaPage::onPointerMoved() {
     m_outsideTicks = 0;
     if (m_operable && m_footer->isHidden()) {
         showFooterView();

@@ -113,12 +113,16 @@ class TSharingMediaPage : public TSharingVideoPage {
     // when it is already there.
     bool replaceAction(QPointer<QAction>& slot, QAction* action);
     void writeUnheard(QAction* action, int data, void (TSharingMediaPage::*slot)());
+    // A move over the page or anything on it shows the footer.
+    void onPointerMoved();
     void restartFooterTimer();
     void stopFooterTimer();
     void showProgress(int seconds);
     void setPlayButtonToolTip(bool playing);
     void updateVolumeIcon(int volume);
     bool isInFullScreenWindow() const;
+
+    class PointerWatch;
 
     bool m_audioOnly = false;
     QString m_backgroundText;
@@ -136,6 +140,7 @@ class TSharingMediaPage : public TSharingVideoPage {
     int m_footerTimer = 0;
     int m_outsideTicks = 0;
     std::function<QPoint()> m_cursorPosition;
+    PointerWatch* m_pointerWatch;
 
     QFrame* m_footer = nullptr;
     QFrame* m_awaitRow = nullptr;

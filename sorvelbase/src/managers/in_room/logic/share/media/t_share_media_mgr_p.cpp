@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopedValueRollback>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -355,6 +356,8 @@ void TShareMediaMgrPrivate::onReadyOpenAnotherMedia() {
 
 bool TShareMediaMgrPrivate::update(TShareModelSharedPointer share) {
     if (!share) {
+        if (currentShare && !isCurrentMemberShare(currentShare))
+            emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::kVideoPlayStateInitial);
         stopPlay();
         currentShare.reset();
         return true;
@@ -406,7 +409,6 @@ bool TShareMediaMgrPrivate::logStep(const char* step) const {
 
 void TShareMediaMgrPrivate::runPlayStep(const char* step,
                                         const std::function<void(TShareMediaPlayerHandler*)>& sharer,
-                                        ITShareMediaMgr::VideoPlayState shown,
                                         void (ITStreamService::*stream)(const QString&)) {
     if (!logStep(step))
         return;
@@ -414,7 +416,6 @@ void TShareMediaMgrPrivate::runPlayStep(const char* step,
         sharer(playerHandler);
         return;
     }
-    emit m_owner->updatePlayerStateFromRemote(shown);
     ITStreamService* streams = media_share::streamService();
     if (stream && streams)
         (streams->*stream)(currentShare->getCreatorID());
@@ -422,27 +423,34 @@ void TShareMediaMgrPrivate::runPlayStep(const char* step,
 
 void TShareMediaMgrPrivate::startPlay() {
     runPlayStep("start", [](TShareMediaPlayerHandler* handler) { handler->startPlay(); },
-                ITShareMediaMgr::kVideoPlayStatePlaying, &ITStreamService::playAuxStreamByUserID);
+                &ITStreamService::playAuxStreamByUserID);
 }
 
 void TShareMediaMgrPrivate::resumePlay() {
     runPlayStep("resume", [](TShareMediaPlayerHandler* handler) { handler->resumePlay(); },
-                ITShareMediaMgr::kVideoPlayStatePlaying, nullptr);
+                nullptr);
 }
 
 void TShareMediaMgrPrivate::pausePlay() {
     runPlayStep("pause", [](TShareMediaPlayerHandler* handler) { handler->pausePlay(); },
-                ITShareMediaMgr::kVideoPlayStatePaused, nullptr);
+                nullptr);
 }
 
 void TShareMediaMgrPrivate::stopPlay() {
     runPlayStep("stop", [](TShareMediaPlayerHandler* handler) { handler->stopPlay(); },
-                ITShareMediaMgr::kVideoPlayStateInitial, &ITStreamService::stopAuxStreamByUserID);
+                &ITStreamService::stopAuxStreamByUserID);
 }
 
 void TShareMediaMgrPrivate::onSharingModelPlayStateChanged(TShareModelSharedPointer share,
                                                            TShareModel::VideoPlayState state) {
-    if (!isCurrentMemberShare(share))
+    // A watcher shows the share's state, from whichever side it came
+    // (the service's notice or the stream's side information).
+    if (!isCurrentMemberShare(share)) {
+        if (share == currentShare && state != TShareModel::kVideoPlayStateUnknown)
+            emit m_owner->updatePlayerStateFromRemote(ITShareMediaMgr::VideoPlayState(int(state)));
+        return;
+    }
+    if (mirroringPlayer)
         return;
     if (state == TShareModel::kVideoPlayStatePlaying)
         resumePlay();
@@ -523,7 +531,12 @@ void TShareMediaMgrPrivate::onLocalAudioFrameReady(std::shared_ptr<TCustomAudioF
 void TShareMediaMgrPrivate::onLocalPlayerPlayStateChanged(TShareModel::VideoPlayState state) {
     if (!currentShare || !isCurrentMemberShare(currentShare))
         return;
-    currentShare->setVideoPlayState(state);
+    {
+        // A state the player reports may be behind what the user asked of it
+        // since: mirrored into the share, it must not drive the player back.
+        const QScopedValueRollback<bool> mirroring(mirroringPlayer, true);
+        currentShare->setVideoPlayState(state);
+    }
     if (ITShareService* shares = media_share::shareService())
         shares->syncMediaPlayState(currentShare, state);
 }
@@ -578,6 +591,10 @@ void TShareMediaMgrPrivate::onStreamExtraInfoUpdated(QString streamID, QVariantM
 
 void TShareMediaMgrPrivate::syncMediaInfoFromRemote(const QString& streamID, const QVariantMap& map) {
     if (!currentShare || currentShare->getVideoMetaData().streamId != streamID)
+        return;
+    // The sharer hears its own stream's information back, older than its
+    // player: it would move the slider, and so the player, back to it.
+    if (isCurrentMemberShare(currentShare))
         return;
     const QVariantMap data = map.value(QStringLiteral("data")).toMap();
     if (!data.contains(QStringLiteral("shareMedia"))) {

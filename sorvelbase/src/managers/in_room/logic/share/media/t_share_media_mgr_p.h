@@ -79,6 +79,8 @@ class TShareMediaMgrPrivate : public QObject {
     QPointer<TShareMediaPlayerHandler> playerHandler;
     QPointer<services::TWhiteboardIDQueryHandler> idQueryHandler;
     bool canPublish = false;
+    // True while the sharer's player state is copied into its share.
+    bool mirroringPlayer = false;
     OpenningAnotherMediaInfo pendingOpen;
     QString watermark;
 
@@ -121,11 +123,10 @@ class TShareMediaMgrPrivate : public QObject {
     void onPlayerSEIUpdated(const QString& streamID, const QString& text);
     void syncMediaInfoFromRemote(const QString& streamID, const QVariantMap& map);
     bool logStep(const char* step) const;
-    // The sharer drives its player; everyone else shows `shown` and, where
-    // `stream` is given, pulls or drops the sharer's stream with it.
+    // The sharer drives its player; everyone else, where `stream` is given,
+    // pulls or drops the sharer's stream (what it shows follows the share).
     void runPlayStep(const char* step,
                      const std::function<void(TShareMediaPlayerHandler*)>& sharer,
-                     ITShareMediaMgr::VideoPlayState shown,
                      void (ITStreamService::*stream)(const QString&));
 
     TShareMediaMgr* m_owner;

@@ -340,7 +340,16 @@ void TShareMediaPlayerHandler::onMediaProgressValueChanged() {
         startPlay();
         pausePlay();
     }
-    player()->seekTo(m_progressAction->data().toULongLong());
+    const qulonglong position = m_progressAction->data().toULongLong();
+    player()->seekTo(position);
+    // A paused file sends no progress: the members learn the new position
+    // now, and the pause repeats tell it from here on.
+    if (player()->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePausing) {
+        m_pauseInfo.position = position;
+        m_pauseInfo.sendCount = 0;
+        m_pauseTimer->start();
+        emit syncStateAndProgressRequest(TShareModel::kVideoPlayStatePaused, position);
+    }
 }
 
 }  // namespace mgr

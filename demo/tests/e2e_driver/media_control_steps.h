@@ -1,0 +1,183 @@
+// The sharer's media controls used as a person uses them, through the
+// window system's pointer, and what each member's media page shows:
+//   media_state <playing|paused>  the shown media page's play state as it
+//                           shows it: the sharer's centre play button, a
+//                           watcher's pause tip (hidden: playing); on a change
+//   media_second <s>        the position it shows: the sharer's seek slider, a
+//                           watcher's progress line; on a change
+//   media_footer <shown|hidden>  the sharer's footer, on a change
+//   media_done <n>          "media <action,...> <gap ms>" (the sharer): the
+//                           actions done one after the other, at once (gap 0)
+//                           or one each gap; n counts them
+//   media_missed <action>   that action found nothing to press
+// Actions: "play", "pause", "forward", "rewind" pick that item of the page's
+// context menu (a right click on the picture); "hover" moves the pointer over
+// the picture; "footer_play", "footer_forward", "footer_rewind" click that
+// footer button, after moving the pointer over the picture. Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QSlider>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
+
+namespace media_control_steps {
+
+using sorvel::inroom::ui::TSharingMediaPage;
+
+class MediaControlSteps {
+  public:
+    explicit MediaControlSteps(ResultFile* out)
+        : m_out(out), m_state(out, "media_state"), m_second(out, "media_second"),
+          m_footer(out, "media_footer") {
+        QObject::connect(&m_gap, &QTimer::timeout, [this] { next(); });
+    }
+
+    // "media <actions> <gap ms>"; false for another command.
+    bool handle(const QByteArray& command) {
+        if (!command.startsWith("media "))
+            return false;
+        const QStringList parts = QString::fromUtf8(command.mid(6)).split(' ');
+        m_actions = parts.value(0).split(',', Qt::SkipEmptyParts);
+        m_done = 0;
+        const int gap = parts.value(1).toInt();
+        if (gap <= 0) {
+            while (!m_actions.isEmpty())
+                next();
+            return true;
+        }
+        next();
+        m_gap.start(gap);
+        return true;
+    }
+
+    void tick() {
+        TSharingMediaPage* page = room_watch::shownOfType<TSharingMediaPage>();
+        if (page == nullptr)
+            return;
+        if (page->isOperable()) {
+            auto* centre = page->findChild<QWidget*>(QStringLiteral("center_play_btn"));
+            m_state.set(centre != nullptr && centre->isVisible() ? QStringLiteral("paused")
+                                                                 : QStringLiteral("playing"));
+            auto* footer = page->findChild<QWidget*>(QStringLiteral("footer_view"));
+            m_footer.set(footer != nullptr && footer->isVisible() ? QStringLiteral("shown")
+                                                                  : QStringLiteral("hidden"));
+            if (QSlider* slider = seekSlider(page))
+                m_second.set(QString::number(slider->value()));
+        } else {
+            auto* tip = page->findChild<QWidget*>(QStringLiteral("pause_container"));
+            m_state.set(tip != nullptr && tip->isVisible() ? QStringLiteral("paused")
+                                                           : QStringLiteral("playing"));
+            if (QSlider* line = progressLine(page))
+                m_second.set(QString::number(line->value()));
+        }
+    }
+
+  private:
+    void next() {
+        if (m_actions.isEmpty()) {
+            m_gap.stop();
+            return;
+        }
+        const QString action = m_actions.takeFirst();
+        if (!act(action))
+            m_out->write("media_missed " + action);
+        ++m_done;
+        if (m_actions.isEmpty()) {
+            m_gap.stop();
+            m_out->write(QStringLiteral("media_done %1").arg(m_done));
+        }
+    }
+
+    bool act(const QString& action) {
+        TSharingMediaPage* page = room_watch::shownOfType<TSharingMediaPage>();
+        if (page == nullptr)
+            return false;
+        if (action == QLatin1String("play"))
+            return pickMenuItem(page, room_watch::roomText("media_play"));
+        if (action == QLatin1String("pause"))
+            return pickMenuItem(page, room_watch::roomText("pause"));
+        if (action == QLatin1String("forward"))
+            return pickMenuItem(page, room_watch::roomText("play_fast_forward"));
+        if (action == QLatin1String("rewind"))
+            return pickMenuItem(page, room_watch::roomText("play_rewind"));
+        hover(page);
+        if (action == QLatin1String("hover"))
+            return true;
+        if (action == QLatin1String("footer_play"))
+            return clickShown(page->findChild<QWidget*>(QStringLiteral("play_button")));
+        if (action == QLatin1String("footer_forward"))
+            return clickShown(page->findChild<QWidget*>(QStringLiteral("fast_forward_buttons")));
+        if (action == QLatin1String("footer_rewind"))
+            return clickShown(page->findChild<QWidget*>(QStringLiteral("rewind_button")));
+        return false;
+    }
+
+    // Over the middle of the picture, as the pointer comes onto it.
+    static void hover(QWidget* page) {
+        QWidget* window = page->window();
+        const QPoint middle = page->mapTo(window, page->rect().center());
+        QTest::mouseMove(window->windowHandle(), middle - QPoint(20, 20));
+        QTest::mouseMove(window->windowHandle(), middle);
+    }
+
+    static bool clickShown(QWidget* target) {
+        if (target == nullptr || !target->isVisible())
+            return false;
+        QWidget* window = target->window();
+        const QPoint at = target->mapTo(window, target->rect().center());
+        QTest::mouseMove(window->windowHandle(), at);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
+    }
+
+    // A right click on the picture, then the item of that text.
+    static bool pickMenuItem(QWidget* page, const QString& text) {
+        QWidget* window = page->window();
+        const QPoint at = page->mapTo(window, page->rect().center());
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QMenu* menu = room_watch::shownMenu();
+        if (menu == nullptr)
+            return false;
+        for (QAction* item : menu->actions()) {
+            if (item->text() != text)
+                continue;
+            const QPoint middle = menu->actionGeometry(item).center();
+            QTest::mouseMove(menu->windowHandle(), middle);
+            QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, middle);
+            return true;
+        }
+        menu->close();
+        return false;
+    }
+
+    // The footer's slider, and the 2-pixel line watchers see.
+    static QSlider* seekSlider(QWidget* page) {
+        auto* footer = page->findChild<QWidget*>(QStringLiteral("footer_view"));
+        return footer != nullptr ? footer->findChild<QSlider*>() : nullptr;
+    }
+    static QSlider* progressLine(QWidget* page) {
+        for (QSlider* slider : page->findChildren<QSlider*>()) {
+            if (slider->maximumHeight() == 2)
+                return slider;
+        }
+        return nullptr;
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_state;
+    ChangeLine m_second;
+    ChangeLine m_footer;
+    QTimer m_gap;
+    QStringList m_actions;
+    int m_done = 0;
+};
+
+}  // namespace media_control_steps

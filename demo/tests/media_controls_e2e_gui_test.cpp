@@ -1,0 +1,201 @@
+// The sharer's media controls, end to end: the host shares three minutes of
+// red and blue seconds from its cloud disk, starts them with the centre play
+// button, and a student watches. The host then plays, pauses and seeks in
+// the ways a person does, quickly and slowly, from the page's context menu
+// and its footer; after each sequence the room service has seen one
+// play-state write per change the player made, no more, and both members
+// show the same state and position. Closing the share ends every write. The
+// footer shows on a move of the pointer over the picture and hides 3 s after.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/media_fixtures.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+constexpr char kMediaName[] = "long_red_blue.mp4";
+constexpr char kStatePath[] = "/meeting_room/set_share_state";
+constexpr int kPlaying = 2;
+constexpr int kPaused = 3;
+constexpr int kAnywhere = 1 << 20;
+
+struct Sequence {
+    const char* actions;
+    int gapMs;  // 0: each action at once after the one before
+    std::vector<int> writes;  // the play states the room service is sent
+    const char* shown;  // what both members show at the end
+    int moved = kAnywhere;  // seconds a paused one moves the position by
+};
+
+// Each sequence starts where the one before it ended: the page's context
+// menu, then its footer's buttons with it.
+const std::vector<Sequence> kSequences = {
+    {"pause", 0, {kPaused}, "paused"},
+    {"play,pause", 0, {kPlaying, kPaused}, "paused"},
+    {"forward,forward,rewind", 0, {}, "paused"},
+    {"play,forward", 0, {kPlaying}, "playing"},
+    {"pause,play", 600, {kPaused, kPlaying}, "playing"},
+    {"rewind,pause", 0, {kPaused}, "paused"},
+    {"play,pause,forward,play,forward", 0, {kPlaying, kPaused, kPlaying}, "playing"},
+    {"pause,forward,rewind", 600, {kPaused}, "paused"},
+    {"play,rewind,pause,play", 600, {kPlaying, kPaused, kPlaying}, "playing"},
+    {"pause,footer_forward,play", 600, {kPaused, kPlaying}, "playing"},
+    {"footer_rewind,pause,footer_forward", 0, {kPaused}, "paused"},
+};
+
+// The footer's own controls from a playing file: each acts, and both
+// members show where it settled.
+const std::vector<Sequence> kFooterControls = {
+    {"footer_play", 0, {kPaused}, "paused"},
+    {"footer_forward", 0, {}, "paused"},
+    {"footer_rewind", 0, {}, "paused"},
+    {"footer_play", 0, {kPlaying}, "playing"},
+    {"footer_forward", 0, {}, "playing"},
+    {"footer_play", 0, {kPaused}, "paused"},
+    {"footer_play,footer_play", 600, {kPlaying, kPaused}, "paused"},
+};
+
+std::vector<int> playStateWrites(kivo::testing::FakeService& services) {
+    std::vector<int> states;
+    for (const QJsonValue& request : local_services::roomRequests(services, kStatePath))
+        states.push_back(request.toObject().value("video_play_state").toInt());
+    return states;
+}
+
+// Every request the room service received, oldest first.
+QStringList requestPaths(kivo::testing::FakeService& services) {
+    QStringList paths;
+    const QJsonArray all = local_services::call(services, QJsonObject{{"cmd", "room.received"}})
+                               .value("requests")
+                               .toArray();
+    for (const QJsonValue& request : all)
+        paths << request.toObject().value("path").toString();
+    return paths;
+}
+
+std::string text(const std::vector<int>& states) {
+    std::string out;
+    for (int state : states)
+        out += std::to_string(state) + ' ';
+    return out;
+}
+
+kivo::testing::Mp4Fixture threeMinutes() {
+    kivo::testing::Mp4Fixture fixture;
+    fixture.width = 160;
+    fixture.height = 120;
+    fixture.fps = 10;
+    fixture.colours.clear();
+    for (int second = 0; second < 180; ++second)
+        fixture.colours.push_back(second % 2 == 0 ? 0xff0000 : 0x0000ff);
+    return fixture;
+}
+
+class MediaControlsEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_media.isValid());
+        const std::string mp4 = m_media.filePath(kMediaName).toStdString();
+        ASSERT_TRUE(kivo::testing::WriteMp4(mp4, threeMinutes()));
+        m_clients = std::make_unique<demo_test::TwoClients>(
+            std::vector<std::string>{"DEMO_E2E_LANGUAGE=zh_CN"},
+            std::vector<std::string>{"--media", mp4});
+        ASSERT_NO_FATAL_FAILURE(m_clients->join());
+        host().process->WriteLine(std::string("cloud_disk ") + kMediaName);
+        ASSERT_TRUE(waitFor([&] { return host().has("media_play_clicked"); })) << both();
+        ASSERT_TRUE(waitFor([&] { return shownByBoth("playing"); })) << both();
+    }
+
+    demo_test::ScriptedUser& host() { return m_clients->host(); }
+    demo_test::ScriptedUser& student() { return m_clients->student(); }
+    std::string both() const { return m_clients->both(); }
+    static bool waitFor(const std::function<bool()>& condition) {
+        return kivo_testing::waitUntil(condition, kDeadlineMs);
+    }
+    bool shownByBoth(const QString& state) {
+        return host().lastValue("media_state") == state &&
+               student().lastValue("media_state") == state;
+    }
+    // Host and student show the same second (a line sampled between two
+    // of the watcher's updates may lag one).
+    bool samePosition() {
+        const int shared = host().lastValue("media_second").toInt();
+        const int watched = student().lastValue("media_second").toInt();
+        return !host().lastValue("media_second").isEmpty() && qAbs(shared - watched) <= 1;
+    }
+
+    // Runs the sequences in order, each checked before the next starts.
+    void runSequences(const std::vector<Sequence>& sequences) {
+        for (const Sequence& sequence : sequences) {
+            SCOPED_TRACE(sequence.actions);
+            const std::vector<int> before = playStateWrites(m_clients->services());
+            const int from = host().lastValue("media_second").toInt();
+            host().process->WriteLine(
+                QStringLiteral("media %1 %2").arg(sequence.actions).arg(sequence.gapMs).toStdString());
+            ++m_done;
+            ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == m_done; }))
+                << both();
+            EXPECT_TRUE(host().values("media_missed").isEmpty()) << both();
+            std::vector<int> expected = before;
+            expected.insert(expected.end(), sequence.writes.begin(), sequence.writes.end());
+            EXPECT_TRUE(waitFor([&] { return playStateWrites(m_clients->services()) == expected; }))
+                << "sent " << text(playStateWrites(m_clients->services())) << "\n" << both();
+            const QString shown = QString::fromLatin1(sequence.shown);
+            ASSERT_TRUE(waitFor([&] { return shownByBoth(shown); })) << both();
+            if (shown == QLatin1String("paused")) {
+                EXPECT_TRUE(waitFor([&] { return samePosition(); })) << both();
+            }
+            if (sequence.moved != kAnywhere) {
+                EXPECT_EQ(host().lastValue("media_second").toInt(), from + sequence.moved) << both();
+            }
+            // The writes of a loop would show in the next sequence's count.
+        }
+    }
+
+    int m_done = 0;
+    QTemporaryDir m_media;
+    std::unique_ptr<demo_test::TwoClients> m_clients;
+};
+
+TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSettled) {
+    ASSERT_NO_FATAL_FAILURE(runSequences(kSequences));
+
+    // Closed, the share is written to no more: the host's leave, after it,
+    // marks the end of what the client sent.
+    host().process->WriteLine("share_close");
+    ASSERT_TRUE(waitFor([&] { return host().has("share_close_confirmed"); })) << both();
+    ASSERT_TRUE(waitFor([&] { return student().lastValue("share_mode") == "1"; })) << both();
+    m_clients->stop();
+    const QStringList paths = requestPaths(m_clients->services());
+    const int closed = paths.lastIndexOf("/meeting_room/close_share");
+    ASSERT_GE(closed, 0) << paths.join(' ').toStdString();
+    EXPECT_EQ(paths.mid(closed).count(kStatePath), 0) << paths.mid(closed).join(' ').toStdString();
+}
+
+}  // namespace
+
+TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsActsForBoth) {
+    // Shown at the start, gone 3 s later with no move over the page.
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();
+    host().process->WriteLine("media hover 0");
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "shown"; })) << both();
+    ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();
+
+    ++m_done;
+    ASSERT_NO_FATAL_FAILURE(runSequences(kFooterControls));
+    m_clients->stop();
+}
