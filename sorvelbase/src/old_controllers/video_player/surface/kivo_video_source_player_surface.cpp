@@ -16,6 +16,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "common/widgets/caption_fit.h"
+#include "common/widgets/chat_clear_area.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -116,6 +117,9 @@ void KivoVideoSourcePlayerSurface::buildOperationsView() {
         button->installEventFilter(this);
         row->addWidget(button);
     }
+    for (QWidget* read : {static_cast<QWidget*>(m_cameraButton), static_cast<QWidget*>(m_micButton),
+                          static_cast<QWidget*>(m_moreButton)})
+        chat_clear_area::mark(read);
     m_cameraButton->setCheckable(true);
     m_micButton->setCheckable(true);
     m_micButton->setEnabled(false);
@@ -130,6 +134,7 @@ void KivoVideoSourcePlayerSurface::buildOperationsView() {
 void KivoVideoSourcePlayerSurface::buildStatisticsStrip() {
     m_statView = new QFrame(this);
     m_statView->setObjectName(QStringLiteral("stat_view"));
+    chat_clear_area::mark(m_statView);
     m_statView->setStyleSheet(QStringLiteral(
         "#stat_view { background: transparent; border: none; }"
         "#stat_view[quality='0'] { background-color: rgba(28, 201, 55, 0.3); }"
@@ -166,6 +171,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
 
     m_nameFrame = new QFrame(m_userInfoView);
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
+    chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
     auto* frameLayout = new QHBoxLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +207,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     subLayout->addStretch();
     m_subInfoLabel = new QLabel(m_subInfoView);
     m_subInfoLabel->setObjectName(QStringLiteral("user_sub_displayer"));
+    chat_clear_area::mark(m_subInfoLabel);
     m_subInfoLabel->setTextFormat(Qt::PlainText);
     m_subInfoLabel->setFixedHeight(s.infoHeight);
     subLayout->addWidget(m_subInfoLabel);
@@ -211,6 +218,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
 void KivoVideoSourcePlayerSurface::buildNetworkTip() {
     m_networkTip = new QWidget(this);
     m_networkTip->setObjectName(QStringLiteral("tip_network_quality"));
+    chat_clear_area::mark(m_networkTip);
     m_networkTip->setFixedSize(20, 20);
     m_networkTip->setStyleSheet(
         QStringLiteral("#tip_network_quality{background-color:transparent;}"));
