@@ -61,7 +61,8 @@
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page, "chat_switch" switches the room's
-// chat from the send box's options menu, "chat_look <width>" is
+// chat from the send box's options menu, "chat_draft" writes what its input
+// holds, "chat_look <width>" is
 // chat_look_steps.h's, "type_chat <rest|arrive> <text>" chat_typing_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
@@ -602,6 +603,8 @@ int main(int argc, char** argv) {
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
                 chat.switchRoomChat();
+            else if (command == "chat_draft")
+                chat.readDraft();
             else if (command == "members")
                 memberList.open();
             else if (classControls.handle(command)) {

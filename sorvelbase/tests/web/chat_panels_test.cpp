@@ -54,6 +54,13 @@ using sorvel_test::RecordingPageView;
 
 namespace {
 
+// The user's own line, as the chat logic adds it once the chat took it.
+TChatMessageModel ownLine(quint64 id, const QString& text) {
+    TChatMessageModel line = chatLine(id, text);
+    line.isSelfMessage = true;
+    return line;
+}
+
 // The payload of a text-form script, or the literal of a value-form one.
 QString payloadOf(const QString& script) {
     const int stringify = script.indexOf("window.JSON.stringify(");
@@ -331,6 +338,13 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
           "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
           "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));");
     EXPECT_EQ(logic.sent, QStringList{"it's \"me\""});
+    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"it's \\\"me\\\"\"")
+        << "kept till the chat takes it: a refused line is sent again or shortened";
+    logic.add({chatLine(8, "it's \"me\"")});
+    EXPECT_NE(view->ask("document.getElementById('input').value"), "\"\"")
+        << "another member's line of the same text takes nothing";
+    logic.add({ownLine(9, "it's \"me\"")});
+    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"\"");
 
     view->clearScripts();
     click(view, "document.getElementById('arrow').click()");
@@ -451,6 +465,8 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     QTest::keyClicks(face->input(), "sent from the face");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, QStringList{"sent from the face"});
+    EXPECT_EQ(face->draft(), "sent from the face") << "kept till the chat takes it";
+    logic.add({ownLine(4, "sent from the face")});
     EXPECT_TRUE(face->draft().isEmpty());
     QTest::keyClicks(face->input(), "a draft");
 
@@ -463,7 +479,10 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, (QStringList{"sent from the face", "a draft"}));
-    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once sent";
+    ASSERT_FALSE(face.isNull());
+    EXPECT_TRUE(face->isVisible()) << "a line the chat may still refuse stays where it was typed";
+    logic.add({ownLine(5, "a draft")});
+    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once it is taken";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {
