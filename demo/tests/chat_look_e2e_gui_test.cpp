@@ -61,6 +61,17 @@ QStringList lookAtAreas(demo_test::ScriptedUser& user, int width) {
     return user.values("chat_areas_clear").last().split(' ');
 }
 
+// The host shares a whiteboard; true once the sharing area shows it.
+bool shareWhiteboard(demo_test::ScriptedUser& host) {
+    host.process->WriteLine("share_whiteboard");
+    return kivo_testing::waitUntil(
+        [&] {
+            const QString shown = host.lastValue("courseware");
+            return !shown.isEmpty() && shown != "none";
+        },
+        kDeadlineMs);
+}
+
 class ChatLookEndToEnd : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ChatLookEndToEnd, LinesReadOnWhiteAndLeaveTheNameLabelsClear) {
@@ -102,18 +113,45 @@ TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip
         EXPECT_EQ(grid[0].toStdString(), "1") << clients.both();
     }
 
-    host.process->WriteLine("share_whiteboard");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            const QString shown = host.lastValue("courseware");
-            return !shown.isEmpty() && shown != "none";
-        },
-        kDeadlineMs))
-        << clients.both();
+    ASSERT_TRUE(shareWhiteboard(host)) << clients.both();
     const QStringList strip = lookAtAreas(host, kGridWindow);
     ASSERT_EQ(strip.size(), 4) << clients.both();
     EXPECT_GE(strip[3].toInt(), 1) << "the shared page lies under the list: " << clients.both();
     EXPECT_EQ(strip[0].toStdString(), "1") << clients.both();
+    clients.stop();
+}
+
+// The name labels of two members' tiles and the icons beside them, in the
+// grid of a wide and of a narrow window and in the small tiles of the strip
+// above a shared whiteboard: no icon lies over a name, no name past its tile.
+TEST(TileLookEndToEnd, NamesAndIconsKeepTheirPlacesInEveryTileSize) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+    const auto look = [&](int width) {
+        const int before = host.values("tile_names_clear").size();
+        host.process->WriteLine("tile_look " + std::to_string(width));
+        if (!kivo_testing::waitUntil(
+                [&] { return host.values("tile_names_clear").size() > before; }, kDeadlineMs))
+            return QStringList();
+        return host.values("tile_names_clear").last().split(' ');
+    };
+    for (const int width : {kGridWindow, kNarrowWindow}) {
+        SCOPED_TRACE(width);
+        const QStringList grid = look(width);
+        ASSERT_GE(grid.size(), 2) << clients.both();
+        EXPECT_EQ(grid[0].toStdString(), "1") << clients.both();
+        EXPECT_EQ(grid[1].toStdString(), "2") << clients.both();
+    }
+    ASSERT_TRUE(shareWhiteboard(host)) << clients.both();
+    for (const int width : {kGridWindow, kNarrowWindow}) {
+        SCOPED_TRACE(width);
+        const QStringList strip = look(width);
+        ASSERT_GE(strip.size(), 2) << clients.both();
+        EXPECT_EQ(strip[0].toStdString(), "1") << clients.both();
+        EXPECT_EQ(strip[1].toStdString(), "2") << clients.both();
+    }
     clients.stop();
 }
 

@@ -1,5 +1,6 @@
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -353,6 +354,9 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
             limit = width() * height() >= kLargeNameAreaThreshold ? 246 : 182;
     }
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
+    // However small the tile (the strip above a share), the name and the
+    // microphone beside it keep their own places.
+    limit = std::min(limit, nameRoom() - caption_fit::labelWidth(m_nameLabel, QString()));
 
     // The role's own word: the host's caption of the invitation ("Host: %1")
     // introduces a name and reads wrong after one.
@@ -374,13 +378,26 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     const QFontMetrics metrics(m_nameLabel->font());
     const QString whole = name + suffix;
     QString text = whole;
-    if (metrics.horizontalAdvance(text) > limit)
-        text = metrics.elidedText(name, Qt::ElideRight, limit - metrics.horizontalAdvance(suffix)) +
-               suffix;
+    if (metrics.horizontalAdvance(text) > limit) {
+        const int forName = limit - metrics.horizontalAdvance(suffix);
+        // Where even the suffix leaves no room, the whole caption is cut.
+        text = forName >= metrics.horizontalAdvance(QStringLiteral("\u2026"))
+                   ? metrics.elidedText(name, Qt::ElideRight, forName) + suffix
+                   : metrics.elidedText(whole, Qt::ElideRight, std::max(0, limit));
+    }
     // A shortened name keeps the whole one as tool tip; the label holds its
     // padding besides the text.
     caption_fit::setShortened(m_nameLabel, whole, text);
     m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text));
+}
+
+int KivoVideoSourcePlayerSurface::nameRoom() const {
+    const QMargins strip = m_userInfoView->layout()->contentsMargins();
+    const QMargins frame = m_nameFrame->layout()->contentsMargins();
+    const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
+    // The badge's strip lies that far left of the tile's edge.
+    const int inset = m_bottomRight ? sizes().inset : 0;
+    return width() - inset - strip.left() - strip.right() - frame.left() - frame.right() - wave;
 }
 
 void KivoVideoSourcePlayerSurface::setUserSubInfo(const QString& text) {
