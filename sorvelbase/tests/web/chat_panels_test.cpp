@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "common/models/member_model.h"
+#include "common/widgets/chat_clear_area.h"
 #include "common/wordings/kivo_wordings.h"
 #include "export_impl/customized_ui_inner/export_customized_bottom_toolbar_controller.h"
 #include "manager/kivo_qcef_manager.h"
@@ -624,6 +625,48 @@ TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
                               QStringLiteral("chat_popup_%1.png").arg(language));
         window->hide();
     }
+}
+
+// A line over a widget the room keeps clear (a tile's badge or button, a
+// shared page) hides wherever that lies under the list, and shows again once
+// it moved away; the others show.
+TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
+    enter();
+    QWidget room;
+    room.resize(600, 400);
+    RecordingPageView* list = messageList();
+    list->setParent(&room);
+    list->move(10, 20);
+    auto* badge = new QWidget(&room);
+    chat_clear_area::mark(badge);
+    badge->hide();
+    room.show();
+    list->show();
+    logic.add({chatLine(1, "one"), chatLine(2, "two"), chatLine(3, "three")});
+    ASSERT_TRUE(list->waitReady());
+    const auto hidden = [&] {
+        return list->ask("Array.from(document.querySelectorAll('.message')).map(function (m)"
+                         " { return getComputedStyle(m).visibility === 'hidden'; })");
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << hidden().toStdString();
+    const QJsonArray box = QJsonDocument::fromJson(
+                               list->ask("(function () { var r = document.querySelectorAll("
+                                         "'.message')[1].getBoundingClientRect();"
+                                         " return [r.left, r.top, r.width, r.height]; })()")
+                                   .toUtf8())
+                               .array();
+    ASSERT_EQ(box.size(), 4);
+    // Over the second line's middle only, in the room's frame.
+    const QRect second(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+    badge->setGeometry(QRect(second.center() - QPoint(4, 2), QSize(8, 4)).translated(list->pos()));
+    badge->show();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,true,false]"; }, 5000))
+        << hidden().toStdString();
+    badge->move(list->geometry().right() + 20, 0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << "clear of the list again: " << hidden().toStdString();
+    list->setParent(nullptr);
 }
 
 TEST_F(ChatPanelsTest, TheListGetsEachLineOnceFromTheLoadEndOn) {
