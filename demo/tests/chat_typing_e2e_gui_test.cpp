@@ -6,6 +6,7 @@
 // and no key of it fires a room shortcut ("P" opens the member list).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "fixtures/local_services_calls.h"
+#include "fixtures/lone_host.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -111,6 +113,76 @@ TEST(ChatTypingEndToEnd, TheFirstPressOnTheSendBoxTakesTheLineHoweverThePointerC
     for (auto& user : late)
         user->stop();
     clients.stop();
+}
+
+// What the send box holds now, once the client answered: "<face|page> <text>".
+std::string draftNow(demo_test::ScriptedUser& user) {
+    const int asked = user.values("chat_draft").size();
+    user.process->WriteLine("chat_draft");
+    if (!kivo_testing::waitUntil([&] { return user.values("chat_draft").size() > asked; },
+                                 kDeadlineMs))
+        return "<no answer>";
+    return user.values("chat_draft").last().toStdString();
+}
+
+// A line the chat service refuses (sent too soon after the last) and one the
+// client refuses (over the length limit) stay in the box, on the box's face
+// before its page is up and on the page after; a line taken leaves it.
+TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
+    demo_test::LoneHost lone;
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN"));
+    demo_test::ScriptedUser& host = *lone.host;
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    // The room's tip for each refusal, in the client's language; the same
+    // text again is a tip shown anew.
+    const auto waitTip = [&](const QString& text, int before) {
+        return kivo_testing::waitUntil(
+            [&] { return host.values("room_tip").filter(text).size() > before; }, kDeadlineMs);
+    };
+    const QString sentTooSoon = QStringLiteral("发送消息过于频繁，请稍后再试");
+    const QString overTheLimit = QStringLiteral("消息不能超过 100 个字");
+    // The service's least interval between two lines, and a margin.
+    constexpr qint64 kSendIntervalMs = 600;
+    QElapsedTimer sinceLastTaken;
+    for (const std::string box : {"face", "page"}) {
+        SCOPED_TRACE(box);
+        if (sinceLastTaken.isValid())
+            kivo_testing::waitUntil([&] { return sinceLastTaken.elapsed() >= kSendIntervalMs; },
+                                    kDeadlineMs);
+        const QString taken = QString::fromStdString("the first line goes out from the " + box);
+        const QString tooSoon = QString::fromStdString("the second follows too soon on the " + box);
+        // Both at once: the second reaches the service within its least
+        // interval.
+        const int soonTips = host.values("room_tip").filter(sentTooSoon).size();
+        host.process->WriteLine("chat " + taken.toStdString());
+        host.process->WriteLine("chat " + tooSoon.toStdString());
+        ASSERT_TRUE(waitTip(sentTooSoon, soonTips)) << lone.report();
+        EXPECT_EQ(draftNow(host), box + " " + tooSoon.toStdString()) << lone.report();
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([&] { return timesShown(host, taken) == 1; }, kDeadlineMs))
+            << lone.report();
+        EXPECT_EQ(timesSent(*lone.services, tooSoon), 0);
+
+        const QString tooLong = QString(101, box == "face" ? QChar(0x957f) : QChar('x'));
+        const int longTips = host.values("room_tip").filter(overTheLimit).size();
+        host.process->WriteLine("chat " + tooLong.toStdString());
+        ASSERT_TRUE(waitTip(overTheLimit, longTips)) << lone.report();
+        EXPECT_EQ(draftNow(host), box + " " + tooLong.toStdString()) << lone.report();
+        EXPECT_EQ(timesSent(*lone.services, tooLong), 0);
+
+        // Shortened by one, it goes out and leaves the box (and the face
+        // gives way to the page).
+        const QString shortened = tooLong.left(100);
+        host.process->WriteLine("chat " + shortened.toStdString());
+        sinceLastTaken.start();
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([&] { return timesShown(host, shortened) == 1; }, kDeadlineMs))
+            << lone.report();
+        EXPECT_EQ(timesSent(*lone.services, shortened), 1);
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return draftNow(host) == "page "; }, kDeadlineMs))
+            << lone.report();
+    }
+    lone.stop();
 }
 
 }  // namespace

@@ -112,13 +112,20 @@ TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
 
     QTest::keyClicks(face.input(), "one");
     QTest::keyClick(face.input(), Qt::Key_Return);
+    EXPECT_EQ(face.draft(), "one") << "a sent text stays till the chat takes it";
+    face.takeSent("another");
+    EXPECT_EQ(face.draft(), "one");
+    face.takeSent("one");
+    EXPECT_TRUE(face.draft().isEmpty());
     face.input()->setText("two");
     button->click();
+    face.input()->setText("two and more");
+    face.takeSent("two");
+    EXPECT_EQ(face.draft(), "two and more") << "what was typed since stays";
     ASSERT_EQ(sent.count(), 2);
     EXPECT_EQ(sent.at(0).at(0).toString(), "one");
     EXPECT_EQ(sent.at(1).at(0).toString(), "two");
-    EXPECT_TRUE(face.draft().isEmpty());
-    EXPECT_EQ(emptied.count(), 2);
+    EXPECT_EQ(emptied.count(), 1);
 
     face.setInputState(false, "closed");
     EXPECT_FALSE(face.input()->isEnabled());

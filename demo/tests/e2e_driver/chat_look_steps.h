@@ -9,6 +9,10 @@
 //   chat_cut_lines <n>      how many shown lines the list's edges cut
 //   chat_labels_clear <0|1> <n>  whether no line's box meets the rectangle of
 //                           any of the n tile name labels under the list
+//   chat_areas_clear <0|1> <labels> <buttons> <pages>  whether no line's box
+//                           meets a tile's name label, a tile's shown button
+//                           or a shown whiteboard page (a shared document)
+//                           under the list; with how many of each lie there
 // and saves the room window as SHOTS/<role>_chat_look_<language>.png. Main
 // thread.
 #pragma once
@@ -17,6 +21,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QImage>
@@ -31,6 +36,7 @@
 
 #include "e2e_driver/result_file.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
+#include "view/kivo_whiteboard_view.h"
 
 namespace chat_look_steps {
 
@@ -141,25 +147,47 @@ class ChatLookSteps : public QObject {
         m_out->write(QStringLiteral("chat_cut_lines %1").arg(cut));
 
         QWidget* window = list->window();
-        int labels = 0;
-        bool clear = true;
-        for (QWidget* label : window->findChildren<QWidget*>(QStringLiteral("user_displayer"))) {
-            if (!label->isVisible())
-                continue;
-            const QRect rect(label->mapTo(window, QPoint(0, 0)) - list->mapTo(window, QPoint(0, 0)),
-                             label->size());
-            if (!rect.intersects(list->rect()))
-                continue;
-            ++labels;
-            for (const QRect& line : lines)
-                clear = clear && !line.intersects(rect);
-        }
-        m_out->write(QStringLiteral("chat_labels_clear %1 %2").arg(clear ? 1 : 0).arg(labels));
+        writeAreasClear(list, lines);
         window->grab().save(
             QStringLiteral("%1/%2_chat_look_%3.png").arg(m_shots, m_role, m_language));
     }
 
   private:
+    // Writes chat_labels_clear and chat_areas_clear.
+    void writeAreasClear(TeachingToolView* list, const std::vector<QRect>& lines) {
+        QWidget* window = list->window();
+        // Name labels, tile buttons, shared pages.
+        int counts[3] = {0, 0, 0};
+        bool clear[3] = {true, true, true};
+        const auto check = [&](QWidget* widget, int kind) {
+            if (!widget->isVisible())
+                return;
+            const QRect rect(widget->mapTo(window, QPoint(0, 0)) - list->mapTo(window, QPoint(0, 0)),
+                             widget->size());
+            if (!rect.intersects(list->rect()))
+                return;
+            ++counts[kind];
+            for (const QRect& line : lines)
+                clear[kind] = clear[kind] && !line.intersects(rect);
+        };
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->objectName() == QLatin1String("user_displayer"))
+                check(widget, 0);
+            else if (widget->inherits("KivoVideoSourcePlayerSurface"))
+                for (QAbstractButton* button : widget->findChildren<QAbstractButton*>())
+                    check(button, 1);
+            else if (qobject_cast<KIVOWHITEBOARDVIEW::KivoWhiteboardView*>(widget) != nullptr)
+                check(widget, 2);
+        }
+        m_out->write(
+            QStringLiteral("chat_labels_clear %1 %2").arg(clear[0] ? 1 : 0).arg(counts[0]));
+        m_out->write(QStringLiteral("chat_areas_clear %1 %2 %3 %4")
+                         .arg(clear[0] && clear[1] && clear[2] ? 1 : 0)
+                         .arg(counts[0])
+                         .arg(counts[1])
+                         .arg(counts[2]));
+    }
+
     static QRectF rectOf(const QJsonObject& box) {
         return QRectF(box["x"].toDouble(), box["y"].toDouble(), box["w"].toDouble(),
                       box["h"].toDouble());

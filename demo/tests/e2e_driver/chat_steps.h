@@ -7,7 +7,9 @@
 // lines the message list page shows are written as "chat_lines <JSON array
 // of their texts>" whenever they change, and what the send box offers as
 // "chat_box <1|0> <key>": whether its input takes text, and the in-room key
-// of the text it shows in the empty input (the text for another). The pages
+// of the text it shows in the empty input (the text for another);
+// "chat_draft" writes "chat_draft <face|page> <text>", what the send box's
+// input holds (the face's or the page's, whichever shows). The pages
 // are read through an object of the driver's own, published beside the
 // panel's. Main thread.
 #pragma once
@@ -39,6 +41,7 @@ class ChatSteps : public QObject {
 
     void say(const QString& text) { m_pending << text; }
     void switchRoomChat() { m_switchStep = 1; }
+    void readDraft() { m_draftAsked = true; }
 
     void tick() {
         auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
@@ -50,10 +53,16 @@ class ChatSteps : public QObject {
                 pointAt(face);
             if (!m_pending.isEmpty())
                 typeInto(face->input(), m_pending.takeFirst());
+            draft(QStringLiteral("face ") + face->draft());
         }
         if (box != nullptr && box->isLoad()) {
             watchBox(box);
             switchStep(box);
+            // Asked again each tick till the page's bridge answers.
+            if (m_draftAsked)
+                box->runJavaScript(QStringLiteral(
+                    "if (window.__e2e_chat) window.__e2e_chat.draft("
+                    "'page ' + document.getElementById('input').value)"));
         }
         if (!m_pending.isEmpty()) {
             if (box != nullptr && box->isLoad()) {
@@ -81,6 +90,14 @@ class ChatSteps : public QObject {
     }
 
   public slots:
+    // Once an ask.
+    void draft(const QString& text) {
+        if (!m_draftAsked)
+            return;
+        m_draftAsked = false;
+        m_out->write("chat_draft " + text);
+    }
+
     void lines(const QString& texts) {
         if (texts != QLatin1String("[]"))
             m_lines.set(texts);
@@ -155,6 +172,7 @@ class ChatSteps : public QObject {
     ChangeLine m_box;
     QPointer<TeachingToolView> m_watchedBox;
     int m_switchStep = 0;
+    bool m_draftAsked = false;
     // Hidden while folded away or while the pop-up is open: found anyway.
     static TeachingToolView* messageList() {
         for (QWidget* window : QApplication::topLevelWidgets()) {

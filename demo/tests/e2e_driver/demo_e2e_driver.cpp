@@ -61,7 +61,8 @@
 // fixtures/screen_pictures.h>" each, then "picture saved <file>";
 // "close_picture" closes the drop-down ("picture closed"); "chat <text>"
 // sends the text from the send box page, "chat_switch" switches the room's
-// chat from the send box's options menu, "chat_look <width>" is
+// chat from the send box's options menu, "chat_draft" writes what its input
+// holds, "tile_look <width>" is tile_look_steps.h's, "chat_look <width>" is
 // chat_look_steps.h's, "type_chat <rest|arrive> <text>" chat_typing_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
@@ -116,6 +117,7 @@
 #include "e2e_driver/chat_steps.h"
 #include "e2e_driver/chat_typing_steps.h"
 #include "e2e_driver/chat_look_steps.h"
+#include "e2e_driver/tile_look_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_click_steps.h"
@@ -477,6 +479,7 @@ int main(int argc, char** argv) {
     chat_typing_steps::ChatTypingSteps chatTyping(&out);
     chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
                                             language.isEmpty() ? "default" : language);
+    tile_look_steps::TileLookSteps tileLook(&out, shots, role);
     class_control_steps::ClassControlSteps classControls(&out);
     stage_steps::StageSteps stage(&out, ownId);
     room_switch_steps::RoomSwitchSteps roomSwitches(&out, shots, role,
@@ -548,6 +551,7 @@ int main(int argc, char** argv) {
         chat.tick();
         chatTyping.tick();
         chatLook.tick();
+        tileLook.tick();
         classControls.tick();
         stage.tick();
         roomSwitches.tick();
@@ -618,10 +622,14 @@ int main(int argc, char** argv) {
                 loginReleased = true;
             else if (command.startsWith("chat_look "))
                 chatLook.look(command.mid(10).toInt());
+            else if (command.startsWith("tile_look "))
+                tileLook.look(command.mid(10).toInt());
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
                 chat.switchRoomChat();
+            else if (command == "chat_draft")
+                chat.readDraft();
             else if (command == "members")
                 memberList.open();
             else if (classControls.handle(command)) {

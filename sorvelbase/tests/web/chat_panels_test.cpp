@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "common/models/member_model.h"
+#include "common/widgets/chat_clear_area.h"
 #include "common/wordings/kivo_wordings.h"
 #include "export_impl/customized_ui_inner/export_customized_bottom_toolbar_controller.h"
 #include "manager/kivo_qcef_manager.h"
@@ -53,6 +54,13 @@ using sorvel_test::chatLine;
 using sorvel_test::RecordingPageView;
 
 namespace {
+
+// The user's own line, as the chat logic adds it once the chat took it.
+TChatMessageModel ownLine(quint64 id, const QString& text) {
+    TChatMessageModel line = chatLine(id, text);
+    line.isSelfMessage = true;
+    return line;
+}
 
 // The payload of a text-form script, or the literal of a value-form one.
 QString payloadOf(const QString& script) {
@@ -331,6 +339,13 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
           "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
           "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));");
     EXPECT_EQ(logic.sent, QStringList{"it's \"me\""});
+    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"it's \\\"me\\\"\"")
+        << "kept till the chat takes it: a refused line is sent again or shortened";
+    logic.add({chatLine(8, "it's \"me\"")});
+    EXPECT_NE(view->ask("document.getElementById('input').value"), "\"\"")
+        << "another member's line of the same text takes nothing";
+    logic.add({ownLine(9, "it's \"me\"")});
+    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"\"");
 
     view->clearScripts();
     click(view, "document.getElementById('arrow').click()");
@@ -451,6 +466,8 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     QTest::keyClicks(face->input(), "sent from the face");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, QStringList{"sent from the face"});
+    EXPECT_EQ(face->draft(), "sent from the face") << "kept till the chat takes it";
+    logic.add({ownLine(4, "sent from the face")});
     EXPECT_TRUE(face->draft().isEmpty());
     QTest::keyClicks(face->input(), "a draft");
 
@@ -463,7 +480,10 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, (QStringList{"sent from the face", "a draft"}));
-    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once sent";
+    ASSERT_FALSE(face.isNull());
+    EXPECT_TRUE(face->isVisible()) << "a line the chat may still refuse stays where it was typed";
+    logic.add({ownLine(5, "a draft")});
+    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once it is taken";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {
@@ -605,6 +625,48 @@ TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
                               QStringLiteral("chat_popup_%1.png").arg(language));
         window->hide();
     }
+}
+
+// A line over a widget the room keeps clear (a tile's badge or button, a
+// shared page) hides wherever that lies under the list, and shows again once
+// it moved away; the others show.
+TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
+    enter();
+    QWidget room;
+    room.resize(600, 400);
+    RecordingPageView* list = messageList();
+    list->setParent(&room);
+    list->move(10, 20);
+    auto* badge = new QWidget(&room);
+    chat_clear_area::mark(badge);
+    badge->hide();
+    room.show();
+    list->show();
+    logic.add({chatLine(1, "one"), chatLine(2, "two"), chatLine(3, "three")});
+    ASSERT_TRUE(list->waitReady());
+    const auto hidden = [&] {
+        return list->ask("Array.from(document.querySelectorAll('.message')).map(function (m)"
+                         " { return getComputedStyle(m).visibility === 'hidden'; })");
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << hidden().toStdString();
+    const QJsonArray box = QJsonDocument::fromJson(
+                               list->ask("(function () { var r = document.querySelectorAll("
+                                         "'.message')[1].getBoundingClientRect();"
+                                         " return [r.left, r.top, r.width, r.height]; })()")
+                                   .toUtf8())
+                               .array();
+    ASSERT_EQ(box.size(), 4);
+    // Over the second line's middle only, in the room's frame.
+    const QRect second(box[0].toInt(), box[1].toInt(), box[2].toInt(), box[3].toInt());
+    badge->setGeometry(QRect(second.center() - QPoint(4, 2), QSize(8, 4)).translated(list->pos()));
+    badge->show();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,true,false]"; }, 5000))
+        << hidden().toStdString();
+    badge->move(list->geometry().right() + 20, 0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << "clear of the list again: " << hidden().toStdString();
+    list->setParent(nullptr);
 }
 
 TEST_F(ChatPanelsTest, TheListGetsEachLineOnceFromTheLoadEndOn) {

@@ -1,9 +1,19 @@
 // The docked message list. It floats over the room, where the top line of
-// a scrolled list would show as a cut sliver: only whole lines show.
+// a scrolled list would show as a cut sliver: only whole lines show; and
+// where the host says a tile's badge or button or a shared page lies under
+// it ("/SetClearAreas"), no line shows over that.
 (function () {
     'use strict';
     var container = document.getElementById('messages');
     var list = window.HallaMessageList.attach(container);
+    var clearAreas = [];
+
+    function meetsClearArea(box) {
+        return clearAreas.some(function (area) {
+            return box.left < area.x + area.w && area.x < box.right &&
+                box.top < area.y + area.h && area.y < box.bottom;
+        });
+    }
 
     function showWholeLines() {
         var top = container.getBoundingClientRect().top + container.clientTop;
@@ -12,10 +22,18 @@
             var box = row.getBoundingClientRect();
             // Within half a pixel: a line's edge may fall between pixels.
             row.classList.toggle('cut', box.top < top - 0.5 || box.bottom > bottom + 0.5);
+            row.classList.toggle('over_clear_area', meetsClearArea(box));
         });
     }
 
     list.changed = showWholeLines;
+    window.hallaPage.on('/SetClearAreas', function (value) {
+        clearAreas = Array.isArray(value) ? value.filter(function (area) {
+            return area && typeof area === 'object' && [area.x, area.y, area.w, area.h].every(
+                function (n) { return typeof n === 'number' && isFinite(n); });
+        }) : [];
+        showWholeLines();
+    });
     container.addEventListener('scroll', showWholeLines);
     window.addEventListener('resize', showWholeLines);
     if (document.fonts) {

@@ -1,5 +1,6 @@
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "common/widgets/caption_fit.h"
+#include "common/widgets/chat_clear_area.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -116,6 +118,9 @@ void KivoVideoSourcePlayerSurface::buildOperationsView() {
         button->installEventFilter(this);
         row->addWidget(button);
     }
+    for (QWidget* read : {static_cast<QWidget*>(m_cameraButton), static_cast<QWidget*>(m_micButton),
+                          static_cast<QWidget*>(m_moreButton)})
+        chat_clear_area::mark(read);
     m_cameraButton->setCheckable(true);
     m_micButton->setCheckable(true);
     m_micButton->setEnabled(false);
@@ -130,6 +135,7 @@ void KivoVideoSourcePlayerSurface::buildOperationsView() {
 void KivoVideoSourcePlayerSurface::buildStatisticsStrip() {
     m_statView = new QFrame(this);
     m_statView->setObjectName(QStringLiteral("stat_view"));
+    chat_clear_area::mark(m_statView);
     m_statView->setStyleSheet(QStringLiteral(
         "#stat_view { background: transparent; border: none; }"
         "#stat_view[quality='0'] { background-color: rgba(28, 201, 55, 0.3); }"
@@ -166,6 +172,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
 
     m_nameFrame = new QFrame(m_userInfoView);
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
+    chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
     auto* frameLayout = new QHBoxLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -201,6 +208,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     subLayout->addStretch();
     m_subInfoLabel = new QLabel(m_subInfoView);
     m_subInfoLabel->setObjectName(QStringLiteral("user_sub_displayer"));
+    chat_clear_area::mark(m_subInfoLabel);
     m_subInfoLabel->setTextFormat(Qt::PlainText);
     m_subInfoLabel->setFixedHeight(s.infoHeight);
     subLayout->addWidget(m_subInfoLabel);
@@ -211,6 +219,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
 void KivoVideoSourcePlayerSurface::buildNetworkTip() {
     m_networkTip = new QWidget(this);
     m_networkTip->setObjectName(QStringLiteral("tip_network_quality"));
+    chat_clear_area::mark(m_networkTip);
     m_networkTip->setFixedSize(20, 20);
     m_networkTip->setStyleSheet(
         QStringLiteral("#tip_network_quality{background-color:transparent;}"));
@@ -345,6 +354,9 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
             limit = width() * height() >= kLargeNameAreaThreshold ? 246 : 182;
     }
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
+    // However small the tile (the strip above a share), the name and the
+    // microphone beside it keep their own places.
+    limit = std::min(limit, nameRoom() - caption_fit::labelWidth(m_nameLabel, QString()));
 
     // The role's own word: the host's caption of the invitation ("Host: %1")
     // introduces a name and reads wrong after one.
@@ -366,13 +378,26 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     const QFontMetrics metrics(m_nameLabel->font());
     const QString whole = name + suffix;
     QString text = whole;
-    if (metrics.horizontalAdvance(text) > limit)
-        text = metrics.elidedText(name, Qt::ElideRight, limit - metrics.horizontalAdvance(suffix)) +
-               suffix;
+    if (metrics.horizontalAdvance(text) > limit) {
+        const int forName = limit - metrics.horizontalAdvance(suffix);
+        // Where even the suffix leaves no room, the whole caption is cut.
+        text = forName >= metrics.horizontalAdvance(QStringLiteral("\u2026"))
+                   ? metrics.elidedText(name, Qt::ElideRight, forName) + suffix
+                   : metrics.elidedText(whole, Qt::ElideRight, std::max(0, limit));
+    }
     // A shortened name keeps the whole one as tool tip; the label holds its
     // padding besides the text.
     caption_fit::setShortened(m_nameLabel, whole, text);
     m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text));
+}
+
+int KivoVideoSourcePlayerSurface::nameRoom() const {
+    const QMargins strip = m_userInfoView->layout()->contentsMargins();
+    const QMargins frame = m_nameFrame->layout()->contentsMargins();
+    const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
+    // The badge's strip lies that far left of the tile's edge.
+    const int inset = m_bottomRight ? sizes().inset : 0;
+    return width() - inset - strip.left() - strip.right() - frame.left() - frame.right() - wave;
 }
 
 void KivoVideoSourcePlayerSurface::setUserSubInfo(const QString& text) {

@@ -152,6 +152,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
         QMargins frameMargins;
     };
     const Sizes& sizes() const;
+    // The width the tile leaves for the name label beside the microphone.
+    int nameRoom() const;
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
     // The shown member's name, as set with the user information.

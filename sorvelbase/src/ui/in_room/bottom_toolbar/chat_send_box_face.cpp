@@ -146,9 +146,12 @@ void ChatSendBoxFace::send() {
     // As the page: nothing while disabled or empty.
     if (!m_input->isEnabled() || m_input->text().isEmpty())
         return;
-    const QString text = m_input->text();
-    m_input->clear();
-    emit textSent(text);
+    emit textSent(m_input->text());
+}
+
+void ChatSendBoxFace::takeSent(const QString& text) {
+    if (m_input->text() == text)
+        m_input->clear();
 }
 
 bool ChatSendBoxFace::showsInterest(const QEvent* event) {

@@ -33,6 +33,9 @@ class ChatSendBoxFace : public QWidget {
     // window is active).
     bool inputHasFocus() const;
     QLineEdit* input() const { return m_input; }
+    // The chat took `text`: the input is emptied when it still holds it. A
+    // sent text stays in the input till then, so a refused one is not lost.
+    void takeSent(const QString& text);
 
   signals:
     // Once, at the first pointer, press, key or focus given by the user.

@@ -6,6 +6,7 @@
 #include "managers/in_room/ui/chat_frame/chat_message_feed.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "managers/in_room/ui/chat_frame/sent_line_watch.h"
 
 namespace sorvel {
 namespace inroom {
@@ -28,9 +29,15 @@ bool read(const char* tag,
     return true;
 }
 
-void sendText(const QVariant& data) {
+void sendText(const QVariant& data, SentLineWatch* watch) {
+    const QString text = data.userType() == QMetaType::QString ? data.toString() : QString();
+    watch->sent(text);
     if (auto* logic = context_helper::inMeetingInstance<ITChatLogicMgr>())
-        logic->sendText(data.userType() == QMetaType::QString ? data.toString() : QString());
+        logic->sendText(text);
+}
+
+void showTaken(TPluginPageHost& host, const QString& text) {
+    host.run(plugin_bridge::textScript(QStringLiteral("/SendIMTaken"), text));
 }
 
 void translate(const QVariant& data) {

@@ -10,6 +10,7 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
+class SentLineWatch;
 class TPluginPageHost;
 
 namespace chat_page_callbacks {
@@ -21,8 +22,11 @@ bool read(const char* tag,
           const QString& webJson,
           int* type,
           QVariant* data);
-// Type 1000: the chat logic sends the text.
-void sendText(const QVariant& data);
+// Type 1000: the chat logic sends the text, which `watch` keeps till the
+// chat takes it.
+void sendText(const QVariant& data, SentLineWatch* watch);
+// Empties the page's input of `text` once the chat took it.
+void showTaken(TPluginPageHost& host, const QString& text);
 // Type 1103: the chat logic translates the line.
 void translate(const QVariant& data);
 // Connects the panel's line slots (onInsertMessageNotify,

@@ -76,7 +76,7 @@ void TChatBottomUIMgr::createFace(TeachingToolView* view) {
     m_face->setNewFlagShown(m_newFlag);
     connect(m_face, &ChatSendBoxFace::wanted, m_host, &TPluginPageHost::load);
     connect(m_face, &ChatSendBoxFace::textSent, this,
-            [](const QString& text) { chat_page_callbacks::sendText(text); });
+            [this](const QString& text) { chat_page_callbacks::sendText(text, &m_sent); });
     connect(m_face, &ChatSendBoxFace::arrowClicked, this,
             [this] { onArrowRequested(!m_arrowUp); });
     connect(m_face, &ChatSendBoxFace::menuClicked, this, &TChatBottomUIMgr::popupChat);
@@ -156,7 +156,7 @@ void TChatBottomUIMgr::onWebViewCallback(const QString& webJson) {
         return;
     switch (type) {
         case 1000:
-            chat_page_callbacks::sendText(data);
+            chat_page_callbacks::sendText(data, &m_sent);
             break;
         case 1104: {
             const QVariant up = data.toMap().value(QStringLiteral("is_up"));
@@ -200,6 +200,12 @@ void TChatBottomUIMgr::setShowNewFlag(bool show) {
 }
 
 void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
+    const QString taken = m_sent.takenBy(models);
+    if (!taken.isEmpty()) {
+        if (m_face)
+            m_face->takeSent(taken);
+        chat_page_callbacks::showTaken(*m_host, taken);
+    }
     if (!models.isEmpty() && messageListView() != nullptr)
         setShowNewFlag(m_arrowUp);
 }

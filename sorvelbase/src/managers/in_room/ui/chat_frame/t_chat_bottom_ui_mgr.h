@@ -14,6 +14,7 @@
 
 #include "interfaces/managers/chat_message_model.h"
 #include "interfaces/managers/it_chat_bottom_ui_mgr.h"
+#include "managers/in_room/ui/chat_frame/sent_line_watch.h"
 
 class TInRoomEvent;
 class TInRoomEventCapture;
@@ -79,6 +80,7 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     TInRoomEventCapture* m_capture;
     TPluginPageHost* m_host;
     QPointer<ChatSendBoxFace> m_face;
+    SentLineWatch m_sent;
     bool m_arrowUp = false;
     bool m_newFlag = false;
 };

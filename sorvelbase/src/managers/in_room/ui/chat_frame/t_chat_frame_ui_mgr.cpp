@@ -38,7 +38,8 @@ TChatFrameUIMgr::TChatFrameUIMgr(QObject* parent)
                                  QUrl(plugin_bridge::chatPageUrl(QStringLiteral("messageBox"),
                                                                  kWebviewId)),
                                  this)),
-      m_feed(kTag, m_host, false) {
+      m_feed(kTag, m_host, false),
+      m_clearance(m_host) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
 }
 
@@ -94,6 +95,7 @@ void TChatFrameUIMgr::followExportVisibility() {
 void TChatFrameUIMgr::onLoadEnd() {
     HALLA_LINE(kTag, "cef view load ended");
     followExportVisibility();
+    m_clearance.start();
     if (auto* logic = context_helper::inMeetingInstance<ITChatLogicMgr>())
         onInsertMessageNotify(logic->getMessageModels());
 }

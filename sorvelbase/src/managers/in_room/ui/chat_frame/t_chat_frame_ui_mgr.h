@@ -1,6 +1,7 @@
 // TChatFrameUIMgr: the docked chat message list, a 350 x 230 page that the
 // main window places over its content and the send box folds in and out.
-// It feeds the page from the chat logic (new, changed and withdrawn lines)
+// It feeds the page from the chat logic (new, changed and withdrawn lines),
+// keeps its lines off the tiles' badges and buttons and a shared page,
 // and passes the page's translation requests back; a failed translation
 // shows one tooltip in every main window. Main thread.
 #pragma once
@@ -11,6 +12,7 @@
 
 #include "interfaces/managers/chat_message_model.h"
 #include "interfaces/managers/it_chat_frame_ui_mgr.h"
+#include "managers/in_room/ui/chat_frame/chat_line_clearance.h"
 #include "managers/in_room/ui/chat_frame/chat_message_feed.h"
 
 class TInRoomEvent;
@@ -59,6 +61,7 @@ class TChatFrameUIMgr : public QObject, public ITChatFrameUIMgr {
     TInRoomEventCapture* m_capture;
     TPluginPageHost* m_host;
     TChatMessageFeed m_feed;
+    ChatLineClearance m_clearance;
     bool m_pageWanted = false;
 };
 

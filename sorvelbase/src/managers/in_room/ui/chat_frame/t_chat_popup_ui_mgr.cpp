@@ -100,7 +100,7 @@ void TChatPopupUIMgr::onWebViewCallback(const QString& webJson) {
         return;
     switch (type) {
         case 1000:
-            chat_page_callbacks::sendText(data);
+            chat_page_callbacks::sendText(data, &m_sent);
             break;
         case 1102:
             onHidePopupChat();
@@ -145,6 +145,9 @@ void TChatPopupUIMgr::onHidePopupChat() {
 
 void TChatPopupUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
     m_feed.insert(models);
+    const QString taken = m_sent.takenBy(models);
+    if (!taken.isEmpty())
+        chat_page_callbacks::showTaken(*m_host, taken);
 }
 
 void TChatPopupUIMgr::onUpdateMessageNotify(const QVector<TChatMessageModel>& models) {

@@ -14,6 +14,7 @@
 #include "interfaces/managers/chat_message_model.h"
 #include "interfaces/managers/it_chat_popup_ui_mgr.h"
 #include "managers/in_room/ui/chat_frame/chat_message_feed.h"
+#include "managers/in_room/ui/chat_frame/sent_line_watch.h"
 
 class TInRoomEvent;
 class TInRoomEventCapture;
@@ -70,6 +71,7 @@ class TChatPopupUIMgr : public QObject, public ITChatPopupUIMgr {
     TInRoomEventCapture* m_capture;
     TPluginPageHost* m_host;
     TChatMessageFeed m_feed;
+    SentLineWatch m_sent;
 };
 
 }  // namespace mgr

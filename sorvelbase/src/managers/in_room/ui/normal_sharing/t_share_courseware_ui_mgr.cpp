@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "common/widgets/chat_clear_area.h"
 #include "entry/in_room_event_capture.h"
 #include "managers/in_room/ui/normal_sharing/t_share_whiteboard_view_model.h"
 #include "managers/in_room/ui/normal_sharing/t_share_whiteboard_view_model_p.h"
@@ -38,6 +39,8 @@ QWidget* TShareCoursewareUIMgr::createView() {
         return m_page;
     auto* page = new ui::TShareCoursewarePage(nullptr);
     auto* view = new KIVOWHITEBOARDVIEW::KivoWhiteboardView(nullptr);
+    // A shared page's text stays readable under the docked chat.
+    chat_clear_area::mark(view);
     view->setScaleViewAnchor(KIVOWHITEBOARDVIEW::kScaleViewAnchorMouse);
     view->enableWheelScale(true);
     if (TWhiteboardViewModelPrivate* d = TWhiteboardViewModelPrivate::get(m_viewModel))
