@@ -9,6 +9,7 @@
 #include <QStackedLayout>
 
 #include "kivo_halla/kivo_halla.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_slider_button.h"
@@ -62,6 +63,7 @@ QWidget* KivoSettingWidget::initTopBarWidget() {
     auto* close = new QPushButton(bar);
     close->setObjectName(QStringLiteral("globalSettingCloseBtn"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    kivo_escape_key::clickOnEscape(close);
     layout->addWidget(close);
     layout->addSpacing(10);
     return bar;

@@ -10,8 +10,21 @@
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 
 namespace {
+
+// The button a person means by Escape: the light one beside weightier ones.
+const TMessageDialog::ButtonInfo* cancelOf(const QList<TMessageDialog::ButtonInfo>& buttons) {
+    const TMessageDialog::ButtonInfo* cancel = nullptr;
+    bool weightier = false;
+    for (const TMessageDialog::ButtonInfo& info : buttons) {
+        if (info.weight == 0 && cancel == nullptr)
+            cancel = &info;
+        weightier = weightier || info.weight > 0;
+    }
+    return weightier ? cancel : nullptr;
+}
 
 const int kMessageWrapWidth = 300;
 const int kNarrowestWidth = 320;
@@ -90,6 +103,13 @@ void TMessageDialog::setStayOnTop(bool stayOnTop) {
     setWindowFlags(windowFlags());
 }
 
+void TMessageDialog::holdOwnerWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    setParent(window->window(), windowFlags());
+    setWindowModality(Qt::WindowModal);
+}
+
 void TMessageDialog::setTitle(const QString& title) {
     if (title.isEmpty()) {
         m_titleHolder->setFixedHeight(0);
@@ -130,6 +150,7 @@ void TMessageDialog::takeOutWidgets(QLayout* layout) {
 void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
     takeOutWidgets(m_buttonLayout);
     m_buttonLayout->addStretch();
+    const ButtonInfo* cancel = cancelOf(buttons);
     for (const ButtonInfo& info : buttons) {
         auto* button = new MessageButton(info, this);
         button->setProperty("button_weight", info.weight);
@@ -141,6 +162,8 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
             emit buttonClicked(clicked, m_currentOption);
         });
         connect(button, &MessageButton::clickedWithInfo, this, &QWidget::close);
+        if (&info == cancel)
+            kivo_escape_key::clickOnEscape(button);
         m_buttonLayout->addWidget(button, 0);
     }
     m_buttonLayout->addStretch();
