@@ -17,6 +17,7 @@
 #include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
+#include "core_service/kivo_core_service.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
@@ -25,9 +26,12 @@
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
 #include "support/share_media_double.h"
+#include "support/service_doubles.h"
 #include "support/shown_dialog.h"
+#include "support/video_tile_doubles.h"
 #include "support/x_person.h"
 #include "testing/qt_wait.h"
+#include "ui/in_room/top_toolbar/t_top_toolbar.h"
 
 namespace {
 
@@ -142,6 +146,71 @@ TEST_F(RoomDialogsDisplayTest, EscapeClosesTheInviteWindowAsItsCloseButtonDoes) 
     ASSERT_TRUE(waitUntil([&invite] { return QApplication::activeWindow() == &invite; }));
     person.press(XPerson::kEscape);
     EXPECT_TRUE(waitUntil([&invite] { return !invite.isVisible(); }));
+}
+
+// The room's focus ring: the two pixels inside the control's edge, at the
+// middle of each side, in the room's blue.
+bool showsFocusRing(QWidget* control) {
+    const QImage picture = control->grab().toImage();
+    const int w = picture.width();
+    const int h = picture.height();
+    const QColor ring(0x5b, 0x8f, 0xff);
+    for (const QPoint& at : {QPoint(w / 2, 1), QPoint(w / 2, h - 2), QPoint(1, h / 2), QPoint(w - 2, h / 2)}) {
+        if (picture.pixelColor(at) != ring)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(RoomDialogsDisplayTest, TheKeyboardsFocusShowsInTheRoomBarAndInADialog) {
+    sorvel_test::FakeShareService shares;
+    sorvel_test::FakeVideoSourcesMgr sources;
+    world.addService(QStringLiteral("Sorvel.ITShareService"), &shares);
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface(QStringLiteral("Sorvel.ITVideoSourcesMgr"), &sources);
+    world.setRoom(1, QStringLiteral("42"));
+    KivoCoreService::instance()->initRoomService();
+    {
+        sorvel::inroom::ui::TTopToolbar bar(sorvel::inroom::ui::TTopToolbar::kTopToolBarVideo);
+        bar.init();
+        bar.setGeometry(100, 700, 800, sorvel::inroom::ui::TTopToolbar::kHeight);
+        bar.show();
+        ASSERT_TRUE(waitUntil([&bar] { return bar.windowHandle() && bar.windowHandle()->isExposed(); }));
+        person.clickAt(bar.mapToGlobal(QPoint(bar.width() / 2, 2)));
+        ASSERT_TRUE(waitUntil([&bar] { return QApplication::activeWindow() == &bar; }));
+        // The activation may put the focus on a tool already: no mark for it.
+        QWidget* previous = bar.focusWidget();
+        if (previous != nullptr)
+            EXPECT_FALSE(showsFocusRing(previous));
+        for (int tab = 0; tab < 3; ++tab) {
+            person.press(XPerson::kTab);
+            ASSERT_TRUE(waitUntil([&bar, previous] {
+                return bar.focusWidget() != nullptr && bar.focusWidget() != previous;
+            }));
+            QWidget* focused = bar.focusWidget();
+            SCOPED_TRACE(focused->objectName().toStdString());
+            EXPECT_TRUE(showsFocusRing(focused));
+            if (previous != nullptr)
+                EXPECT_FALSE(showsFocusRing(previous));
+            previous = focused;
+        }
+    }
+    KivoCoreService::instance()->uninitRoomService();
+
+    showLeave();
+    ASSERT_TRUE(waitUntil([this] { return shown.get() != nullptr && shown.get()->windowHandle()->isExposed(); }));
+    TMessageDialog* dialog = shown.get();
+    person.click(*dialog->findChild<QLabel*>("message_label"));
+    ASSERT_TRUE(waitUntil([dialog] { return QApplication::activeWindow() == dialog; }));
+    const QList<MessageButton*> buttons = dialog->findChildren<MessageButton*>();
+    for (MessageButton* button : buttons)
+        EXPECT_FALSE(showsFocusRing(button)) << "no mark before a key moved the focus";
+    QWidget* before = dialog->focusWidget();
+    person.press(XPerson::kTab);
+    ASSERT_TRUE(waitUntil([dialog, before] {
+        return dialog->focusWidget() != before && qobject_cast<MessageButton*>(dialog->focusWidget());
+    }));
+    EXPECT_TRUE(showsFocusRing(dialog->focusWidget()));
 }
 
 class RoomSettingsDisplayTest : public sorvel_test::AppServicesFixture {};
