@@ -18,6 +18,7 @@
 
 #include "resources/demo_resources.h"
 #include "sorvelbase/tests/support/x_person.h"
+#include "fixtures/join_window_suite.h"
 #include "testing/qt_wait.h"
 #include "windows/kivo_login_dialog.h"
 #include "wordings/kivo_wordings.h"
@@ -35,12 +36,7 @@ constexpr xcb_keysym_t kBackSpace = 0xff08;
 
 class JoinWindowKeysTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static QTemporaryDir folder;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-        kivo_halla_demo::initDemoResources();
-        ASSERT_TRUE(kivo_halla_demo::installDemoTranslation(QStringLiteral("zh_CN")));
-    }
+    static void SetUpTestSuite() { demo_test::prepareJoinWindowSuite(); }
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb");
         QFile sheet(QStringLiteral(":/resource/HallaDemo.qss"));
