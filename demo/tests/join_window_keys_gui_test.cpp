@@ -163,4 +163,36 @@ TEST_F(JoinWindowKeysTest, ReturnWithAFieldLeftEmptyPointsAtIt) {
     EXPECT_TRUE(joins.isEmpty());
 }
 
+TEST_F(JoinWindowKeysTest, ARefusedKeyAndTheLengthLimitSayWhyUnderTheId) {
+    QLabel* note = nullptr;
+    for (QLabel* label : dialog.findChildren<QLabel*>("LoginFieldNote")) {
+        if (note == nullptr || label->y() < note->y())
+            note = label;
+    }
+    ASSERT_NE(note, nullptr);
+    struct Step {
+        const char* keys;
+        QString field;
+        QString note;
+    };
+    const QString tooLong = KivoWordings::m_quick_join_id_at_most_digits_p.arg(20);
+    const QList<Step> steps = {
+        {"12", "12", ""},
+        {"a", "12", KivoWordings::m_quick_join_id_digits_only},
+        {"3", "123", ""},
+        {"45678901234567890", "12345678901234567890", ""},
+        {"1", "12345678901234567890", tooLong},
+        {" ", "12345678901234567890", KivoWordings::m_quick_join_id_digits_only},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        type(step.keys);
+        // Each step changes the field or the note, or both.
+        waitUntil([&] { return dialog.roomIdEdit()->text() == step.field && note->text() == step.note; });
+        EXPECT_EQ(dialog.roomIdEdit()->text(), step.field);
+        EXPECT_EQ(note->text(), step.note);
+    }
+    EXPECT_FALSE(note->text().contains('%'));
+}
+
 }  // namespace

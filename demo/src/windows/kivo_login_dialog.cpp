@@ -9,7 +9,6 @@
 #include <QListView>
 #include <QMap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QStyleFactory>
 
@@ -18,6 +17,7 @@
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_list_delegates.h"
+#include "windows/kivo_room_id_validator.h"
 #include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
@@ -26,7 +26,6 @@ using kivo_halla_demo::KivoWordings;
 
 namespace {
 
-const char kMeetingIDRegExp[] = "^[0-9]{1,20}$";
 const QMap<int, int>& kRoomTypeMap() {
     static const QMap<int, int> map = {{0, 1}, {1, 5}};
     return map;
@@ -206,8 +205,16 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_roomId->setObjectName(QStringLiteral("LoginLineEdit"));
     m_roomId->setFixedSize(280, 40);
     m_roomId->setPlaceholderText(KivoWordings::m_quick_join_input_id);
-    m_roomId->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString::fromLatin1(kMeetingIDRegExp)), m_roomId));
+    auto* rule = new KivoRoomIdValidator(m_roomId);
+    m_roomId->setValidator(rule);
+    // A refused key or paste leaves the field as it was: the note says why.
+    connect(m_roomId, &QLineEdit::inputRejected, this, [this, rule] {
+        m_roomIdNote->setText(rule->lastRefusal() == KivoRoomIdValidator::kTooLong
+                                  ? KivoWordings::m_quick_join_id_at_most_digits_p.arg(
+                                        KivoRoomIdValidator::kMaxDigits)
+                                  : KivoWordings::m_quick_join_id_digits_only);
+    });
+    connect(m_roomId, &QLineEdit::textEdited, this, [this] { m_roomIdNote->clear(); });
     connect(m_roomId, &QLineEdit::textChanged, this, &KivoLoginDialog::onQuickJoinInfoChanged);
     layout->addWidget(m_roomId);
     m_roomIdNote = makeFieldNote(form);
