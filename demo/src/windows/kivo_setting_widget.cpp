@@ -6,10 +6,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 
 #include "kivo_halla/kivo_halla.h"
-#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_slider_button.h"
@@ -63,7 +63,9 @@ QWidget* KivoSettingWidget::initTopBarWidget() {
     auto* close = new QPushButton(bar);
     close->setObjectName(QStringLiteral("globalSettingCloseBtn"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
-    kivo_escape_key::clickOnEscape(close);
+    // Escape in the window does what its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), close);
+    connect(escape, &QShortcut::activated, close, &QPushButton::click);
     layout->addWidget(close);
     layout->addSpacing(10);
     return bar;
