@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -225,6 +227,12 @@ TEST_F(CameraMenuTest, TheButtonsCaptionsStandWholeInEachLanguage) {
             const QStringList faults = text_fit::faults(shown, QStringLiteral("%1 %2").arg(language).arg(on));
             EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
         }
+        // The preview badge's text lies between the pill's round ends.
+        auto* badge = shown->findChild<QLabel*>("tip");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_LE(QFontMetrics(badge->font()).horizontalAdvance(badge->text()),
+                  badge->width() - badge->height())
+            << language << " " << badge->text().toStdString();
     }
 }
 
