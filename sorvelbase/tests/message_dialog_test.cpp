@@ -90,6 +90,27 @@ TEST_F(MessageDialogTest, MessageWiderThan300Wraps) {
     EXPECT_EQ(label->minimumWidth(), 0);
 }
 
+// A Chinese or Japanese question that wraps ends its lines at its
+// punctuation, each line short enough that nothing breaks inside a word.
+TEST_F(MessageDialogTest, AWrappedChineseOrJapaneseMessageBreaksAtItsPunctuation) {
+    for (const char* language : {"zh_CN", "zh_TW", "ja"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        TMessageDialog asked;
+        asked.setMessage(KivoWordings::m_end_of_conference_p.arg(QStringLiteral("二年级数学复习课")));
+        TLabel* label = asked.findChild<TLabel*>("message_label");
+        const QStringList lines = label->text().split('\n');
+        ASSERT_GE(lines.size(), 2) << language;
+        const QFontMetrics metrics(label->font());
+        for (int i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << language << " line " << i << " " << lines.at(i).toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(lines.at(i)), 300);
+            if (i + 1 < lines.size())
+                EXPECT_TRUE(QStringLiteral("，。、？！：；").contains(lines.at(i).back()));
+        }
+    }
+}
+
 TEST_F(MessageDialogTest, EscapedLineBreakBecomesALineBreak) {
     dialog.setMessage("first\\nsecond");
     EXPECT_EQ(messageLabel()->text(), "first\nsecond");

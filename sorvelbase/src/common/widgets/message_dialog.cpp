@@ -1,5 +1,6 @@
 #include "common/widgets/message_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 
 #include "common/widgets/box_layouts.h"
 #include "common/widgets/message_button.h"
+#include "common/widgets/phrase_breaks.h"
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
@@ -127,6 +129,10 @@ void TMessageDialog::setMessage(const QString& message) {
     // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();
     const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
+    if (wrap) {
+        m_messageLabel->setText(phrase_breaks::breakAtPhrases(
+            text, QFontMetrics(m_messageLabel->font()), kMessageWrapWidth));
+    }
     m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
     m_messageLabel->setWordWrap(wrap);
     // The window is not sized by height for width: without this the lines
