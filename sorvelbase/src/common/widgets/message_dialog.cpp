@@ -125,6 +125,7 @@ void TMessageDialog::setTitle(const QString& title) {
 void TMessageDialog::setMessage(const QString& message) {
     QString text = message;
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    m_message = text;
     m_messageLabel->setText(text);
     // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();

@@ -51,6 +51,9 @@ class TMessageDialog : public KivoWindow {
     // The two characters backslash and n become a line break; a message wider
     // than 300 pixels wraps.
     void setMessage(const QString& message);
+    // The message as set, with its own line breaks but none the dialog
+    // added to wrap it.
+    QString message() const { return m_message; }
     // Both replace (and delete) the widgets of an earlier call.
     void setButtons(const QList<ButtonInfo>& buttons);
     // The last selected option becomes the current one.
@@ -76,6 +79,7 @@ class TMessageDialog : public KivoWindow {
     QWidget* m_titleHolder = nullptr;
     TLabel* m_messageLabel = nullptr;
     SelectOption m_currentOption;
+    QString m_message;
 };
 
 Q_DECLARE_METATYPE(TMessageDialog::ButtonInfo)
