@@ -100,6 +100,14 @@
         <translation>The ID or your name cannot be empty.</translation>
     </message>
     <message>
+        <source>quick_join_id_at_most_digits_p</source>
+        <translation>A class ID has at most %1 digits</translation>
+    </message>
+    <message>
+        <source>quick_join_id_digits_only</source>
+        <translation>Only digits can be typed here</translation>
+    </message>
+    <message>
         <source>quick_join_input_id</source>
         <translation>Enter the ID.</translation>
     </message>

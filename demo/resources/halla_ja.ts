@@ -100,6 +100,14 @@
         <translation>授業IDと名前を入力してください</translation>
     </message>
     <message>
+        <source>quick_join_id_at_most_digits_p</source>
+        <translation>授業IDは最大%1桁です</translation>
+    </message>
+    <message>
+        <source>quick_join_id_digits_only</source>
+        <translation>授業IDには数字のみ入力できます</translation>
+    </message>
+    <message>
         <source>quick_join_input_id</source>
         <translation>授業IDを入力してください</translation>
     </message>

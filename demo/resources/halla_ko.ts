@@ -100,6 +100,14 @@
         <translation>수업 ID와 이름을 입력하세요</translation>
     </message>
     <message>
+        <source>quick_join_id_at_most_digits_p</source>
+        <translation>수업 ID는 최대 %1자리입니다</translation>
+    </message>
+    <message>
+        <source>quick_join_id_digits_only</source>
+        <translation>수업 ID에는 숫자만 입력할 수 있습니다</translation>
+    </message>
+    <message>
         <source>quick_join_input_id</source>
         <translation>수업 ID를 입력하세요</translation>
     </message>

@@ -100,6 +100,14 @@
         <translation>课堂ID/姓名不能为空</translation>
     </message>
     <message>
+        <source>quick_join_id_at_most_digits_p</source>
+        <translation>课堂 ID 最多 %1 位数字</translation>
+    </message>
+    <message>
+        <source>quick_join_id_digits_only</source>
+        <translation>课堂 ID 只能输入数字</translation>
+    </message>
+    <message>
         <source>quick_join_input_id</source>
         <translation>请输入课堂 ID</translation>
     </message>

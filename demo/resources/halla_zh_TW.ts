@@ -100,6 +100,14 @@
         <translation>課堂 ID 和姓名皆不可空白</translation>
     </message>
     <message>
+        <source>quick_join_id_at_most_digits_p</source>
+        <translation>課堂 ID 最多 %1 位數字</translation>
+    </message>
+    <message>
+        <source>quick_join_id_digits_only</source>
+        <translation>課堂 ID 只能輸入數字</translation>
+    </message>
+    <message>
         <source>quick_join_input_id</source>
         <translation>請輸入課堂 ID</translation>
     </message>

@@ -14,6 +14,7 @@
 #include "resources/demo_resources.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "settings/kivo_settings.h"
+#include "fixtures/join_window_suite.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_login_dialog.h"
@@ -23,13 +24,7 @@ namespace {
 
 class LoginDialogTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static QTemporaryDir folder;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
-        kivo_halla_demo::initDemoResources();
-        // Its lists and picker show texts of the table.
-        ASSERT_TRUE(kivo_halla_demo::installDemoTranslation(QStringLiteral("zh_CN")));
-    }
+    static void SetUpTestSuite() { demo_test::prepareJoinWindowSuite(); }
 
     QStringList roles() const {
         QStringList list;

@@ -9,6 +9,7 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+#include "platform/widget_toolkit/kivo_focus_ring.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 
 namespace {
@@ -257,12 +258,14 @@ void KivoToolButton::paintEvent(QPaintEvent* event) {
             painter.end();
             paintDrawnPixmap();
             paintOverlays(option);
+            kivo_focus_ring::paint(this);
             return;
         }
     }
     QToolButton::paintEvent(event);
     paintDrawnPixmap();
     paintOverlays(option);
+    kivo_focus_ring::paint(this);
 }
 
 void KivoToolButton::paintOverlays(const QStyleOptionToolButton& option) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -19,8 +21,10 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/in_room_fixture.h"
 #include "support/room_frame_widgets.h"
+#include "support/english_wordings.h"
 #include "support/service_doubles.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 
 namespace {
 
@@ -202,6 +206,34 @@ TEST_F(CameraMenuTest, CameraSwitchMaskFollowsTheButtonsSize) {
     button->enableMask(true);
     button->setFixedSize(120, 40);
     EXPECT_EQ(button->findChild<QPushButton*>("mask_button")->size(), QSize(120, 40));
+}
+
+// The two buttons share the menu's row: in each language and either state
+// both captions stand whole, none shortened while the row has room.
+TEST_F(CameraMenuTest, TheButtonsCaptionsStandWholeInEachLanguage) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        KivoCameraMenuController menu;
+        QWidget* shown = menu.mainView(true);
+        ASSERT_NE(shown, nullptr);
+        shown->show();
+        for (const bool on : {true, false}) {
+            menu.onCurrentMemberCameraEnableChanged(member, on, {});
+            auto* button = shown->findChild<KivoToolButton*>("menu_btn_camera_switch");
+            EXPECT_EQ(button->text(), on ? KivoWordings::m_close_camera
+                                         : KivoWordings::m_conference_advanced_camera_on)
+                << language;
+            const QStringList faults = text_fit::faults(shown, QStringLiteral("%1 %2").arg(language).arg(on));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        }
+        // The preview badge's text lies between the pill's round ends.
+        auto* badge = shown->findChild<QLabel*>("tip");
+        ASSERT_NE(badge, nullptr);
+        EXPECT_LE(QFontMetrics(badge->font()).horizontalAdvance(badge->text()),
+                  badge->width() - badge->height())
+            << language << " " << badge->text().toStdString();
+    }
 }
 
 TEST_F(CameraMenuTest, SettingsButtonOpensTheCameraPage) {

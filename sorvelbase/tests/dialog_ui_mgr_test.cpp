@@ -188,7 +188,9 @@ TEST_F(DialogUIMgrTest, PlacementOverTheWindow) {
         manager.showDialog(param, nullptr);
         TMessageDialog* dialog = manager.shownDialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->parentWidget() == &primary, c.topLevel == 0);
+        // Detached, it is a window of its own held by the window; else a child.
+        EXPECT_EQ(dialog->parentWidget(), &primary);
+        EXPECT_EQ(dialog->isWindow(), c.topLevel != 0);
         EXPECT_TRUE(dialog->testAttribute(Qt::WA_DeleteOnClose));
         const QRect window = c.topLevel ? primary.geometry() : primary.rect();
         EXPECT_LE(std::abs(dialog->geometry().center().x() - window.center().x()), 1);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QVariant>
 
 #include "common/widgets/box_layouts.h"
@@ -88,6 +89,58 @@ TEST_F(MessageDialogTest, MessageWiderThan300Wraps) {
     EXPECT_EQ(label->contentWidth(), 300);
     EXPECT_FALSE(label->wordWrap());
     EXPECT_EQ(label->minimumWidth(), 0);
+}
+
+// A Chinese or Japanese question that wraps ends its lines at its
+// punctuation, each line short enough that nothing breaks inside a word.
+TEST_F(MessageDialogTest, AWrappedChineseOrJapaneseMessageBreaksAtItsPunctuation) {
+    for (const char* language : {"zh_CN", "zh_TW", "ja"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        TMessageDialog asked;
+        asked.setMessage(KivoWordings::m_end_of_conference_p.arg(QStringLiteral("二年级数学复习课")));
+        TLabel* label = asked.findChild<TLabel*>("message_label");
+        const QStringList lines = label->text().split('\n');
+        ASSERT_GE(lines.size(), 2) << language;
+        const QFontMetrics metrics(label->font());
+        for (int i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << language << " line " << i << " " << lines.at(i).toStdString());
+            EXPECT_LE(metrics.horizontalAdvance(lines.at(i)), 300);
+            if (i + 1 < lines.size())
+                EXPECT_TRUE(QStringLiteral("，。、？！：；").contains(lines.at(i).back()));
+        }
+    }
+}
+
+// Escape presses the light button beside weightier ones, wherever it
+// stands in the row; a dialog without that choice ignores the key.
+TEST(MessageDialogEscapeTest, EscapePressesTheCancelButtonOnly) {
+    struct Case {
+        const char* name;
+        QList<TMessageDialog::ButtonInfo> buttons;
+        QList<int> pressed;  // the ids Escape pressed
+    };
+    const QList<Case> cases = {
+        {"cancel first", {button(0, "Cancel"), button(1, "OK", 0, 1)}, {0}},
+        {"cancel last", {button(1, "OK", 0, 1), button(2, "Leave", 0, 1), button(0, "Cancel")}, {0}},
+        {"one light button", {button(5, "Got it")}, {}},
+        {"two light buttons", {button(5, "A"), button(6, "B")}, {}},
+        {"one weighty button", {button(7, "OK", 0, 1)}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessageDialog dialog(c.buttons);
+        QList<int> pressed;
+        QObject::connect(&dialog, &TMessageDialog::buttonClicked,
+                         [&pressed](const TMessageDialog::ButtonInfo& info,
+                                    const TMessageDialog::SelectOption&) { pressed << info.id; });
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_EQ(pressed, c.pressed);
+        EXPECT_EQ(dialog.isVisible(), c.pressed.isEmpty());
+    }
 }
 
 TEST_F(MessageDialogTest, EscapedLineBreakBecomesALineBreak) {

@@ -2,13 +2,13 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStringListModel>
 #include <QStyleFactory>
 
@@ -17,6 +17,7 @@
 #include "widgets/kivo_move_widget.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_list_delegates.h"
+#include "windows/kivo_room_id_validator.h"
 #include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
@@ -25,7 +26,6 @@ using kivo_halla_demo::KivoWordings;
 
 namespace {
 
-const char kMeetingIDRegExp[] = "^[0-9]{1,20}$";
 const QMap<int, int>& kRoomTypeMap() {
     static const QMap<int, int> map = {{0, 1}, {1, 5}};
     return map;
@@ -61,6 +61,15 @@ QComboBox* makeList(QWidget* parent) {
     return combo;
 }
 
+// A short line under a field that says why the field wants something; its
+// height is the gap below the field, so the form keeps its layout.
+QLabel* makeFieldNote(QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("LoginFieldNote"));
+    note->setFixedSize(280, 14);
+    return note;
+}
+
 void centreItems(QComboBox* combo) {
     for (int i = 0; i < combo->count(); ++i)
         combo->setItemData(i, Qt::AlignCenter, Qt::TextAlignmentRole);
@@ -92,6 +101,8 @@ KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
     headingButton->setFixedHeight(20);
     kivo_halla_demo::fitWidthToCaption(headingButton, 80, 4);
     headingButton->setCheckable(true);
+    // A heading, not a stop of the keyboard.
+    headingButton->setFocusPolicy(Qt::NoFocus);
     heading->addWidget(headingButton);
     heading->addStretch();
     column->addLayout(heading);
@@ -104,6 +115,23 @@ KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
 
     connect(KivoSettings::instance(), &KivoSettings::envTypeChagned, this,
             [this] { updateLinkEnvText(); });
+    setTabStops();
+    m_roomId->setFocus();
+}
+
+// The form first, then the top bar; the bar's buttons and the links take the
+// focus from keys only, so a click leaves no mark on them.
+void KivoLoginDialog::setTabStops() {
+    const QList<QWidget*> stops = {m_roomId,        m_nickname,       m_roomType,
+                                   m_role,          m_quickJoin,      m_createRoom,
+                                   m_linkEnvButton, m_settingsButton, m_minimiseButton,
+                                   m_closeButton};
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    for (QWidget* button : {static_cast<QWidget*>(m_quickJoin), static_cast<QWidget*>(m_createRoom),
+                            static_cast<QWidget*>(m_linkEnvButton), static_cast<QWidget*>(m_settingsButton),
+                            static_cast<QWidget*>(m_minimiseButton), static_cast<QWidget*>(m_closeButton)})
+        button->setFocusPolicy(Qt::TabFocus);
 }
 
 QWidget* KivoLoginDialog::initTopBarWidget() {
@@ -137,6 +165,7 @@ QWidget* KivoLoginDialog::initTopBarWidget() {
     layout->addSpacing(16);
 
     auto* settings = new QPushButton(KivoWordings::m_setting, bar);
+    m_settingsButton = settings;
     settings->setObjectName(QStringLiteral("globalFont12"));
     settings->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     kivo_halla_demo::fitWidthToCaption(settings, 40, 4);
@@ -152,12 +181,14 @@ QWidget* KivoLoginDialog::initTopBarWidget() {
     layout->addWidget(line);
     layout->addSpacing(12);
     auto* minimise = new QPushButton(bar);
+    m_minimiseButton = minimise;
     minimise->setObjectName(QStringLiteral("globalMiniBtn"));
     minimise->setFixedSize(18, 18);
     connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
     layout->addWidget(minimise);
     layout->addSpacing(10);
     auto* close = new QPushButton(bar);
+    m_closeButton = close;
     close->setObjectName(QStringLiteral("globalCloseBtn"));
     close->setFixedSize(18, 18);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -174,11 +205,20 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_roomId->setObjectName(QStringLiteral("LoginLineEdit"));
     m_roomId->setFixedSize(280, 40);
     m_roomId->setPlaceholderText(KivoWordings::m_quick_join_input_id);
-    m_roomId->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QString::fromLatin1(kMeetingIDRegExp)), m_roomId));
+    auto* rule = new KivoRoomIdValidator(m_roomId);
+    m_roomId->setValidator(rule);
+    // A refused key or paste leaves the field as it was: the note says why.
+    connect(m_roomId, &QLineEdit::inputRejected, this, [this, rule] {
+        m_roomIdNote->setText(rule->lastRefusal() == KivoRoomIdValidator::kTooLong
+                                  ? KivoWordings::m_quick_join_id_at_most_digits_p.arg(
+                                        KivoRoomIdValidator::kMaxDigits)
+                                  : KivoWordings::m_quick_join_id_digits_only);
+    });
+    connect(m_roomId, &QLineEdit::textEdited, this, [this] { m_roomIdNote->clear(); });
     connect(m_roomId, &QLineEdit::textChanged, this, &KivoLoginDialog::onQuickJoinInfoChanged);
     layout->addWidget(m_roomId);
-    layout->addSpacing(14);
+    m_roomIdNote = makeFieldNote(form);
+    layout->addWidget(m_roomIdNote);
 
     m_nickname = new QLineEdit(form);
     m_nickname->setObjectName(QStringLiteral("LoginLineEdit"));
@@ -186,7 +226,8 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_nickname->setPlaceholderText(KivoWordings::m_login_input_nickname);
     connect(m_nickname, &QLineEdit::textChanged, this, &KivoLoginDialog::onQuickJoinInfoChanged);
     layout->addWidget(m_nickname);
-    layout->addSpacing(14);
+    m_nicknameNote = makeFieldNote(form);
+    layout->addWidget(m_nicknameNote);
 
     m_roomType = makeList(form);
     m_roomType->addItem(KivoWordings::m_login_class_type_small);
@@ -207,7 +248,6 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_quickJoin->setObjectName(QStringLiteral("LoginBtn"));
     m_quickJoin->setFixedSize(280, 42);
     m_quickJoin->setEnabled(false);
-    m_quickJoin->setShortcut(QKeySequence(Qt::Key_Return));
     m_quickJoin->setCursor(Qt::PointingHandCursor);
     connect(m_quickJoin, &QPushButton::clicked, this, &KivoLoginDialog::quickJoin);
     layout->addWidget(m_quickJoin);
@@ -289,6 +329,10 @@ void KivoLoginDialog::setEnableBtns(bool enable) {
 }
 
 void KivoLoginDialog::onQuickJoinInfoChanged(QString) {
+    if (!m_roomId->text().trimmed().isEmpty())
+        m_roomIdNote->clear();
+    if (!m_nickname->text().trimmed().isEmpty())
+        m_nicknameNote->clear();
     m_quickJoin->setEnabled(!m_roomId->text().trimmed().isEmpty() &&
                             !m_nickname->text().trimmed().isEmpty());
 }
@@ -308,6 +352,29 @@ void KivoLoginDialog::quickJoin() {
     info.roomType = kRoomTypeMap().value(m_roomType->currentIndex(), 1);
     info.role = kRoleMap().value(m_role->currentText().trimmed(), 4);
     emit quickJoinMeeting(info);
+}
+
+void KivoLoginDialog::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        joinFromKeys();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void KivoLoginDialog::joinFromKeys() {
+    if (m_roomId->text().trimmed().isEmpty()) {
+        m_roomId->setFocus(Qt::OtherFocusReason);
+        m_roomIdNote->setText(KivoWordings::m_quick_join_input_id);
+        return;
+    }
+    if (m_nickname->text().trimmed().isEmpty()) {
+        m_nickname->setFocus(Qt::OtherFocusReason);
+        m_nicknameNote->setText(KivoWordings::m_login_input_nickname);
+        return;
+    }
+    quickJoin();
 }
 
 void KivoLoginDialog::showLinkEnvView(bool) {

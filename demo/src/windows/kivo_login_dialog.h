@@ -9,6 +9,7 @@
 #include <QPixmap>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -42,6 +43,11 @@ class KivoLoginDialog : public QDialog {
     QListView* linkEnvList() const { return m_linkEnvList; }
     QWidget* linkEnvPage() const { return m_linkEnvPage; }
 
+  protected:
+    // Return or Enter outside a button joins, or points at the field still
+    // empty; an open list takes its own Return and only picks.
+    void keyPressEvent(QKeyEvent* event) override;
+
   signals:
     void loginClicked();
     void quickJoinMeeting(const KivoLoginDialog::SvQuickJoinRoomInfo& info);
@@ -57,6 +63,8 @@ class KivoLoginDialog : public QDialog {
     void initLinkEnvWiget();
     void initRoleComboData();
     void quickJoin();
+    void joinFromKeys();
+    void setTabStops();
     void updateLinkEnvText();
 
     QWidget* m_topBar = nullptr;
@@ -72,6 +80,11 @@ class KivoLoginDialog : public QDialog {
     QWidget* m_linkEnvPicker = nullptr;
     QLabel* m_linkEnvArrow = nullptr;
     QPushButton* m_linkEnvButton = nullptr;
+    QPushButton* m_settingsButton = nullptr;
+    QPushButton* m_minimiseButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QLabel* m_roomIdNote = nullptr;
+    QLabel* m_nicknameNote = nullptr;
     QWidget* m_linkEnvPage = nullptr;
     QPixmap m_arrowUp;
     QPixmap m_arrowDown;

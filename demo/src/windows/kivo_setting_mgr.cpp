@@ -1,7 +1,10 @@
 #include "windows/kivo_setting_mgr.h"
 
+#include <QApplication>
+
 #include "kivo_halla/kivo_halla.h"
 #include "platform/widget_toolkit/kivo_window_placement.h"
+#include "widgets/kivo_owner_window.h"
 #include "windows/kivo_setting_names.h"
 #include "windows/kivo_setting_widget.h"
 
@@ -23,6 +26,7 @@ KivoSettingMgr::KivoSettingMgr()
 void KivoSettingMgr::showSettingWidget(const QWidget* opener) {
     if (!m_widget->isVisible())
         kivo_window_placement::centreOn(m_widget, opener);
+    kivo_owner_window::hideWithOwner(m_widget, opener != nullptr ? opener : QApplication::activeWindow());
     m_widget->show();
     m_widget->raise();
 }

@@ -16,7 +16,8 @@ class KivoSettingMgr {
 
     KivoSettingWidget* getSettingWidget() const { return m_widget; }
     // Shows the window centred on `opener`'s window (the active window
-    // without one) unless it is shown already.
+    // without one) unless it is shown already. It then belongs to that
+    // window and hides with it.
     void showSettingWidget(const QWidget* opener = nullptr);
 
     void setEnableUploadLog(bool enable);

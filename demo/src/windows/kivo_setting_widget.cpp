@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStackedLayout>
 
 #include "kivo_halla/kivo_halla.h"
@@ -62,6 +63,9 @@ QWidget* KivoSettingWidget::initTopBarWidget() {
     auto* close = new QPushButton(bar);
     close->setObjectName(QStringLiteral("globalSettingCloseBtn"));
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
+    // Escape in the window does what its close button does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), close);
+    connect(escape, &QShortcut::activated, close, &QPushButton::click);
     layout->addWidget(close);
     layout->addSpacing(10);
     return bar;

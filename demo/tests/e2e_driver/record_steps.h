@@ -95,8 +95,7 @@ inline MessageButton* shownDialogButton(const QString& text, QString* question) 
         for (MessageButton* button : dialog->findChildren<MessageButton*>()) {
             if (button->text() != text)
                 continue;
-            if (auto* message = dialog->findChild<QLabel*>(QStringLiteral("message_label")))
-                *question = message->text();
+            *question = dialog->message();
             return button;
         }
     }

@@ -22,7 +22,10 @@ class ShownDialog {
         return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
     }
     QString title() const { return labelText("title_label"); }
-    QString message() const { return labelText("message_label"); }
+    QString message() const {
+        TMessageDialog* dialog = get();
+        return dialog != nullptr ? dialog->message() : QString();
+    }
     QStringList buttonTexts() const {
         QStringList texts;
         if (TMessageDialog* dialog = get()) {

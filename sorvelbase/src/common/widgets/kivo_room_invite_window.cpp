@@ -9,6 +9,7 @@
 
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -84,6 +85,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     close->setIconName(Theme::Icon::kGeneralClose);
     close->setFixedSize(30, 30);
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    kivo_escape_key::clickOnEscape(close);
     titleRow->addSpacing(30);
     titleRow->addStretch();
     titleRow->addWidget(title);

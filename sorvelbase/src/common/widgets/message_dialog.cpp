@@ -1,5 +1,6 @@
 #include "common/widgets/message_dialog.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -7,11 +8,25 @@
 
 #include "common/widgets/box_layouts.h"
 #include "common/widgets/message_button.h"
+#include "common/widgets/phrase_breaks.h"
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 
 namespace {
+
+// The button a person means by Escape: the light one beside weightier ones.
+const TMessageDialog::ButtonInfo* cancelOf(const QList<TMessageDialog::ButtonInfo>& buttons) {
+    const TMessageDialog::ButtonInfo* cancel = nullptr;
+    bool weightier = false;
+    for (const TMessageDialog::ButtonInfo& info : buttons) {
+        if (info.weight == 0 && cancel == nullptr)
+            cancel = &info;
+        weightier = weightier || info.weight > 0;
+    }
+    return weightier ? cancel : nullptr;
+}
 
 const int kMessageWrapWidth = 300;
 const int kNarrowestWidth = 320;
@@ -90,6 +105,13 @@ void TMessageDialog::setStayOnTop(bool stayOnTop) {
     setWindowFlags(windowFlags());
 }
 
+void TMessageDialog::holdOwnerWindow(QWidget* window) {
+    if (window == nullptr)
+        return;
+    setParent(window->window(), windowFlags());
+    setWindowModality(Qt::WindowModal);
+}
+
 void TMessageDialog::setTitle(const QString& title) {
     if (title.isEmpty()) {
         m_titleHolder->setFixedHeight(0);
@@ -103,10 +125,15 @@ void TMessageDialog::setTitle(const QString& title) {
 void TMessageDialog::setMessage(const QString& message) {
     QString text = message;
     text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+    m_message = text;
     m_messageLabel->setText(text);
     // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();
     const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
+    if (wrap) {
+        m_messageLabel->setText(phrase_breaks::breakAtPhrases(
+            text, QFontMetrics(m_messageLabel->font()), kMessageWrapWidth));
+    }
     m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
     m_messageLabel->setWordWrap(wrap);
     // The window is not sized by height for width: without this the lines
@@ -130,6 +157,7 @@ void TMessageDialog::takeOutWidgets(QLayout* layout) {
 void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
     takeOutWidgets(m_buttonLayout);
     m_buttonLayout->addStretch();
+    const ButtonInfo* cancel = cancelOf(buttons);
     for (const ButtonInfo& info : buttons) {
         auto* button = new MessageButton(info, this);
         button->setProperty("button_weight", info.weight);
@@ -141,6 +169,8 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
             emit buttonClicked(clicked, m_currentOption);
         });
         connect(button, &MessageButton::clickedWithInfo, this, &QWidget::close);
+        if (&info == cancel)
+            kivo_escape_key::clickOnEscape(button);
         m_buttonLayout->addWidget(button, 0);
     }
     m_buttonLayout->addStretch();

@@ -3,7 +3,8 @@
 // buttonClicked (with the current option) and then closes the dialog; a
 // count-down that runs out emits countdownTimeout and closes it without
 // buttonClicked. A top-level window; callers usually set delete-on-close.
-// Main thread only.
+// Escape presses the cancel button (the one of weight 0 beside weightier
+// ones); a dialog with no such button ignores the key. Main thread only.
 #pragma once
 
 #include <QList>
@@ -40,11 +41,19 @@ class TMessageDialog : public KivoWindow {
     ~TMessageDialog() override;
 
     void setStayOnTop(bool stayOnTop);
+    // Makes the dialog modal to `window`'s top-level window, its transient
+    // parent: that window takes no input until the dialog is answered. Call
+    // before showing; the dialog stays a window of its own and is deleted
+    // with the window at the latest.
+    void holdOwnerWindow(QWidget* window);
     // An empty title collapses the title area.
     void setTitle(const QString& title);
     // The two characters backslash and n become a line break; a message wider
     // than 300 pixels wraps.
     void setMessage(const QString& message);
+    // The message as set, with its own line breaks but none the dialog
+    // added to wrap it.
+    QString message() const { return m_message; }
     // Both replace (and delete) the widgets of an earlier call.
     void setButtons(const QList<ButtonInfo>& buttons);
     // The last selected option becomes the current one.
@@ -70,6 +79,7 @@ class TMessageDialog : public KivoWindow {
     QWidget* m_titleHolder = nullptr;
     TLabel* m_messageLabel = nullptr;
     SelectOption m_currentOption;
+    QString m_message;
 };
 
 Q_DECLARE_METATYPE(TMessageDialog::ButtonInfo)

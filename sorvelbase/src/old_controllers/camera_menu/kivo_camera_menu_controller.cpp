@@ -6,6 +6,7 @@
 #include <QGraphicsProxyWidget>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -319,11 +320,35 @@ void KivoCameraMenuController::setCameraButtonText(bool cameraOn) {
         cameraOn ? KivoWordings::m_close_camera : KivoWordings::m_conference_advanced_camera_on;
     m_cameraButton->ensurePolished();
     constexpr int kTextPadding = 8;
+    fitSwitchWidth(kTextPadding);
     const QString shown =
         QFontMetrics(m_cameraButton->font())
             .elidedText(text, Qt::ElideRight, m_cameraButton->width() - kTextPadding);
     m_cameraButton->setText(shown);
     m_cameraButton->setToolTip(shown == text ? QString() : text);
+}
+
+// The row holds both buttons at 100 pixels each; a switch whose longer
+// caption needs more takes it from the settings button, down to what the
+// settings caption needs, so the width stays put as the state changes.
+void KivoCameraMenuController::fitSwitchWidth(int padding) {
+    constexpr int kNarrowest = 100;
+    constexpr int kRowWidth = 2 * kNarrowest;
+    auto* settings = m_cameraButton->parentWidget()->findChild<KivoToolButton*>(
+        QStringLiteral("menu_btn_camera_more"));
+    if (settings == nullptr)
+        return;
+    settings->ensurePolished();
+    const QFontMetrics metrics(m_cameraButton->font());
+    const int wanted = qMax(metrics.horizontalAdvance(KivoWordings::m_close_camera),
+                            metrics.horizontalAdvance(KivoWordings::m_conference_advanced_camera_on)) +
+                       padding;
+    const int settingsNeeds = QFontMetrics(settings->font()).horizontalAdvance(settings->text()) + padding;
+    const int width = qBound(kNarrowest, wanted, kRowWidth - settingsNeeds);
+    m_cameraButton->setFixedWidth(width);
+    settings->setFixedWidth(kRowWidth - width);
+    if (QLayout* row = m_cameraButton->parentWidget()->layout())
+        row->activate();
 }
 
 void KivoCameraMenuController::onVideoStateChanged(TMemberModelSharedPointer user, bool enabled) {

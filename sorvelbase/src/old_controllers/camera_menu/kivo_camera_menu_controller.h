@@ -66,6 +66,7 @@ class KivoCameraMenuController : public KivoRoomController {
     void viewDidLoad(RoomService::LoadReason reason, int error) override;
 
   private:
+    void fitSwitchWidth(int padding);
     void buildTree(QWidget* window);
     void openCameraSettings();
     void setCameraButtonText(bool cameraOn);

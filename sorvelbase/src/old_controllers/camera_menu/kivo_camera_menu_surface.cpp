@@ -1,5 +1,6 @@
 #include "old_controllers/camera_menu/kivo_camera_menu_surface.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -37,12 +38,17 @@ KivoCameraMenuSurface::KivoCameraMenuSurface(QWidget* parent) : QWidget(parent) 
     badgeRow->setContentsMargins(0, 0, 0, 0);
     auto* badge = new QLabel(m_tipContainer);
     badge->setObjectName(QStringLiteral("tip"));
-    badge->setFixedSize(80, 30);
     badge->setStyleSheet(QStringLiteral(
         "#tip { background-color: rgba(10,132,254,0.6); border: none; border-radius: 15px; "
         "font-size:12px; color:#edf1fa;}"));
     badge->setAlignment(Qt::AlignCenter);
     badge->setText(KivoWordings::m_only_preview);
+    // The pill is 80 pixels unless its text needs more: the text stays
+    // between the round ends (each half the height).
+    constexpr int kPillHeight = 30;
+    badge->ensurePolished();
+    const int textWidth = QFontMetrics(badge->font()).horizontalAdvance(badge->text());
+    badge->setFixedSize(qMax(80, textWidth + kPillHeight), kPillHeight);
     badgeRow->addStretch();
     badgeRow->addWidget(badge);
     badgeRow->addStretch();

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
@@ -17,6 +18,7 @@ KivoToolButton* setupSettingsTitleBar(QWidget* bar, const QString& title) {
     close->setIconName(QString::fromLatin1(Theme::Icon::kHomePopUpWindowClose));
     close->setAttribute(Qt::WA_TranslucentBackground);
     close->setFixedSize(18, 18);
+    kivo_escape_key::clickOnEscape(close);
     auto* row = new QHBoxLayout(bar);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);

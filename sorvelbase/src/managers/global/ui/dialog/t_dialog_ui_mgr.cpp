@@ -153,10 +153,16 @@ void TDialogUIMgr::showDialogInner(ITDialogUIMgr::WindowName name) {
     const quint64 serial = ++m_lastSerial;
     m_shownSerial = serial;
 
+    // A dialog of its own holds at least its window: a click behind it must
+    // not open a panel or another window while the question is open.
     const bool childOfWindow = param.topLevel == 0;
     if (childOfWindow)
         dialog->setParent(window.data());
-    dialog->setWindowModality(static_cast<Qt::WindowModality>(param.modality));
+    else
+        dialog->holdOwnerWindow(window.data());
+    const auto modality = static_cast<Qt::WindowModality>(param.modality);
+    if (modality != Qt::NonModal)
+        dialog->setWindowModality(modality);
     dialog->setDeleteOnClose(true);
     dialog->setOptions(toSelectOptions(param.options));
     dialog->setButtons(toButtonInfos(param.buttons));

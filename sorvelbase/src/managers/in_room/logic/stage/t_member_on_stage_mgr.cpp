@@ -76,15 +76,16 @@ const QList<TMessageDialog::ButtonInfo>& leaveButtons() {
 }
 
 void showCentredOnRoomWindow(TMessageDialog* dialog) {
-    dialog->adjustSize();
     QRect rect;
     QPoint origin;
     if (KivoAppMiscService* misc = KivoCoreService::instance()->appMiscService()) {
         if (QWidget* window = misc->primaryRoomWindow()) {
+            dialog->holdOwnerWindow(window);
             rect = window->rect();
             origin = window->mapToGlobal(QPoint(0, 0));
         }
     }
+    dialog->adjustSize();
     dialog->show(rect.center() - QPoint(dialog->width() / 2, dialog->height() / 2) + origin);
 }
 

@@ -1,0 +1,12 @@
+// Escape in a dialog does what its cancel or close button does: the key,
+// pressed anywhere in the button's window while that window is active,
+// clicks the button. Main thread; the key goes with the button.
+#pragma once
+
+class QAbstractButton;
+
+namespace kivo_escape_key {
+
+void clickOnEscape(QAbstractButton* button);
+
+}  // namespace kivo_escape_key
