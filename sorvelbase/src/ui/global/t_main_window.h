@@ -7,6 +7,9 @@
 // floating, full screen with the top bar docked; in full screen the bar
 // animator fades the bars under the pointer.
 //
+// The window resizes from its edges and corners down to its minimum, and a
+// double-click on its title maximises and restores it.
+//
 // The window never closes itself: a close request of the platform becomes
 // closeButtonClicked() after the current event, and the main-window manager
 // decides. Screens are those of ScreenInfo. Views handed in are not owned
