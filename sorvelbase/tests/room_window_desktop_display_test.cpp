@@ -2,7 +2,8 @@
 // the test's own, scripts/xvfb-desktop-test), handled as a person does with
 // the pointer: its edges and corners resize it down to its smallest size, a
 // double-click on its title maximises and restores it, a drag of the
-// maximised window's title restores it under the pointer.
+// maximised window's title restores it under the pointer, and the room's
+// layout follows the window manager's full screen in and out.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,15 +13,21 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "support/in_room_fixture.h"
+#include "support/settings_fixture.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
 #include "ui/global/t_main_window.h"
+#include "ui/global/t_main_window_animation.h"
 
 namespace {
 
 using kivo_testing::waitUntil;
+using sorvel::global::mgr::TMainWindowUIMgr;
 using sorvel::global::ui::TMainWindow;
+using sorvel::global::ui::TMainWindowAnimation;
 
 constexpr int kDeadlineMs = 20000;
 const QRect kPlace(100, 100, 1000, 700);
@@ -190,6 +197,64 @@ TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderTheP
     desktop.moveTo(to + QPoint(50, 50));
     kivo_testing::drainEvents();
     EXPECT_EQ(window->geometry(), dropped) << where();
+}
+
+// The room's main-window manager over the window manager's full screen.
+class RoomWindowFullScreen : public sorvel_test::SettingsFixture {
+  protected:
+    void SetUp() override {
+        if (!windowManagerRuns())
+            GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+        SettingsFixture::SetUp();
+        room = std::make_unique<sorvel_test::InRoomFixture>();
+        room->setRoom(1, QStringLiteral("123456789"));
+        room->grant({});
+        settings = makeModel();
+        manager = std::make_unique<TMainWindowUIMgr>();
+        manager->setSettingsModel(settings.get());
+        sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult, 0);
+        window = qobject_cast<TMainWindow*>(
+            manager->getMainWindow(ITMainWindowUIMgr::kMainWindowPrimary));
+        ASSERT_NE(window, nullptr);
+        window->setLeaveFullScreenRelayoutDelay(20);
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, kDeadlineMs));
+    }
+    void TearDown() override {
+        manager.reset();
+        room.reset();
+    }
+
+    // The normal layout: the title bar with its close button over the top bar.
+    bool normalLayout() const {
+        return window->displayMode() == TMainWindowAnimation::kDisplayNormal &&
+               window->titleBar()->isVisible() && window->titleBar()->closeButton()->isVisible() &&
+               window->topContainer()->y() == TMainWindow::kTitleBarHeight;
+    }
+
+    std::unique_ptr<sorvel_test::InRoomFixture> room;
+    std::unique_ptr<KivoSettingsModel> settings;
+    std::unique_ptr<TMainWindowUIMgr> manager;
+    TMainWindow* window = nullptr;
+    kivo_testing::XDesktop desktop;
+};
+
+TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut) {
+    const QSize normal = window->size();
+    desktop.setFullScreenState(window->winId(), true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window->isFullScreen() &&
+                   window->displayMode() != TMainWindowAnimation::kDisplayNormal &&
+                   !window->titleBar()->isVisible() &&
+                   window->size() == window->screen()->geometry().size();
+        },
+        kDeadlineMs));
+    desktop.setFullScreenState(window->winId(), false);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !window->isFullScreen() && normalLayout() && window->size() == normal; },
+        kDeadlineMs))
+        << "display mode " << window->displayMode() << ", title bar "
+        << window->titleBar()->isVisible();
 }
 
 }  // namespace

@@ -71,7 +71,12 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     connect(m_titleBar, &KivoTitleBar::titleClicked, this, &TMainWindow::titleBarClicked);
     connect(m_titleBar, &KivoTitleBar::titleCloseClicked, this, &TMainWindow::closeButtonClicked,
             Qt::QueuedConnection);
-    connect(m_titleBar, &KivoTitleBar::windowStateChanged, this, &TMainWindow::windowStateChanged);
+    // Whatever changed the window's state (the window manager, the room's
+    // own control, a key), the layout follows it: the room asks for a
+    // relayout when full screen came or went.
+    connect(m_titleBar, &KivoTitleBar::windowStateChanged, this, [this](bool, bool fullScreen) {
+        emit windowStateChanged(!fullScreen, fullScreen != m_fullScreen);
+    });
     (new KivoWindowBorderResizer(this, kResizeBorder, false))->watchWholeWindow();
 
     m_topContainer = new QWidget(this);

@@ -106,6 +106,9 @@ class TMainWindow : public QWidget {
     void titleBarClicked(bool clickedInText);
     void closeButtonClicked();
     void roomWindowCloseRequest();
+    // On every window-state change: whether the window is out of full
+    // screen, and whether that differs from the display mode asked for
+    // last (the layout must follow).
     void windowStateChanged(bool isNormal, bool postChanged);
     void retryRequested();
 
