@@ -3,7 +3,8 @@
 // the pointer: its edges and corners resize it down to its smallest size, a
 // double-click on its title maximises and restores it, a drag of the
 // maximised window's title restores it under the pointer, and the room's
-// layout follows the window manager's full screen in and out.
+// layout follows the window manager's full screen in and out; each window
+// names itself to the window manager as its title bar does.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,9 +14,16 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "common/widgets/kivo_room_invite_window.h"
+#include "common/widgets/message_dialog.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "support/app_services_fixture.h"
 #include "support/in_room_fixture.h"
+#include "support/qt_print.h"
 #include "support/settings_fixture.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
@@ -255,6 +263,64 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
         kDeadlineMs))
         << "display mode " << window->displayMode() << ", title bar "
         << window->titleBar()->isVisible();
+}
+
+
+// What a task bar or a window list shows for each window: its own title.
+class WindowNamesTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        AppServicesFixture::SetUp();
+    }
+    // The name the window manager reads, once the shown window has one.
+    QString shownName(QWidget* window) {
+        window->show();
+        QString name;
+        waitUntil(
+            [&] {
+                name = desktop.windowManagerName(window->winId());
+                return window->isVisible() && !name.isEmpty() &&
+                       name != QCoreApplication::applicationName();
+            },
+            kDeadlineMs);
+        return name;
+    }
+
+    kivo_testing::XDesktop desktop;
+};
+
+TEST_F(WindowNamesTest, EachWindowNamesItselfAsItsTitleBarDoes) {
+    KivoSettingsController* controller = startAppService()->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    ASSERT_NE(controller->mainView(), nullptr);
+    EXPECT_EQ(shownName(controller->mainView()), KivoWordings::m_setting);
+    controller->showHotKeyWindow();
+    ASSERT_NE(controller->hotKeyWindow(), nullptr);
+    EXPECT_EQ(shownName(controller->hotKeyWindow()), KivoWordings::m_shortcut_info);
+    controller->hotKeyWindow()->close();
+    controller->closeMainView();
+
+    TMainWindow room;
+    room.setTitleBarText(QStringLiteral("Design review(ID: 123)"));
+    EXPECT_EQ(shownName(&room), QStringLiteral("Design review(ID: 123)"));
+    // A new title (a large class's live ID) names the window again.
+    room.setTitleBarText(QStringLiteral("Design review(Live ID: 9)"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return desktop.windowManagerName(room.winId()) ==
+                   QStringLiteral("Design review(Live ID: 9)");
+        },
+        kDeadlineMs));
+
+    auto* invite = new KivoRoomInviteWindow(nullptr, {{QStringLiteral("is_live"), false}}, 0);
+    EXPECT_EQ(shownName(invite), KivoWordings::m_invite_attendees);
+    invite->close();
+
+    TMessageDialog dialog(KivoWordings::m_conference_leave, QStringLiteral("?"), {});
+    EXPECT_EQ(shownName(&dialog), KivoWordings::m_conference_leave);
 }
 
 }  // namespace

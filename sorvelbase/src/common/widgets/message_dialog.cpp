@@ -91,6 +91,7 @@ void TMessageDialog::setStayOnTop(bool stayOnTop) {
 }
 
 void TMessageDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
     if (title.isEmpty()) {
         m_titleHolder->setFixedHeight(0);
         return;
