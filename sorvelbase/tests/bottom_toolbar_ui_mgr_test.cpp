@@ -149,6 +149,29 @@ TEST_F(BottomToolbarUIMgrTest, ShareIsRefusedWhileAnotherMemberSharesTheScreen) 
     EXPECT_EQ(triggered.size(), 1);
 }
 
+// The open member window follows the room window's size, whole inside it:
+// its close button and its buttons stay in reach.
+TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowStaysInsideTheRoomWindowAsItShrinks) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->action("member")->trigger();
+    QWidget* members = memberList.list;
+    ASSERT_FALSE(members->isHidden());
+    // The smallest room window, one on a screen of 800 x 600, and back.
+    const QSize sizes[] = {{880, 540}, {790, 518}, {1280, 720}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        EXPECT_EQ(members->pos(),
+                  QPoint(size.width() - 1 - 300 - 10, (size.height() - 400) / 2));
+        EXPECT_TRUE(mainWindow.rect().contains(members->geometry()));
+    }
+    // Closed, it is left where it is.
+    members->hide();
+    mainWindow.resize(880, 540);
+    EXPECT_EQ(members->pos(), QPoint(969, 160));
+}
+
 TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge) {
     std::unique_ptr<QWidget> container(
         manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
