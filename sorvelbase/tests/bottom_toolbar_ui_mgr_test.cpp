@@ -564,6 +564,7 @@ TEST_F(BottomToolbarUIMgrTest, WhereTheChatBoxGivesWayTheMoreMenuOpensTheChat) {
         EXPECT_EQ(entry->text(), KivoWordings::m_chat);
         EXPECT_EQ(menu->size(), roomy + QSize(0, 40)) << "the menu holds the entry whole";
     }
+    sorvel_test::keepShot(menu->grab().toImage(), QStringLiteral("room_more_menu_chat.png"));
     entry->click();
     EXPECT_EQ(opened, QStringList{"chat:show"});
 
