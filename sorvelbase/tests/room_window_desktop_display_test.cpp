@@ -99,20 +99,24 @@ class RoomWindowOnADesktop : public ::testing::Test {
         if (!press())
             return false;
         desktop.moveTo(from + (to - from) / 4);
-        // The hand keeps moving a little at the end of its way: a window
-        // manager that took the drag over late follows the next motion.
+        const bool reached = moveHeld(from, to, done);
+        // A window manager that has the drag takes the release.
+        desktop.release();
+        return reached;
+    }
+    // The held pointer on its way from `from` to `to`, until `done` holds.
+    // The hand keeps moving a little at the end of its way: a window
+    // manager that took the drag over late follows the next motion.
+    bool moveHeld(const QPoint& from, const QPoint& to, const std::function<bool()>& done) {
         const QPoint step = to - from;
         const QPoint nearTo = to - QPoint(step.x() > 0 ? 1 : -1, step.y() > 0 ? 1 : -1);
-        const bool reached = waitUntil(
+        return waitUntil(
             [&] {
                 desktop.moveTo(nearTo);
                 desktop.moveTo(to);
                 return done();
             },
             kDeadlineMs);
-        // A window manager that has the drag takes the release.
-        desktop.release();
-        return reached;
     }
     // Each step of the hand once the window has seen the one before (the
     // window manager passes a press on after its own look at it).
@@ -190,16 +194,22 @@ TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderTheP
     ASSERT_TRUE(waitUntil(
         [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
         << where();
-    // Grabbed at 3/4 across the title, dropped lower down.
+    // Grabbed at 3/4 across the title, carried down, then on.
     const QPoint from = titleAt(0.75);
-    const QPoint to = from + QPoint(-200, 250);
-    EXPECT_TRUE(drag(from, to, [&] {
+    const QPoint via = from + QPoint(-100, 120);
+    const QPoint to = via + QPoint(-100, 130);
+    const auto restoredUnder = [&](const QPoint& pointer) {
         const QRect g = window->geometry();
-        const QPoint grip = to - g.topLeft();
+        const QPoint grip = pointer - g.topLeft();
         return !window->isMaximized() && g.size() == kPlace.size() && grip.y() >= 0 &&
                grip.y() < TMainWindow::kTitleBarHeight &&
                qAbs(grip.x() - int(0.75 * g.width())) <= 8;
-    })) << where();
+    };
+    pointAt(from);
+    ASSERT_TRUE(press());
+    EXPECT_TRUE(moveHeld(from, via, [&] { return restoredUnder(via); })) << where();
+    EXPECT_TRUE(moveHeld(via, to, [&] { return restoredUnder(to); })) << where();
+    desktop.release();
     // The window stays where it was dropped.
     const QRect dropped = window->geometry();
     desktop.moveTo(to + QPoint(50, 50));
