@@ -1,6 +1,6 @@
 # kivo_add_tests(<folder> LIBS <libs...> [LABEL <label>] [MAIN <target>]
 #                [PREFIX <prefix>] [NO_TSAN <test names...>] [XVFB <test names...>]
-#                [SERIAL <test names...>])
+#                [DESKTOP <test names...>] [SERIAL <test names...>])
 #
 # Every <folder>/tests/*_test.cpp becomes its own test program, discovered by
 # CTest. The label is `unit` unless given; a file named *_service_test.cpp is
@@ -9,7 +9,8 @@
 # scripts/test runs every test under ThreadSanitizer too, except the programs
 # named under NO_TSAN: their label gets the suffix `-notsan` (say why where
 # you name them). Tests named under XVFB run on a virtual X display of their
-# own (scripts/xvfb-test). Programs named under SERIAL run with no other test
+# own (scripts/xvfb-test), those under DESKTOP on one with a window manager
+# (scripts/xvfb-desktop-test). Programs named under SERIAL run with no other test
 # beside them: whole-system runs of several processes whose deadlines a fully
 # loaded machine could miss.
 include(GoogleTest)
@@ -26,7 +27,7 @@ function(kivo_add_tests folder)
   if(NOT KIVO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;NO_TSAN;XVFB;SERIAL" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;MAIN;PREFIX" "LIBS;NO_TSAN;XVFB;DESKTOP;SERIAL" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -57,6 +58,9 @@ function(kivo_add_tests folder)
     if(name IN_LIST ARG_XVFB)
       set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-test)
+    elseif(name IN_LIST ARG_DESKTOP)
+      set_target_properties(${target} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-desktop-test)
     endif()
     set(serial FALSE)
     if(name IN_LIST ARG_SERIAL)

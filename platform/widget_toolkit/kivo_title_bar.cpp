@@ -1,10 +1,13 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QWindow>
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -47,6 +50,9 @@ QAbstractButton* KivoTitleBar::getButton(int index) const {
 
 void KivoTitleBar::setTitle(const QString& title) {
     m_title->setText(title);
+    // A task bar or a window list tells the windows apart by it.
+    if (m_window != nullptr && m_window->isWindow())
+        m_window->setWindowTitle(title);
 }
 
 QString KivoTitleBar::title() const {
@@ -98,17 +104,71 @@ void KivoTitleBar::onCloseClicked() {
 void KivoTitleBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_moveable && m_window != nullptr) {
         m_dragging = true;
+        m_restoredPlace = QRect();
+        m_pressPos = event->globalPos();
         m_dragOffset = event->globalPos() - m_window->frameGeometry().topLeft();
+        m_pressFraction = width() > 0 ? double(event->pos().x()) / width() : 0.5;
     }
     emit titleClicked(false);
     QWidget::mousePressEvent(event);
 }
 
 void KivoTitleBar::mouseMoveEvent(QMouseEvent* event) {
-    if (m_dragging && (event->buttons() & Qt::LeftButton) && m_window != nullptr &&
-        !m_window->isMaximized() && !m_window->isFullScreen())
-        m_window->move(event->globalPos() - m_dragOffset);
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        dragTo(event->globalPos());
     QWidget::mouseMoveEvent(event);
+}
+
+// A drag begins past the platform's distance, so that a double-click
+// stays a double-click.
+void KivoTitleBar::dragTo(const QPoint& globalPos) {
+    if (m_window == nullptr || m_window->isFullScreen())
+        return;
+    if ((globalPos - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (m_window->isMaximized()) {
+        if (m_maximizable)
+            restoreUnderPointer(globalPos);
+        return;
+    }
+    // The rest of this drag places the restored window itself.
+    if (m_restoredPlace.isValid()) {
+        m_restoredPlace.moveTopLeft(globalPos - m_dragOffset);
+        m_window->setGeometry(m_restoredPlace);
+        return;
+    }
+    QWindow* native = m_window->windowHandle();
+    if (native != nullptr && native->startSystemMove()) {
+        m_dragging = false;
+        return;
+    }
+    m_window->move(globalPos - m_dragOffset);
+}
+
+// The restored window keeps the pointer where it was across the title.
+void KivoTitleBar::restoreUnderPointer(const QPoint& pointer) {
+    const QRect normal = m_window->normalGeometry();
+    const QSize size = normal.isValid() ? normal.size() : m_window->size();
+    m_dragOffset = QPoint(int(m_pressFraction * size.width()),
+                          qBound(0, m_dragOffset.y(), height() - 1));
+    m_pressPos = pointer;
+    m_restoredPlace = QRect(pointer - m_dragOffset, size);
+    m_window->showNormal();
+    m_window->setGeometry(m_restoredPlace);
+}
+
+// A window manager restores a window in its own time, to where it was
+// before it was maximised, also after the drag ended: the window is put
+// back in its place until the window system reports it there.
+void KivoTitleBar::keepRestoredPlace(const QEvent* event) {
+    if (!m_restoredPlace.isValid() || !event->spontaneous())
+        return;
+    if (m_window->isMaximized() || m_window->isFullScreen() ||
+        m_window->geometry() == m_restoredPlace) {
+        m_restoredPlace = QRect();
+        return;
+    }
+    m_window->setGeometry(m_restoredPlace);
 }
 
 void KivoTitleBar::mouseReleaseEvent(QMouseEvent* event) {
@@ -118,6 +178,14 @@ void KivoTitleBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void KivoTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
     emit titleClicked(true);
+    if (event->button() == Qt::LeftButton && m_maximizable && m_window != nullptr &&
+        !m_window->isFullScreen()) {
+        m_dragging = false;
+        if (m_window->isMaximized())
+            m_window->showNormal();
+        else
+            m_window->showMaximized();
+    }
     QWidget::mouseDoubleClickEvent(event);
 }
 
@@ -125,6 +193,8 @@ bool KivoTitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window) {
         if (event->type() == QEvent::WindowStateChange)
             emit windowStateChanged(m_window->isMaximized(), m_window->isFullScreen());
+        else if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            keepRestoredPlace(event);
         else if (event->type() == QEvent::ActivationChange)
             applyTitleColor();
     }

@@ -1,5 +1,7 @@
-// Title bar of a frameless window: title text, docked widgets, a close
-// button and dragging of the window. The close button asks the closable
+// Title bar of a frameless window: title text (also the window's own title,
+// which the window manager shows), docked widgets, a close button and
+// dragging of the window; the drag is handed to the window manager where
+// there is one (Qt's system move). The close button asks the closable
 // function first: false keeps the window open (and titleCloseClicked is
 // still emitted, so the owner can decide). Main thread only; a child of
 // `parent`, acting on `window`.
@@ -10,6 +12,7 @@
 #include <QColor>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QAbstractButton;
@@ -30,6 +33,9 @@ class KivoTitleBar : public QWidget {
     void setTextHeight(int pixels);
     void setMoveable(bool moveable) { m_moveable = moveable; }
     bool isMoveable() const { return m_moveable; }
+    // A double-click maximises the window and restores it; a drag of the
+    // maximised window restores it under the pointer.
+    void setMaximizable(bool maximizable) { m_maximizable = maximizable; }
     // Docks `widget` at the left or (any other area) the right of the title.
     void addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stretch);
     void setClosableFunction(std::function<bool()> closable) { m_closable = std::move(closable); }
@@ -53,6 +59,9 @@ class KivoTitleBar : public QWidget {
   private:
     void onCloseClicked();
     void applyTitleColor();
+    void dragTo(const QPoint& globalPos);
+    void restoreUnderPointer(const QPoint& pointer);
+    void keepRestoredPlace(const QEvent* event);
 
     QPointer<QWidget> m_window;
     QHBoxLayout* m_row = nullptr;
@@ -64,6 +73,13 @@ class KivoTitleBar : public QWidget {
     QColor m_inactiveColor;
     QColor m_activeColor;
     bool m_moveable = false;
+    bool m_maximizable = false;
     bool m_dragging = false;
+    // Where the press was across the title, as a fraction of its width.
+    double m_pressFraction = 0.5;
+    // Where a drag put the window it restored from maximised, until the
+    // window system reports it there; invalid otherwise.
+    QRect m_restoredPlace;
+    QPoint m_pressPos;
     QPoint m_dragOffset;
 };

@@ -97,43 +97,77 @@ void KivoWindowBorderResizer::showCursor(Qt::Edges edges) {
     m_cursorSet = true;
 }
 
+void KivoWindowBorderResizer::watchWholeWindow() {
+    m_wholeWindow = true;
+    watchNativeWindow();
+}
+
+void KivoWindowBorderResizer::watchNativeWindow() {
+    QWindow* window = m_widget->windowHandle();
+    if (!m_wholeWindow || window == nullptr || window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    m_window->installEventFilter(this);
+}
+
 bool KivoWindowBorderResizer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_widget)
+    if (watched == m_widget) {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
+            watchNativeWindow();
+        // Watched on the native window, the widget's copies would come twice.
+        if (m_wholeWindow)
+            return false;
+    } else if (watched != m_window) {
         return false;
+    }
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        m_edges = edgesAt(mouse->pos());
-        if (!isResizing())
-            return false;
-        m_pressPos = placedPos(mouse);
-        m_pressGeometry = m_widget->isWindow() ? m_widget->frameGeometry() : m_widget->geometry();
-        return true;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (!isResizing()) {
-            if (mouse->buttons() == Qt::NoButton)
-                showCursor(edgesAt(mouse->pos()));
-            return false;
-        }
-        m_widget->setGeometry(resized(placedPos(mouse)));
-        return true;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (!isResizing())
-            return false;
-        // The release ends the resize; the widget still sees it, so a
-        // window that reports its releases reports this one too.
-        m_edges = Qt::Edges();
-        return false;
+        return mouseEvent(static_cast<QMouseEvent*>(event));
     case QEvent::Leave:
         if (!isResizing())
             showCursor(Qt::Edges());
         return false;
     default:
+        return false;
+    }
+}
+
+bool KivoWindowBorderResizer::mouseEvent(QMouseEvent* mouse) {
+    // A maximised or full-screen window has no edges to drag.
+    const bool sized = m_widget->isWindow() && (m_widget->isMaximized() || m_widget->isFullScreen());
+    switch (mouse->type()) {
+    case QEvent::MouseButtonPress: {
+        if (mouse->button() != Qt::LeftButton || sized)
+            return false;
+        const Qt::Edges edges = edgesAt(mouse->pos());
+        if (edges == Qt::Edges())
+            return false;
+        QWindow* native = m_widget->isWindow() ? m_widget->windowHandle() : nullptr;
+        if (native != nullptr && native->startSystemResize(edges))
+            return true;
+        m_edges = edges;
+        m_pressPos = placedPos(mouse);
+        m_pressGeometry = m_widget->isWindow() ? m_widget->frameGeometry() : m_widget->geometry();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!isResizing()) {
+            if (mouse->buttons() == Qt::NoButton)
+                showCursor(sized ? Qt::Edges() : edgesAt(mouse->pos()));
+            return false;
+        }
+        m_widget->setGeometry(resized(placedPos(mouse)));
+        return true;
+    default:
+        if (!isResizing())
+            return false;
+        // The release ends the resize; the widget still sees it, so a
+        // window that reports its releases reports this one too.
+        m_edges = Qt::Edges();
         return false;
     }
 }

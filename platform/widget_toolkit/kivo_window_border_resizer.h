@@ -6,13 +6,17 @@
 // minimum and maximum. With a kept ratio the width follows the height's
 // change (or the other way for a side edge) so that the area inside the
 // widget's contents margins keeps the width-to-height ratio it had when the
-// press began. Installed as the widget's event filter; a child of it. Main
-// thread only.
+// press began. Where the widget is a top-level window and a window manager
+// runs, the resize is handed to it (Qt's system resize), so it feels
+// native; the widget's own resize is the fallback. Installed as the
+// widget's event filter; a child of it. Main thread only.
 #pragma once
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
+#include <QWindow>
 
 class QMouseEvent;
 class QWidget;
@@ -26,6 +30,9 @@ class KivoWindowBorderResizer : public QObject {
     // The edges under `pos` (widget coordinates): Qt::Edges, empty inside.
     Qt::Edges edgesAt(const QPoint& pos) const;
     bool isResizing() const { return m_edges != Qt::Edges(); }
+    // For a top-level widget whose children cover its edges: presses and
+    // moves are watched on its native window, before any child takes them.
+    void watchWholeWindow();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,6 +43,8 @@ class KivoWindowBorderResizer : public QObject {
     QRect resized(const QPoint& pos) const;
     QPoint placedPos(const QMouseEvent* event) const;
     void showCursor(Qt::Edges edges);
+    bool mouseEvent(QMouseEvent* mouse);
+    void watchNativeWindow();
 
     QWidget* m_widget;
     int m_border;
@@ -44,4 +53,6 @@ class KivoWindowBorderResizer : public QObject {
     QPoint m_pressPos;
     QRect m_pressGeometry;
     bool m_cursorSet = false;
+    bool m_wholeWindow = false;
+    QPointer<QWindow> m_window;
 };

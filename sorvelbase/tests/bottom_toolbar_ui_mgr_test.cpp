@@ -23,6 +23,7 @@
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/bottom_toolbar_world.h"
+#include "support/desktop_view_doubles.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
 #include "support/log_capture.h"
@@ -44,6 +45,20 @@ class BottomToolbarUIMgrTest : public sorvel_test::BottomToolbarWorld {
     void SetUp() override {
         KivoWordings::translate();
         BottomToolbarWorld::SetUp();
+    }
+    // A bar of `type` 1280 wide with the chat box in it, laid out.
+    std::unique_ptr<QWidget> barWithChatBox(ITBottomToolbarUIMgr::BottomToolbarType type) {
+        std::unique_ptr<QWidget> container(manager->createToolbar(type));
+        container->setStyleSheet(
+            QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; border: none; }"));
+        exported.setMessageBoxVisible(true);
+        chat.view->setFixedSize(240, 34);
+        manager->setChatViewInBottomType(type);
+        container->setAttribute(Qt::WA_DontShowOnScreen);
+        container->resize(1280, 66);
+        container->show();
+        kivo_testing::drainEvents();
+        return container;
     }
 };
 
@@ -132,6 +147,29 @@ TEST_F(BottomToolbarUIMgrTest, ShareIsRefusedWhileAnotherMemberSharesTheScreen) 
     list->action("room_share")->trigger();
     EXPECT_TRUE(tooltips.shown.isEmpty());
     EXPECT_EQ(triggered.size(), 1);
+}
+
+// The open member window follows the room window's size, whole inside it:
+// its close button and its buttons stay in reach.
+TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowStaysInsideTheRoomWindowAsItShrinks) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->action("member")->trigger();
+    QWidget* members = memberList.list;
+    ASSERT_FALSE(members->isHidden());
+    // The smallest room window, one on a screen of 800 x 600, and back.
+    const QSize sizes[] = {{880, 540}, {790, 518}, {1280, 720}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        mainWindow.resize(size);
+        EXPECT_EQ(members->pos(),
+                  QPoint(size.width() - 1 - 300 - 10, (size.height() - 400) / 2));
+        EXPECT_TRUE(mainWindow.rect().contains(members->geometry()));
+    }
+    // Closed, it is left where it is.
+    members->hide();
+    mainWindow.resize(880, 540);
+    EXPECT_EQ(members->pos(), QPoint(969, 160));
 }
 
 TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge) {
@@ -439,17 +477,7 @@ TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
 // the chat box gives way until the window is wide enough again. Shown again
 // by its owner meanwhile, it gives way again.
 TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBar) {
-    std::unique_ptr<QWidget> container(
-        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
-    container->setStyleSheet(
-        QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; border: none; }"));
-    exported.setMessageBoxVisible(true);
-    chat.view->setFixedSize(240, 34);
-    manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);
-    container->setAttribute(Qt::WA_DontShowOnScreen);
-    container->resize(1280, 66);
-    container->show();
-    kivo_testing::drainEvents();
+    std::unique_ptr<QWidget> container = barWithChatBox(ITBottomToolbarUIMgr::kBottomToolbarSharing);
     TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
     KivoToolBar* bar = nullptr;
     for (KivoToolBar* candidate :
@@ -505,6 +533,45 @@ TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBa
     container->resize(1280, 66);
     kivo_testing::drainEvents();
     EXPECT_TRUE(chat.view->isHidden());
+    chat.view->setParent(nullptr);
+}
+
+// Where the chat box gives way, the room more menu leads to the chat: its
+// entry opens the pop-up chat; with room again the entry goes.
+TEST_F(BottomToolbarUIMgrTest, WhereTheChatBoxGivesWayTheMoreMenuOpensTheChat) {
+    QStringList opened;
+    sorvel_test::ChatPopupDouble chatPopup(opened);
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface("Sorvel.ITChatPopupUIMgr", &chatPopup);
+    std::unique_ptr<QWidget> container = barWithChatBox(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(page, nullptr);
+    auto* entry = page->findChild<QToolButton*>("menu_btn_chat");
+    auto* menu = page->findChild<QWidget*>("room_more_menu_container");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(menu, nullptr);
+    const QSize roomy = menu->size();
+    const auto offered = [&] { return entry->isVisibleTo(menu); };
+    ASSERT_FALSE(chat.view->isHidden());
+    EXPECT_FALSE(offered());
+
+    // The room window at its smallest width, and a screen of 800 x 600.
+    for (int width : {880, 790}) {
+        SCOPED_TRACE(width);
+        container->resize(width, 66);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return chat.view->isHidden(); }));
+        EXPECT_TRUE(offered());
+        EXPECT_EQ(entry->text(), KivoWordings::m_chat);
+        EXPECT_EQ(menu->size(), roomy + QSize(0, 40)) << "the menu holds the entry whole";
+    }
+    sorvel_test::keepShot(menu->grab().toImage(), QStringLiteral("room_more_menu_chat.png"));
+    entry->click();
+    EXPECT_EQ(opened, QStringList{"chat:show"});
+
+    container->resize(1280, 66);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !chat.view->isHidden(); }));
+    EXPECT_FALSE(offered());
+    EXPECT_EQ(menu->size(), roomy);
     chat.view->setParent(nullptr);
 }
 
@@ -606,6 +673,8 @@ TEST_F(BottomToolbarUIMgrTest, ALargeClassSharingBarShowsEveryCaptionInEachLangu
         manager = std::make_unique<TBottomToolbarUIMgr>();
         sorvel::global::ui::TMainWindow window;
         window.setAttribute(Qt::WA_DontShowOnScreen);
+        // As narrow as a screen of 800 x 600 makes it.
+        window.setMinimumSize(800, 540);
         window.show();
         window.setBottomToolbar(manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarSharing));
         manager->setChatViewInBottomType(ITBottomToolbarUIMgr::kBottomToolbarSharing);

@@ -52,6 +52,7 @@
 #include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
+#include "testing/x_desktop.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 #include "ui/in_room/t_count_down_window.h"
 
@@ -61,44 +62,7 @@ using kivo_testing::waitUntil;
 using sorvel::services::TScreenCaptureService;
 
 // The pointer of the X server, moved and clicked as a person does.
-class Pointer {
-  public:
-    Pointer() : m_connection(xcb_connect(nullptr, nullptr)) {}
-    ~Pointer() { xcb_disconnect(m_connection); }
-
-    void click(const QPoint& at) {
-        moveTo(at);
-        press(true);
-        press(false);
-    }
-    void drag(const QPoint& from, const QPoint& to) {
-        moveTo(from);
-        press(true);
-        moveTo((from + to) / 2);
-        moveTo(to);
-        press(false);
-    }
-
-  private:
-    void moveTo(const QPoint& at) {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(),
-                            static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
-        sync();
-    }
-    void press(bool down) {
-        xcb_test_fake_input(m_connection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
-                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sync();
-    }
-    xcb_window_t root() const {
-        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    void sync() {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-    xcb_connection_t* m_connection;
-};
+using Pointer = kivo_testing::XDesktop;
 
 // Where `window` lies among the screen's top-level windows, 0 the lowest;
 // -1 when it is not there.

@@ -81,6 +81,7 @@ KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
     qRegisterMetaType<SvQuickJoinRoomInfo>("SVQuickJoinMeetingInfo");
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setObjectName(QStringLiteral("LoginDlg"));
+    setWindowTitle(KivoWordings::m_quick_join);
     setFixedSize(660, 520);
     new KivoMoveWidget(this, this, this);
     m_arrowUp = kivoTintedSvg(QStringLiteral(":option_up"), QColor(QStringLiteral("#93959a")));

@@ -26,6 +26,7 @@ KivoSettingWidget::KivoSettingWidget(QWidget* parent, Qt::WindowFlags flags)
     // Named before its children are made: the style sheet's rules under this
     // name apply when they are polished, and the buttons are sized then.
     setObjectName(QStringLiteral("svSettingWidget"));
+    setWindowTitle(KivoWordings::m_setting);
     m_topBar = initTopBarWidget();
     m_meetingPage = initMeetingSettingWidget();
     m_customPage = initCustomizedUIWidget();

@@ -72,6 +72,8 @@ class ChatLookSteps : public QObject {
         if (list == nullptr || !list->isLoad())
             return;
         if (m_step == 1) {
+            // As narrow as a small screen lets the room window be.
+            list->window()->setMinimumWidth(std::min(list->window()->minimumWidth(), m_width));
             list->window()->resize(m_width, list->window()->height());
             m_step = 2;
             m_wait = 5;

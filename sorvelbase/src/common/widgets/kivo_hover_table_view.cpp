@@ -1,5 +1,6 @@
 #include "common/widgets/kivo_hover_table_view.h"
 
+#include <QCursor>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
@@ -13,6 +14,26 @@ void KivoHoverTableView::setModel(QAbstractItemModel* model) {
 
 void KivoHoverTableView::mouseMoveEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->pos());
+    update(index.row(), index.column());
+}
+
+bool KivoHoverTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::HoverEnter)
+        followPointer();
+    return QTableView::viewportEvent(event);
+}
+
+bool KivoHoverTableView::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        followPointer();
+    return QTableView::event(event);
+}
+
+void KivoHoverTableView::followPointer() {
+    const QPoint pos = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->isVisible() || !viewport()->rect().contains(pos))
+        return;
+    const QModelIndex index = indexAt(pos);
     update(index.row(), index.column());
 }
 

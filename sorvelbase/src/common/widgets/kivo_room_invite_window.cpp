@@ -81,6 +81,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
                                titleBar);
     title->setObjectName(QStringLiteral("title_label"));
     title->setAlignment(Qt::AlignCenter);
+    setWindowTitle(title->text());
     auto* close = new KivoToolButton(QStringLiteral("close_button"), titleBar);
     close->setIconName(Theme::Icon::kGeneralClose);
     close->setFixedSize(30, 30);

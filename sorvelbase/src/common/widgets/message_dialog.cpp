@@ -113,6 +113,7 @@ void TMessageDialog::holdOwnerWindow(QWidget* window) {
 }
 
 void TMessageDialog::setTitle(const QString& title) {
+    setWindowTitle(title);
     if (title.isEmpty()) {
         m_titleHolder->setFixedHeight(0);
         return;

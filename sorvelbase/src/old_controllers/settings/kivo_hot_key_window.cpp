@@ -48,6 +48,7 @@ KivoHotKeyWindow::KivoHotKeyWindow(QObject* parent, KivoWindow::Flags flags)
     titleBar->setAttribute(Qt::WA_TranslucentBackground);
     titleBar->setFixedHeight(30);
     m_closeButton = setupSettingsTitleBar(titleBar, KivoWordings::m_shortcut_info);
+    setWindowTitle(KivoWordings::m_shortcut_info);
     connect(m_closeButton, &KivoToolButton::clicked, this, &QWidget::close);
 
     auto* content = new QHBoxLayout;

@@ -68,6 +68,7 @@ KivoWindow* KivoSettingsController::mainView() {
     // and goes with the controller.
     connect(this, &QObject::destroyed, window, &QObject::deleteLater);
     window->setFixedSize(kWindowWidth, kWindowHeight);
+    window->setWindowTitle(KivoWordings::m_setting);
     window->setWindowModality(Qt::ApplicationModal);
     window->setDragable(true);
     window->setMovable(true);

@@ -16,6 +16,7 @@
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "platform/widget_toolkit/kivo_window_border_resizer.h"
 #include "ui/global/t_main_window_animation.h"
 
 namespace sorvel::global::ui {
@@ -24,6 +25,10 @@ namespace {
 
 // The least size a window shrinks to, whatever the screen reports.
 constexpr QSize kSmallestSize(320, 240);
+// The least size the user may resize the window to, where the screen has room.
+constexpr QSize kMinimumSize(880, 540);
+// How far in from each edge a press resizes the window.
+constexpr int kResizeBorder = 4;
 constexpr int kFitPasses = 4;
 constexpr int kScreenMargin = 10;
 constexpr QSize kChatViewSize(350, 230);
@@ -55,6 +60,7 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
 
     m_titleBar = new KivoTitleBar(this, this, true);
     m_titleBar->setMoveable(true);
+    m_titleBar->setMaximizable(true);
     m_titleBar->setFixedHeight(kTitleBarHeight);
     m_titleBar->setTextHeight(14);
     m_titleBar->setTitleColor(QStringLiteral("#b3b6ba"), QStringLiteral("#edf1fa"));
@@ -65,7 +71,13 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     connect(m_titleBar, &KivoTitleBar::titleClicked, this, &TMainWindow::titleBarClicked);
     connect(m_titleBar, &KivoTitleBar::titleCloseClicked, this, &TMainWindow::closeButtonClicked,
             Qt::QueuedConnection);
-    connect(m_titleBar, &KivoTitleBar::windowStateChanged, this, &TMainWindow::windowStateChanged);
+    // Whatever changed the window's state (the window manager, the room's
+    // own control, a key), the layout follows it: the room asks for a
+    // relayout when full screen came or went.
+    connect(m_titleBar, &KivoTitleBar::windowStateChanged, this, [this](bool, bool fullScreen) {
+        emit windowStateChanged(!fullScreen, fullScreen != m_fullScreen);
+    });
+    (new KivoWindowBorderResizer(this, kResizeBorder, false))->watchWholeWindow();
 
     m_topContainer = new QWidget(this);
     m_topContainer->setObjectName(QStringLiteral("top_container"));
@@ -283,9 +295,13 @@ void TMainWindow::adjustMinimumSizeHintOnScreen(int screenIndex) {
     if (m_fullScreen) {
         const QRect whole = ScreenInfo::geometry(screenIndex);
         m_ownSize = whole.isEmpty() ? kDefaultSize : whole.size();
+        setMinimumSize(kMinimumSize.boundedTo(m_ownSize));
         resize(m_ownSize);
         return;
     }
+    // The window manager sizes a maximised window.
+    if (isMaximized())
+        return;
     const QSize available = ScreenInfo::availableGeometry(screenIndex).size();
     QSize size = m_normalSize;
     for (int pass = 0; pass < kFitPasses; ++pass) {
@@ -294,6 +310,7 @@ void TMainWindow::adjustMinimumSizeHintOnScreen(int screenIndex) {
         size = fitOnce(size, available);
     }
     m_ownSize = size;
+    setMinimumSize(kMinimumSize.boundedTo(size));
     resize(size);
 }
 

@@ -7,6 +7,9 @@
 // floating, full screen with the top bar docked; in full screen the bar
 // animator fades the bars under the pointer.
 //
+// The window resizes from its edges and corners down to its minimum, and a
+// double-click on its title maximises and restores it.
+//
 // The window never closes itself: a close request of the platform becomes
 // closeButtonClicked() after the current event, and the main-window manager
 // decides. Screens are those of ScreenInfo. Views handed in are not owned
@@ -103,6 +106,9 @@ class TMainWindow : public QWidget {
     void titleBarClicked(bool clickedInText);
     void closeButtonClicked();
     void roomWindowCloseRequest();
+    // On every window-state change: whether the window is out of full
+    // screen, and whether that differs from the display mode asked for
+    // last (the layout must follow).
     void windowStateChanged(bool isNormal, bool postChanged);
     void retryRequested();
 

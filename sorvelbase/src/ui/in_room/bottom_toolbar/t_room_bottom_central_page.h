@@ -70,6 +70,9 @@ class TRoomBottomCentralPage : public KivoToolBar {
     // refresh the menu.
     void attachCurrentSharingListForCentralToolbar(QAbstractItemModel* model);
     void attachRoomLockVisibleFunc(std::function<bool()> visible);
+    // The room more menu offers the chat (its pop-up window) while the bar
+    // has no room for the chat box.
+    void setChatEntryShown(bool shown);
     void attachMicrophoneListModel(KivoDeviceStringListModel* model);
     void attachSpeakerListModel(KivoDeviceStringListModel* model);
     void enableMicrophoneAGC(bool on);
@@ -157,6 +160,8 @@ class TRoomBottomCentralPage : public KivoToolBar {
     QPointer<KivoToolButton> m_menuMicButton;
     bool m_recording = false;
     bool m_memberRedPoint = false;
+    // The room more menu's chat row (the menu owns it).
+    QPointer<QWidget> m_roomMoreChatRow;
     unsigned m_memberCount = 1;
     bool m_largeClass = false;
     QColor m_badgeOutlineColor;

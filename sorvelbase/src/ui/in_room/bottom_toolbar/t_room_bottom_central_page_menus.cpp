@@ -16,6 +16,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
 #include "interfaces/managers/it_room_lock_mgr.h"
 #include "interfaces/services/stream/it_stream_service.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
@@ -42,6 +43,9 @@ constexpr int kLockRowHeight = 40;
 const QString kSharingsContainer = QStringLiteral("container_sharings_list");
 const QString kStreamEconomizeButton = QStringLiteral("menu_btn_stream_economize");
 const QString kLockRoomButton = QStringLiteral("menu_btn_lock_room");
+const QString kChatButton = QStringLiteral("menu_btn_chat");
+const QString kChatRow = QStringLiteral("menu_row_chat");
+const QString kRoomMoreContainer = QStringLiteral("room_more_menu_container");
 const QString kMicSwitchButton = QStringLiteral("menu_btn_mic_switch");
 const QString kSpeakerSwitchButton = QStringLiteral("menu_btn_speaker_switch");
 const QString kMicCombo = QStringLiteral("menu_combo_mic_list");
@@ -283,7 +287,7 @@ void TRoomBottomCentralPage::setAudioOnlyLook(KivoToolButton* button, bool on) {
 }
 
 KivoToolBarWidgetAction* TRoomBottomCentralPage::createRoomMoreMenu() {
-    QWidget* container = newMenuContainer(QStringLiteral("room_more_menu_container"));
+    QWidget* container = newMenuContainer(kRoomMoreContainer);
     int height = kRoomMoreHeight;
 
     KivoToolButton* audioOnly = menuButton(container, kStreamEconomizeButton, QSize(158, 30));
@@ -327,6 +331,27 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createRoomMoreMenu() {
     }
     container->setFixedSize(190, height);
 
+    // A row of its own, hidden until the chat box leaves the bar.
+    auto* chatRow = new QWidget(container);
+    chatRow->setObjectName(kChatRow);
+    chatRow->setFixedHeight(kLockRowHeight);
+    auto* chatColumn = new QVBoxLayout(chatRow);
+    chatColumn->setSpacing(0);
+    chatColumn->setContentsMargins(0, 0, 0, 0);
+    KivoToolButton* chat = menuButton(chatRow, kChatButton, QSize(158, 30));
+    chat->setText(KivoWordings::m_chat);
+    connect(chat, &QToolButton::clicked, this, [guard] {
+        if (!guard)
+            return;
+        guard->hideMenu();
+        if (auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>())
+            popup->showView();
+    });
+    chatColumn->addSpacing(10);
+    chatColumn->addLayout(kivo_layouts::centredRow(chat));
+    chatRow->hide();
+    m_roomMoreChatRow = chatRow;
+
     auto* layout = new QVBoxLayout(container);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -336,8 +361,18 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createRoomMoreMenu() {
         layout->addSpacing(10);
         layout->addLayout(kivo_layouts::centredRow(lock));
     }
+    layout->addWidget(chatRow);
     layout->addSpacing(16);
     return wrap(container);
+}
+
+void TRoomBottomCentralPage::setChatEntryShown(bool shown) {
+    QWidget* row = m_roomMoreChatRow;
+    QWidget* container = row != nullptr ? row->parentWidget() : nullptr;
+    if (container == nullptr || row->isHidden() != shown)
+        return;
+    row->setVisible(shown);
+    container->setFixedHeight(container->height() + (shown ? 1 : -1) * row->height());
 }
 
 void TRoomBottomCentralPage::onAudioOnlyChanged(bool on) {

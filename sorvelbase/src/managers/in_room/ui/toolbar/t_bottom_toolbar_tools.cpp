@@ -1,6 +1,10 @@
 // The bottom toolbar's tool dispatch, tool handlers and the host
 // application's customised buttons.
+#include <algorithm>
+
 #include <QAction>
+#include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QStyle>
 #include <QWidget>
@@ -37,6 +41,44 @@ using bottom_toolbar::currentMember;
 namespace {
 
 constexpr int kSubWindowMargin = 10;
+constexpr char kSubWindowPlacement[] = "sub_window_placement";
+
+// At the room window's right, centred down its height, inside it.
+void placeSubWindow(QWidget* window, const QWidget* mainWindow) {
+    const QRect area = mainWindow->rect();
+    const QRect centred =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), area);
+    window->move(std::max(0, area.right() - window->width() - kSubWindowMargin),
+                 std::max(0, centred.top()));
+}
+
+// Keeps an open sub-window in its place while the room window it lies in
+// changes size. A child of the sub-window.
+class SubWindowPlacement : public QObject {
+  public:
+    SubWindowPlacement(QWidget* window, QWidget* mainWindow)
+        : QObject(window), m_window(window), m_mainWindow(mainWindow) {
+        setObjectName(QString::fromLatin1(kSubWindowPlacement));
+        mainWindow->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_mainWindow && event->type() == QEvent::Resize && m_window &&
+            m_window->isVisible() && m_window->parentWidget() == m_mainWindow)
+            placeSubWindow(m_window, m_mainWindow);
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_mainWindow;
+};
+
+// The sub-window follows `mainWindow` from now on, and no other.
+void keepSubWindowPlaced(QWidget* window, QWidget* mainWindow) {
+    delete window->findChild<QObject*>(QString::fromLatin1(kSubWindowPlacement),
+                                       Qt::FindDirectChildrenOnly);
+    new SubWindowPlacement(window, mainWindow);
+}
 
 // The member list window of the room type, with its interface ID; null
 // outside meeting rooms and large classes (a one-to-one class has none) or
@@ -167,10 +209,8 @@ void TBottomToolbarUIMgr::memberBtnClicked(BottomToolbarType type, bool checked)
         if (window != nullptr && window->isVisible()) {
             window->hide();
         } else if (window != nullptr && mainWindow != nullptr) {
-            const QRect area = mainWindow->rect();
-            const QRect centred =
-                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), area);
-            window->move(area.right() - window->width() - kSubWindowMargin, centred.top());
+            placeSubWindow(window, mainWindow);
+            keepSubWindowPlaced(window, mainWindow);
             window->show();
             window->raise();
         }

@@ -448,6 +448,9 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
         // Sizes are real only once the bar shows; it is laid out again then.
         if (wantsChat && container->isVisible())
             squeezeChatBox(chat, !chatFits);
+        // Where the chat box gave way, the more menu leads to the chat.
+        page.centralPage->setChatEntryShown(chat != nullptr &&
+                                            chat->property(kChatSqueezed).toBool());
     }
     container->update();
 }

@@ -1,0 +1,336 @@
+// The room window under a window manager (openbox on a virtual X display of
+// the test's own, scripts/xvfb-desktop-test), handled as a person does with
+// the pointer: its edges and corners resize it down to its smallest size, a
+// double-click on its title maximises and restores it, a drag of the
+// maximised window's title restores it under the pointer, and the room's
+// layout follows the window manager's full screen in and out; each window
+// names itself to the window manager as its title bar does.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QToolButton>
+
+#include "common/widgets/kivo_room_invite_window.h"
+#include "common/widgets/message_dialog.h"
+#include "common/wordings/kivo_wordings.h"
+#include "core_service/kivo_app_misc_service.h"
+#include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "support/app_services_fixture.h"
+#include "support/in_room_fixture.h"
+#include "support/qt_print.h"
+#include "support/settings_fixture.h"
+#include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
+#include "ui/global/t_main_window.h"
+#include "ui/global/t_main_window_animation.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+using sorvel::global::mgr::TMainWindowUIMgr;
+using sorvel::global::ui::TMainWindow;
+using sorvel::global::ui::TMainWindowAnimation;
+
+constexpr int kDeadlineMs = 20000;
+const QRect kPlace(100, 100, 1000, 700);
+const QSize kSmallest(880, 540);
+constexpr int kHandRestMs = 150;
+
+bool windowManagerRuns() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !qEnvironmentVariableIsEmpty("KIVO_XVFB_WINDOW_MANAGER");
+}
+
+// The presses and releases the application's windows were given.
+class ButtonsSeen : public QObject {
+  public:
+    ButtonsSeen() { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWindowType()) {
+            presses += event->type() == QEvent::MouseButtonPress;
+            releases += event->type() == QEvent::MouseButtonRelease;
+        }
+        return false;
+    }
+    int presses = 0;
+    int releases = 0;
+};
+
+class RoomWindowOnADesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!windowManagerRuns())
+            GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+        window = std::make_unique<TMainWindow>();
+        window->setTitleBarText(QStringLiteral("Design review(ID: 123)"));
+        window->setGeometry(kPlace);
+        window->show();
+        // The window manager is done with a new window once it gave it the focus.
+        ASSERT_TRUE(waitUntil([&] { return placedAt(kPlace) && window->isActiveWindow(); },
+                              kDeadlineMs))
+            << where();
+    }
+
+    bool placedAt(const QRect& place) const {
+        return window->isVisible() && window->geometry() == place &&
+               window->frameGeometry() == place;
+    }
+    std::string where() const {
+        const QRect g = window->geometry();
+        return QStringLiteral("at %1,%2 %3x%4%5")
+            .arg(g.x())
+            .arg(g.y())
+            .arg(g.width())
+            .arg(g.height())
+            .arg(window->isMaximized() ? " maximised" : "")
+            .toStdString();
+    }
+    // A press at `from`, then the pointer moves on to `to` as a hand does,
+    // until `done` holds (the window manager takes the drag over once it
+    // has seen the press), and the release.
+    bool drag(const QPoint& from, const QPoint& to, const std::function<bool()>& done) {
+        pointAt(from);
+        if (!press())
+            return false;
+        desktop.moveTo(from + (to - from) / 4);
+        const bool reached = moveHeld(from, to, done);
+        // A window manager that has the drag takes the release.
+        desktop.release();
+        return reached;
+    }
+    // The held pointer on its way from `from` to `to`, until `done` holds.
+    // The hand keeps moving a little at the end of its way: a window
+    // manager that took the drag over late follows the next motion.
+    bool moveHeld(const QPoint& from, const QPoint& to, const std::function<bool()>& done) {
+        const QPoint step = to - from;
+        const QPoint nearTo = to - QPoint(step.x() > 0 ? 1 : -1, step.y() > 0 ? 1 : -1);
+        return waitUntil(
+            [&] {
+                desktop.moveTo(nearTo);
+                desktop.moveTo(to);
+                return done();
+            },
+            kDeadlineMs);
+    }
+    // Each step of the hand once the window has seen the one before (the
+    // window manager passes a press on after its own look at it).
+    void pointAt(const QPoint& at) {
+        desktop.moveTo(at);
+        waitUntil([&] { return window->underMouse(); }, kDeadlineMs);
+        // A hand rests a moment before it presses: a press at the very
+        // instant of the motion may reach the window manager alone.
+        kivo_testing::spinFor(kHandRestMs);
+    }
+    bool press() {
+        const int before = buttons.presses;
+        desktop.press();
+        return waitUntil([&] { return buttons.presses > before; }, kDeadlineMs);
+    }
+    bool release() {
+        const int before = buttons.releases;
+        desktop.release();
+        return waitUntil([&] { return buttons.releases > before; }, kDeadlineMs);
+    }
+    QPoint titleAt(double across) const {
+        return window->mapToGlobal(QPoint(int(window->width() * across), 10));
+    }
+    bool doubleClickTitle() {
+        pointAt(titleAt(0.3));
+        return press() && release() && press() && release();
+    }
+    QRect workArea() const { return window->screen()->availableGeometry(); }
+
+    kivo_testing::XDesktop desktop;
+    ButtonsSeen buttons;
+    std::unique_ptr<TMainWindow> window;
+};
+
+TEST_F(RoomWindowOnADesktop, EdgesAndCornersResizeTheWindowDownToItsSmallestSize) {
+    struct Case {
+        const char* grip;
+        QPoint from;  // window coordinates
+        QPoint by;
+        QRect expected;
+    };
+    const int right = kPlace.width() - 2;
+    const int bottom = kPlace.height() - 2;
+    const Case cases[] = {
+        {"bottom edge", {500, bottom}, {-30, 90}, QRect(100, 100, 1000, 790)},
+        {"right edge", {right, 300}, {120, 40}, QRect(100, 100, 1120, 700)},
+        {"bottom-right corner", {right, bottom}, {60, 50}, QRect(100, 100, 1060, 750)},
+        {"top-left corner", {1, 1}, {-40, -30}, QRect(60, 70, 1040, 730)},
+        // Far in: the window stops at its smallest size, its other edges kept.
+        {"left edge, far in", {1, 300}, {600, 0}, QRect(220, 100, 880, 700)},
+        {"top-right corner, far in", {right, 1}, {-500, 400}, QRect(100, 260, 880, 540)},
+    };
+    for (const Case& c : cases) {
+        window->setGeometry(kPlace);
+        ASSERT_TRUE(waitUntil([&] { return placedAt(kPlace); }, kDeadlineMs)) << c.grip;
+        const QPoint from = window->mapToGlobal(c.from);
+        EXPECT_TRUE(drag(from, from + c.by, [&] { return placedAt(c.expected); }))
+            << c.grip << ": " << where();
+    }
+    EXPECT_EQ(window->minimumSize(), kSmallest);
+}
+
+TEST_F(RoomWindowOnADesktop, ADoubleClickOnTheTitleMaximisesAndRestores) {
+    ASSERT_TRUE(doubleClickTitle());
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
+        << where();
+    ASSERT_TRUE(doubleClickTitle());
+    EXPECT_TRUE(waitUntil([&] { return !window->isMaximized() && placedAt(kPlace); }, kDeadlineMs))
+        << where();
+}
+
+TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderThePointer) {
+    window->showMaximized();
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
+        << where();
+    // Grabbed at 3/4 across the title, carried down, then on.
+    const QPoint from = titleAt(0.75);
+    const QPoint via = from + QPoint(-100, 120);
+    const QPoint to = via + QPoint(-100, 130);
+    const auto restoredUnder = [&](const QPoint& pointer) {
+        const QRect g = window->geometry();
+        const QPoint grip = pointer - g.topLeft();
+        return !window->isMaximized() && g.size() == kPlace.size() && grip.y() >= 0 &&
+               grip.y() < TMainWindow::kTitleBarHeight &&
+               qAbs(grip.x() - int(0.75 * g.width())) <= 8;
+    };
+    pointAt(from);
+    ASSERT_TRUE(press());
+    EXPECT_TRUE(moveHeld(from, via, [&] { return restoredUnder(via); })) << where();
+    EXPECT_TRUE(moveHeld(via, to, [&] { return restoredUnder(to); })) << where();
+    desktop.release();
+    // The window stays where it was dropped.
+    const QRect dropped = window->geometry();
+    desktop.moveTo(to + QPoint(50, 50));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(window->geometry(), dropped) << where();
+}
+
+// The room's main-window manager over the window manager's full screen.
+class RoomWindowFullScreen : public sorvel_test::SettingsFixture {
+  protected:
+    void SetUp() override {
+        if (!windowManagerRuns())
+            GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+        SettingsFixture::SetUp();
+        room = std::make_unique<sorvel_test::InRoomFixture>();
+        room->setRoom(1, QStringLiteral("123456789"));
+        room->grant({});
+        settings = makeModel();
+        manager = std::make_unique<TMainWindowUIMgr>();
+        manager->setSettingsModel(settings.get());
+        sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult, 0);
+        window = qobject_cast<TMainWindow*>(
+            manager->getMainWindow(ITMainWindowUIMgr::kMainWindowPrimary));
+        ASSERT_NE(window, nullptr);
+        window->setLeaveFullScreenRelayoutDelay(20);
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, kDeadlineMs));
+    }
+    void TearDown() override {
+        manager.reset();
+        room.reset();
+    }
+
+    // The normal layout: the title bar with its close button over the top bar.
+    bool normalLayout() const {
+        return window->displayMode() == TMainWindowAnimation::kDisplayNormal &&
+               window->titleBar()->isVisible() && window->titleBar()->closeButton()->isVisible() &&
+               window->topContainer()->y() == TMainWindow::kTitleBarHeight;
+    }
+
+    std::unique_ptr<sorvel_test::InRoomFixture> room;
+    std::unique_ptr<KivoSettingsModel> settings;
+    std::unique_ptr<TMainWindowUIMgr> manager;
+    TMainWindow* window = nullptr;
+    kivo_testing::XDesktop desktop;
+};
+
+TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut) {
+    const QSize normal = window->size();
+    desktop.setFullScreenState(window->winId(), true);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return window->isFullScreen() &&
+                   window->displayMode() != TMainWindowAnimation::kDisplayNormal &&
+                   !window->titleBar()->isVisible() &&
+                   window->size() == window->screen()->geometry().size();
+        },
+        kDeadlineMs));
+    desktop.setFullScreenState(window->winId(), false);
+    EXPECT_TRUE(waitUntil(
+        [&] { return !window->isFullScreen() && normalLayout() && window->size() == normal; },
+        kDeadlineMs))
+        << "display mode " << window->displayMode() << ", title bar "
+        << window->titleBar()->isVisible();
+}
+
+
+// What a task bar or a window list shows for each window: its own title.
+class WindowNamesTest : public sorvel_test::AppServicesFixture {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        AppServicesFixture::SetUp();
+    }
+    // The name the window manager reads, once the shown window has one.
+    QString shownName(QWidget* window) {
+        window->show();
+        QString name;
+        waitUntil(
+            [&] {
+                name = desktop.windowManagerName(window->winId());
+                return window->isVisible() && !name.isEmpty() &&
+                       name != QCoreApplication::applicationName();
+            },
+            kDeadlineMs);
+        return name;
+    }
+
+    kivo_testing::XDesktop desktop;
+};
+
+TEST_F(WindowNamesTest, EachWindowNamesItselfAsItsTitleBarDoes) {
+    KivoSettingsController* controller = startAppService()->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    ASSERT_NE(controller->mainView(), nullptr);
+    EXPECT_EQ(shownName(controller->mainView()), KivoWordings::m_setting);
+    controller->showHotKeyWindow();
+    ASSERT_NE(controller->hotKeyWindow(), nullptr);
+    EXPECT_EQ(shownName(controller->hotKeyWindow()), KivoWordings::m_shortcut_info);
+    controller->hotKeyWindow()->close();
+    controller->closeMainView();
+
+    TMainWindow room;
+    room.setTitleBarText(QStringLiteral("Design review(ID: 123)"));
+    EXPECT_EQ(shownName(&room), QStringLiteral("Design review(ID: 123)"));
+    // A new title (a large class's live ID) names the window again.
+    room.setTitleBarText(QStringLiteral("Design review(Live ID: 9)"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return desktop.windowManagerName(room.winId()) ==
+                   QStringLiteral("Design review(Live ID: 9)");
+        },
+        kDeadlineMs));
+
+    auto* invite = new KivoRoomInviteWindow(nullptr, {{QStringLiteral("is_live"), false}}, 0);
+    EXPECT_EQ(shownName(invite), KivoWordings::m_invite_attendees);
+    invite->close();
+
+    TMessageDialog dialog(KivoWordings::m_conference_leave, QStringLiteral("?"), {});
+    EXPECT_EQ(shownName(&dialog), KivoWordings::m_conference_leave);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The X display as a person and a window manager meet the windows, for
+// tests on a real X server (scripts/xvfb-test, scripts/xvfb-desktop-test):
+// the pointer moved, pressed and released through XTEST; a window's
+// window-manager name read back; the full-screen state asked of the window
+// manager as its own key or menu does. Header-only: the program links xcb
+// and xcb-xtest. Each object holds its own X connection; main thread.
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <QPoint>
+#include <QString>
+
+namespace kivo_testing {
+
+class XDesktop {
+  public:
+    XDesktop() : m_connection(xcb_connect(nullptr, nullptr)) {}
+    ~XDesktop() { xcb_disconnect(m_connection); }
+    XDesktop(const XDesktop&) = delete;
+    XDesktop& operator=(const XDesktop&) = delete;
+
+    void moveTo(const QPoint& at) {
+        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root(),
+                            static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+        sync();
+    }
+    void press() { button(true); }
+    void release() { button(false); }
+    void click(const QPoint& at) {
+        moveTo(at);
+        press();
+        release();
+    }
+    void drag(const QPoint& from, const QPoint& to) {
+        moveTo(from);
+        press();
+        moveTo((from + to) / 2);
+        moveTo(to);
+        release();
+    }
+
+    // The window's _NET_WM_NAME (UTF-8), empty when it has none.
+    QString windowManagerName(unsigned long window) {
+        const xcb_atom_t name = atom("_NET_WM_NAME");
+        const xcb_atom_t utf8 = atom("UTF8_STRING");
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window), name, utf8, 0,
+                             1024),
+            nullptr);
+        QString text;
+        if (reply != nullptr) {
+            text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply)),
+                                     xcb_get_property_value_length(reply));
+            std::free(reply);
+        }
+        return text;
+    }
+
+    // Asks the window manager to add or remove the window's full-screen
+    // state (_NET_WM_STATE), as a person does with its key or menu.
+    void setFullScreenState(unsigned long window, bool on) {
+        xcb_client_message_event_t message;
+        std::memset(&message, 0, sizeof(message));
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = static_cast<xcb_window_t>(window);
+        message.type = atom("_NET_WM_STATE");
+        message.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+        message.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
+        message.data.data32[3] = 1;  // from a normal application
+        xcb_send_event(m_connection, 0, root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        sync();
+    }
+
+  private:
+    void button(bool down) {
+        xcb_test_fake_input(m_connection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
+                            XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    xcb_window_t root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t result = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+    // A round trip: the server has handled every request before it.
+    void sync() {
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    xcb_connection_t* m_connection;
+};
+
+}  // namespace kivo_testing
