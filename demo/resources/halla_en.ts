@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>Kivo Halla is already running.</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>I‘m the teacher. Start a class now.</translation>
     </message>

@@ -27,6 +27,8 @@ struct Text {
 
 // Every key the demo's windows read, with its texts.
 const Text kScreenTexts[] = {
+    {&KivoWordings::m_client_already_running, "client_already_running", "客户端已在运行。",
+     "Kivo Halla is already running."},
     {&KivoWordings::m_create_room, "create_room", "我是老师，创建课堂",
      "I‘m the teacher. Start a class now."},
     {&KivoWordings::m_custom_ui_hide_bottom_bar, "custom_ui_hide_bottom_bar", "隐藏底部工具栏",

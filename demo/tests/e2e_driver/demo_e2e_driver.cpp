@@ -33,7 +33,9 @@
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
-//   notice_steps.h (reconnect_notice)
+//   notice_steps.h (reconnect_notice) and front_steps.h (minimised)
+//
+// A start on a home whose client runs writes "already_running" and ends.
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -84,8 +86,8 @@
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
-// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's; "idle"
-// stops every timer and grab of the scripted user (writes "idle"), so that
+// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's;
+// "minimise" front_steps.h's; "idle" stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
 // Started with no arguments (the program's restart) it writes
@@ -119,6 +121,7 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/front_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -431,7 +434,12 @@ int main(int argc, char** argv) {
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
     char* demoArgv[] = {argv[0], nullptr};
-    if (kivoHallaDemoStart(1, demoArgv, &entry) != 0) {
+    const int started = kivoHallaDemoStart(1, demoArgv, &entry);
+    if (started == kKivoDemoAlreadyRuns) {
+        out.write("already_running");
+        return 0;
+    }
+    if (started != 0) {
         out.write("fail start");
         return 1;
     }
@@ -504,6 +512,7 @@ int main(int argc, char** argv) {
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
+    front_steps::FrontSteps front(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -550,6 +559,7 @@ int main(int argc, char** argv) {
         deviceSettings.tick();
         roomKeys.tick();
         notices.tick();
+        front.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -618,6 +628,8 @@ int main(int argc, char** argv) {
                 // device_settings_steps.h's own
             } else if (roomKeys.handle(command)) {
                 // room_key_steps.h's own
+            } else if (front.handle(command)) {
+                // front_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
