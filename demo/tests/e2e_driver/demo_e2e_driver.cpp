@@ -33,7 +33,8 @@
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
-//   notice_steps.h (reconnect_notice) and front_steps.h (minimised)
+//   notice_steps.h (reconnect_notice), front_steps.h (minimised) and
+//   invite_steps.h (invite_row, invite_copied)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -87,8 +88,9 @@
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's;
-// "minimise" front_steps.h's; "idle" stops every timer and grab of the scripted user (writes "idle"), so that
-// the process's CPU time is the client's own, until "wake" (writes
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "idle" stops every
+// timer and grab of the scripted user (writes "idle"), so that the process's
+// CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
 // Started with no arguments (the program's restart) it writes
 // restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
@@ -122,6 +124,7 @@
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/front_steps.h"
+#include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -513,6 +516,7 @@ int main(int argc, char** argv) {
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     front_steps::FrontSteps front(&out);
+    invite_steps::InviteSteps invite(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -560,6 +564,7 @@ int main(int argc, char** argv) {
         roomKeys.tick();
         notices.tick();
         front.tick();
+        invite.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -630,6 +635,8 @@ int main(int argc, char** argv) {
                 // room_key_steps.h's own
             } else if (front.handle(command)) {
                 // front_steps.h's own
+            } else if (invite.handle(command)) {
+                // invite_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
