@@ -113,7 +113,7 @@
     </message>
     <message>
         <source>room_ended</source>
-        <translation>课程已结束</translation>
+        <translation>The class has ended.</translation>
     </message>
     <message>
         <source>room_id</source>
@@ -133,7 +133,7 @@
     </message>
     <message>
         <source>room_kickout</source>
-        <translation>你已被移出教室</translation>
+        <translation>You've been removed from the class.</translation>
     </message>
     <message>
         <source>room_list_failed</source>
