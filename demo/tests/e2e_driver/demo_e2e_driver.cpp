@@ -516,7 +516,7 @@ int main(int argc, char** argv) {
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     front_steps::FrontSteps front(&out);
-    invite_steps::InviteSteps invite(&out);
+    invite_steps::InviteSteps invite(&out, shots, role);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {

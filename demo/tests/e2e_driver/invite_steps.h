@@ -8,7 +8,7 @@
 //   invite_copied <text>                      the clipboard's text after the
 //                                             copy, its line feeds as " / "
 //                                             and tabs as " "
-// Main thread.
+// The window is saved as SHOTS/<role>_invite.png before the copy. Main thread.
 #pragma once
 
 #include <QAbstractButton>
@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
+#include <QPixmap>
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
@@ -25,7 +26,8 @@ namespace invite_steps {
 
 class InviteSteps {
   public:
-    explicit InviteSteps(ResultFile* out) : m_out(out) {}
+    InviteSteps(ResultFile* out, const QString& shots, const QString& role)
+        : m_out(out), m_picture(QStringLiteral("%1/%2_invite.png").arg(shots, role)) {}
 
     bool handle(const QByteArray& command) {
         if (command != "invite")
@@ -49,6 +51,7 @@ class InviteSteps {
                 return;
             for (int row = 0; row < form->rowCount(); ++row)
                 writeRow(form, row);
+            window->grab().save(m_picture);
             copy->click();
             m_step = kReadClipboard;
         } else if (m_step == kReadClipboard) {
@@ -87,6 +90,7 @@ class InviteSteps {
     }
 
     ResultFile* m_out;
+    QString m_picture;
     Step m_step = kDone;
 };
 
