@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -65,6 +67,21 @@ TEST_F(SingleStartTest, ALaterStartAsksTheRunningClientToTheFront) {
     ask.join();
     ASSERT_TRUE(ended);
     EXPECT_TRUE(answered);
+    EXPECT_EQ(asked, 1);
+
+    // Only this user reaches the socket, and only the request brings the
+    // client forward.
+    const QFileInfo socket(running.socketPath());
+    ASSERT_TRUE(socket.exists()) << running.socketPath().toStdString();
+    EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                      QFile::WriteOther),
+              QFile::Permissions());
+    QLocalSocket other;
+    other.connectToServer(running.socketPath());
+    ASSERT_TRUE(other.waitForConnected(kivo_testing::kStepDeadlineMs));
+    other.write("hello\n");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return other.canReadLine(); }));
+    EXPECT_EQ(other.readLine(), QByteArray("\n"));
     EXPECT_EQ(asked, 1);
 }
 

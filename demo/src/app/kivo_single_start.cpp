@@ -102,6 +102,10 @@ bool KivoSingleStart::askRunningToFront(int timeoutMs) {
     return socket.readLine() == kFrontAnswer;
 }
 
+QString KivoSingleStart::socketPath() const {
+    return m_server != nullptr ? m_server->fullServerName() : QString();
+}
+
 void KivoSingleStart::release() {
     if (m_server != nullptr) {
         m_server->close();

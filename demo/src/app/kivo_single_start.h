@@ -39,6 +39,8 @@ class KivoSingleStart : public QObject {
     bool askRunningToFront(int timeoutMs);
     // Lets a later start claim the profile (the client stops).
     void release();
+    // The socket's path while listening, else empty.
+    QString socketPath() const;
 
   private:
     void answer();
