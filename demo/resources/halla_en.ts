@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>Kivo Halla is already running.</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>I‘m the teacher. Start a class now.</translation>
     </message>
@@ -117,7 +121,7 @@
     </message>
     <message>
         <source>room_ended</source>
-        <translation>课程已结束</translation>
+        <translation>The class has ended.</translation>
     </message>
     <message>
         <source>room_id</source>
@@ -141,7 +145,7 @@
     </message>
     <message>
         <source>room_kickout</source>
-        <translation>你已被移出教室</translation>
+        <translation>You've been removed from the class.</translation>
     </message>
     <message>
         <source>room_list_failed</source>

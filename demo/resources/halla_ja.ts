@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>クライアントはすでに起動しています。</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>講師として授業を作成</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>클라이언트가 이미 실행 중입니다.</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>선생님으로 수업 만들기</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>客户端已在运行。</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老师，创建课堂</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>client_already_running</source>
+        <translation>用戶端已在執行。</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老師，建立課堂</translation>
     </message>

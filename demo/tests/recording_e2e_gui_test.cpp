@@ -193,6 +193,50 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RecordingFromTheFloatingBar, ::testing::Values("
                                                                             : std::string("meeting_room");
                          });
 
+// On a desktop without a file manager the recording's folder cannot be
+// opened: the host is told where the file is, in the language.
+class RecordingWithoutAFileManager : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
+    demo_test::LoneHost lone;
+    ASSERT_NO_FATAL_FAILURE(lone.start({"1"}, GetParam(), {}, {"DEMO_E2E_NO_FILE_MANAGER=1"}));
+    demo_test::ScriptedUser& host = *lone.host;
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    host.process->WriteLine("record toolbar");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "1"; }, kDeadlineMs))
+        << lone.report();
+    host.process->WriteLine("stop_record toolbar");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.value("record_file").isEmpty(); },
+                                        kDeadlineMs))
+        << lone.report();
+    const QString file = host.value("record_file");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const QString& tip : host.values("record_tip")) {
+                if (tip.startsWith("other ") && tip.contains(file))
+                    return true;
+            }
+            return false;
+        },
+        kDeadlineMs))
+        << file.toStdString() << "\n" << lone.report();
+    for (const QString& tip : host.values("record_tip")) {
+        if (tip.contains(file)) {
+            EXPECT_TRUE(demo_test::inLanguage(tip.section(' ', 1).remove(file), GetParam()))
+                << tip.toStdString();
+        }
+    }
+    EXPECT_TRUE(host.value("record_opened").isEmpty()) << lone.report();
+    lone.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RecordingWithoutAFileManager,
+                         ::testing::Values("zh_CN", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
 // A large class's teacher records on the server (the class controls test).
 INSTANTIATE_TEST_SUITE_P(
     Buttons,

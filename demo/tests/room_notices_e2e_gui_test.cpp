@@ -3,13 +3,15 @@
 // reconnect notice lies whole above the tiles, on a plate of its own, its
 // busy sign whole, in each language; a notice over the room leaves the tiles' buttons clear;
 // the end of the class, told over the join window and again when a join of
-// it is refused, leaves the window's heading, fields and buttons clear.
+// it is refused, leaves the window's heading, fields and buttons clear; a
+// removal and the end of the class read in the client's language.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <signal.h>
@@ -57,6 +59,64 @@ INSTANTIATE_TEST_SUITE_P(Languages,
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
+
+struct ClassEndTexts {
+    const char* language;
+    const char* removed;
+    const char* ended;
+};
+
+void PrintTo(const ClassEndTexts& texts, std::ostream* out) {
+    *out << texts.language;
+}
+
+class ClassEndNoticesEndToEnd : public ::testing::TestWithParam<ClassEndTexts> {};
+
+// A removed member and, once the teacher ends the class for everyone, the
+// others read the notice in the client's language.
+TEST_P(ClassEndNoticesEndToEnd, TheRemovalAndTheEndOfTheClassReadInTheClientsLanguage) {
+    const ClassEndTexts texts = GetParam();
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=" + std::string(texts.language)});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    std::unique_ptr<demo_test::ScriptedUser> third = clients.startStudent("third", "Cid");
+    ASSERT_TRUE(third->process->started()) << third->process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return third->has("join 0"); }, kDeadlineMs))
+        << third->report().toStdString();
+    const QString thirdUid = third->value("user");
+
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("member_row " + thirdUid); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    host.process->WriteLine(("member_menu " + thirdUid + " meeting_remove").toStdString());
+    const QString removed = QString::fromUtf8(texts.removed);
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !third->values("tip_place").filter(removed).isEmpty(); }, kDeadlineMs))
+        << third->report().toStdString();
+
+    host.process->WriteLine("end_room");
+    const QString ended = QString::fromUtf8(texts.ended);
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.values("tip_place").filter(ended).isEmpty(); }, kDeadlineMs))
+        << student.report().toStdString();
+    third->stop();
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages,
+    ClassEndNoticesEndToEnd,
+    ::testing::Values(ClassEndTexts{"zh_CN", "你已被移出教室", "课程已结束"},
+                      ClassEndTexts{"zh_TW", "您已被移出教室", "課程已結束"},
+                      ClassEndTexts{"en", "You've been removed from the class.",
+                                    "The class has ended."},
+                      ClassEndTexts{"ja", "教室から退出させられました", "授業は終了しました"},
+                      ClassEndTexts{"ko", "교실에서 내보내졌습니다", "수업이 종료되었습니다"}),
+    [](const ::testing::TestParamInfo<ClassEndTexts>& info) {
+        return std::string(info.param.language);
+    });
 
 TEST(RoomNoticesEndToEnd, ANoticeOverTheRoomLeavesTheTilesButtonsClear) {
     demo_test::TwoClients clients;

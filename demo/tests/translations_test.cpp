@@ -27,6 +27,8 @@ struct Text {
 
 // Every key the demo's windows read, with its texts.
 const Text kScreenTexts[] = {
+    {&KivoWordings::m_client_already_running, "client_already_running", "客户端已在运行。",
+     "Kivo Halla is already running."},
     {&KivoWordings::m_create_room, "create_room", "我是老师，创建课堂",
      "I‘m the teacher. Start a class now."},
     {&KivoWordings::m_custom_ui_hide_bottom_bar, "custom_ui_hide_bottom_bar", "隐藏底部工具栏",
@@ -66,7 +68,7 @@ const Text kScreenTexts[] = {
      "课堂ID/姓名不能为空", "The ID or your name cannot be empty."},
     {&KivoWordings::m_quick_join_input_id, "quick_join_input_id", "请输入课堂 ID", "Enter the ID."},
     {&KivoWordings::m_quick_join_room, "quick_join_room", "快速加入课堂", "Join a Class"},
-    {&KivoWordings::m_room_ended, "room_ended", "课程已结束", "课程已结束"},
+    {&KivoWordings::m_room_ended, "room_ended", "课程已结束", "The class has ended."},
     {&KivoWordings::m_room_id, "room_id", "课堂ID:", "ID:"},
     {&KivoWordings::m_room_join, "room_join", "加入", "Join"},
     {&KivoWordings::m_room_join_failed, "room_join_failed", "加入课堂失败", "Failed to join."},
@@ -74,7 +76,8 @@ const Text kScreenTexts[] = {
      "The class is locked. You can't join it."},
     {&KivoWordings::m_room_join_network_failed, "room_join_network_failed",
      "无法连接网络，请稍后再试", "The network can't be reached. Please try again later."},
-    {&KivoWordings::m_room_kickout, "room_kickout", "你已被移出教室", "你已被移出教室"},
+    {&KivoWordings::m_room_kickout, "room_kickout", "你已被移出教室",
+     "You've been removed from the class."},
     {&KivoWordings::m_room_list_failed, "room_list_failed", "获取课堂列表失败",
      "Failed to get the class list."},
     {&KivoWordings::m_room_schedule, "room_schedule", "安排课堂", "Schedule a Class"},

@@ -133,6 +133,43 @@ TEST_F(RoomInviteWindowTest, PlaceholdersOfCaptionTextsAreNotShown) {
     QCoreApplication::removeTranslator(&english);
 }
 
+// A room without a start time shows none and copies none; a start time, an
+// ID and a password show whole however wide they are, a subject and a host
+// elided within the column.
+TEST_F(RoomInviteWindowTest, StartTimeRowOnlyWithOneAndValuesWholeOrElidedWithinTheColumn) {
+    QMap<QString, QVariant> none = meeting();
+    none.remove("start_time");
+    KivoRoomInviteWindow untimed(nullptr, none, 37);
+    const QString startCaption = KivoWordings::m_conference_start_time + ":";
+    EXPECT_FALSE(labelTexts(untimed).contains(startCaption));
+    EXPECT_FALSE(untimed.getContent().contains(KivoWordings::m_conference_start_time));
+    EXPECT_EQ(untimed.getContent().split('\n').size(), 6);
+
+    QMap<QString, QVariant> wide = meeting(QString(40, '8'));
+    wide["start_time"] = "2026-12-31 23:59 (GMT+08:00)";
+    wide["conference_subject"] = QString(60, 'm');
+    wide["host_name"] = QString(60, 'h');
+    KivoRoomInviteWindow window(nullptr, wide, 37);
+    window.show();
+    EXPECT_EQ(window.height(), 270);
+    EXPECT_GT(window.width(), 395);
+    int checked = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = label->text();
+        if (text.startsWith("2026") || text == QString(40, '8') || text.contains("mmm") ||
+            text.contains("hhh")) {
+            ++checked;
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(text);
+            EXPECT_LE(needed, label->contentsRect().width()) << text.toStdString();
+            EXPECT_EQ(text.contains(QChar(0x2026)), text.contains("mmm") || text.contains("hhh"))
+                << text.toStdString();
+        }
+    }
+    EXPECT_EQ(checked, 4);
+    EXPECT_TRUE(window.getContent().contains(KivoWordings::m_conference_start_time +
+                                             "\t2026-12-31 23:59 (GMT+08:00)\n"));
+}
+
 TEST_F(RoomInviteWindowTest, AnEmptyMapGivesTheMeetingForm) {
     KivoRoomInviteWindow window(nullptr, {}, 37);
     EXPECT_TRUE(labelTexts(window).contains(KivoWordings::m_invite_attendees));

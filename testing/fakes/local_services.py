@@ -321,6 +321,11 @@ class LocalRoomService(room_fake.RoomFake):
                 room.devices[uid] = device
             record = dict(room.record(), room_id=room_id,
                           max_onstage_count=_on_stage_limit(scheduled))
+            # A scheduled class starts when it was scheduled to (ms); a room
+            # made by its first login has no start time.
+            begin = scheduled.get("begin_timestamp")
+            if isinstance(begin, int) and not isinstance(begin, bool) and begin > 0:
+                record["start_time"] = begin
             configs = dict(ROOM_CONFIGS)
             if room.room_type == state.LARGE_CLASS:
                 configs["record_mode"] = SERVER_RECORDING

@@ -1,23 +1,68 @@
 #include "app/kivo_entry.h"
 
+#include <QApplication>
 #include <QErrorMessage>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QMessageBox>
 
 #include <cstdio>
 
+#include "app/kivo_front_windows.h"
+#include "app/kivo_single_start.h"
 #include "datacenter/kernel/exports/halladc_exports_builtins.h"
 #include "engine/kivo_whiteboard_view_engine.h"
 #include "premeeting/kivo_pre_meeting_mgr.h"
 #include "resources/demo_resources.h"
 #include "settings/kivo_settings_file.h"
+#include "wordings/kivo_wordings.h"
+
+namespace {
+
+constexpr int kHandOverTimeoutMs = 5000;
+
+// The interface language of a client that has not started its libraries:
+// the system's, among the tables' languages.
+QString systemLanguage() {
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::Chinese)
+        return locale.script() == QLocale::TraditionalChineseScript ? "zh_TW" : "zh_CN";
+    if (locale.language() == QLocale::Japanese)
+        return "ja";
+    if (locale.language() == QLocale::Korean)
+        return "ko";
+    return "en";
+}
+
+// A later start of a profile: the running client comes to the front, or,
+// when it does not answer, the user is told it runs.
+void handOverToRunningClient(int argc, char** argv, KivoSingleStart* profile) {
+    std::unique_ptr<QApplication> ownApplication;
+    if (QCoreApplication::instance() == nullptr)
+        ownApplication = std::make_unique<QApplication>(argc, argv);
+    if (profile->askRunningToFront(kHandOverTimeoutMs)) {
+        std::fprintf(stderr, "the client already runs on this profile: it was brought to the front\n");
+        return;
+    }
+    std::fprintf(stderr, "the client already runs on this profile\n");
+    kivo_halla_demo::installDemoTranslation(systemLanguage());
+    QMessageBox::information(nullptr, QString(),
+                             kivo_halla_demo::KivoWordings::m_client_already_running);
+}
+
+}  // namespace
 
 KivoEntry::KivoEntry() : m_preMeetingMgr(new KivoPreMeetingMgr) {}
 
 KivoEntry::~KivoEntry() {
     delete m_preMeetingMgr;
     delete m_error;
+}
+
+void KivoEntry::setSingleStart(std::unique_ptr<KivoSingleStart> singleStart) {
+    m_singleStart = std::move(singleStart);
 }
 
 void KivoEntry::onInit(kivo_halla::KivoHallaError error) {
@@ -51,6 +96,14 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
             return 1;
         }
     }
+    // Before the facade opens the profile's store and signs in: a second
+    // client on it would throw the first out of its room.
+    auto profile = std::make_unique<KivoSingleStart>(KivoSingleStart::defaultProfile());
+    if (!profile->claim()) {
+        handOverToRunningClient(argc, argv, profile.get());
+        return kKivoDemoAlreadyRuns;
+    }
+    entry->setSingleStart(std::move(profile));
     kivo_halla::setDeploymentSettings(settings.deployment);
     // Before the facade starts the libraries: the data centre reads its hosts once.
     if (!settings.dataCentreBuiltins.isEmpty() &&
@@ -75,6 +128,7 @@ int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
     if (!advanced.isEmpty())
         halla->setAdvancedConfig(QJsonDocument(advanced).toJson(QJsonDocument::Compact).constData());
     halla->init(config);
+    entry->singleStart()->listen([] { kivo_halla_demo::bringWindowsToFront(); });
     if (!settings.deployment.extraCaFile.isEmpty())
         kivo_halla::trustExtraAuthorities(settings.deployment.extraCaFile);
     // The room starts the whiteboard library, and with it the document
@@ -90,11 +144,15 @@ void kivoHallaDemoStop(KivoEntry* entry) {
     kivo_halla::KivoHalla* halla = kivo_halla::KivoHalla::instance();
     halla->uninit();
     halla->removeNotify(entry);
+    entry->setSingleStart(nullptr);
 }
 
 int kivoHallaDemoMain(int argc, char** argv) {
     KivoEntry entry;
-    if (kivoHallaDemoStart(argc, argv, &entry) != 0)
+    const int started = kivoHallaDemoStart(argc, argv, &entry);
+    if (started == kKivoDemoAlreadyRuns)
+        return 0;
+    if (started != 0)
         return 1;
     const int result = kivo_halla::KivoHalla::instance()->exec();
     kivoHallaDemoStop(&entry);

@@ -10,6 +10,7 @@
 #include "kivo_halla/kivo_halla.h"
 
 class KivoPreMeetingMgr;
+class KivoSingleStart;
 class QErrorMessage;
 
 class KivoEntry : public QObject, public kivo_halla::KivoHallaNotify {
@@ -24,18 +25,27 @@ class KivoEntry : public QObject, public kivo_halla::KivoHallaNotify {
 
     KivoPreMeetingMgr* preMeetingMgr() const { return m_preMeetingMgr; }
     QErrorMessage* errorMessage() const { return m_error; }
+    // The profile this client holds; null before the start or after the stop.
+    KivoSingleStart* singleStart() const { return m_singleStart.get(); }
+    void setSingleStart(std::unique_ptr<KivoSingleStart> singleStart);
 
   private:
     KivoPreMeetingMgr* m_preMeetingMgr;
     QErrorMessage* m_error = nullptr;
+    std::unique_ptr<KivoSingleStart> m_singleStart;
 };
 
-// The program's start: settings file, data-centre hosts, facade start with
-// `entry` as its listener. 1 when the settings file is
-// refused (the message went to standard error), else 0.
+// kivoHallaDemoStart's answer when another client runs on the same profile:
+// it was asked to come to the front (or the user was told it runs).
+constexpr int kKivoDemoAlreadyRuns = 2;
+
+// The program's start: settings file, the profile (a later start of a
+// profile another client holds ends with kKivoDemoAlreadyRuns), data-centre
+// hosts, facade start with `entry` as its listener. 1 when the settings file
+// is refused (the message went to standard error), else 0.
 int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry);
 // The facade's stop and the listener's removal.
 void kivoHallaDemoStop(KivoEntry* entry);
 // The program: start, event loop, stop. Returns the event loop's result (or
-// 1 when the settings file is refused).
+// 1 when the settings file is refused, 0 when another client runs).
 int kivoHallaDemoMain(int argc, char** argv);

@@ -33,7 +33,10 @@
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
-//   notice_steps.h (reconnect_notice)
+//   notice_steps.h (reconnect_notice), front_steps.h (minimised) and
+//   invite_steps.h (invite_row, invite_copied)
+//
+// A start on a home whose client runs writes "already_running" and ends.
 //
 // usage: demo_e2e_driver host RESULT SHOTS [TYPE [STEP...]]
 //          logs in, schedules a class of TYPE (1 meeting room, the default;
@@ -87,7 +90,8 @@
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
-// "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's; "idle"
+// "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -127,6 +131,8 @@
 #include "e2e_driver/join_mask_steps.h"
 #include "e2e_driver/log_watch_steps.h"
 #include "e2e_driver/media_control_steps.h"
+#include "e2e_driver/front_steps.h"
+#include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/record_steps.h"
@@ -446,7 +452,12 @@ int main(int argc, char** argv) {
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
     char* demoArgv[] = {argv[0], nullptr};
-    if (kivoHallaDemoStart(1, demoArgv, &entry) != 0) {
+    const int started = kivoHallaDemoStart(1, demoArgv, &entry);
+    if (started == kKivoDemoAlreadyRuns) {
+        out.write("already_running");
+        return 0;
+    }
+    if (started != 0) {
         out.write("fail start");
         return 1;
     }
@@ -524,6 +535,8 @@ int main(int argc, char** argv) {
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     join_mask_steps::JoinMaskSteps joinMask(&out);
     log_watch_steps::LogWatchSteps logWatch(&out);
+    front_steps::FrontSteps front(&out);
+    invite_steps::InviteSteps invite(&out, shots, role);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -574,6 +587,8 @@ int main(int argc, char** argv) {
         joinMask.tick();
         mediaControls.tick();
         diskClicks.tick();
+        front.tick();
+        invite.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -654,6 +669,10 @@ int main(int argc, char** argv) {
                 // media_control_steps.h's own
             } else if (diskClicks.handle(command)) {
                 // cloud_disk_click_steps.h's own
+            } else if (front.handle(command)) {
+                // front_steps.h's own
+            } else if (invite.handle(command)) {
+                // invite_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

@@ -39,11 +39,14 @@
 namespace record_steps {
 
 // Where the desktop's handler is asked to open a folder: noted, not opened.
+// With DEMO_E2E_NO_FILE_MANAGER set the desktop has no handler: nothing
+// opens a folder.
 class FolderOpener : public QObject {
     Q_OBJECT
   public:
     explicit FolderOpener(ResultFile* out) : m_out(out) {
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+        if (!qEnvironmentVariableIsSet("DEMO_E2E_NO_FILE_MANAGER"))
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
     }
     ~FolderOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 

@@ -102,6 +102,19 @@ class LoginTest(RoomsFixture):
                 self.assertIsInstance(configs.get(key), int)
                 self.assertGreater(configs[key], 0)
 
+    def test_the_attend_carries_the_scheduled_start_and_no_start_where_none_was_scheduled(self):
+        cases = [  # room ID, scheduled begin (ms; None: not scheduled), start time told
+            ("310", 1767225600000, 1767225600000), ("311", 0, None), ("312", "1767225600000", None),
+            ("123457", None, None)]
+        for room_id, begin, told in cases:
+            with self.subTest(room_id=room_id):
+                if begin is not None:
+                    self.schedule_room(room_id, 1)
+                    with self.schedule.lock:
+                        self.schedule.rooms[room_id]["begin_timestamp"] = begin
+                room = self.login(room_id, STUDENT, 2)["data"]["room"]
+                self.assertEqual(room.get("start_time"), told)
+
     def test_the_attend_carries_the_classs_on_stage_limit(self):
         self.schedule_room("301", 5)
         self.assertEqual(self.login("301", TEACHER, 1)["data"]["room"]["max_onstage_count"], 2)

@@ -30,6 +30,31 @@ QString elided(const QString& text, QWidget* label, int width) {
     return QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, width);
 }
 
+// The window's size; it grows wider only for a value that must show whole.
+constexpr int kWidth = 395;
+constexpr int kHeight = 270;
+constexpr int kContentMargin = 44;
+constexpr int kCaptionWidth = 78;
+constexpr int kCaptionSpacing = 10;
+constexpr int kElidedValueWidth = 300;
+
+// The width `label` needs to show its whole text on one line.
+int wholeWidth(QLabel* label) {
+    label->ensurePolished();
+    const QMargins margins = label->contentsMargins();
+    return QFontMetrics(label->font()).horizontalAdvance(label->text()) + margins.left() +
+           margins.right() + 2 * label->margin();
+}
+
+// The value column of a window of the least width, what an elided value
+// may take.
+int narrowestValueWidth(QLabel* label) {
+    label->ensurePolished();
+    const QMargins margins = label->contentsMargins();
+    return kWidth - 2 * kContentMargin - kCaptionWidth - kCaptionSpacing - margins.left() -
+           margins.right() - 2 * label->margin();
+}
+
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
@@ -97,7 +122,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     content->setObjectName(QStringLiteral("content_container"));
     auto* contentColumn = new QVBoxLayout(content);
     contentColumn->setSpacing(0);
-    contentColumn->setContentsMargins(44, 0, 44, 16);
+    contentColumn->setContentsMargins(kContentMargin, 0, kContentMargin, 16);
     m_heading = plainLabel(QString(), content);
     m_heading->setObjectName(QStringLiteral("content_title"));
     m_heading->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -133,12 +158,23 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     column->addWidget(titleBar);
     column->addWidget(content);
     column->addWidget(bottomBar);
-    setFixedSize(395, 270);
+    // A start time, an ID or a password cut at the window's edge would be
+    // passed on wrong: the window takes the width the widest one needs.
+    int widest = 0;
+    for (QLabel* whole : {m_roomId, m_startTime, m_passwordValue}) {
+        if (whole != nullptr)
+            widest = qMax(widest, wholeWidth(whole));
+    }
+    ensurePolished();
+    const QMargins border = contentsMargins();
+    setFixedSize(qMax(kWidth, border.left() + 2 * kContentMargin + kCaptionWidth +
+                                  kCaptionSpacing + widest + border.right()),
+                 kHeight);
 }
 
 QLabel* KivoRoomInviteWindow::makeCaption(const QString& text, QWidget* container) {
     QLabel* caption = plainLabel(text, container);
-    caption->setFixedSize(78, 30);
+    caption->setFixedSize(kCaptionWidth, 30);
     return caption;
 }
 
@@ -154,7 +190,7 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
     auto* form = new QFormLayout;
     form->setSpacing(0);
     form->setContentsMargins(0, 0, 0, 0);
-    form->setHorizontalSpacing(10);
+    form->setHorizontalSpacing(kCaptionSpacing);
     form->setVerticalSpacing(0);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setFormAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -179,17 +215,22 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
         container);
     subjectCaption->setObjectName(QStringLiteral("room_invite_subject_label"));
     m_subject = makeValue(QString(), container);
+    // Elided within the column, so that the ellipsis shows rather than a cut.
+    const int elidedWidth = qMin(kElidedValueWidth, narrowestValueWidth(m_subject));
     m_subject->setText(elided(m_info.value(QStringLiteral("conference_subject")).toString(),
-                              m_subject, 300));
+                              m_subject, elidedWidth));
     form->addRow(subjectCaption, m_subject);
 
-    m_startTime = makeValue(m_info.value(QStringLiteral("start_time")).toString(), container);
-    form->addRow(makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time),
-                             container),
-                 m_startTime);
+    const QString startTime = m_info.value(QStringLiteral("start_time")).toString();
+    if (!startTime.isEmpty()) {
+        m_startTime = makeValue(startTime, container);
+        form->addRow(makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time),
+                                 container),
+                     m_startTime);
+    }
 
     m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(),
-                              m_subject, 300),
+                              m_subject, elidedWidth),
                        container);
     form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
                                  KivoWordings::m_conference_detail_host_description_p)),
@@ -217,8 +258,9 @@ QString KivoRoomInviteWindow::getContent() const {
             QLatin1Char('\n');
     if (!m_password.isEmpty())
         text += KivoWordings::m_conference_pwd + QLatin1Char('\t') + m_password + QLatin1Char('\n');
-    text += KivoWordings::m_conference_start_time + QLatin1Char('\t') + m_startTime->text() +
-            QLatin1Char('\n');
+    if (m_startTime != nullptr)
+        text += KivoWordings::m_conference_start_time + QLatin1Char('\t') + m_startTime->text() +
+                QLatin1Char('\n');
     text += captionText(KivoWordings::m_conference_detail_host_description_p) +
             QStringLiteral("\t\t") + m_host->text() + QLatin1Char('\n');
     return text;

@@ -65,7 +65,9 @@ QWidget* TInviteUIMgr::createView() {
                                                        : static_cast<qint64>(config.startTime);
     }
     info.insert(QStringLiteral("is_live"), large);
-    info.insert(QStringLiteral("start_time"), startTimeText(start, QTimeZone::systemTimeZone()));
+    // A room without a start time (none scheduled, none told) shows none.
+    info.insert(QStringLiteral("start_time"),
+                start > 0 ? startTimeText(start, QTimeZone::systemTimeZone()) : QString());
 
     m_window = new KivoRoomInviteWindow(nullptr, info, kInviteWindowFlags);
     connect(m_window, &KivoRoomInviteWindow::inviteMemberRequested, this, [](const QString& text) {

@@ -598,7 +598,13 @@ void TLocalRecordMgr::onRecordFinish(int err, QString) {
 void TLocalRecordMgr::openSaveFolder() const {
     if (!neighbours()->isOpenFolderEnabled() || m_savePath.isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_savePath).absolutePath()));
+    const QFileInfo file(m_savePath);
+    // A desktop without a file manager opens nothing: the user is told where
+    // the recording is instead.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath())))
+        showTooltip(QString(KivoWordings::m_record_saved_to_p)
+                        .replace(QStringLiteral("%1"),
+                                 QDir::toNativeSeparators(file.absoluteFilePath())));
 }
 
 // ---- helpers ----
