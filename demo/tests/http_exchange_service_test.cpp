@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractSocket>
 #include <QDir>
 #include <QJsonArray>
@@ -354,6 +355,43 @@ TEST_F(HttpExchangeTest, EachOperationLeavesWithItsMethodAndBody) {
         seen.append(line);
     }
     EXPECT_EQ(seen, expected);
+}
+
+// A kept connection the server closes while idle leaves nothing for the
+// event loop to wake for: no notifier watches a socket libcurl let go of.
+TEST_F(HttpExchangeTest, AKeptConnectionClosedWhileIdleLeavesTheLoopAsleep) {
+    kivo::testing::FakeService fake{"http_fake", {}};
+    ASSERT_TRUE(fake.running()) << fake.error();
+    fake.Call(R"({"cmd": "route", "path": "/idle", )"
+              R"("behaviour": {"body": "1", "close_idle_ms": 50}})");
+    const QString url = QStringLiteral("http://127.0.0.1:%1/idle").arg(fake.port());
+    KivoHttpAccessManager manager;
+    const auto get = [&] {
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        return reply->readAll();
+    };
+    ASSERT_EQ(get(), "1");
+    const auto connections = [&] {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(
+                                           fake.Call(R"({"cmd": "connections"})")))
+            .object();
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return connections()["idle_closes"].toInt() == 1; }));
+
+    // The loop wakes for the timer that ends the watch, and not in between.
+    int wakeUps = 0;
+    QEventLoop idle;
+    const QMetaObject::Connection counting = QObject::connect(
+        QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+    QTimer::singleShot(300, &idle, &QEventLoop::quit);
+    idle.exec();
+    QObject::disconnect(counting);
+    EXPECT_LT(wakeUps, 10);
+
+    // The next request goes out on a new connection.
+    EXPECT_EQ(get(), "1");
+    EXPECT_EQ(connections()["connections"].toInt(), 2);
 }
 
 class HttpsExchangeTest : public HttpExchangeTest {

@@ -94,9 +94,14 @@ void KivoCurlMulti::unwatch(curl_socket_t socket) {
     const auto found = m_sockets.find(socket);
     if (found == m_sockets.end())
         return;
-    // The descriptor may be closed now and come back for another socket.
-    found->second.read->setEnabled(false);
-    found->second.write->setEnabled(false);
+    // libcurl says so before it closes the descriptor, which may then come
+    // back for another socket: nothing of this one may stay registered.
+    // Deleted later, since this may run inside one of their own signals.
+    for (QSocketNotifier* notifier : {found->second.read, found->second.write}) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    m_sockets.erase(found);
 }
 
 void KivoCurlMulti::act(curl_socket_t socket, int bits) {
