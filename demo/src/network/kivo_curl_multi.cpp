@@ -94,14 +94,11 @@ void KivoCurlMulti::unwatch(curl_socket_t socket) {
     const auto found = m_sockets.find(socket);
     if (found == m_sockets.end())
         return;
-    // libcurl says so before it closes the descriptor, which may then come
-    // back for another socket: nothing of this one may stay registered.
-    // Deleted later, since this may run inside one of their own signals.
-    for (QSocketNotifier* notifier : {found->second.read, found->second.write}) {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-    }
-    m_sockets.erase(found);
+    // Disabled, they leave the event loop: a kept connection the server
+    // closes while idle wakes nothing. The descriptor may be closed now and
+    // come back for another socket, which enables them again.
+    found->second.read->setEnabled(false);
+    found->second.write->setEnabled(false);
 }
 
 void KivoCurlMulti::act(curl_socket_t socket, int bits) {

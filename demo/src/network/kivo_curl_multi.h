@@ -3,8 +3,8 @@
 // time-outs. The transfers share libcurl's connection cache, so a request
 // to an origin asked before goes out on the kept connection.
 //
-// A socket's notifiers live while libcurl watches it: a kept connection
-// libcurl no longer watches (idle, or closed by the server) wakes nothing.
+// Socket notifiers stay with their descriptor, disabled while libcurl does
+// not watch it, since kept connections come and go every request.
 //
 // A transfer added here runs until it ends (`done` runs once with its
 // result, after libcurl has let go of the handle) or until remove() takes
