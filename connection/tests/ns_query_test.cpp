@@ -184,6 +184,35 @@ TEST_F(NsQueryTest, StoppedQueriesNeverCallBack) {
     EXPECT_EQ(trace.count() + agent.count(), 0u);
 }
 
+// A result that reaches its handler after the stop took its slot is dropped:
+// no callback, no delegate, and each request deleted on its own task.
+TEST_F(NsQueryTest, AResultArrivingAfterTheStopIsDropped) {
+    kivo_fake_ns::SetTraceAnswer(std::make_shared<KivoNSNetworkTraceConfigResult>());
+    kivo_fake_ns::SetNtpAnswer(std::make_shared<KivoNSNtpServerConfigResult>());
+    kivo_fake_ns::SetNetAgentAnswer(std::make_shared<KivoNSGetNetAgentAddressResult>());
+    auto list = std::make_shared<KivoNSGetServerAddressResult>();
+    list->addresses = LoopbackServer();
+    kivo_fake_ns::SetAddressAnswer(list);
+    kivo_fake_ns::HoldReplies(true);
+    Received<KivoNSConfigEvent> trace;
+    Received<KivoNSNtpEvent> ntp;
+    Received<KivoNetAgentAddressInfoEvent> agent;
+    std::atomic<int> updates{0};
+    EXPECT_TRUE(request->GetNetworkTraceConfig(1000, trace.fn()));
+    EXPECT_TRUE(request->GetNtpServerConfig(1000, ntp.fn()));
+    EXPECT_TRUE(request->GetNetAgentAddressInfo(1000, agent.fn()));
+    request->SetKivoNSServerAddressUpdateDelegate(
+        [&](const KivoAppInfo&, int, const std::vector<NameServerAddressInfo>&) { ++updates; });
+    ASSERT_TRUE(WaitFor([] { return kivo_fake_ns::HeldReplies() == 4; }));
+
+    request->StopAllRequest();
+    kivo_fake_ns::HoldReplies(false);
+    // Each deletion was queued behind its held reply.
+    ASSERT_TRUE(WaitFor([] { return kivo_fake_ns::LiveRequestCount() == 0; }));
+    EXPECT_EQ(trace.count() + ntp.count() + agent.count(), 0u);
+    EXPECT_EQ(updates.load(), 0);
+}
+
 TEST_F(NsQueryTest, NoPoolTaskReturnsFalseAndLeavesNoSlot) {
     auto pool = KivoConnectionThreadPool::GetInstance();
     std::vector<CKIVOTaskBase*> taken;

@@ -103,10 +103,13 @@ class QuicClientTest : public ::testing::Test {
             quic_ctx_destroy(ctx_);
     }
 
-    void StartHub(bool untrusted = false) {
+    // `name`: the trusted authority's certificate names that host alone.
+    void StartHub(bool untrusted = false, const char* name = nullptr) {
         std::vector<std::string> args = {"--front", KIVO_QUIC_FRONT, "--tls", tls_};
         if (untrusted)
             args.push_back("--untrusted");
+        if (name)
+            args.insert(args.end(), {"--tls-name", name});
         hub_.reset(new HubFake(args));
         ASSERT_TRUE(hub_->running()) << hub_->error();
         const std::string ports = hub_->Call(R"({"cmd": "ports"})");
@@ -127,6 +130,17 @@ class QuicClientTest : public ::testing::Test {
         Create();
         ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
         ASSERT_TRUE(recorder_.WaitEvent(1)) << recorder_.Last().first << "/" << recorder_.Last().second;
+    }
+
+    void ExpectRefusedWithTheTlsCode() {
+        Create();
+        ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
+        ASSERT_TRUE(recorder_.WaitEvent(2));
+        EXPECT_FALSE(recorder_.WaitEvent(1, 0));
+        const int error = recorder_.Last().second;
+        EXPECT_GE(error, 0x100);
+        EXPECT_LT(error, 0x200);
+        EXPECT_STREQ("QUIC_TLS_ALERT", quic_error_string(error));
     }
 
     std::string tls_;
@@ -210,14 +224,14 @@ TEST_F(QuicClientTest, AStreamAskedForBeforeTheHandshakeIsRefusedWithTwoAndOpens
 
 TEST_F(QuicClientTest, ACertificateOfAnotherAuthorityFailsWithTheTlsCodeAndNeverConnects) {
     StartHub(true);
-    Create();
-    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
-    ASSERT_TRUE(recorder_.WaitEvent(2));
-    EXPECT_FALSE(recorder_.WaitEvent(1, 0));
-    const int error = recorder_.Last().second;
-    EXPECT_GE(error, 0x100);
-    EXPECT_LT(error, 0x200);
-    EXPECT_STREQ("QUIC_TLS_ALERT", quic_error_string(error));
+    ExpectRefusedWithTheTlsCode();
+}
+
+// The trusted authority's certificate, for another hub than the address
+// reached: an address is checked as the name.
+TEST_F(QuicClientTest, ATrustedCertificateForAnotherHostFailsWithTheTlsCodeAndNeverConnects) {
+    StartHub(false, "hub.other.example");
+    ExpectRefusedWithTheTlsCode();
 }
 
 // The client's idle time reaches the front as its transport parameter: a

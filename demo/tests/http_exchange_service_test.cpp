@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractSocket>
 #include <QDir>
 #include <QJsonArray>
@@ -27,6 +28,7 @@
 
 #include "network/kivo_http_access_manager.h"
 #include "network/kivo_http_request_sender.h"
+#include "testing/captured_qt_messages.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "testing/temp_directory.h"
@@ -354,6 +356,60 @@ TEST_F(HttpExchangeTest, EachOperationLeavesWithItsMethodAndBody) {
         seen.append(line);
     }
     EXPECT_EQ(seen, expected);
+}
+
+// A connection that ends, closed by the server while kept idle or by
+// libcurl after an answer that says so, leaves nothing for the event loop
+// to wake for (nor a notifier on a closed descriptor, which Qt would name);
+// the next request goes out on a new connection.
+TEST_F(HttpExchangeTest, AnEndedConnectionLeavesTheLoopAsleep) {
+    struct Case {
+        const char* name;
+        const char* behaviour;
+        int idleCloses;  // the server's, once the connection has ended
+    };
+    const Case cases[] = {
+        {"closed by the server while idle", R"({"body": "1", "close_idle_ms": 50})", 1},
+        {"closed after the answer", R"({"body": "1", "headers": {"Connection": "close"}})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const kivo_testing::CapturedQtMessages messages;
+        kivo::testing::FakeService fake{"http_fake", {}};
+        ASSERT_TRUE(fake.running()) << fake.error();
+        fake.Call(std::string(R"({"cmd": "route", "path": "/idle", "behaviour": )") +
+                  c.behaviour + "}");
+        const QString url = QStringLiteral("http://127.0.0.1:%1/idle").arg(fake.port());
+        KivoHttpAccessManager manager;
+        const auto get = [&] {
+            std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
+            EXPECT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+            return reply->readAll();
+        };
+        ASSERT_EQ(get(), "1");
+        const auto connections = [&] {
+            return QJsonDocument::fromJson(QByteArray::fromStdString(
+                                               fake.Call(R"({"cmd": "connections"})")))
+                .object();
+        };
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return connections()["idle_closes"].toInt() == c.idleCloses; }));
+
+        // The loop wakes for the timer that ends the watch, and not in between.
+        int wakeUps = 0;
+        QEventLoop idle;
+        const QMetaObject::Connection counting =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::awake, [&] { ++wakeUps; });
+        QTimer::singleShot(300, &idle, &QEventLoop::quit);
+        idle.exec();
+        QObject::disconnect(counting);
+        EXPECT_LT(wakeUps, 10);
+
+        EXPECT_EQ(get(), "1");
+        EXPECT_EQ(connections()["connections"].toInt(), 2);
+        EXPECT_EQ(messages.count("QSocketNotifier"), 0);
+    }
 }
 
 class HttpsExchangeTest : public HttpExchangeTest {

@@ -48,6 +48,7 @@ SVGatewayMisc::SVGatewayMisc()
     : timeTask_(new CKIVOTaskIO("SVGatewayMisc", kTaskIdleSleepMs, kTaskPriorityMiddle)),
       runner_(std::make_unique<UTILS::CKivoQueueRunner>()) {
     SetTimerTask(timeTask_);
+    SetRetryScheduler(nullptr);
     localMethods["get_timestamp"] = [this](const GatewayApiContextPtr& c) { RequestTimestamp(c); };
 }
 
@@ -120,7 +121,7 @@ void SVGatewayMisc::OnTimestampResult(const GatewayApiContextPtr& context, int64
         StartClockRequests(kRefreshMs);
         return;
     }
-    gateway->DelayRunInMainTask(
+    retryScheduler_(
         [this, gateway, context] {
             if (!InClockChain(context->seq))
                 return;
@@ -128,6 +129,15 @@ void SVGatewayMisc::OnTimestampResult(const GatewayApiContextPtr& context, int64
             gateway->Execute(context);
         },
         retry_ms);
+}
+
+void SVGatewayMisc::SetRetryScheduler(RetryScheduler scheduler) {
+    if (!scheduler) {
+        scheduler = [](std::function<void()> job, int delay_ms) {
+            SVGatewayImpl::Get()->DelayRunInMainTask(std::move(job), delay_ms);
+        };
+    }
+    retryScheduler_ = std::move(scheduler);
 }
 
 uint32_t SVGatewayMisc::StartClockRequests(int64_t delay_ms) {

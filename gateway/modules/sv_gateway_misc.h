@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,6 +57,12 @@ class SVGatewayMisc : public SVGatewayExecuteBase, public CKIVOTimer {
     uint32_t StartClockRequests(int64_t delay_ms);
     void StopClockRequests();
 
+    // Runs a chain's retry `job` after `delay_ms`: the gateway's main-task
+    // delay, or `scheduler` when one is given (nullptr brings the delay
+    // back). "gateway_mt".
+    using RetryScheduler = std::function<void(std::function<void()> job, int delay_ms)>;
+    void SetRetryScheduler(RetryScheduler scheduler);
+
     void onRecvSEI(const char* stream_id, const unsigned char* data, uint32_t length);
 
     void OnTimer(unsigned int id) override;
@@ -77,6 +84,7 @@ class SVGatewayMisc : public SVGatewayExecuteBase, public CKIVOTimer {
     uint32_t sampleCount_ = 0;                  // "gateway_mt"
     uint32_t watchdogCount_ = 0;                // "gateway_mt"
     uint32_t clockChainSeq_ = 0;                // "gateway_mt"; 0: no chain
+    RetryScheduler retryScheduler_;             // "gateway_mt"
     std::once_flag timerOnce_;
     bool timerRunning_ = false;  // time task
     CKIVOTaskIO* timeTask_;

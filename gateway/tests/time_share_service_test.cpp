@@ -402,6 +402,30 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
     }
 }
 
+// Each refused reply of a chain counts: the first five are retried after 5 s,
+// from the sixth on after 10 s.
+TEST_F(GatewayTimeShareTest, RetriesOfRefusedRepliesSlowFromTheSixthOn) {
+    ASSERT_TRUE(fake_->Script(kTimePath, {"{\"code\":5,\"message\":\"busy\"}"}));
+    constexpr size_t kRetries = 7;
+    std::vector<int> delays;  // "gateway_mt"
+    std::atomic<bool> done{false};
+    RunOnMain([&] {
+        Misc().SetRetryScheduler([&](std::function<void()> job, int delay_ms) {
+            delays.push_back(delay_ms);
+            if (delays.size() < kRetries) {
+                job();
+                return;
+            }
+            Misc().StopClockRequests();
+            done = true;
+        });
+        Misc().StartClockRequests(0);
+    });
+    ASSERT_TRUE(WaitFor([&] { return done.load(); }, 30000));
+    RunOnMain([] { Misc().SetRetryScheduler(nullptr); });
+    EXPECT_EQ(delays, (std::vector<int>{5000, 5000, 5000, 5000, 5000, 10000, 10000}));
+}
+
 // Kept last: it uninitialises the gateway (and initialises it again).
 TEST_F(GatewayTimeShareTest, Z_UninitEndsTheInternalTimeRequests) {
     gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();

@@ -47,6 +47,8 @@ struct FakeState {
     Answer<KivoNSGetServerAddressResult> address;
     int init_count = 0, trace_count = 0, ntp_count = 0, net_agent_count = 0, address_count = 0;
     int last_address_timeout = -1;
+    bool hold_replies = false;
+    int held_replies = 0;
     std::atomic<int> live{0};
     std::atomic<int> foreign_deletions{0};
 };
@@ -162,12 +164,27 @@ std::shared_ptr<bool> MarkStarted(const KivoNSRequest* request) {
     return life.alive;
 }
 
+// While replies are held, one that has passed its request's check waits.
+void WaitWhileHeld() {
+    FakeState& state = State();
+    std::unique_lock<std::mutex> lock(state.mutex);
+    if (!state.hold_replies)
+        return;
+    const uint64_t generation = state.generation;
+    ++state.held_replies;
+    state.released.wait(lock,
+                        [&] { return !state.hold_replies || state.generation != generation; });
+    --state.held_replies;
+}
+
 // Replies on the calling task after delay_ms, unless the request is deleted first.
 void Reply(const std::shared_ptr<bool>& alive, int delay_ms, const std::function<void()>& reply) {
     CKIVOTaskBase* task = CKIVOTaskBase::GetCurrentTask();
     auto job = [alive, reply] {
-        if (*alive)
-            reply();
+        if (!*alive)
+            return;
+        WaitWhileHeld();
+        reply();
     };
     if (!task || Runner().post_job(job, task, delay_ms > 0 ? delay_ms : 0) == 0)
         job();
@@ -405,8 +422,20 @@ void Reset() {
     S().address = {};
     S().init_count = S().trace_count = S().ntp_count = S().net_agent_count = S().address_count = 0;
     S().last_address_timeout = -1;
+    S().hold_replies = false;
     S().foreign_deletions = 0;
     S().released.notify_all();
+}
+
+void HoldReplies(bool hold) {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().hold_replies = hold;
+    S().released.notify_all();
+}
+
+int HeldReplies() {
+    std::lock_guard<std::mutex> lock(S().mutex);
+    return S().held_replies;
 }
 
 void SetLocalAnswer(const std::string& host, const DNSAddressList& addresses, int delay_ms) {

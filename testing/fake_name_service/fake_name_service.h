@@ -55,6 +55,12 @@ int AddressRequestCount();
 // Time-out of the last address-list request, -1 before any.
 int LastAddressTimeout();
 
+// While held, a name-service reply whose request is still alive waits on
+// its task before it reaches the handler (so a test can stop the queries
+// in between); HeldReplies() counts those waiting. Reset lets them go.
+void HoldReplies(bool hold);
+int HeldReplies();
+
 // Request objects alive, and deletions that ran on a thread other than the
 // one the request was started on.
 int LiveRequestCount();

@@ -1,13 +1,14 @@
 """Fake access hub: the hub side of the net agent's links.
 
-usage: access_hub_fake.py [--front PROGRAM --tls FOLDER [--untrusted]
+usage: access_hub_fake.py [--front PROGRAM --tls FOLDER [--untrusted | --tls-name NAME]
                           [--front-arg=ARG ...]]
 Prints its multi-TCP port. Multi-TCP links connect to it directly (14-byte
 frames naming their stream). With --front it also starts PROGRAM, the QUIC
 front (testing/quic_front), with a core port to connect back to; the front
 terminates QUIC with a certificate for 127.0.0.1, ::1 and localhost that
 FOLDER/ca.pem (a throw-away authority made here) signs, or, with
---untrusted, another authority signs; it relays every
+--untrusted, another authority signs (with --tls-name, the trusted authority
+signs one for NAME alone, no address); it relays every
 QUIC stream over that one connection as (kind, connection, stream, length,
 bytes); the 10-byte frames are cut here. {"cmd": "ports"} -> {"tcp": p,
 "quic": q} names both ports (q 0 without a front).
@@ -343,8 +344,11 @@ class Hub:
             threading.Thread(target=connection.serve, daemon=True).start()
 
     # --- the QUIC front ---------------------------------------------------
-    def start_front(self, program, tls, untrusted, extra):
-        make_authority_and_server(tls, untrusted=untrusted)
+    def start_front(self, program, tls, untrusted, extra, name=None):
+        if name:
+            make_authority_and_server(tls, hosts=(name,), untrusted=untrusted, loopback=False)
+        else:
+            make_authority_and_server(tls, untrusted=untrusted)
         core = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         core.bind(("127.0.0.1", 0))
         core.listen(1)
@@ -600,13 +604,15 @@ def main():
     parser.add_argument("--tls")
     parser.add_argument("--untrusted", action="store_true")
     parser.add_argument("--front-arg", action="append", default=[])
+    parser.add_argument("--tls-name")
     args = parser.parse_args()
     out, pb = load_messages()
     hub = Hub(pb)
     try:
         hub.start()
         if args.front:
-            hub.start_front(args.front, args.tls, args.untrusted, args.front_arg)
+            hub.start_front(args.front, args.tls, args.untrusted, args.front_arg,
+                            args.tls_name)
         control = ControlChannel()
         for name in ("set", "send", "raw", "drop", "state", "clear", "ports", "front",
                      "stop_front"):

@@ -5,7 +5,7 @@ usage: http_fake.py [--host 127.0.0.1|::1]
 Prints the port, then answers control commands (see fakelib/control.py):
   {"cmd": "route", "path": "/x", "behaviour": {...}}  (see fakelib/http.py)
   {"cmd": "requests"} -> {"requests": [...]}
-  {"cmd": "connections"} -> {"connections": n}
+  {"cmd": "connections"} -> {"connections": n, "idle_closes": m}
   {"cmd": "clear"}
 With --tls, FOLDER/ca.pem is the authority the client must trust. The
 certificate names 127.0.0.1, ::1 and each NAME (default: localhost).

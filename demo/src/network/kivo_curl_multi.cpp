@@ -1,5 +1,7 @@
 #include "network/kivo_curl_multi.h"
 
+#include <unistd.h>
+
 #include <QSocketNotifier>
 
 KivoCurlMulti::KivoCurlMulti(QObject* parent) : QObject(parent), m_multi(curl_multi_init()) {
@@ -42,6 +44,8 @@ void KivoCurlMulti::returnHandle(CURL* easy) {
 }
 
 bool KivoCurlMulti::add(CURL* easy, Done done) {
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &KivoCurlMulti::onClose);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
     if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
         return false;
     m_transfers[easy] = std::move(done);
@@ -66,6 +70,11 @@ int KivoCurlMulti::onSocket(CURL*, curl_socket_t socket, int what, void* self, v
     return 0;
 }
 
+int KivoCurlMulti::onClose(void* self, curl_socket_t socket) {
+    static_cast<KivoCurlMulti*>(self)->closing(socket);
+    return ::close(socket);
+}
+
 int KivoCurlMulti::onTimer(CURLM*, long timeoutMs, void* self) {
     auto* multi = static_cast<KivoCurlMulti*>(self);
     // Never from inside libcurl: a wish for "now" waits for the next turn.
@@ -81,11 +90,12 @@ void KivoCurlMulti::watch(curl_socket_t socket, int what) {
     if (!watch.read) {
         watch.read = new QSocketNotifier(socket, QSocketNotifier::Read, this);
         connect(watch.read, &QSocketNotifier::activated, this,
-                [this, socket] { act(socket, CURL_CSELECT_IN); });
+                [this, socket] { onReadable(socket); });
         watch.write = new QSocketNotifier(socket, QSocketNotifier::Write, this);
         connect(watch.write, &QSocketNotifier::activated, this,
                 [this, socket] { act(socket, CURL_CSELECT_OUT); });
     }
+    watch.parked = false;
     watch.read->setEnabled(what == CURL_POLL_IN || what == CURL_POLL_INOUT);
     watch.write->setEnabled(what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
 }
@@ -94,7 +104,31 @@ void KivoCurlMulti::unwatch(curl_socket_t socket) {
     const auto found = m_sockets.find(socket);
     if (found == m_sockets.end())
         return;
-    // The descriptor may be closed now and come back for another socket.
+    // A kept connection is let go of after each request and watched again
+    // with the next: its read notifier stays on meanwhile (turning it off
+    // and on wakes the loop twice a request) and goes off the first time it
+    // fires unwatched, so a server closing the idle connection wakes the
+    // loop once.
+    found->second.parked = true;
+    found->second.write->setEnabled(false);
+}
+
+void KivoCurlMulti::onReadable(curl_socket_t socket) {
+    Watch& watch = m_sockets[socket];
+    if (watch.parked) {
+        watch.read->setEnabled(false);
+        return;
+    }
+    act(socket, CURL_CSELECT_IN);
+}
+
+void KivoCurlMulti::closing(curl_socket_t socket) {
+    const auto found = m_sockets.find(socket);
+    if (found == m_sockets.end())
+        return;
+    // The descriptor may come back for another socket, which enables them
+    // again; a closed one must leave the loop.
+    found->second.parked = false;
     found->second.read->setEnabled(false);
     found->second.write->setEnabled(false);
 }

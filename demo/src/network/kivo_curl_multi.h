@@ -3,8 +3,10 @@
 // time-outs. The transfers share libcurl's connection cache, so a request
 // to an origin asked before goes out on the kept connection.
 //
-// Socket notifiers stay with their descriptor, disabled while libcurl does
-// not watch it, since kept connections come and go every request.
+// Socket notifiers stay with their descriptor, since kept connections come
+// and go every request; they are off while libcurl does not watch it, but
+// for a kept connection's read notifier, which goes off when it fires
+// unwatched. A socket libcurl closes turns both off.
 //
 // A transfer added here runs until it ends (`done` runs once with its
 // result, after libcurl has let go of the handle) or until remove() takes
@@ -48,12 +50,16 @@ class KivoCurlMulti : public QObject {
     struct Watch {
         QSocketNotifier* read = nullptr;
         QSocketNotifier* write = nullptr;
+        bool parked = false;  // libcurl does not watch it, and may reuse it
     };
 
     static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void*);
     static int onTimer(CURLM* multi, long timeoutMs, void* self);
+    static int onClose(void* self, curl_socket_t socket);
     void watch(curl_socket_t socket, int what);
     void unwatch(curl_socket_t socket);
+    void onReadable(curl_socket_t socket);
+    void closing(curl_socket_t socket);
     void act(curl_socket_t socket, int bits);
     void finishDone();
 

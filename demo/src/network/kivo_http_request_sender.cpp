@@ -32,7 +32,8 @@ bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& reques
     if (!reply)
         return false;
     const quint64 sequence = m_counter;
-    auto* timer = new QTimer;
+    // Goes with the reply: no deletion of its own to post.
+    auto* timer = new QTimer(reply.get());
     timer->setSingleShot(true);
     timer->setInterval(m_abortMs);
     m_timers[sequence] = timer;
@@ -48,10 +49,8 @@ void KivoHttpRequestSender::finish(quint64 sequence,
                                    const std::function<void(const QByteArray&)>& callback) {
     const auto timer = m_timers.find(sequence);
     if (timer != m_timers.end()) {
-        if (timer->second) {
+        if (timer->second)
             timer->second->stop();
-            timer->second->deleteLater();
-        }
         m_timers.erase(timer);
     }
     const auto found = m_replies.find(sequence);

@@ -5,7 +5,8 @@ A route's behaviour is a dict:
   delay_ms (before answering), ignore_range (answer 200 whole to a Range),
   close_mid_body (announce the whole length, send half, close),
   drop (close the connection without answering),
-  raw_b64 (send these bytes as the whole reply, no status line of ours, and close).
+  raw_b64 (send these bytes as the whole reply, no status line of ours, and close),
+  close_idle_ms (answer, keep the connection that long, then close it unasked).
 A route may be a list of behaviours: each request takes the next, the last
 one repeats. Fakes built on this module add Python handlers for paths with
 `add_handler(path, fn)`; fn(request) returns a behaviour dict.
@@ -134,6 +135,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(socket.SHUT_RDWR)
             return
         self._send_head_and(payload)
+        idle = behaviour.get("close_idle_ms")
+        if idle is not None:
+            self.wfile.flush()
+            time.sleep(idle / 1000.0)
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            self.server.fake.count_idle_close()
 
     def _send_head_and(self, payload):
         # The head that send_header gathered and the body in one write: one
@@ -202,6 +210,7 @@ class FakeHttp:
         self._handlers = {}
         self._requests = []
         self._connections = 0
+        self._idle_closes = 0
         self.server = _Server((host, 0), family, self, tls_context)
         self.port = self.server.server_address[1]
 
@@ -233,6 +242,10 @@ class FakeHttp:
         with self._lock:
             self._connections += 1
 
+    def count_idle_close(self):
+        with self._lock:
+            self._idle_closes += 1
+
     def behaviour_for(self, request):
         with self._lock:
             handler = self._handlers.get(request.path)
@@ -252,9 +265,11 @@ class FakeHttp:
         control.on("route", lambda c: self.set_route(c["path"], c.get("behaviour", {})))
         control.on("requests", lambda c: {"requests": self.requests()})
         control.on("clear", lambda c: self._clear())
-        control.on("connections", lambda c: {"connections": self._connections})
+        control.on("connections", lambda c: {"connections": self._connections,
+                                              "idle_closes": self._idle_closes})
 
     def _clear(self):
         with self._lock:
             self._requests = []
             self._connections = 0
+            self._idle_closes = 0

@@ -2,7 +2,8 @@
 
 `make_server_context(folder)` writes "ca.pem" (the authority the client under
 test is told to trust) and returns an SSL context serving a certificate for
-127.0.0.1, ::1 and localhost signed by it. Keys never leave the folder.
+127.0.0.1, ::1 and localhost signed by it; with `loopback=False` the
+certificate names only its `hosts`. Keys never leave the folder.
 """
 import datetime
 import ipaddress
@@ -37,13 +38,15 @@ STRANGER_NAME = "kivo stranger authority"
 
 
 def make_authority_and_server(folder, hosts=("localhost",), untrusted=False,
-                              stranger_name=STRANGER_NAME):
+                              stranger_name=STRANGER_NAME, loopback=True):
     """Creates the CA and a server certificate; returns (cert path, key path).
 
     With `untrusted`, the server certificate is signed by a second authority
     whose certificate is not written, so a client trusting ca.pem refuses it.
     Given AUTHORITY_NAME as `stranger_name`, that authority bears ca.pem's own
-    name: only a client that compares names alone takes it.
+    name: only a client that compares names alone takes it. Without
+    `loopback`, the certificate names no address: a trusted certificate for
+    another host than the one a client reaches.
     """
     os.makedirs(folder, exist_ok=True)
     now = datetime.datetime.utcnow()
@@ -75,8 +78,10 @@ def make_authority_and_server(folder, hosts=("localhost",), untrusted=False,
                                       critical=True)
                        .sign(signer_key, hashes.SHA256()))
 
-    names = [x509.IPAddress(ipaddress.ip_address("127.0.0.1")),
-             x509.IPAddress(ipaddress.ip_address("::1"))]
+    names = []
+    if loopback:
+        names += [x509.IPAddress(ipaddress.ip_address("127.0.0.1")),
+                  x509.IPAddress(ipaddress.ip_address("::1"))]
     names += [x509.DNSName(host) for host in hosts]
     server_key = ec.generate_private_key(ec.SECP256R1())
     server_cert = (x509.CertificateBuilder()
