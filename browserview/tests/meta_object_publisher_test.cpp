@@ -36,7 +36,26 @@ class Target : public QObject {
         calls << QString("answer:%1").arg(v);
         return v * 2;
     }
-    void many(int, int, int, int, int, int, int, int, int, int) { calls << "ten"; }
+    void many(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j) {
+        calls << "ten:" + joined({a, b, c, d, e, f, g, h, i, j});
+    }
+    int manyBack(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j) {
+        calls << "back:" + joined({a, b, c, d, e, f, g, h, i, j});
+        return a + j;
+    }
+    static QString joined(std::initializer_list<int> values) {
+        QStringList texts;
+        for (int value : values)
+            texts << QString::number(value);
+        return texts.join(',');
+    }
+    // Neighbouring rungs of the numeric ladder, two at a time.
+    void wide(int) { calls << "int"; }
+    void wide(short) { calls << "short"; }
+    void narrow(short) { calls << "short"; }
+    void narrow(char) { calls << "char"; }
+    void least(char) { calls << "char"; }
+    void least(bool) { calls << "bool"; }
 
   signals:
     void happened(int v);
@@ -64,6 +83,27 @@ TEST_F(PublisherTest, ChoosesOverloadByConversionScore) {
     publisher->onJsCalled(call("t", "pick", {"5"}));
     publisher->onJsCalled(call("t", "real", {1.5}));
     EXPECT_EQ(target.calls, QStringList({"int:5", "string:5", "double:1.5"}));
+}
+
+// Ten arguments, the most a method may take, each reach their own place,
+// with or without a value to give back.
+TEST_F(PublisherTest, TenArgumentsEachReachTheirPlace) {
+    const QJsonArray ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    publisher->registerObject("t", &target);
+    publisher->onJsCalled(call("t", "many", ten));
+    EXPECT_EQ(KivoMetaObjectPublisher::invokeMethod(&target, "manyBack", ten).toInt(), 11);
+    EXPECT_EQ(target.calls, QStringList({"ten:1,2,3,4,5,6,7,8,9,10", "back:1,2,3,4,5,6,7,8,9,10"}));
+}
+
+// A page number goes to the widest of two integer overloads, without a
+// tie between them.
+TEST_F(PublisherTest, ANumberPrefersTheWiderOfNeighbouringIntegerTypes) {
+    browserview_testing::CapturedMessages messages;
+    publisher->registerObject("t", &target);
+    for (const char* method : {"wide", "narrow", "least"})
+        publisher->onJsCalled(call("t", method, {7}));
+    EXPECT_EQ(target.calls, QStringList({"int", "short", "char"}));
+    EXPECT_FALSE(messages.contains("Ambiguous overloads")) << messages.all().join('\n').toStdString();
 }
 
 TEST_F(PublisherTest, EqualBadnessLogsAmbiguityAndCallsOne) {
@@ -163,6 +203,19 @@ TEST_F(PublisherTest, RegistrationChecksAndDestroyedObjectsLeaveEveryName) {
     EXPECT_EQ(publisher->objectFor("first"), nullptr);
     EXPECT_EQ(publisher->objectFor("second"), nullptr);
     publisher->onJsCalled(call("second", "pick", {1}));  // must not reach freed memory
+}
+
+// A browser announced while the handler holds none (it was cleared, or the
+// view let it go): the descriptions keep waiting, the call returns.
+TEST_F(PublisherTest, ABrowserAnnouncedWithoutABrowserKeepsTheDescriptionsWaiting) {
+    publisher->registerObject("first", &target);
+    publisher->registerObject("second", &target);
+    ASSERT_EQ(publisher->pendingCount(), 2);
+    KivoQCefHandler* handler = KivoQCefAbstractViewPrivate::get(&view)->handler.get();
+    ASSERT_NE(handler, nullptr);
+    ASSERT_EQ(handler->browser(), nullptr);
+    emit handler->browserCreated(0);
+    EXPECT_EQ(publisher->pendingCount(), 2);
 }
 
 }  // namespace

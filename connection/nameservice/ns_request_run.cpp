@@ -13,12 +13,20 @@
 
 namespace KIVO {
 namespace CONNECTION {
+namespace {
+
+// The request base's own lines, whichever request runs.
+constexpr const char* kBaseTag = "KivoNSResolve";
+
+}  // namespace
 
 NSRequestRun::NSRequestRun(const char* tag,
-                           const char* name,
+                           std::string attempt_name,
+                           std::string wait_name,
                            const std::weak_ptr<KivoNSAddressManager>& feedback)
     : tag_(tag),
-      name_(name),
+      attempt_name_(std::move(attempt_name)),
+      wait_name_(std::move(wait_name)),
       feedback_(feedback),
       gives_feedback_(!feedback.expired()),
       base_(BaseImpl::GetInstance()) {}
@@ -33,7 +41,7 @@ std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
                                                        const NameServerAddressInfo& server,
                                                        const KivoAppInfo& app) const {
     if (server.ip.empty() || server.port <= 0) {
-        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+        syslog_ex(1, kivolog_notice, kBaseTag, __LINE__,
                   "[KivoNSRequest::CreateNSImpl] address is invalid %s, %d", server.ip.c_str(),
                   server.port);
         return nullptr;
@@ -41,12 +49,12 @@ std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
     std::unique_ptr<KivoNSImpl> transport;
     if (server.protocol == kKivoNSProtocolUDP) {
         transport.reset(new KivoNSUDPImpl(kind, app));
-        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+        syslog_ex(1, kivolog_notice, kBaseTag, __LINE__,
                   "[KivoNSRequest::CreateNSImpl] start udp request id: %s, address: %s",
                   request_id.c_str(), server.ip.c_str());
     } else if (server.protocol == kKivoNSProtocolTCP) {
         transport.reset(new KivoNSTCPImpl(kind, app));
-        syslog_ex(1, kivolog_notice, tag_, __LINE__,
+        syslog_ex(1, kivolog_notice, kBaseTag, __LINE__,
                   "[KivoNSRequest::CreateNSImpl] start tcp request id: %s, address: %s",
                   request_id.c_str(), server.ip.c_str());
     } else {
@@ -76,7 +84,7 @@ size_t NSRequestRun::Start(const std::vector<NameServerAddressInfo>& servers,
                            const Starter& starter,
                            const Finish& finish) {
     if (!CKIVOTaskBase::GetCurrentTask() || !base_) {
-        syslog_ex(1, kivolog_error, tag_, __LINE__, "[KivoNSRequest::Start] not on a task");
+        syslog_ex(1, kivolog_error, kBaseTag, __LINE__, "[KivoNSRequest::Start] not on a task");
         return 0;
     }
     finish_ = finish;
@@ -133,7 +141,7 @@ void NSRequestRun::AbortRequest(const std::string& id) {
 
 void NSRequestRun::UpdateRequestResult(uint32_t code, const std::string& id) {
     syslog_ex(
-        1, kivolog_notice, tag_, __LINE__,
+        1, kivolog_notice, kBaseTag, __LINE__,
         "[KivoNSRequest::UpdateRequestResult] requestId: %s, error: %d have other request: %d",
         id.c_str(), code, static_cast<int>(transports_.size()));
     if (code == 0)
@@ -147,7 +155,7 @@ void NSRequestRun::OnOutcome(const std::string& request_id,
                              uint32_t error,
                              const std::string& message,
                              const std::shared_ptr<void>& result) {
-    syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] code = %d", name_, error);
+    syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] code = %d", attempt_name_.c_str(), error);
     if (!finish_)
         return;
     // The transport and the captured values go in UpdateRequestResult; keep
@@ -158,7 +166,8 @@ void NSRequestRun::OnOutcome(const std::string& request_id,
     if (gives_feedback_) {
         auto manager = feedback_.lock();
         if (!manager) {
-            syslog_ex(1, kivolog_error, tag_, __LINE__, "[%s] no pAddressMgr", name_);
+            syslog_ex(1, kivolog_error, tag_, __LINE__, "[%s] no pAddressMgr",
+                      attempt_name_.c_str());
             return;
         }
         if (error != 0)
@@ -169,7 +178,8 @@ void NSRequestRun::OnOutcome(const std::string& request_id,
     UpdateRequestAttempt(error, message, id);
     UpdateRequestResult(error, id);
     if (!transports_.empty()) {
-        syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] waiting other request finish", name_);
+        syslog_ex(1, kivolog_notice, tag_, __LINE__, "[%s] waiting other request finish",
+                  wait_name_.c_str());
         return;
     }
     event_->end_time = kivo_gettimeofday_millisecond();

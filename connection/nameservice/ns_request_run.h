@@ -36,11 +36,16 @@ class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
                                       const std::shared_ptr<void>& result,
                                       const std::shared_ptr<KivoNSRequestEvent>& event)>;
 
-    // With a manager given, every attempt's address is reported to it as
-    // failed or successful before its outcome counts; when the manager is
-    // gone by then, the outcome is dropped (the attempt stays running).
+    // `tag` and the names ("Class::Operation") head the request's own lines:
+    // each attempt's code and a dropped outcome under `attempt_name`, the
+    // wait for other attempts under `wait_name`; the base's lines carry the
+    // resolve module's tag. With a manager given, every attempt's address is
+    // reported to it as failed or successful before its outcome counts; when
+    // the manager is gone by then, the outcome is dropped (the attempt stays
+    // running).
     NSRequestRun(const char* tag,
-                 const char* name,
+                 std::string attempt_name,
+                 std::string wait_name,
                  const std::weak_ptr<KivoNSAddressManager>& feedback);
     ~NSRequestRun();
     NSRequestRun(const NSRequestRun&) = delete;
@@ -85,7 +90,8 @@ class NSRequestRun : public std::enable_shared_from_this<NSRequestRun> {
                    const std::shared_ptr<void>& result);
 
     const char* tag_;
-    const char* name_;
+    const std::string attempt_name_;
+    const std::string wait_name_;
     std::weak_ptr<KivoNSAddressManager> feedback_;
     const bool gives_feedback_;
     std::shared_ptr<BaseImpl> base_;

@@ -16,11 +16,16 @@ std::shared_ptr<Result> ErrorResult(uint32_t code, const char* message) {
     return result;
 }
 
-// How a request answers and what it tells the address manager.
+// How a request answers, what it tells the address manager and how its
+// lines name it: "[class::operation]" under its module tag.
 struct RequestStyle {
     const char* tag;
     const char* class_name;
     const char* entry;
+    const char* attempt;     // the per-address operation
+    const char* wait_check;  // the result check while other attempts run
+    const char* final_check;
+    const char* no_address;  // the error line's text without servers
     // Init and resolve: no result unless one succeeded, the event delivered,
     // every address reported to the manager. The others: 1004001 without
     // servers, 1004002 without an attempt, else the last result whatever its
@@ -28,6 +33,70 @@ struct RequestStyle {
     bool init_style;
     int kind;
 };
+
+constexpr RequestStyle kInitStyle{"KivoNSInit",
+                                  "KivoNSInitRequest",
+                                  "RequestInitService",
+                                  "RequestServiceWithAddress",
+                                  "CheckServiceResult",
+                                  "CheckServiceResult",
+                                  "service address is empty",
+                                  true,
+                                  kKivoNSKindInit};
+constexpr RequestStyle kResolveStyle{"KivoNSResolve",
+                                     "KivoNSResolveRequest",
+                                     "ResolveDomain",
+                                     "RequestServiceWithAddress",
+                                     "CheckServiceResult",
+                                     "CheckResolveResult",
+                                     "service address is empty",
+                                     true,
+                                     kKivoNSKindResolve};
+constexpr RequestStyle kAddressStyle{"kivons",
+                                     "CKivoNSAddressRequest",
+                                     "GetKivoNSAddress",
+                                     "RequestKivoNSAddress",
+                                     "CheckKivoNSRequestResult",
+                                     "CheckKivoNSRequestResult",
+                                     "server address is empty",
+                                     false,
+                                     kKivoNSKindAddress};
+constexpr RequestStyle kTraceStyle{"net_trace",
+                                   "CKivoNSNetworkTraceConfigRequest",
+                                   "GetNetworkTraceConfig",
+                                   "RequestNetworkTraceConfig",
+                                   "CheckNetworkTraceConfigRequestResult",
+                                   "CheckNetworkTraceConfigRequestResult",
+                                   "server address is empty",
+                                   false,
+                                   kKivoNSKindNetworkTrace};
+constexpr RequestStyle kNtpStyle{"ntp",
+                                 "CKivoNSNtpServerConfigRequest",
+                                 "GetNtpServerConfig",
+                                 "RequestNtpServerConfig",
+                                 "CheckNtpServerConfigRequestResult",
+                                 "CheckNtpServerConfigRequestResult",
+                                 "server address is empty",
+                                 false,
+                                 kKivoNSKindNtp};
+constexpr RequestStyle kNetAgentStyle{"agent_addr",
+                                      "CKivoNSNetAgentAddressRequest",
+                                      "GetNetAgentAddressInfo",
+                                      "RequestNetAgentAddress",
+                                      "CheckNetAgentRequestResult",
+                                      "CheckNetAgentRequestResult",
+                                      "server address is empty",
+                                      false,
+                                      kKivoNSKindNetAgent};
+
+std::string Named(const RequestStyle& style, const char* operation) {
+    return std::string(style.class_name) + "::" + operation;
+}
+
+void LogDestroyed(const RequestStyle& style) {
+    syslog_ex(1, kivolog_notice, style.tag, __LINE__, "[%s::~%s]", style.class_name,
+              style.class_name);
+}
 
 template <class Result>
 void RunRequest(std::shared_ptr<NSRequestRun>* run_slot,
@@ -40,10 +109,9 @@ void RunRequest(std::shared_ptr<NSRequestRun>* run_slot,
     if (!manager || !handler)
         return;
     const std::vector<NameServerAddressInfo> servers = manager->GetCurrentAddressList();
-    const std::string name = std::string(style.class_name) + "::" + style.entry;
     if (servers.empty()) {
-        syslog_ex(1, kivolog_error, style.tag, __LINE__, "[%s] service address is empty",
-                  name.c_str());
+        syslog_ex(1, kivolog_error, style.tag, __LINE__, "[%s] %s",
+                  Named(style, style.entry).c_str(), style.no_address);
         if (style.init_style)
             handler(nullptr, nullptr);
         else
@@ -51,12 +119,12 @@ void RunRequest(std::shared_ptr<NSRequestRun>* run_slot,
         return;
     }
     auto run = std::make_shared<NSRequestRun>(
-        style.tag, style.class_name,
+        style.tag, Named(style, style.attempt), Named(style, style.wait_check),
         style.init_style ? manager_ref : std::weak_ptr<KivoNSAddressManager>());
     *run_slot = run;
     const bool init_style = style.init_style;
     const char* tag = style.tag;
-    const std::string check = std::string(style.class_name) + "::CheckResult";
+    const std::string check = Named(style, style.final_check);
     auto finish = [handler, init_style, tag, check](
                       uint32_t error, const std::shared_ptr<void>& result,
                       const std::shared_ptr<KivoNSRequestEvent>& event) {
@@ -88,7 +156,9 @@ KivoNSRequest::~KivoNSRequest() {
     run_.reset();
 }
 
-KivoNSInitRequest::~KivoNSInitRequest() = default;
+KivoNSInitRequest::~KivoNSInitRequest() {
+    LogDestroyed(kInitStyle);
+}
 
 void KivoNSInitRequest::RequestInitService(int timeout_ms,
                                            bool request_flag,
@@ -101,8 +171,7 @@ void KivoNSInitRequest::RequestInitService(int timeout_ms,
         return transport->InitNameService(id, timeout_ms, config,
                                           NSRequestRun::Deliver<KivoNSInitResult>(outcome));
     };
-    RunRequest(&run_, manager_,
-               {"KivoNSInit", "KivoNSInitRequest", "RequestInitService", true, kKivoNSKindInit},
+    RunRequest(&run_, manager_, kInitStyle,
                app_, starter, handler);
 }
 
@@ -116,13 +185,13 @@ void KivoNSResolveRequest::ResolveDomain(const std::string& domain,
         return transport->DomainResolve(id, timeout_ms, domain,
                                         NSRequestRun::Deliver<KivoNSDomainResolveResult>(outcome));
     };
-    RunRequest(&run_, manager_,
-               {"KivoNSResolve", "KivoNSResolveRequest", "ResolveDomain", true,
-                kKivoNSKindResolve},
+    RunRequest(&run_, manager_, kResolveStyle,
                app_, starter, handler);
 }
 
-CKivoNSAddressRequest::~CKivoNSAddressRequest() = default;
+CKivoNSAddressRequest::~CKivoNSAddressRequest() {
+    LogDestroyed(kAddressStyle);
+}
 
 void CKivoNSAddressRequest::GetKivoNSAddress(
     int timeout_ms,
@@ -132,12 +201,13 @@ void CKivoNSAddressRequest::GetKivoNSAddress(
         return transport->GetKivoNSAddressInfo(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSGetServerAddressResult>(outcome));
     };
-    RunRequest(&run_, manager_,
-               {"kivons", "CKivoNSAddressRequest", "GetKivoNSAddress", false, kKivoNSKindAddress},
+    RunRequest(&run_, manager_, kAddressStyle,
                app_, starter, handler);
 }
 
-CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() = default;
+CKivoNSNetworkTraceConfigRequest::~CKivoNSNetworkTraceConfigRequest() {
+    LogDestroyed(kTraceStyle);
+}
 
 void CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig(
     int timeout_ms,
@@ -147,13 +217,13 @@ void CKivoNSNetworkTraceConfigRequest::GetNetworkTraceConfig(
         return transport->GetNetworkTraceConfig(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSNetworkTraceConfigResult>(outcome));
     };
-    RunRequest(&run_, manager_,
-               {"net_trace", "CKivoNSNetworkTraceConfigRequest", "GetNetworkTraceConfig", false,
-                kKivoNSKindNetworkTrace},
+    RunRequest(&run_, manager_, kTraceStyle,
                app_, starter, handler);
 }
 
-CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() = default;
+CKivoNSNtpServerConfigRequest::~CKivoNSNtpServerConfigRequest() {
+    LogDestroyed(kNtpStyle);
+}
 
 void CKivoNSNtpServerConfigRequest::GetNtpServerConfig(
     int timeout_ms,
@@ -170,12 +240,13 @@ void CKivoNSNtpServerConfigRequest::GetNtpServerConfig(
         handler(result && result->error == 0 ? result : nullptr, nullptr);
     };
     RunRequest<KivoNSNtpServerConfigResult>(
-        &run_, manager_,
-        {"ntp", "CKivoNSNtpServerConfigRequest", "GetNtpServerConfig", false, kKivoNSKindNtp},
+        &run_, manager_, kNtpStyle,
         app_, starter, quiet);
 }
 
-CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() = default;
+CKivoNSNetAgentAddressRequest::~CKivoNSNetAgentAddressRequest() {
+    LogDestroyed(kNetAgentStyle);
+}
 
 void CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo(
     int timeout_ms,
@@ -185,9 +256,7 @@ void CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo(
         return transport->GetNetAgentAddressInfo(
             id, timeout_ms, NSRequestRun::Deliver<KivoNSGetNetAgentAddressResult>(outcome));
     };
-    RunRequest(&run_, manager_,
-               {"agent_addr", "CKivoNSNetAgentAddressRequest", "GetNetAgentAddressInfo", false,
-                kKivoNSKindNetAgent},
+    RunRequest(&run_, manager_, kNetAgentStyle,
                app_, starter, handler);
 }
 

@@ -17,7 +17,14 @@ class ConnLogCapture {
             syslog_hook_ex(1, &Hook);
         });
     }
-    static void Clear() { Lines().Clear(); }
+    static void Clear() {
+        Lines().Clear();
+        Records().Clear();
+    }
+    // Lines of `level` under module `tag` that begin with `text`.
+    static int CountLine(esyslog_type level, const std::string& tag, const std::string& text) {
+        return Records().Count(Record(level, tag.c_str(), text.c_str()));
+    }
     static int Count(const std::string& fragment) { return Lines().Count(fragment); }
     static bool Has(const std::string& fragment) { return Count(fragment) > 0; }
     static bool WaitFor(const std::string& fragment, int timeout_ms = 5000) {
@@ -25,13 +32,22 @@ class ConnLogCapture {
     }
 
   private:
-    static int Hook(esyslog_type, const char*, int, const char* text, int prefix) {
+    static int Hook(esyslog_type level, const char* tag, int, const char* text, int prefix) {
         Lines().Add(text + prefix);
+        Records().Add(Record(level, tag ? tag : "", text + prefix));
         return 0;
+    }
+    static std::string Record(esyslog_type level, const char* tag, const char* text) {
+        return "\n" + std::to_string(static_cast<int>(level)) + "|" + tag + "|" + text;
     }
     // Never destroyed: pool threads may still log while the process exits.
     static kivo::testing::CapturedLines& Lines() {
         static auto* lines = new kivo::testing::CapturedLines;
         return *lines;
+    }
+    // Each line as "\n<level>|<tag>|<text>", so a fragment matches from its start.
+    static kivo::testing::CapturedLines& Records() {
+        static auto* records = new kivo::testing::CapturedLines;
+        return *records;
     }
 };

@@ -189,6 +189,7 @@ TEST_F(DnsModuleTest, FeedbackReordersAndCreatesTheCacheOfANewDomain) {
     EXPECT_EQ(Ips(data), (std::vector<std::string>{"192.0.2.2", "192.0.2.1"}));
     dns->DNSFeedback("fb.test", "192.0.2.1", false, 3);
     data = dns->DNSResolve("fb.test", 2000, false);
+    ASSERT_FALSE(Ips(data).empty());
     EXPECT_EQ(Ips(data).front(), "192.0.2.1");
     EXPECT_TRUE(data.reached_recently);
 }

@@ -313,6 +313,9 @@ TEST_F(DnsResolveRequestTest, InitStrategyWakesTheCallerByTheRules) {
         {"local side waits with strategy 1", 1, 100, -1, 950, 2500, true},
         {"other strategy values prefer neither side", 7, 100, -1, 950, 2500, true},
         {"both sides failing wakes at once", 0, -2, -2, 0, 900, true},
+        // One side failing ends nothing: the other side's rule decides.
+        {"a failed preferred side leaves the other to settle", 0, -2, 100, 950, 2500, true},
+        {"a failed other side leaves the preferred one", 0, 300, -2, 250, 900, true},
         {"nothing in time ends at the longest wait", 0, -1, -1, 2950, 5000, false},
     };
     for (const auto& race : cases) {

@@ -60,17 +60,30 @@ TEST(NameServiceCodec, EntrancesFlagsAndUnknownModes) {
     }
 }
 
-TEST(NameServiceCodec, ShortHeadRequestsSetOnlyTheirFields) {
-    KivoAppInfo app;
-    app.user_id = "u";
-    app.device_id = "d";
-    const std::string packet = EncodeAccesshubDispatchRequest("id", app);
-    EXPECT_EQ(kNSAccesshubRequest, NSPacketType(packet));
-    auto request = Body<proto_kivons::AccesshubDispatchRequest>(packet);
+// The access-hub dispatch and the address-list requests carry the short
+// head: request ID, application, business type and user, nothing more.
+template <class Request>
+void ExpectShortHead(const std::string& packet, uint16_t type) {
+    EXPECT_EQ(type, NSPacketType(packet));
+    auto request = Body<Request>(packet);
+    EXPECT_EQ("id", request.request_id());
+    EXPECT_EQ(7u, request.app_id());
+    EXPECT_EQ(3u, request.biz_type());
     EXPECT_EQ("u", request.user_id());
     EXPECT_FALSE(request.has_mode());
     EXPECT_FALSE(request.has_device_id());
-    EXPECT_EQ(kNSKivoNSAddrsRequest, NSPacketType(EncodeGetKivoNSAddrsRequest("id", app)));
+}
+
+TEST(NameServiceCodec, ShortHeadRequestsSetOnlyTheirFields) {
+    KivoAppInfo app;
+    app.app_id = 7;
+    app.biz_type = 3;
+    app.user_id = "u";
+    app.device_id = "d";
+    ExpectShortHead<proto_kivons::AccesshubDispatchRequest>(
+        EncodeAccesshubDispatchRequest("id", app), kNSAccesshubRequest);
+    ExpectShortHead<proto_kivons::GetKivoNSAddrsRequest>(EncodeGetKivoNSAddrsRequest("id", app),
+                                                         kNSKivoNSAddrsRequest);
 }
 
 TEST(NameServiceCodec, OversizedBodyGivesNoPacket) {

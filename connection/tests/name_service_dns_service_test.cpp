@@ -37,6 +37,26 @@ class NameServiceDnsTest : public ::testing::Test {
         dns_.reset();
         fake_.reset();
     }
+    // The NTP query's one answer through the facade; null when none came.
+    std::shared_ptr<KivoNSNtpEvent> NtpAnswer() {
+        struct Answer {
+            std::mutex mutex;
+            std::shared_ptr<KivoNSNtpEvent> event;
+        };
+        // Shared with the callback, which may come after a failed wait.
+        auto answer = std::make_shared<Answer>();
+        EXPECT_TRUE(dns_->GetNtpServerConfig(5000, [answer](const std::shared_ptr<KivoNSNtpEvent>& e) {
+            std::lock_guard<std::mutex> lock(answer->mutex);
+            answer->event = e;
+        }));
+        WaitFor([&] {
+            std::lock_guard<std::mutex> lock(answer->mutex);
+            return answer->event != nullptr;
+        });
+        std::lock_guard<std::mutex> lock(answer->mutex);
+        return answer->event;
+    }
+
     std::unique_ptr<kivo::testing::FakeService> fake_;
     std::unique_ptr<DNSImpl> dns_;
 };
@@ -52,18 +72,21 @@ TEST_F(NameServiceDnsTest, ADomainResolvesThroughTheNameService) {
 
 TEST_F(NameServiceDnsTest, NtpServersComeBackThroughTheFacadeCallback) {
     fake_->Call(R"({"cmd": "set", "type": 12, "data": {"ntp_addrs": ["ntp1.test", "ntp2.test"]}})");
-    std::mutex mutex;
-    std::shared_ptr<KivoNSNtpEvent> received;
-    ASSERT_TRUE(dns_->GetNtpServerConfig(5000, [&](const std::shared_ptr<KivoNSNtpEvent>& event) {
-        std::lock_guard<std::mutex> lock(mutex);
-        received = event;
-    }));
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return received != nullptr;
-    }));
+    const std::shared_ptr<KivoNSNtpEvent> received = NtpAnswer();
+    ASSERT_TRUE(received);
     EXPECT_EQ(0, static_cast<int>(received->error));
     EXPECT_EQ((std::vector<std::string>{"ntp1.test", "ntp2.test"}), received->servers);
+}
+
+// A failed query reaches the caller as "no result", whatever the attempt's
+// own code was, and with no servers.
+TEST_F(NameServiceDnsTest, AFailedNtpQueryIsNoResultForTheCaller) {
+    fake_->Call(R"({"cmd": "set", "type": 12, "code": 3, "message": "resolve failed", )"
+                R"("data": {"ntp_addrs": ["ntp1.test"]}})");
+    const std::shared_ptr<KivoNSNtpEvent> received = NtpAnswer();
+    ASSERT_TRUE(received);
+    EXPECT_EQ(1003001u, received->error);
+    EXPECT_TRUE(received->servers.empty());
 }
 
 TEST_F(NameServiceDnsTest, AccessHubGroupsArriveApartWithTheirOptPortsGroupAndTexts) {

@@ -16,6 +16,7 @@
 #include "base/task/kivo_queue_runner.h"
 #include "base/task/kivo_task.h"
 #include "connection/dns/kivo_ns_services.h"
+#include "connection/tests/conn_log_capture.h"
 #include "connection/tests/conn_wait.h"
 #include "testing/fake_service.h"
 
@@ -136,6 +137,16 @@ class NameServiceRequestTest : public ::testing::Test {
     template <class Request>
     void Delete(std::unique_ptr<Request>* request) {
         OnTask([&] { request->reset(); });
+    }
+
+    // One run of a request to its handler's call, then the request's end.
+    template <class Request, class Result, class Start>
+    void RunToTheEnd(const Start& start) {
+        Outcome<Result> outcome;
+        std::unique_ptr<Request> request;
+        Run(&request, [&](Request* r) { start(r, outcome.Handler()); });
+        EXPECT_TRUE(outcome.Wait());
+        Delete(&request);
     }
 
     CKIVOTaskBase* task_ = nullptr;
@@ -442,6 +453,124 @@ TEST_F(NameServiceRequestTest, OnlyInitAndResolveMoveTheAddressManager) {
     EXPECT_FALSE(init.result);
     Delete(&init_request);
     EXPECT_EQ(fake_->port(), current_port());
+}
+
+// Each request's lines name its class and the operation that writes them,
+// under its own module tag; the request base's lines carry the resolve
+// module's tag whichever request runs. Two attempts that both fail.
+TEST_F(NameServiceRequestTest, EveryRequestNamesItsOperationsInItsLines) {
+    ConnLogCapture::Install();
+    struct Case {
+        int type;  // the question's message type at the fake
+        const char* tag;
+        const char* name;
+        const char* attempt;
+        const char* check;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {1, "KivoNSInit", "KivoNSInitRequest", "RequestServiceWithAddress", "CheckServiceResult",
+         [this] {
+             RunToTheEnd<KivoNSInitRequest, KivoNSInitResult>(
+                 [](KivoNSInitRequest* r, auto h) { r->RequestInitService(3000, false, h); });
+         }},
+        {16, "kivons", "CKivoNSAddressRequest", "RequestKivoNSAddress",
+         "CheckKivoNSRequestResult",
+         [this] {
+             RunToTheEnd<CKivoNSAddressRequest, KivoNSGetServerAddressResult>(
+                 [](CKivoNSAddressRequest* r, auto h) { r->GetKivoNSAddress(3000, h); });
+         }},
+        {14, "agent_addr", "CKivoNSNetAgentAddressRequest", "RequestNetAgentAddress",
+         "CheckNetAgentRequestResult",
+         [this] {
+             RunToTheEnd<CKivoNSNetAgentAddressRequest, KivoNSGetNetAgentAddressResult>(
+                 [](CKivoNSNetAgentAddressRequest* r, auto h) {
+                     r->GetNetAgentAddressInfo(3000, h);
+                 });
+         }},
+        {10, "net_trace", "CKivoNSNetworkTraceConfigRequest", "RequestNetworkTraceConfig",
+         "CheckNetworkTraceConfigRequestResult",
+         [this] {
+             RunToTheEnd<CKivoNSNetworkTraceConfigRequest, KivoNSNetworkTraceConfigResult>(
+                 [](CKivoNSNetworkTraceConfigRequest* r, auto h) {
+                     r->GetNetworkTraceConfig(3000, h);
+                 });
+         }},
+        {12, "ntp", "CKivoNSNtpServerConfigRequest", "RequestNtpServerConfig",
+         "CheckNtpServerConfigRequestResult",
+         [this] {
+             RunToTheEnd<CKivoNSNtpServerConfigRequest, KivoNSNtpServerConfigResult>(
+                 [](CKivoNSNtpServerConfigRequest* r, auto h) { r->GetNtpServerConfig(3000, h); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set(R"({"cmd": "set", "type": )" + std::to_string(c.type) +
+            R"(, "code": 3, "message": "resolve failed"})");
+        manager_ = std::make_shared<KivoNSAddressManager>();
+        UseGroup({Server(kUDP), Server(kTCP)});
+        ConnLogCapture::Clear();
+        c.run();
+        const std::string own = std::string("[") + c.name + "::";
+        EXPECT_EQ(2, ConnLogCapture::CountLine(kivolog_notice, c.tag,
+                                               own + c.attempt + "] code = 6200003"));
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, c.tag,
+                                               own + c.check + "] waiting other request finish"));
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_error, c.tag,
+                                               own + c.check + "] no request success"));
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, c.tag,
+                                               own + "~" + c.name + "]"));
+        EXPECT_EQ(2, ConnLogCapture::CountLine(kivolog_notice, "KivoNSResolve",
+                                               "[KivoNSRequest::UpdateRequestResult] requestId: "));
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "KivoNSResolve",
+                                               "[KivoNSRequest::CreateNSImpl] start udp request"));
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "KivoNSResolve",
+                                               "[KivoNSRequest::CreateNSImpl] start tcp request"));
+    }
+}
+
+TEST_F(NameServiceRequestTest, WithoutServersEachRequestSaysSoInItsOwnWords) {
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    RunToTheEnd<KivoNSInitRequest, KivoNSInitResult>(
+        [](KivoNSInitRequest* r, auto h) { r->RequestInitService(1000, false, h); });
+    RunToTheEnd<CKivoNSNetAgentAddressRequest, KivoNSGetNetAgentAddressResult>(
+        [](CKivoNSNetAgentAddressRequest* r, auto h) { r->GetNetAgentAddressInfo(1000, h); });
+    RunToTheEnd<CKivoNSNtpServerConfigRequest, KivoNSNtpServerConfigResult>(
+        [](CKivoNSNtpServerConfigRequest* r, auto h) { r->GetNtpServerConfig(1000, h); });
+    EXPECT_EQ(1, ConnLogCapture::CountLine(
+                     kivolog_error, "KivoNSInit",
+                     "[KivoNSInitRequest::RequestInitService] service address is empty"));
+    EXPECT_EQ(1, ConnLogCapture::CountLine(
+                     kivolog_error, "agent_addr",
+                     "[CKivoNSNetAgentAddressRequest::GetNetAgentAddressInfo] server address "
+                     "is empty"));
+    EXPECT_EQ(1, ConnLogCapture::CountLine(
+                     kivolog_error, "ntp",
+                     "[CKivoNSNtpServerConfigRequest::GetNtpServerConfig] server address is "
+                     "empty"));
+}
+
+// The address manager goes while an initial-service attempt runs: its
+// result is dropped with a line that names the attempt, and no call follows.
+TEST_F(NameServiceRequestTest, AnInitResultAfterTheManagerWentIsDroppedWithItsLine) {
+    ConnLogCapture::Install();
+    Set(R"({"cmd": "set", "type": 1, "hold": true, "code": 3})");
+    UseGroup({Server(kTCP)});
+    Outcome<KivoNSInitResult> outcome;
+    std::unique_ptr<KivoNSInitRequest> request;
+    Run(&request, [&](KivoNSInitRequest* r) { r->RequestInitService(5000, false, outcome.Handler()); });
+    ASSERT_TRUE(WaitFor(
+        [&] { return fake_->Call(R"({"cmd": "state"})").find("\"tcp\"") != std::string::npos; }));
+    ConnLogCapture::Clear();
+    manager_.reset();
+    Set(R"({"cmd": "release"})");
+    ASSERT_TRUE(ConnLogCapture::WaitFor("no pAddressMgr"));
+    EXPECT_EQ(1, ConnLogCapture::CountLine(
+                     kivolog_error, "KivoNSInit",
+                     "[KivoNSInitRequest::RequestServiceWithAddress] no pAddressMgr"));
+    Delete(&request);
+    EXPECT_FALSE(outcome.called);
 }
 
 }  // namespace

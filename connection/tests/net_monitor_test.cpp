@@ -231,6 +231,7 @@ TEST_F(NetMonitorTest, PlatformFailuresKeepTheDelegateRegistered) {
         EXPECT_EQ(impl_->StartMonitor(), 1100001);
         // The failed monitor stays in place: its reports still arrive.
         fake().Report(0);
+        ASSERT_FALSE(Seen(seen).empty());
         EXPECT_EQ(Seen(seen).back(), 0);
         impl_.reset();
     }

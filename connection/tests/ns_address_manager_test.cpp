@@ -110,6 +110,7 @@ TEST(NSAddressManager, TheLastSuccessIsForgottenOnlyByItsIpFailingOrASet) {
     EXPECT_EQ("a/U", Text(manager.GetCurrentAddressList()));
     manager.NameServiceRequestSuccessed(Entry("z", kTCP, 99));
     EXPECT_EQ("z/T", Text(manager.GetCurrentAddressList()));
+    ASSERT_EQ(1u, manager.GetCurrentAddressList().size());
     EXPECT_EQ(99, manager.GetCurrentAddressList()[0].port);
     // Another address failing leaves it; the same ip over another protocol
     // and port forgets it and moves on.

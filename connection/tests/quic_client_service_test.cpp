@@ -115,8 +115,8 @@ class QuicClientTest : public ::testing::Test {
         quic_port_ = std::atoi(ports.c_str() + at + 8);
         ASSERT_GT(quic_port_, 0) << ports;
     }
-    void Create(uint32_t handshake_timeout = 0) {
-        quic_ctx_config config{0, 1024, 4194304, handshake_timeout, 30};
+    void Create(uint32_t handshake_timeout = 0, uint32_t idle_timeout = 30) {
+        quic_ctx_config config{0, 1024, 4194304, handshake_timeout, idle_timeout};
         ctx_ = quic_ctx_create(&config);
         ASSERT_TRUE(ctx_);
         ASSERT_EQ(0, quic_set_event_callback(ctx_, &Recorder::OnConnect, &Recorder::OnStream,
@@ -218,6 +218,16 @@ TEST_F(QuicClientTest, ACertificateOfAnotherAuthorityFailsWithTheTlsCodeAndNever
     EXPECT_GE(error, 0x100);
     EXPECT_LT(error, 0x200);
     EXPECT_STREQ("QUIC_TLS_ALERT", quic_error_string(error));
+}
+
+// The client's idle time reaches the front as its transport parameter: a
+// quiet connection ends after it, well before the front's own 30 s.
+TEST_F(QuicClientTest, AQuietConnectionEndsAfterTheClientsIdleTime) {
+    StartHub();
+    Create(0, 1);
+    ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
+    ASSERT_TRUE(recorder_.WaitEvent(1)) << recorder_.Last().first << "/" << recorder_.Last().second;
+    EXPECT_TRUE(recorder_.WaitEvent(2, 15000)) << recorder_.Last().first;
 }
 
 TEST_F(QuicClientTest, ASilentPortTimesTheHandshakeOutAndAClosedOneFailsWithoutHanging) {

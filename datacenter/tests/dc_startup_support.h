@@ -97,6 +97,15 @@ class RouterRecorder {
         }
         return out;
     }
+    // The API name of seq's last answer; "" when none came.
+    std::string ApiOf(uint32_t seq) {
+        std::string api;
+        for (const Message& m : All()) {
+            if (m.seq == seq && seq != 0)
+                api = m.api;
+        }
+        return api;
+    }
     std::string AnswerOf(uint32_t seq) {
         std::vector<std::string> answers = AnswersOf(seq);
         return answers.empty() ? std::string() : answers.front();

@@ -202,6 +202,7 @@ TEST(HallaLogger, LibraryStatementSetsFlushLevelOnItsFirstFifthAndNinthRun) {
     }
     EXPECT_EQ(set_on, (std::vector<int>{1, 5, 9}));
     EXPECT_TRUE(sink->Contains("statement run 9"));
+    ASSERT_FALSE(sink->Lines().empty());
     EXPECT_NE(sink->Lines()[0].text.find("TestBody:"), std::string::npos) << sink->Lines()[0].text;
 
     impl.SetLogger(LoggerType::Library, nullptr);

@@ -268,7 +268,7 @@ TEST_F(ImModuleTest, WithdrawIsAnsweredByTheRoomModule) {
 
     recorder().Clear();
     EXPECT_EQ(Call("/im/withdraw", "{", &seq), KIVO::BuildRetJsonStr(-2));
-    EXPECT_EQ(recorder().All().back().api, "/room/withdraw");
+    EXPECT_EQ(recorder().ApiOf(seq), "/room/withdraw");
     EXPECT_EQ(fake().Received().size(), 1u);
 }
 

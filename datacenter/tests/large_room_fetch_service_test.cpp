@@ -169,9 +169,11 @@ TEST_F(LargeRoomFetchTest, RoomEndingCodesOfEachFetch) {
         EXPECT_EQ(Notes(kEnd).size(), c.note == kEnd ? 1u : 0u) << trace;
         EXPECT_EQ(Notes(kOffline).size(), c.note == kOffline ? 1u : 0u) << trace;
         if (c.note == kEnd) {
+            ASSERT_EQ(Notes(kEnd).size(), 1u) << trace;
             EXPECT_EQ(Notes(kEnd)[0], "{\"data\":{\"meeting_id\":0,\"reason\":1,\"room_id\":0}}");
         }
         if (c.note == kOffline) {
+            ASSERT_EQ(Notes(kOffline).size(), 1u) << trace;
             EXPECT_EQ(Notes(kOffline)[0], "{\"data\":{\"meeting_id\":0,\"room_id\":0}}");
         }
         // Leaving drops the login; a room that goes on keeps it.

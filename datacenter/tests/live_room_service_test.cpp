@@ -412,10 +412,14 @@ TEST_F(LiveRoomTest, ReplyAfterTheRoomWasLeftIsAnsweredStale) {
     fake().Script("/live_room/admin_join_live", {"{\"code\":0,\"delay_ms\":500}"});
     const uint32_t seq = Impl().GetRouter()->RouteExecute("/live_room/admin_join_live", "{}");
     ASSERT_TRUE(WaitForRequests("/live_room/admin_join_live", 1));
+    dc_test::LibraryLogCapture& log = dc_test::LibraryLogCapture::Install();
     OnMain([] { Live().CleanCache(); });
+    log.Clear();
     const std::vector<std::string> answers = recorder().AnswersOf(seq, 10000);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], "{\"ret\":{\"code\":-101,\"message\":\"error\"}}");
+    // The dropped reply writes nothing of its own.
+    EXPECT_EQ(log.Count("uSeq: " + std::to_string(seq) + ","), 0);
 }
 
 TEST_F(LiveRoomTest, CurrentUserIsSetOnceAndNotified) {
@@ -460,6 +464,17 @@ TEST_F(LiveRoomTest, LoginStartsHeartbeatAndStatusRequestLogoutCleans) {
     EXPECT_FALSE(has_user);
 }
 
+// A login reported before the room's user is known starts no heartbeat.
+TEST_F(LiveRoomTest, ALoginWithoutCurrentUserStartsNoHeartbeat) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":0}"),
+              "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("startHeartbeat"), 0);
+    EXPECT_FALSE(Live().HeartbeatTimerStarted());
+}
+
 TEST_F(LiveRoomTest, FailedLoginOnlyAnswers) {
     EnterAs(1);
     EXPECT_EQ(Call("/live_room/set_login_room", "{\"result\":5}"),
@@ -493,26 +508,41 @@ TEST_F(LiveRoomTest, StatusRequestIsNotRetriedAfterOtherTransportErrors) {
     EXPECT_TRUE(Notes("/live_room/notify_live_room_status").empty());
 }
 
+// The room-information refresh is tried again after time-outs, three
+// requests in all, whether the module asks for it or the login does.
 TEST_F(LiveRoomTest, StatusRequestRetriesNetworkTimeouts) {
-    auto& log = dc_test::LibraryLogCapture::Install();
-    log.Clear();
-    EnterAs(2);
-    auto settings = Settings();
-    // A closed port fails the transfer the way a lost network does.
-    settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
-    OnMain([] { Live().LiveRoomStatusChange(false, 3); });
-    // Three requests of six transport attempts each: give them the time.
-    const bool ended = Waiter::WaitFor(
-        [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; }, 30000);
-    const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
-    settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
-    ASSERT_TRUE(ended);
-    dc_startup::DrainMainTask();
-    EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
-    for (int count : {2, 1, 0}) {
-        EXPECT_EQ(
-            log.Count("LiveRoomStatusChange, error:4294967194, count:" + std::to_string(count)), 1)
-            << count;
+    const struct {
+        const char* trigger;
+        std::function<void()> start;
+    } cases[] = {
+        {"status change", [] { OnMain([] { Live().LiveRoomStatusChange(false, 3); }); }},
+        {"login", [this] { Call("/live_room/set_login_room", "{\"result\":0}"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        auto& log = dc_test::LibraryLogCapture::Install();
+        log.Clear();
+        EnterAs(2);
+        auto settings = Settings();
+        // A closed port fails the transfer the way a lost network does.
+        settings->SetHostConfig(0, "http://127.0.0.1:9/", "", "", "http://127.0.0.1");
+        c.start();
+        // Three requests of six transport attempts each: give them the time.
+        const bool ended = Waiter::WaitFor(
+            [&] { return log.Count("LiveRoomStatusChange, error:4294967194, count:0") == 1; },
+            30000);
+        const std::string host = "http://127.0.0.1:" + std::to_string(fake().port()) + "/";
+        settings->SetHostConfig(0, host, host + "check_update", host, "http://127.0.0.1");
+        OnMain([] { Live().StopHeartbeat(); });
+        ASSERT_TRUE(ended);
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(log.Count("LiveRoomStatusChange, seq:"), 3);
+        for (int count : {2, 1, 0}) {
+            EXPECT_EQ(
+                log.Count("LiveRoomStatusChange, error:4294967194, count:" + std::to_string(count)),
+                1)
+                << count;
+        }
     }
 }
 
@@ -721,6 +751,21 @@ TEST_F(LiveRoomTest, KeyRoleFetchMergesAndNotifiesChanges) {
     EXPECT_NE(Notes("/live_room/notify_key_role_status")[0].find("\"camera\":2"),
               std::string::npos);
     EXPECT_EQ(Settings()->GetUserRole(), 2);
+}
+
+// The application's own key-role call fetches that list only: the follow-up
+// fetches belong to the module's sequence checks.
+TEST_F(LiveRoomTest, TheRoutersKeyRoleCallFetchesNoOtherList) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    EnterAs(1);
+    fake().Script("/live_room/get_key_role_list",
+                  {"{\"code\":0,\"data\":{\"seq\":3,\"key_role_list\":[]}}"});
+    log.Clear();
+    Call("/live_room/get_key_role_list", "");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(log.Count("from GetKeyRoleList"), 0);
+    EXPECT_TRUE(SentTo("/live_room/get_join_live_list").empty());
+    EXPECT_TRUE(SentTo("/live_room/get_request_join_live_list").empty());
 }
 
 TEST_F(LiveRoomTest, KeyRoleFetchFollowUpsRunAfterAFailure) {

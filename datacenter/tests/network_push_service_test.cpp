@@ -74,6 +74,7 @@ TEST(NetworkPush, NetworkChangeLogsInAndDeliversMessages) {
     EXPECT_EQ(std::string(logins[0]["PushToken"].GetString()), "roeqxso_ugtfg");
 
     rapidjson::Document note;
+    ASSERT_FALSE(recorder.Notifications("/base/notify_app_push").empty());
     note.Parse(recorder.Notifications("/base/notify_app_push")[0].c_str());
     ASSERT_TRUE(note.IsObject());
     EXPECT_EQ(note["data"]["message_list"].Size(), 2u);

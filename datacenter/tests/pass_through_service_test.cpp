@@ -98,7 +98,7 @@ TEST_F(PassThroughTest, ParametersThatAreNotJsonAreAnsweredUnderTheNameAsCalled)
         recorder().Clear();
         uint32_t seq = 0;
         EXPECT_EQ(Call("/plugin/vote", params, &seq), KIVO::BuildRetJsonStr(-2));
-        EXPECT_EQ(recorder().All().back().api, "/plugin/vote");
+        EXPECT_EQ(recorder().ApiOf(seq), "/plugin/vote");
     }
     EXPECT_TRUE(fake().Received().empty());
     // JSON that is not an object cannot carry the fields: the transport

@@ -36,10 +36,12 @@ TEST_F(PendingUploadTest, PcCrashUploadsTheGivenZipThenRecordsTheErrorAndCleansU
     ASSERT_TRUE(WaitUntil([&] { return !Exists(Pending()); }));
     EXPECT_FALSE(Exists(folder_ + "/crash1.zip"));
 
+    ASSERT_FALSE(Bodies("/crash_report/auth").empty());
     KIVO::UTILS::KivoJsonParser auth = Bodies("/crash_report/auth")[0]["json"];
     EXPECT_EQ(std::string(auth["file_name"]), "crash1.zip");
     EXPECT_EQ(static_cast<int>(auth["auth_type"]), 1);
     EXPECT_EQ(std::string(auth["user_id"]), "77");
+    ASSERT_FALSE(Bodies("/crash_report/create").empty());
     KIVO::UTILS::KivoJsonParser record = Bodies("/crash_report/create")[0]["json"];
     EXPECT_EQ(std::string(record["error_content"]), "segfault");
     EXPECT_EQ(std::string(record["file_name"]), "crash1.zip");

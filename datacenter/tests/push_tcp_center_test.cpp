@@ -11,6 +11,7 @@
 #include "base/tests/socket_test_support.h"
 #include "datacenter/kernel/modules/push/halla_package_coder.h"
 #include "datacenter/kernel/modules/push/halla_tcp_center.h"
+#include "datacenter/kernel/modules/push/push_log.h"
 #include "service.access.general.pb.h"
 
 namespace {
@@ -105,12 +106,27 @@ TEST_F(TcpCenter, EveryAddressFailingGivesOneFalse) {
     });
 }
 
+// The push channel's lines as "<level> <text>".
+std::vector<std::string>* g_push_lines = nullptr;
+void KeepPushLine(int level, const char*, int, const char* text) {
+    if (g_push_lines)
+        g_push_lines->push_back(std::to_string(level) + " " + text);
+}
+
 TEST_F(TcpCenter, SendFramesTheMessage) {
-    io_.Run([this] {
+    std::vector<std::string> lines;
+    io_.Run([&] {
+        g_push_lines = &lines;
+        KIVO::PUSH::SetPushLogObserver(&KeepPushLine);
         protocol::LogoutReq logout;
         EXPECT_EQ(7000003, center_->Send(103, &logout));
         EXPECT_EQ(KIVO::kPushSerializeFailed, center_->Send(103, nullptr));
+        KIVO::PUSH::SetPushLogObserver(nullptr);
+        g_push_lines = nullptr;
     });
+    // Both failures are errors of the send.
+    EXPECT_EQ(lines, (std::vector<std::string>{"4 Send, cmd: 103, tcp send error, code: 7000003",
+                                               "4 Send, cmd: 103, serialize error"}));
     const int peer = ConnectedPeer();
     ASSERT_GE(peer, 0);
     io_.Run([this] {

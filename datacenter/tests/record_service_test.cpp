@@ -32,7 +32,7 @@ TEST_F(RecordTest, StartSendsTheRecordingFieldsAndAnswersTheReplyWhole) {
     uint32_t seq = 0;
     EXPECT_EQ(Call("/record/start", "{\"mode\":2,\"streams\":\"s1,s2\"}", &seq),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"},\"data\":{\"task\":\"t1\"}}");
-    EXPECT_EQ(recorder().All().back().api, "/record/start");
+    EXPECT_EQ(recorder().ApiOf(seq), "/record/start");
     ReceivedRequest sent = fake().Last();
     ASSERT_EQ(sent.error, "");
     EXPECT_EQ(sent.path, "/record/start");
@@ -104,13 +104,13 @@ TEST_F(RecordTest, FailuresAreAnsweredUnderTheNameAsCalled) {
     ASSERT_TRUE(fake().Script("/record/stop", {"{\"code\":30001,\"message\":\"not recording\"}"}));
     uint32_t seq = 0;
     EXPECT_EQ(Call("/record/stop", "{}", &seq), KIVO::BuildRetJsonStr(30001, "not recording"));
-    EXPECT_EQ(recorder().All().back().api, "/record/stop");
+    EXPECT_EQ(recorder().ApiOf(seq), "/record/stop");
     EXPECT_TRUE(log.Contains("Record_stop, uSeq: " + std::to_string(seq) + ", net seq: "));
 
     fake().Reset();
     for (const char* params : {"{", "[]"}) {
-        EXPECT_EQ(Call("/record/start", params), KIVO::BuildRetJsonStr(-2)) << params;
-        EXPECT_EQ(recorder().All().back().api, "/record/start");
+        EXPECT_EQ(Call("/record/start", params, &seq), KIVO::BuildRetJsonStr(-2)) << params;
+        EXPECT_EQ(recorder().ApiOf(seq), "/record/start");
     }
     EXPECT_TRUE(fake().Received().empty());
 }

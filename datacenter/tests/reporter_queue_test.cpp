@@ -262,6 +262,7 @@ TEST_F(ReportBufferTest, PassingTheStoreLimitTrimsOnceDownToFifteenSixteenths) {
     EXPECT_LE(buffer_.EstimatedStoreBytes(), limit);
     EXPECT_EQ(buffer_.CheckStoreLimit(), 0u);  // the measured estimate fits now
     // The newest records went first.
+    ASSERT_FALSE(StoredKeys().empty());
     EXPECT_EQ(PriorityFromKey(StoredKeys().front()), 0u);
     EXPECT_EQ(StoredKeys().front().substr(StoredKeys().front().rfind('-') + 1), "1");
 }

@@ -264,7 +264,7 @@ TEST_F(RoomOlderTest, RouterPathThenDirectPath) {
     EXPECT_EQ(answers[0],
               "{\"member_count\":0,\"member_list\":[],"
               "\"ret\":{\"code\":-2,\"message\":\"invalid params\"}}");
-    EXPECT_EQ(recorder_.All().back().api, "/room/some_name");
+    EXPECT_EQ(recorder_.ApiOf(41), "/room/some_name");
     EXPECT_FALSE(room.IsPendingRequest(41));
     EXPECT_EQ(g_slot.calls, 0);
 

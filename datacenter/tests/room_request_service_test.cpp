@@ -343,4 +343,28 @@ TEST_F(RoomRequestTest, AnsweredAfterUnInit) {
     EXPECT_EQ(Call("/room/kickout", "{}"), "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
 }
 
+// The room family's fetches while the connection centre is not running:
+// each is answered once, as a network failure, and nothing is sent.
+TEST_F(RoomRequestTest, RoomFamilyFetchesAreAnsweredWhileTheConnectionIsDown) {
+    Impl().UnInit();
+    const struct {
+        const char* api;
+        const char* answered;  // the name its answer comes under
+    } cases[] = {
+        {"/share/get_share_list", "/share/get_share_list"},
+        {"/share/get_current_share", "/share/get_current_share"},
+        {"/record/start", "/record/start"},
+        {"/record/stop", "/record/stop"},
+        {"/cloud_disk/get_folder_content", "/cloud_disk/list_folder"},
+    };
+    for (const auto& c : cases) {
+        uint32_t seq = 0;
+        EXPECT_EQ(Call(c.api, "{}", &seq), KIVO::BuildRetJsonStr(-101)) << c.api;
+        EXPECT_EQ(recorder().ApiOf(seq), c.answered);
+    }
+    EXPECT_TRUE(fake().Received().empty());
+    room_test::StartLibraryAgainst(fake(), "room_family_again", &recorder());
+    ASSERT_TRUE(Impl().IsInited());
+}
+
 }  // namespace

@@ -130,6 +130,7 @@ TEST_P(TwinLoginTest, ReadsFetchBetweenHeartbeatStartAndTheFirstStreamData) {
     EXPECT_NE(answer.find("\"locked\":1,"), std::string::npos) << answer;
     EXPECT_NE(answer.find("\"room_id\":8,"), std::string::npos) << answer;
     EXPECT_EQ(SentTo(Api("get_room_info")).size(), 1u);
+    ASSERT_EQ(SentTo(Api("get_room_info")).size(), 1u);
     ExpectCommonFields(SentTo(Api("get_room_info"))[0], false);
     EXPECT_EQ(Settings()->GetUserRole(), 1);
     // Now the cache answers.

@@ -248,6 +248,7 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
             << name;
     }
 
+    ASSERT_FALSE(Notes(Api("notify_room_status")).empty());
     const std::string room = Notes(Api("notify_room_status"))[0];
     EXPECT_EQ(room,
               "{\"data\":{\"allow_chat\":1,\"allow_turn_on_camera\":0,\"allow_turn_on_mic\":0,"

@@ -3,11 +3,13 @@
 // test scripts, and against the HTTPS fake.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <QAbstractSocket>
@@ -20,13 +22,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QNetworkReply>
 
 #include "network/kivo_http_access_manager.h"
-#include "network/kivo_http_connection_pool.h"
-#include "network/kivo_http_exchange_reply.h"
 #include "network/kivo_http_request_sender.h"
-#include "network/kivo_http_response_parser.h"
 #include "testing/fake_service.h"
 #include "testing/qt_wait.h"
 #include "testing/temp_directory.h"
@@ -141,25 +141,25 @@ class HttpExchangeTest : public ::testing::Test {
         return data;
     }
 
-    // Whether every open connection the sender holds sends without Nagle's
-    // delay, as the kernel has it; false when it holds none.
-    bool connectionsSendWithoutDelay() {
-        QList<QAbstractSocket*> sockets = sender->findChildren<QAbstractSocket*>();
-        sockets.erase(std::remove_if(sockets.begin(), sockets.end(),
-                                     [](QAbstractSocket* socket) {
-                                         return socket->state() !=
-                                                QAbstractSocket::ConnectedState;
-                                     }),
-                      sockets.end());
-        for (QAbstractSocket* socket : sockets) {
+    // Whether every connection of this process to `port` sends without
+    // Nagle's delay, as the kernel has it; false when there is none.
+    static bool connectionsSendWithoutDelay(quint16 port) {
+        int connections = 0;
+        const QStringList descriptors = QDir("/proc/self/fd").entryList(QDir::Files | QDir::System);
+        for (const QString& entry : descriptors) {
+            const int fd = entry.toInt();
+            sockaddr_in peer{};
+            socklen_t length = sizeof(peer);
+            if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+                peer.sin_family != AF_INET || ntohs(peer.sin_port) != port)
+                continue;
             int value = 0;
             socklen_t size = sizeof(value);
-            if (::getsockopt(static_cast<int>(socket->socketDescriptor()), IPPROTO_TCP,
-                             TCP_NODELAY, &value, &size) != 0 ||
-                value == 0)
+            if (::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &value, &size) != 0 || value == 0)
                 return false;
+            ++connections;
         }
-        return !sockets.isEmpty();
+        return connections > 0;
     }
 
     KivoHttpRequestSender* sender = KivoHttpRequestSender::instance();
@@ -180,7 +180,7 @@ TEST_F(HttpExchangeTest, ARequestLeavesWholeInOneWriteWithoutDelay) {
                                 QByteArray::number(body.size()) + "\r\n\r\n" + body;
     // Each request came in one read: head and body left together.
     EXPECT_EQ(server.reads.first(), (QList<QByteArray>{expected, expected}));
-    EXPECT_TRUE(connectionsSendWithoutDelay());
+    EXPECT_TRUE(connectionsSendWithoutDelay(server.server.serverPort()));
 }
 
 TEST_F(HttpExchangeTest, AConnectionIsKeptUntilTheServerEndsIt) {
@@ -304,7 +304,10 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
         SCOPED_TRACE(c.status);
         QNetworkRequest request(QUrl(server.url("/s")));
         std::unique_ptr<QNetworkReply> reply(manager.put(request, QByteArray("x")));
+        QSignalSpy errors(reply.get(), &QNetworkReply::errorOccurred);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        // Only an error status is told as an error, once.
+        EXPECT_EQ(errors.count(), c.error == QNetworkReply::NoError ? 0 : 1);
         EXPECT_EQ(reply->operation(), QNetworkAccessManager::PutOperation);
         EXPECT_EQ(reply->error(), c.error);
         EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
@@ -315,170 +318,42 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
     }
 }
 
-TEST(HttpExchangeRequestTest, EachRequestsBytesAreWhole) {
-    struct Case {
-        QNetworkAccessManager::Operation operation;
-        const char* method;
-        const char* url;
-        QByteArray body;
-        QByteArray bytes;
+// Each operation leaves with its own method, and a body only where it has
+// one: the request line and length as the server reads them.
+TEST_F(HttpExchangeTest, EachOperationLeavesWithItsMethodAndBody) {
+    KivoHttpAccessManager manager;
+    ScriptedServer server;
+    const QNetworkRequest request(QUrl(server.url("/p")));
+    const std::function<QNetworkReply*()> sends[] = {
+        [&] { return manager.get(request); },
+        [&] { return manager.deleteResource(request); },
+        [&] { return manager.head(request); },
+        [&] { return manager.put(request, QByteArray("abc")); },
+        [&] { return manager.put(request, QByteArray()); },
+        [&] { return manager.post(request, QByteArray("{}")); },
+        [&] { return manager.sendCustomRequest(request, "PATCH", QByteArray("z")); },
     };
-    const Case cases[] = {
-        {QNetworkAccessManager::GetOperation, "GET", "http://h/a/b?k=v%20w#frag", {},
-         "GET /a/b?k=v%20w HTTP/1.1\r\nHost: h\r\n\r\n"},
-        {QNetworkAccessManager::GetOperation, "GET", "http://h:80", {},
-         "GET / HTTP/1.1\r\nHost: h\r\n\r\n"},
-        {QNetworkAccessManager::DeleteOperation, "DELETE", "http://h:8080/x", {},
-         "DELETE /x HTTP/1.1\r\nHost: h:8080\r\n\r\n"},
-        {QNetworkAccessManager::HeadOperation, "HEAD", "https://h:443/x", {},
-         "HEAD /x HTTP/1.1\r\nHost: h\r\n\r\n"},
-        {QNetworkAccessManager::GetOperation, "GET", "https://h:80/x", {},
-         "GET /x HTTP/1.1\r\nHost: h:80\r\n\r\n"},
-        {QNetworkAccessManager::PostOperation, "POST", "http://[::1]:81/p", {},
-         "POST /p HTTP/1.1\r\nHost: [::1]:81\r\nContent-Length: 0\r\n\r\n"},
-        {QNetworkAccessManager::PutOperation, "PUT", "http://h/p", "abc",
-         "PUT /p HTTP/1.1\r\nHost: h\r\nContent-Length: 3\r\n\r\nabc"},
-        {QNetworkAccessManager::PutOperation, "PUT", "http://h/p", {},
-         "PUT /p HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n"},
+    const QList<QByteArray> expected = {
+        "GET /p HTTP/1.1", "DELETE /p HTTP/1.1", "HEAD /p HTTP/1.1",
+        "PUT /p HTTP/1.1|3|abc", "PUT /p HTTP/1.1|0|", "POST /p HTTP/1.1|2|{}",
+        "PATCH /p HTTP/1.1|1|z",
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.url);
-        EXPECT_EQ(KivoHttpExchangeReply::requestBytes(c.method, QNetworkRequest(QUrl(c.url)), c.body),
-                  c.bytes);
+    for (const auto& send : sends) {
+        server.script.append({ok("")});
+        std::unique_ptr<QNetworkReply> reply(send());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
     }
-    // The request's own fields go out; a length or host of its own does not.
-    QNetworkRequest request(QUrl("http://h/j"));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    request.setRawHeader("Content-Length", "99");
-    request.setRawHeader("Host", "elsewhere");
-    request.setRawHeader("X-Trace", "1");
-    EXPECT_EQ(KivoHttpExchangeReply::requestBytes("POST", request, "{}"),
-              "POST /j HTTP/1.1\r\nHost: h\r\nContent-Type: application/json\r\n"
-              "X-Trace: 1\r\nContent-Length: 2\r\n\r\n{}");
-    EXPECT_EQ(KivoHttpExchangeReply::originOf(QUrl("HTTPS://Host.Example/x")),
-              "https://host.example:443");
-    EXPECT_EQ(KivoHttpExchangeReply::originOf(QUrl("http://h:8080/x")), "http://h:8080");
-}
-
-TEST(HttpConnectionPoolTest, KeepsTheNewestOpenConnectionsAndDropsTheRest) {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QList<QTcpSocket*> peers;
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        while (QTcpSocket* peer = server.nextPendingConnection())
-            peers.append(peer);
-    });
-    auto connected = [&] {
-        auto* socket = new QTcpSocket;
-        socket->connectToHost(QHostAddress::LocalHost, server.serverPort());
-        EXPECT_TRUE(socket->waitForConnected(30000));
-        return socket;
-    };
-    KivoHttpConnectionPool pool;
-    const QString origin = QStringLiteral("http://127.0.0.1:1");
-    QList<QPointer<QAbstractSocket>> kept;
-    for (int i = 0; i <= KivoHttpConnectionPool::kMaxIdlePerOrigin; ++i) {
-        QAbstractSocket* socket = connected();
-        kept.append(socket);
-        pool.put(origin, socket);
-        EXPECT_EQ(socket->parent(), &pool);
-    }
-    EXPECT_EQ(pool.idleCount(origin), KivoHttpConnectionPool::kMaxIdlePerOrigin);
-    EXPECT_EQ(pool.idleCount(QStringLiteral("http://127.0.0.1:2")), 0);
-    kivo_testing::drainEvents();
-    EXPECT_TRUE(kept.first().isNull());  // the oldest one went
-
-    // The newest first; one the server has closed is dropped, not handed out.
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return peers.size() == kept.size(); }));
-    peers.last()->disconnectFromHost();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return kept.last()->state() == QAbstractSocket::UnconnectedState; }));
-    QAbstractSocket* taken = pool.take(origin);
-    EXPECT_EQ(taken, kept.at(kept.size() - 2).data());
-    kivo_testing::drainEvents();
-    EXPECT_TRUE(kept.last().isNull());
-    EXPECT_EQ(pool.take(QStringLiteral("http://127.0.0.1:2")), nullptr);
-    qDeleteAll(peers);
-}
-
-TEST(HttpResponseParserTest, AnswersSplitAnywhereReadTheSame) {
-    struct Case {
-        QByteArray bytes;
-        bool bodiless;
-        KivoHttpResponseParser::State state;  // after the last byte, before any close
-        int status;
-        QByteArray body;
-        bool keepAlive;
-    };
-    using S = KivoHttpResponseParser::State;
-    const Case cases[] = {
-        {ok("hello"), false, S::Done, 200, "hello", true},
-        {"HTTP/1.1 200 OK\r\nconnection: Upgrade, Close\r\nContent-Length: 2\r\n\r\nhi", false,
-         S::Done, 200, "hi", false},
-        {"HTTP/1.0 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\nhi", false,
-         S::Done, 200, "hi", true},
-        {"HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi", false, S::Done, 200, "hi", false},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nContent-Length: 99\r\n\r\n"
-         "A\r\n0123456789\r\n0\r\n\r\n", false, S::Done, 200, "0123456789", true},
-        {"HTTP/1.1 200 OK\r\n\r\nto the end", false, S::Body, 200, "to the end", false},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n", true, S::Done, 200, "", true},
-        {"HTTP/1.1 304 Not Modified\r\nContent-Length: 5\r\n\r\n", false, S::Done, 304, "", true},
-        {"HTTP/1.1 101 Switching\r\n\r\nHTTP/1.1 103 Hints\r\nLink: x\r\n\r\n" + ok("z"), false,
-         S::Done, 200, "z", true},
-        {"HTTP/1.1 200\r\nContent-Length: 0\r\n\r\n", false, S::Done, 200, "", true},
-        {"HTTP/2 200 OK\r\n\r\n", false, S::Failed, 0, "", false},
-        {"HTTP/1.1 2000 OK\r\n\r\n", false, S::Failed, 0, "", false},
-        {"HTTP/1.1 099 Low\r\n\r\n", false, S::Failed, 0, "", false},
-        {"HTTP/1.1 200 OK\r\nno colon\r\n\r\n", false, S::Failed, 0, "", false},
-        {"HTTP/1.1 200 OK\r\nContent-Length: x\r\n\r\n", false, S::Failed, 200, "", false},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", false, S::Failed, 200,
-         "", false},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabXX", false, S::Failed, 200,
-         "", false},
-        {"HTTP/1.1 200 OK\r\nContent-Length: 67108865\r\n\r\n", false, S::Failed, 200, "", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.bytes.left(60).constData());
-        for (const bool byteByByte : {false, true}) {
-            KivoHttpResponseParser parser(c.bodiless);
-            EXPECT_FALSE(parser.started());
-            if (byteByByte) {
-                for (char byte : c.bytes)
-                    parser.feed(QByteArray(1, byte));
-            } else {
-                parser.feed(c.bytes);
-            }
-            EXPECT_TRUE(parser.started());
-            EXPECT_EQ(parser.state(), c.state) << byteByByte;
-            if (c.state == S::Failed) {
-                EXPECT_FALSE(parser.keepAlive());
-                continue;
-            }
-            EXPECT_EQ(parser.status(), c.status);
-            EXPECT_EQ(parser.body(), c.body) << byteByByte;
-            EXPECT_EQ(parser.keepAlive(), c.keepAlive);
+    QList<QByteArray> seen;
+    for (const QByteArray& whole : server.requests) {
+        const int headEnd = whole.indexOf("\r\n\r\n");
+        QByteArray line = whole.left(whole.indexOf("\r\n"));
+        for (const QByteArray& field : whole.left(headEnd).split('\n')) {
+            if (field.toLower().startsWith("content-length:"))
+                line += "|" + field.mid(15).trimmed() + "|" + whole.mid(headEnd + 4);
         }
+        seen.append(line);
     }
-}
-
-TEST(HttpResponseParserTest, TheEndOfTheConnectionEndsOnlyAnAnswerThatRunsToIt) {
-    KivoHttpResponseParser toEnd;
-    toEnd.feed("HTTP/1.1 200 OK\r\nX-Name: v \r\n\r\nall");
-    EXPECT_EQ(toEnd.finishAtClose(), KivoHttpResponseParser::State::Done);
-    EXPECT_EQ(toEnd.body(), "all");
-    EXPECT_EQ(toEnd.header("x-name"), "v");
-    EXPECT_EQ(toEnd.reason(), "OK");
-
-    KivoHttpResponseParser cut;
-    cut.feed("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nab");
-    EXPECT_EQ(cut.finishAtClose(), KivoHttpResponseParser::State::Failed);
-    KivoHttpResponseParser none;
-    EXPECT_EQ(none.finishAtClose(), KivoHttpResponseParser::State::Failed);
-
-    KivoHttpResponseParser done;
-    done.feed(ok("ab") + "HTTP/1.1");
-    EXPECT_EQ(done.finishAtClose(), KivoHttpResponseParser::State::Done);
-    EXPECT_EQ(done.leftover(), "HTTP/1.1");
+    EXPECT_EQ(seen, expected);
 }
 
 class HttpsExchangeTest : public HttpExchangeTest {
@@ -518,7 +393,7 @@ TEST_F(HttpsExchangeTest, AnAnswerOverTlsKeepsItsConnectionAndAStrangerIsRefused
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(post(url(trusted)), "{}");
     EXPECT_EQ(call(trusted, R"({"cmd": "connections"})")["connections"].toInt(), 1);
-    EXPECT_TRUE(connectionsSendWithoutDelay());
+    EXPECT_TRUE(connectionsSendWithoutDelay(quint16(trusted.port())));
 
     const QByteArray refused = post(url(stranger));
     EXPECT_TRUE(refused.startsWith("ERROR: ")) << refused.constData();

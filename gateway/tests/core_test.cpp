@@ -275,7 +275,8 @@ TEST_F(GatewayCoreTest, ARefusedInitKeepsTheSettingsOfTheLastGoodOne) {
     auto init = [this](const std::string& config) {
         const uint32_t seq = kivo_gateway_init(config.c_str());
         EXPECT_TRUE(recorder_->WaitForKind(Event::kInit, seq));
-        return recorder_->Of(Event::kInit, seq).front().code;
+        const auto inits = recorder_->Of(Event::kInit, seq);
+        return inits.empty() ? -1 : inits.front().code;
     };
     auto uninit = [this] {
         const uint32_t seq = kivo_gateway_uninit();

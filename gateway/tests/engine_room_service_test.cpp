@@ -454,6 +454,7 @@ TEST_F(EngineRoomTest, LiveStateIsPassedOnAndToTheLiveRoom) {
               std::vector<std::string>{"{\"data\":{\"live_state\":3,\"x\":1}}"});
     // Text behind the value stays out of the notice.
     FireExtraInfo({ExtraInfo("liveroomcontrol_live_state", "{\"live_state\":1}ve}")});
+    ASSERT_FALSE(Notes("/live_room/notify_live_state").empty());
     EXPECT_EQ(Notes("/live_room/notify_live_state").back(), "{\"data\":{\"live_state\":1}}");
 }
 

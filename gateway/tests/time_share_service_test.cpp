@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/crypto/kivo_base64.h"
@@ -241,6 +243,25 @@ TEST_F(GatewayTimeShareTest, AcceptedTimeStampsSetTheMediaClockUntilTheyStop) {
     // About three seconds without time stamps drop the media clock.
     ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
     EXPECT_EQ(Misc().mediaOffset(), KIVO::GATEWAY::kTimeNotMeasured);
+}
+
+// Time stamps arriving more often than the watchdog's six ticks keep the
+// media clock: each one feeds it, however long they keep coming.
+TEST_F(GatewayTimeShareTest, TimeStampsThatKeepComingKeepTheMediaClock) {
+    recorder_.AnswerOf(kivo_gateway_execute("/misc/get_timestamp", ""));
+    ASSERT_TRUE(WaitFor([] { return Misc().GetMediaTimes() == 0; }, 15000));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(4500);
+    int samples = 0;
+    ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(LocalMs() + 5000)));
+    while (std::chrono::steady_clock::now() < end) {
+        // The peers' cadence: well inside the watchdog's three seconds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        RunOnMain([] {});
+        ASSERT_NE(Misc().GetMediaTimes(), 0) << "after " << samples << " time stamps";
+        ReceiveSei("s1", Base64(KIVO::GATEWAY::BuildTimestampMessage(LocalMs() + 5000)));
+        ++samples;
+    }
+    EXPECT_GE(samples, 10);
 }
 
 TEST_F(GatewayTimeShareTest, TimeStampsAtTheEndsOfTheRangeHoldTheMediaClockThere) {

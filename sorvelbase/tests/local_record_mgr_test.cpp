@@ -325,6 +325,71 @@ TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
     }
 }
 
+// A start right after a report, while the reporting recorder still ends
+// (it reads the stop, or ignores it until the stop time-out ends it): it is
+// taken, and its recorder is launched once the last one has exited.
+TEST_F(LocalRecordMgrTest, AStartWhileTheLastRecorderStillEndsIsTaken) {
+    struct Case {
+        const char* mode;
+        int code;
+        bool diskFails;
+    };
+    const Case cases[] = {
+        {"error:42", 42, false},
+        {"hang", 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        local_record_settings::current().diskCheckIntervalMs = c.diskFails ? 50 : 1000;
+        StorageInfo::setBackend(
+            std::make_unique<TestStorageBackend>(c.diskFails ? 499999999 : qint64(10) << 30));
+        fake.setMode(c.mode);
+        makeManager();
+        recorder_launches::clear();
+        manager->startRecord(&recordWindow);
+        ASSERT_TRUE(waitFinishes(1));
+        EXPECT_EQ(finishCode(), c.code);
+
+        StorageInfo::setBackend(std::make_unique<TestStorageBackend>(qint64(10) << 30));
+        fake.setMode(QString());
+        LogCapture log;
+        manager->startRecord(&recordWindow);
+        EXPECT_EQ(log.count(LogChannel::kWarn, "record is disabled"), 0);
+        ASSERT_TRUE(waitRecording());
+        EXPECT_EQ(recorder_launches::programs(), (QStringList{recorder, recorder}));
+        manager->stopRecord(false);
+        ASSERT_TRUE(waitFinishes(2));
+        EXPECT_EQ(finishCode(1), 0);
+    }
+}
+
+// The user stops while the start still waits for the last recorder: nothing
+// is launched after it exits, and the next start is taken.
+TEST_F(LocalRecordMgrTest, AStopWhileTheStartWaitsForTheLastRecorderLaunchesNothing) {
+    fake.setMode("hang");
+    StorageInfo::setBackend(std::make_unique<TestStorageBackend>(499999999));
+    local_record_settings::current().diskCheckIntervalMs = 50;
+    recorder_launches::clear();
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitFinishes(1));
+    StorageInfo::setBackend(std::make_unique<TestStorageBackend>(qint64(10) << 30));
+    fake.setMode(QString());
+    LogCapture log;
+    manager->startRecord(&recordWindow);
+    manager->stopRecord(false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.count(LogChannel::kNotice, "stopped before the recorder was launched") == 1;
+    }));
+    EXPECT_EQ(recorder_launches::programs(), QStringList{recorder});
+    EXPECT_EQ(finishes->count(), 1);
+
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(waitFinishes(2));
+    EXPECT_EQ(finishCode(1), 0);
+}
+
 // The limit is 500,000,000 bytes (decimal megabytes): exactly that much
 // free keeps the recording going, one byte less ends it.
 TEST_F(LocalRecordMgrTest, ExactlyFiveHundredMillionFreeBytesAreEnough) {

@@ -4,12 +4,16 @@
 #include <QSignalSpy>
 
 #include "services/room_status/local/t_local_room_status_service.h"
+#include "support/log_capture.h"
 
 using sorvel::services::TLocalRoomStatusService;
+using sorvel_test::LogCapture;
+using sorvel_test::LogChannel;
 
 namespace {
 
 TEST(LocalRoomStatusServiceTest, AnnouncesEachChangeOnce) {
+    LogCapture log;
     TLocalRoomStatusService service;
     QSignalSpy changes(&service, &TLocalRoomStatusService::statusChanged);
     const auto key = ITLocalRoomStatusService::kStatusPullAudioOnly;
@@ -28,6 +32,15 @@ TEST(LocalRoomStatusServiceTest, AnnouncesEachChangeOnce) {
     EXPECT_TRUE(service.getRoomStatus(key).toBool());
     EXPECT_FALSE(
         service.getRoomStatus(static_cast<ITLocalRoomStatusService::LocalStatusType>(1)).isValid());
+
+    // Each update says whether it changed the value, with the key and value.
+    const std::string type = "type: " + std::to_string(int(key)) + " , value: ";
+    EXPECT_EQ(log.lines(LogChannel::kNotice),
+              (std::vector<std::string>{
+                  "Halla: " + type + "QVariant(bool, false)  updated",
+                  "Halla: " + type + "QVariant(bool, false)  is equal, ignore",
+                  "Halla: " + type + "QVariant(bool, true)  updated",
+              }));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "bridge/kivo_meta_object_publisher.h"
 
+#include <utility>
+
 #include <QMetaObject>
 #include <QSet>
 #include <QtDebug>
@@ -91,15 +93,25 @@ void KivoMetaObjectPublisher::connectToCefHandler() {
     if (connected_ || !h) {
         return;
     }
-    connect(h, &KivoQCefHandler::browserCreated, this, [this] {
-        while (!pending_.isEmpty()) {
-            publishQObjectToCefRender(pending_.takeFirst());
-        }
-    });
+    connect(h, &KivoQCefHandler::browserCreated, this,
+            &KivoMetaObjectPublisher::publishPending);
     connect(h, &KivoQCefHandler::JsCalled, this, &KivoMetaObjectPublisher::onJsCalled);
     connect(h, &KivoQCefHandler::renderProcessReady, this,
             &KivoMetaObjectPublisher::sendAllMetaObjectToRCefender);
     connected_ = true;
+}
+
+// The descriptions wait for a browser; without one they keep waiting.
+void KivoMetaObjectPublisher::publishPending() {
+    KivoQCefHandler* h = handler();
+    if (!h || !h->browser()) {
+        return;
+    }
+    const QList<QJsonObject> waiting = std::exchange(pending_, {});
+    for (const QJsonObject& description : waiting) {
+        h->browser()->SendProcessMessage(QStringLiteral("MetaObjectAdded"),
+                                         objectInfoToCefMessage(description));
+    }
 }
 
 void KivoMetaObjectPublisher::sendAllMetaObjectToRCefender() {

@@ -55,6 +55,7 @@ class KIVO_QCEF_API KivoMetaObjectPublisher : public QObject {
 
   private:
     void publishQObjectToCefRender(const QJsonObject& description);
+    void publishPending();
     KivoQCefHandler* handler() const;
 
     KivoQCefAbstractView* view_;

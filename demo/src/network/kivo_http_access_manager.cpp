@@ -2,8 +2,8 @@
 
 #include <QBuffer>
 
-#include "network/kivo_http_connection_pool.h"
-#include "network/kivo_http_exchange_reply.h"
+#include "network/kivo_curl_multi.h"
+#include "network/kivo_curl_reply.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool isHttp(const QUrl& url) {
 }  // namespace
 
 KivoHttpAccessManager::KivoHttpAccessManager(QObject* parent)
-    : QNetworkAccessManager(parent), m_pool(new KivoHttpConnectionPool(this)) {}
+    : QNetworkAccessManager(parent), m_transfers(new KivoCurlMulti(this)) {}
 
 QNetworkReply* KivoHttpAccessManager::createRequest(Operation operation,
                                                     const QNetworkRequest& request,
@@ -49,5 +49,5 @@ QNetworkReply* KivoHttpAccessManager::createRequest(Operation operation,
     const QByteArray body = buffer && buffer->pos() == 0 ? buffer->data()
                             : outgoingData             ? outgoingData->readAll()
                                                        : QByteArray();
-    return new KivoHttpExchangeReply(operation, method, request, body, m_pool, this);
+    return new KivoCurlReply(operation, method, request, body, m_transfers, this);
 }

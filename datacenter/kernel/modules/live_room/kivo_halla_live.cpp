@@ -336,9 +336,9 @@ void KivoHallaLive::SendBody(uint32_t seq,
                    [this, seq, api, tag, answer, handler](
                        uint32_t net_seq, std::shared_ptr<std::string> reply, uint32_t error) {
                        if (!m_currentUser) {
-                           // The room was left: the reply no longer applies.
-                           HALLADC_INFO("%s, uSeq: %u, net seq: %u, no current user", tag.c_str(),
-                                        seq, net_seq);
+                           // The room was left: the reply no longer applies
+                           // and is dropped without a line; a caller is
+                           // still answered.
                            if (answer)
                                Answer(seq, api, BuildRetJsonStr(kStaleReplyCode, "error"));
                            return;

@@ -142,6 +142,22 @@ void TLocalRecordMgr::startRecord(QWidget* window) {
     m_stoppedBeforeLaunch = false;
     m_recordWindow = window;
     HALLA_INFO << "record window object name: " << window->objectName();
+    if (m_recorderRunning) {
+        // The last run's recorder is still ending (a report comes before its
+        // exit): its exit tears the link and the process object down, so the
+        // launch waits for it.
+        HALLA_INFO << "previous recorder still ending, the start follows its exit";
+        m_startAfterExit = true;
+        return;
+    }
+    launch();
+}
+
+void TLocalRecordMgr::launch() {
+    // A new run from here: the recorder's first messages may come before
+    // its start is known on this thread, and must count for this run.
+    m_finishReported = false;
+    m_stopSent = false;
     initIPC();
     asynCheckApp();
 }
@@ -237,14 +253,8 @@ void TLocalRecordMgr::asynCheckApp() {
 }
 
 void TLocalRecordMgr::startRecordImp(bool isLastProcess) {
-    m_launchPending = false;
-    if (m_stoppedBeforeLaunch) {
-        HALLA_INFO << "stopped before the recorder was launched";
-        m_stoppedBeforeLaunch = false;
-        tearDownWorkers();
-        m_startAllowed = true;
+    if (dropStoppedLaunch())
         return;
-    }
     m_leftoverFound = isLastProcess;
     m_launchGivenUp = false;
     const QString path = local_record_settings::current().resolvedRecorderPath();
@@ -336,6 +346,17 @@ quint32 TLocalRecordMgr::screenIdOfRecordWindow() const {
     return screens[index].value(QStringLiteral("name")).toUInt();
 }
 
+bool TLocalRecordMgr::dropStoppedLaunch() {
+    m_launchPending = false;
+    if (!m_stoppedBeforeLaunch)
+        return false;
+    HALLA_INFO << "stopped before the recorder was launched";
+    m_stoppedBeforeLaunch = false;
+    tearDownWorkers();
+    m_startAllowed = true;
+    return true;
+}
+
 // ---- the running recorder ----
 
 void TLocalRecordMgr::onProcessStarted() {
@@ -360,8 +381,6 @@ void TLocalRecordMgr::onProcessStarted() {
         }
         audio->enableCaptureAudioData(true);
     }
-    m_finishReported = false;
-    m_stopSent = false;
     if (!m_diskCheckTimer) {
         m_diskCheckTimer = new QTimer(this);
         connect(m_diskCheckTimer, &QTimer::timeout, this,
@@ -489,7 +508,7 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
             // but recording must stay possible.
             m_leftoverFound = false;
             m_state = ITRecordMgr::kRecordStateIdle;
-            m_startAllowed = true;
+            m_startAllowed = !m_startAfterExit;
         } else if (!m_finishReported) {
             m_state = ITRecordMgr::kRecordStateIdle;
             m_finishReported = true;
@@ -499,6 +518,18 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
         emit recordFinish(0, m_savePath);
     }
     tearDownWorkers();
+    if (m_startAfterExit) {
+        m_startAfterExit = false;
+        // After what the old link still had queued here, which belongs to
+        // the run that ended.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!dropStoppedLaunch())
+                    launch();
+            },
+            Qt::QueuedConnection);
+    }
     HALLA_INFO << "EXIT";
 }
 

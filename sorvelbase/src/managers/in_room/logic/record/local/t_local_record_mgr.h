@@ -55,7 +55,9 @@ class TLocalRecordMgr : public QObject {
     explicit TLocalRecordMgr(QObject* parent = nullptr);
     ~TLocalRecordMgr() override;
 
-    // Refused for a null window or while a run is under way.
+    // Refused for a null window or while a run is under way. Taken after the
+    // run's report even while its recorder still ends: the next recorder is
+    // launched once that one has exited.
     void startRecord(QWidget* window);
     // With `notify`, a recording in progress is reported finished (0) at once.
     void stopRecord(bool notify);
@@ -91,6 +93,11 @@ class TLocalRecordMgr : public QObject {
 
   private:
     void onRecordBeInterrupted(TInRoomEvent* event);
+    // The leftover check, then the recorder's launch.
+    void launch();
+    // After a stop that came before the launch: releases the workers, allows
+    // the next start and says true.
+    bool dropStoppedLaunch();
     void initIPC();
     void asynCheckApp();
     void iniTLocalRecordProcess(const QString& workDir,
@@ -132,11 +139,13 @@ class TLocalRecordMgr : public QObject {
     // Between an accepted start and the launch (the leftover check runs).
     bool m_launchPending = false;
     bool m_stoppedBeforeLaunch = false;
+    // An accepted start waits for the last run's recorder to exit.
+    bool m_startAfterExit = false;
     // The launch was reported failed (9998): a recorder starting after that
     // is ended, and its exit reports nothing.
     bool m_launchGivenUp = false;
-    // From a stop until the next recorder starts: a late "recording" from the
-    // stopped recorder must not show the run as recording again.
+    // From a stop until the next launch: a late "recording" from the stopped
+    // recorder must not show the run as recording again.
     bool m_stopSent = false;
     KivoThreadHandOff* m_audioHandOff;
     QMetaObject::Connection m_audioConnection;

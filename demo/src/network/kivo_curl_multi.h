@@ -1,0 +1,67 @@
+// libcurl's multi interface on the Qt event loop of the thread that owns
+// it: a socket notifier per socket libcurl watches and one timer for its
+// time-outs. The transfers share libcurl's connection cache, so a request
+// to an origin asked before goes out on the kept connection.
+//
+// Socket notifiers stay with their descriptor, disabled while libcurl does
+// not watch it, since kept connections come and go every request.
+//
+// A transfer added here runs until it ends (`done` runs once with its
+// result, after libcurl has let go of the handle) or until remove() takes
+// it back (then `done` never runs). The caller keeps owning the handle.
+// One thread: the owner's.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <QObject>
+#include <QTimer>
+
+class QSocketNotifier;
+
+class KivoCurlMulti : public QObject {
+    Q_OBJECT
+
+  public:
+    using Done = std::function<void(CURLcode result)>;
+
+    explicit KivoCurlMulti(QObject* parent = nullptr);
+    ~KivoCurlMulti() override;
+
+    // A handle for one transfer, fresh or reset, until handed back; nullptr
+    // when libcurl cannot make one. Handles are kept for reuse: making one
+    // costs more than the rest of a request on a kept connection.
+    CURL* takeHandle();
+    // Ends what `easy` held (after remove(), if it was added) and keeps it.
+    void returnHandle(CURL* easy);
+
+    // Starts the transfer at once; `done` may run before this returns.
+    // False when libcurl refuses the handle; `done` is then dropped.
+    bool add(CURL* easy, Done done);
+    void remove(CURL* easy);
+
+  private:
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    static int onSocket(CURL* easy, curl_socket_t socket, int what, void* self, void*);
+    static int onTimer(CURLM* multi, long timeoutMs, void* self);
+    void watch(curl_socket_t socket, int what);
+    void unwatch(curl_socket_t socket);
+    void act(curl_socket_t socket, int bits);
+    void finishDone();
+
+    static constexpr size_t kKeptHandles = 8;
+
+    CURLM* m_multi;
+    std::vector<CURL*> m_spareHandles;
+    QTimer m_timer;
+    std::map<curl_socket_t, Watch> m_sockets;
+    std::map<CURL*, Done> m_transfers;
+};

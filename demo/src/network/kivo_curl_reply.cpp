@@ -1,0 +1,292 @@
+#include "network/kivo_curl_reply.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+#include "network/kivo_curl_multi.h"
+
+namespace {
+
+// The reply's error for an HTTP status, as Qt's own replies give it.
+QNetworkReply::NetworkError statusError(int status) {
+    switch (status) {
+        case 401:
+            return QNetworkReply::AuthenticationRequiredError;
+        case 403:
+            return QNetworkReply::ContentAccessDenied;
+        case 404:
+            return QNetworkReply::ContentNotFoundError;
+        case 405:
+            return QNetworkReply::ContentOperationNotPermittedError;
+        case 407:
+            return QNetworkReply::ProxyAuthenticationRequiredError;
+        case 409:
+            return QNetworkReply::ContentConflictError;
+        case 410:
+            return QNetworkReply::ContentGoneError;
+        case 400:
+        case 418:
+            return QNetworkReply::ProtocolInvalidOperationError;
+        case 500:
+            return QNetworkReply::InternalServerError;
+        case 501:
+            return QNetworkReply::OperationNotImplementedError;
+        case 503:
+            return QNetworkReply::ServiceUnavailableError;
+        default:
+            if (status >= 500)
+                return QNetworkReply::UnknownServerError;
+            return status >= 400 ? QNetworkReply::UnknownContentError : QNetworkReply::NoError;
+    }
+}
+
+// The reply's error for a transfer libcurl could not complete.
+QNetworkReply::NetworkError transferError(CURLcode result) {
+    switch (result) {
+        case CURLE_COULDNT_CONNECT:
+            return QNetworkReply::ConnectionRefusedError;
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return QNetworkReply::HostNotFoundError;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return QNetworkReply::ProxyNotFoundError;
+        case CURLE_OPERATION_TIMEDOUT:
+            return QNetworkReply::TimeoutError;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return QNetworkReply::RemoteHostClosedError;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return QNetworkReply::ProtocolFailure;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+            return QNetworkReply::SslHandshakeFailedError;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return QNetworkReply::TooManyRedirectsError;
+        default:
+            return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+bool followsRedirects(const QNetworkRequest& request) {
+    const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
+    return policy.isValid() && policy.toInt() != QNetworkRequest::ManualRedirectPolicy;
+}
+
+// The request's authorities, as libcurl reads a bundle.
+QByteArray authorities(const QNetworkRequest& request) {
+    QByteArray bundle;
+    for (const QSslCertificate& certificate : request.sslConfiguration().caCertificates())
+        bundle += certificate.toPem();
+    return bundle;
+}
+
+}  // namespace
+
+KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
+                             const QByteArray& method,
+                             const QNetworkRequest& request,
+                             const QByteArray& body,
+                             KivoCurlMulti* multi,
+                             QObject* parent)
+    : QNetworkReply(parent),
+      m_multi(multi),
+      m_easy(multi ? multi->takeHandle() : nullptr),
+      m_body(body) {
+    setOperation(operation);
+    setRequest(request);
+    setUrl(request.url());
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    if (m_easy) {
+        setUp(method, request);
+        // An end met at once is told once the caller can have connected.
+        auto done = [this](CURLcode result) {
+            if (m_constructing)
+                QTimer::singleShot(0, this, [this, result] { onDone(result); });
+            else
+                onDone(result);
+        };
+        m_constructing = true;
+        const bool started = m_multi->add(m_easy, done);
+        m_constructing = false;
+        if (started)
+            return;
+    }
+    // Told once the caller, who gets this object back, can have connected.
+    QTimer::singleShot(0, this,
+                       [this] { fail(UnknownNetworkError, tr("Error creating the request")); });
+}
+
+KivoCurlReply::~KivoCurlReply() {
+    releaseTransfer();
+}
+
+void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& request) {
+    curl_easy_setopt(m_easy, CURLOPT_URL,
+                     request.url().toEncoded(QUrl::RemoveFragment).constData());
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &KivoCurlReply::onHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &KivoCurlReply::onBody);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, followsRedirects(request) ? 1L : 0L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (request.url().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        const QByteArray bundle = authorities(request);
+        if (!bundle.isEmpty()) {
+            curl_blob blob{const_cast<char*>(bundle.constData()), size_t(bundle.size()),
+                           CURL_BLOB_COPY};
+            curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &blob);
+        }
+    }
+
+    if (method == "HEAD") {
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET" || !m_body.isEmpty()) {
+        if (method != "POST")
+            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, method.constData());
+        if (method == "POST" || method == "PUT" || !m_body.isEmpty()) {
+            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+        }
+    }
+
+    // The request's own fields, and none that libcurl would add by itself.
+    for (const QByteArray& name : request.rawHeaderList()) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+            name.compare("Host", Qt::CaseInsensitive) == 0)
+            continue;
+        m_fields = curl_slist_append(m_fields, (name + ": " + request.rawHeader(name)).constData());
+    }
+    for (const char* unasked : {"Accept:", "Expect:"}) {
+        if (!request.hasRawHeader(QByteArray(unasked).chopped(1)))
+            m_fields = curl_slist_append(m_fields, unasked);
+    }
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_fields);
+}
+
+size_t KivoCurlReply::onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* reply = static_cast<KivoCurlReply*>(self);
+    const QByteArray line = QByteArray(data, int(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        // Each answer's head, interim ones included, starts afresh.
+        const QList<QByteArray> parts = line.split(' ');
+        reply->m_status = parts.value(1).toInt();
+        const int reasonAt = line.indexOf(' ', line.indexOf(' ') + 1);
+        reply->m_reason = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
+        reply->m_answerFields.clear();
+    } else if (const int colon = line.indexOf(':'); colon > 0) {
+        reply->m_answerFields.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return size * count;
+}
+
+size_t KivoCurlReply::onBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<KivoCurlReply*>(self)->m_content.append(data, int(size * count));
+    return size * count;
+}
+
+void KivoCurlReply::onDone(CURLcode result) {
+    if (result == CURLE_OK) {
+        complete();
+        return;
+    }
+    QString text;
+    switch (transferError(result)) {
+        case ConnectionRefusedError:
+            text = tr("Connection refused");
+            break;
+        case RemoteHostClosedError:
+            text = tr("Connection closed");
+            break;
+        case ProtocolFailure:
+            text = tr("Error reading the server's answer");
+            break;
+        case HostNotFoundError:
+            text = tr("Host %1 not found").arg(url().host());
+            break;
+        default:
+            text = QString::fromUtf8(m_errorText[0] ? m_errorText : curl_easy_strerror(result));
+            break;
+    }
+    fail(transferError(result), text);
+}
+
+void KivoCurlReply::complete() {
+    releaseTransfer();  // its connection stays with the multi for the next request
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromUtf8(m_reason));
+    for (const auto& field : m_answerFields) {
+        const QByteArray earlier = rawHeader(field.first);
+        setRawHeader(field.first, earlier.isEmpty() ? field.second : earlier + ", " + field.second);
+    }
+    m_readOffset = 0;
+    const NetworkError code = statusError(m_status);
+    if (code != NoError) {
+        setError(code, tr("Error transferring %1 - server replied: %2")
+                           .arg(url().toString(), QString::fromUtf8(m_reason)));
+    }
+    setFinished(true);
+    emit metaDataChanged();
+    emit downloadProgress(m_content.size(), m_content.size());
+    if (code != NoError)
+        emit errorOccurred(code);
+    if (!m_content.isEmpty())
+        emit readyRead();
+    emit finished();
+}
+
+void KivoCurlReply::fail(NetworkError code, const QString& text) {
+    releaseTransfer();
+    m_content.clear();
+    setError(code, text);
+    setFinished(true);
+    emit errorOccurred(code);
+    emit finished();
+}
+
+void KivoCurlReply::abort() {
+    if (isFinished())
+        return;
+    fail(OperationCanceledError, tr("Operation canceled"));
+}
+
+void KivoCurlReply::releaseTransfer() {
+    if (!m_easy)
+        return;
+    if (m_multi) {
+        m_multi->remove(m_easy);
+        m_multi->returnHandle(m_easy);
+    } else {
+        curl_easy_cleanup(m_easy);
+    }
+    m_easy = nullptr;
+    curl_slist_free_all(m_fields);
+    m_fields = nullptr;
+}
+
+qint64 KivoCurlReply::bytesAvailable() const {
+    return m_content.size() - m_readOffset + QIODevice::bytesAvailable();
+}
+
+qint64 KivoCurlReply::readData(char* data, qint64 maxSize) {
+    const qint64 count = qMin(maxSize, m_content.size() - m_readOffset);
+    if (count <= 0)
+        return isFinished() ? -1 : 0;
+    memcpy(data, m_content.constData() + m_readOffset, static_cast<size_t>(count));
+    m_readOffset += count;
+    return count;
+}
