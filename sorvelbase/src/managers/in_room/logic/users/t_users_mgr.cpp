@@ -64,12 +64,17 @@ void TUsersMgr::connectMemberList() {
     m_listReported = true;
     // The list may have taken members before the room was entered (a change
     // told while the entry was still on its way): nothing else reports them.
-    // Queued, so that whoever listens connects on the same enter first.
+    // Those listed now, queued so that whoever listens connects on the same
+    // enter first; one gone meanwhile was never reported and is left out.
+    const QVector<TMemberModelSharedPointer> listed = listedMembers();
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            for (const TMemberModelSharedPointer& member : listedMembers())
-                onMemberAdded(member);
+        [this, listed] {
+            const QVector<TMemberModelSharedPointer> still = listedMembers();
+            for (const TMemberModelSharedPointer& member : listed) {
+                if (still.contains(member))
+                    onMemberAdded(member);
+            }
         },
         Qt::QueuedConnection);
 }
