@@ -3,7 +3,9 @@
 // worked through the room window's widgets, and what every member's window
 // shows of it. Removing a student closes the student's room window with the
 // removal tip, takes the student off the teacher's list, and refuses the
-// student's next joins, under any name, with the removal tip; ending the class closes every window with the ended
+// student's next joins, under any name, with the removal tip (a join asked
+// while its window still closes too, once the join window is back); ending
+// the class closes every window with the ended
 // tip, takes the class off the teacher's list and refuses a later join with
 // the ended tip; a locked class refuses a join with the lock tip until it is
 // unlocked (and the recording indicator stays hidden in every window through a
@@ -114,15 +116,20 @@ bool joinedAgainWith(const demo_test::ScriptedUser& user, const QString& code) {
     return user.lines().count("join 0") == 1 && user.lastValue("join") == code;
 }
 
+// Both in the class with their member lists open; then the teacher picks
+// the removal of the student from its row's menu.
+void removeTheStudent(demo_test::TwoClients& clients) {
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    clients.host().process->WriteLine(
+        ("member_menu " + clients.studentUid() + " meeting_remove").toStdString());
+}
+
 TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack) {
     demo_test::TwoClients clients(languageEnvironment());
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(removeTheStudent(clients));
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
-
-    host.process->WriteLine(
-        ("member_menu " + clients.studentUid() + " meeting_remove").toStdString());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("member_confirmed"); }, kDeadlineMs))
         << host.report().toStdString();
     // The student is told: the room window closes with the removal tip.
@@ -157,6 +164,26 @@ TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack)
         << student.report().toStdString();
     student.process->WriteLine("save refused");
     EXPECT_EQ(host.lastValue("room_window"), "1");
+    clients.stop();
+}
+
+// A student who asks to come back the moment the teacher removes it, while
+// its own room window still shows, is answered once the join window is
+// back: refused with the removal tip, not left with a spinner for good.
+TEST(ClassControlsEndToEnd, AStudentRetryingTheMomentItIsRemovedIsRefusedWithTheRemovalTip) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(removeTheStudent(clients));
+    demo_test::ScriptedUser& student = clients.student();
+    student.process->WriteLine("rejoin");
+    EXPECT_TRUE(windowClosedWith(student, 5, "room_kickout")) << student.report().toStdString();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return joinedAgainWith(student, "4010005") &&
+                   student.lines().count("tip room_kickout") == 2;
+        },
+        kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_FALSE(student.has("tip room_join_failed")) << student.report().toStdString();
     clients.stop();
 }
 

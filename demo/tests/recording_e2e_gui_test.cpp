@@ -10,10 +10,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -39,6 +42,26 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
+}
+
+// Whether a recorder runs that this process started (its PPid in /proc).
+bool recorderRunsUnder(qint64 parent) {
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile status("/proc/" + entry + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(status.readAll());
+        if (text.startsWith("Name:\tKivoRecord\n") &&
+            text.contains(QStringLiteral("\nPPid:\t%1\n").arg(parent)) &&
+            !text.contains("\nState:\tZ"))
+            return true;
+    }
+    return false;
+}
+
+// The notices of that key the host was shown.
+QStringList tipsOf(const demo_test::ScriptedUser& host, const QString& key) {
+    return host.values("record_tip").filter(QRegularExpression("^" + key + ' '));
 }
 
 class RecordingEndToEnd : public ::testing::TestWithParam<Case> {
@@ -185,6 +208,35 @@ TEST_P(RecordingFromTheFloatingBar, ShowsItsNoticeThenTheRoomsTimerOnceTheShareE
         kDeadlineMs))
         << lone.report();
     lone.stop();
+}
+
+// Two teachers' clients on one desktop, each in a class of its own: the
+// second starting a recording leaves the first's running (its recorder is
+// no leftover of an earlier run), which ends only at its own stop.
+TEST(RecordingBesideAnotherClient, AnotherClientsRecordingStartLeavesTheFirstRecording) {
+    demo_test::LoneHost first;
+    demo_test::LoneHost second;
+    for (demo_test::LoneHost* lone : {&first, &second}) {
+        ASSERT_NO_FATAL_FAILURE(lone->start({"1"}, "en"));
+        ASSERT_TRUE(lone->waitInRoom()) << lone->report();
+    }
+    for (demo_test::LoneHost* lone : {&first, &second}) {
+        lone->host->process->WriteLine("record toolbar");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return lone->host->lastValue("record_state") == "1"; }, kDeadlineMs))
+            << lone->report();
+    }
+    // The second's check for leftovers ended whatever it chose before its
+    // recorder started.
+    demo_test::ScriptedUser& host = *first.host;
+    EXPECT_TRUE(recorderRunsUnder(host.process->pid())) << first.report();
+    EXPECT_TRUE(tipsOf(host, "end_record").isEmpty()) << first.report();
+    host.process->WriteLine("stop_record toolbar");
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return !host.value("record_file").isEmpty(); },
+                                        kDeadlineMs))
+        << first.report();
+    first.stop();
+    second.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RecordingFromTheFloatingBar, ::testing::Values("1", "5"),

@@ -325,6 +325,23 @@ TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
     }
 }
 
+// A recorder that ends by itself while it records (nobody asked it to stop):
+// the recording ends with it, its state told, with the end notice once.
+TEST_F(LocalRecordMgrTest, ARecorderEndingByItselfEndsTheRecording) {
+    fake.setMode("ends:300");
+    makeManager();
+    tooltips->take();
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    ASSERT_TRUE(waitFinishes(1));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(finishCode(), 0);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
+    ASSERT_GE(states->count(), 1);
+    EXPECT_EQ(states->last()[0].value<ITRecordMgr::RecordState>(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+}
+
 // A start right after a report, while the reporting recorder still ends
 // (it reads the stop, or ignores it until the stop time-out ends it): it is
 // taken, and its recorder is launched once the last one has exited.

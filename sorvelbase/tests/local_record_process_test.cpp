@@ -111,16 +111,18 @@ TEST(LocalRecordProcessTest, ARecorderLetGoWhileStartingReportsNothingAndEnds) {
 
 class RecorderScanFixture : public ::testing::Test {
   protected:
-    // A fixture process: its status's real uid and its executable link.
-    void addProcess(int pid, uint uid, const QString& exe) {
+    // A fixture process: its status's real uid and parent, and its
+    // executable link.
+    void addProcess(int pid, uint uid, const QString& exe, int parent = 0) {
         const QString folder = root.filePath(QString::number(pid));
         ASSERT_TRUE(QDir().mkpath(folder));
         QFile status(folder + "/status");
         ASSERT_TRUE(status.open(QIODevice::WriteOnly));
-        status.write(
-            QStringLiteral("Name:\tKivoRecord\nState:\tS (sleeping)\nUid:\t%1\t%1\t%1\t%1\n")
-                .arg(uid)
-                .toUtf8());
+        status.write(QStringLiteral("Name:\tKivoRecord\nState:\tS (sleeping)\nPPid:\t%2\n"
+                                    "Uid:\t%1\t%1\t%1\t%1\n")
+                         .arg(uid)
+                         .arg(parent)
+                         .toUtf8());
         ASSERT_EQ(::symlink(exe.toUtf8().constData(), (folder + "/exe").toUtf8().constData()), 0);
     }
     QTemporaryDir root;
@@ -143,6 +145,24 @@ TEST_F(RecorderScanFixture, OnlyThisUsersProcessesOfTheRecorderFileAreChosen) {
     EXPECT_TRUE(recorder_process_scan::findRecorders(root.path(), QString(), 1000, 0).isEmpty());
     EXPECT_FALSE(recorder_process_scan::isGone(root.path(), 100));
     EXPECT_TRUE(recorder_process_scan::isGone(root.path(), 106));
+}
+
+// Another running client of the same program records with its own recorder:
+// not a leftover. A recorder whose starter is gone, is this client, or is
+// another program still is.
+TEST_F(RecorderScanFixture, ARecorderAnotherRunningClientStartedIsNotALeftover) {
+    const QString recorder = "/opt/kivo/KivoRecord";
+    const QString program = "/opt/kivo/Kivo";
+    addProcess(200, 1000, program);             // this client
+    addProcess(201, 1000, program);             // another client
+    addProcess(202, 1000, "/usr/bin/bash");     // another program
+    addProcess(110, 1000, recorder, 201);
+    addProcess(111, 1000, recorder, 200);
+    addProcess(112, 1000, recorder, 1);
+    addProcess(113, 1000, recorder, 202);
+    addProcess(114, 1000, recorder, 203);       // its starter is gone
+    EXPECT_EQ(recorder_process_scan::findRecorders(root.path(), recorder, 1000, 200),
+              (QList<qint64>{111, 112, 113, 114}));
 }
 
 // The leftover fixture: copies of the fake named as the recorder in two

@@ -10,6 +10,7 @@
 //   crash     abort() once connected  state0   sends {2, 0, 0}
 //   short     a 5-byte message first  twice    a second connection
 //   noconnect never connects          hang     ignores the stop
+//   ends:N    sends {2, 1, 0}, then exits with 0 by itself after N ms
 // Exit codes: as the mode says; 64 for arguments it does not take, 65 when
 // the link cannot be reached.
 #include <QCoreApplication>

@@ -85,6 +85,8 @@ void Session::onConnected(QWebSocket* socket) {
     socket->sendBinaryMessage(controlMessage(2, name == QLatin1String("state0") ? 0 : 1));
     if (name == QLatin1String("twice") && m_connections == 1)
         connectOnce();
+    if (name == QLatin1String("ends"))
+        QTimer::singleShot(m_mode.number, [this] { finish(0); });
 }
 
 void Session::onMessage(QWebSocket*, const QByteArray& message) {

@@ -17,7 +17,7 @@ class QWebSocket;
 namespace fake_recorder {
 
 struct Mode {
-    QString name;  // "" (default), error, exit, crash, state0, short, twice, noconnect, hang
+    QString name;  // "" (default), error, exit, crash, state0, short, twice, noconnect, hang, ends
     int number = 0;
 
     // "error:42" → {"error", 42}.

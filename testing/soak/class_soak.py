@@ -37,6 +37,9 @@ class Model:
         self.share = None  # None, "whiteboard" or "screen"
         self.recording = False
         self.microphones = None
+        # Lines said while the host shared its screen: its room window, and
+        # the chat in it, show again only once the share ends.
+        self.unread_by_sharer = []
 
 
 class Walk:
@@ -129,7 +132,17 @@ class Walk:
 
     # -- helpers of the actions ------------------------------------------------
     def expect_chat(self, text, since):
-        soak_checks.wait_for_chat(self, text)
+        readers = self.clients()
+        if self.model.share == "screen":
+            readers = [client for client in readers if client is not self.host]
+            self.model.unread_by_sharer.append(text)
+        soak_checks.wait_for_chat(self, text, readers)
+
+    def expect_sharer_read_chat(self):
+        """The lines the host missed while it shared its screen, once it is back."""
+        for text in self.model.unread_by_sharer:
+            soak_checks.wait_for_chat(self, text, [self.host])
+        self.model.unread_by_sharer = []
 
     def wait_out_of_room(self, client):
         soak_checks.wait_out_of_room(self, client)

@@ -120,6 +120,7 @@ def stop_share(walk, rng):
         host.send("stop_screen")
         expect(host, r"^screen_stop_confirmed$", since)
         expect(host, r"^screen_sharing 0$", since)
+        walk.expect_sharer_read_chat()
     else:
         host.send("share_close")
         expect(host, r"^share_close_confirmed$", since)

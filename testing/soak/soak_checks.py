@@ -143,9 +143,10 @@ def check_all(walk):
                            % (names.get(uid, uid), counts, RATE_RUN_S))
 
 
-def wait_for_chat(walk, text):
+def wait_for_chat(walk, text, readers=None):
+    """Every reader (every running client unless named) shows the line."""
     def everyone_reads_it():
-        for client in walk.clients():
+        for client in readers if readers is not None else walk.clients():
             if not client.running():
                 continue
             lines = latest(client, "chat_lines")

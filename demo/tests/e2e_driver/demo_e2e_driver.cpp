@@ -72,8 +72,9 @@
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
 // "unmute_all", "cameras_off" and "save_member_list <name>"
-// room_switch_steps.h's; "rejoin" quick-joins again (a student), and
-// "rejoin <nickname>" under another nickname (another user ID); "save <name>" saves each window as SHOTS/<role>_<name>_...png
+// room_switch_steps.h's; "rejoin" quick-joins again (a student) once the
+// login window shows, idle, and "rejoin <nickname>" under another nickname
+// (another user ID); "save <name>" saves each window as SHOTS/<role>_<name>_...png
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows; "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
@@ -547,6 +548,14 @@ int main(int argc, char** argv) {
         info.roomType = roomType == kLargeClass ? kLargeClass : kMeetingRoom;
         manager->joinMeetingQuickly(info);
     };
+    // A join asked again goes through the login window, as a person's click
+    // does: only once that window shows, idle (a removal or a leave brings
+    // it back a moment after the services let the member go).
+    QString rejoinName;
+    const auto loginWindowIdle = [&] {
+        return manager->loginDialog() && manager->loginDialog()->isVisible() &&
+               (manager->spinner() == nullptr || !manager->spinner()->isSpinning());
+    };
     // The rows of the class list while it shows.
     ChangeLine classList(&out, "class_list");
     QObject::connect(&ticks, &QTimer::timeout, [&] {
@@ -595,6 +604,9 @@ int main(int argc, char** argv) {
             quickJoined = true;
             out.write("user " + ownId);
             quickJoin(args.at(5));
+        } else if (!rejoinName.isEmpty() && loginWindowIdle()) {
+            quickJoin(rejoinName);
+            rejoinName.clear();
         }
     });
     ticks.start(100);
@@ -677,9 +689,9 @@ int main(int argc, char** argv) {
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
             else if (command == "rejoin" && !host)
-                quickJoin(args.at(5));
+                rejoinName = args.at(5);
             else if (command.startsWith("rejoin ") && !host)
-                quickJoin(QString::fromUtf8(command.mid(7)));
+                rejoinName = QString::fromUtf8(command.mid(7));
             else if (command == "whiteboard")
                 whiteboard.start();
             else if (command == "whiteboard_stroke")

@@ -101,6 +101,36 @@ TEST_F(UsersMgrTest, JoinsAndLeavesReachTheHostWithTheirSixtyFourBitIds) {
     EXPECT_EQ(host.offline, (QVector<long long>{9007199254740993LL, 41}));
 }
 
+// The list may take its members before the users manager hears of the
+// enter (a change told while the entry was on its way): those members reach
+// the host at the enter, once, and what comes after as before.
+TEST_F(UsersMgrTest, MembersListedBeforeTheEnterReachTheHostAtTheEnterOnce) {
+    TMeetingMemberListService members;
+    TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    services->removeInterface("Sorvel.ITMemberListService");
+    services->addInterface("Sorvel.ITMemberListService", &members);
+    modules().script(kGetUserInfo, reply(0, user("41")));
+    modules().script(kGetAttendeeList, reply(0, "{\"attendee_list\":[" + user("41") + "," +
+                                                    user("9007199254740993") + "]}"));
+    InRoomFixture::postRoomEvent(&members, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return members.isInitFinished(); }));
+    kivo_testing::drainEvents();
+    ASSERT_EQ(members.memberCount(), 2u);
+    EXPECT_TRUE(host.online.isEmpty());
+
+    host.enter();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.online.size() == 2; }));
+    QVector<long long> listed = host.online;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (QVector<long long>{41, 9007199254740993LL}));
+
+    host.enter();
+    notify(kUserList, "{\"data\":{\"delta\":1," + user("7").substr(1) + "}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.online.size() >= 3; }));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(host.online.mid(2), QVector<long long>{7});
+}
+
 // IDs the room's member records cannot carry: companions of a screen share
 // on another device, and anything else that is not a number.
 class ListedMembers : public QObject {

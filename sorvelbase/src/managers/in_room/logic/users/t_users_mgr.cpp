@@ -1,9 +1,12 @@
 #include "managers/in_room/logic/users/t_users_mgr.h"
 
 #include "common/context/context_helper.h"
+#include "common/context/application_context.h"
 #include "common/log/log_stream.h"
+#include "common/models/member_list.h"
 #include "common/models/member_model.h"
 #include "entry/in_room_event_capture.h"
+#include "interfaces/services/member/it_member_list_service.h"
 
 namespace sorvel {
 namespace inroom {
@@ -23,6 +26,20 @@ bool numericId(const TMemberModelSharedPointer& member, long long* id) {
     return ok;
 }
 
+const QString kMemberListId = QStringLiteral("Sorvel.ITMemberListService");
+
+// The members the room's list holds now, whichever kind of list it is.
+QVector<TMemberModelSharedPointer> listedMembers() {
+    TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
+    QObject* list = services ? services->interfaceObject(kMemberListId).data() : nullptr;
+    TMemberList* members = nullptr;
+    if (auto* meeting = qobject_cast<ITMeetingMemberListService*>(list))
+        members = meeting->memberlist();
+    else if (auto* large = qobject_cast<ITLargeMemberListService*>(list))
+        members = large->memberlist();
+    return members ? members->members() : QVector<TMemberModelSharedPointer>();
+}
+
 }  // namespace
 
 TUsersMgr::TUsersMgr(QObject* parent) : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
@@ -36,11 +53,30 @@ TUsersMgr::~TUsersMgr() = default;
 
 void TUsersMgr::connectMemberList() {
     const auto services = TContextEngine::kContextTypeServices;
-    const QString id = QStringLiteral("Sorvel.ITMemberListService");
-    context_helper::tconnect(services, id, "2memberAdded(TMemberModelSharedPointer)", this,
-                             "1onMemberAdded(TMemberModelSharedPointer)", Qt::UniqueConnection);
-    context_helper::tconnect(services, id, "2memberRemoved(TMemberModelSharedPointer)", this,
-                             "1onMemberRemoved(TMemberModelSharedPointer)", Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId, "2memberAdded(TMemberModelSharedPointer)",
+                             this, "1onMemberAdded(TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId, "2memberRemoved(TMemberModelSharedPointer)",
+                             this, "1onMemberRemoved(TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
+    if (m_listReported)
+        return;
+    m_listReported = true;
+    // The list may have taken members before the room was entered (a change
+    // told while the entry was still on its way): nothing else reports them.
+    // Those listed now, queued so that whoever listens connects on the same
+    // enter first; one gone meanwhile was never reported and is left out.
+    const QVector<TMemberModelSharedPointer> listed = listedMembers();
+    QMetaObject::invokeMethod(
+        this,
+        [this, listed] {
+            const QVector<TMemberModelSharedPointer> still = listedMembers();
+            for (const TMemberModelSharedPointer& member : listed) {
+                if (still.contains(member))
+                    onMemberAdded(member);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TUsersMgr::onMemberAdded(TMemberModelSharedPointer member) {

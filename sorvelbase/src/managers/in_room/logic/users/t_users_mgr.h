@@ -1,7 +1,8 @@
 // TUsersMgr: relays the member list service's memberAdded and memberRemoved
 // as userOnline and userOffline with the member's 64-bit ID, for the export
 // layer. Connects on a successful enter (4002 with result 0) to whichever
-// member list the room registered. Stateless; main thread.
+// member list the room registered, and on the first one reports the members
+// that list already holds. One per room; main thread.
 #pragma once
 
 #include <QObject>
@@ -35,6 +36,7 @@ class TUsersMgr : public QObject, public ITUsersMgr {
     void connectMemberList();
 
     TInRoomEventCapture* m_capture;
+    bool m_listReported = false;
 };
 
 }  // namespace mgr

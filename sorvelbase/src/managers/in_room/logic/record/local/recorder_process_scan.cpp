@@ -41,15 +41,30 @@ QByteArray statusField(const QString& procRoot, qint64 pid, const QByteArray& na
     return QByteArray();
 }
 
+QString executableOf(const QString& procRoot, qint64 pid) {
+    QString exe = linkText(QStringLiteral("%1/%2/exe").arg(procRoot).arg(pid));
+    if (exe.endsWith(kDeletedSuffix))
+        exe.chop(kDeletedSuffix.size());
+    return exe;
+}
+
 bool isRecorder(const QString& procRoot, qint64 pid, const QString& recorder, uint uid) {
     const QList<QByteArray> uids = statusField(procRoot, pid, "Uid:").simplified().split(' ');
     bool ok = false;
     if (uids.isEmpty() || uids.first().toUInt(&ok) != uid || !ok)
         return false;
-    QString exe = linkText(QStringLiteral("%1/%2/exe").arg(procRoot).arg(pid));
-    if (exe.endsWith(kDeletedSuffix))
-        exe.chop(kDeletedSuffix.size());
+    const QString exe = executableOf(procRoot, pid);
     return !exe.isEmpty() && exe == recorder;
+}
+
+// Started by another running instance of this program: that instance's
+// recording, not a leftover (a leftover's starter is gone, or is this one).
+bool startedByAnotherInstance(const QString& procRoot, qint64 pid, qint64 ownPid) {
+    const qint64 parent = statusField(procRoot, pid, "PPid:").toLongLong();
+    if (parent <= 1 || parent == ownPid || isGone(procRoot, parent))
+        return false;
+    const QString program = executableOf(procRoot, ownPid);
+    return !program.isEmpty() && executableOf(procRoot, parent) == program;
 }
 
 }  // namespace
@@ -66,7 +81,8 @@ QList<qint64> findRecorders(const QString& procRoot,
     for (const QString& entry : entries) {
         bool numeric = false;
         const qint64 pid = entry.toLongLong(&numeric);
-        if (numeric && pid > 0 && pid != ownPid && isRecorder(procRoot, pid, recorder, uid))
+        if (numeric && pid > 0 && pid != ownPid && isRecorder(procRoot, pid, recorder, uid) &&
+            !startedByAnotherInstance(procRoot, pid, ownPid))
             found << pid;
     }
     return found;

@@ -3,8 +3,9 @@
 // A leftover is a process of this user (the real uid on the "Uid:" line of
 // <pid>/status) whose executable (<pid>/exe) is the configured recorder
 // file, also when that file was replaced since ("<path> (deleted)"); never
-// the own process. Nothing else is ever chosen: no name matching, no shell,
-// no elevated rights. The process root ("/proc") is a parameter so tests can
+// the own process, nor one whose parent ("PPid:") is another running
+// instance of the own program (that instance's recording). Nothing else is
+// ever chosen: no name matching, no shell, no elevated rights. The process root ("/proc") is a parameter so tests can
 // hand in fixture trees. Any thread; ending waits, so not the main thread.
 #pragma once
 

@@ -515,6 +515,10 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
             emit recordFinish(kFinishExitBase + exitCode, QString());
         }
     } else if (!m_finishReported) {
+        // A recorder that ended without a stop: the room stops showing a
+        // recording that no longer runs.
+        if (!m_stopSent && m_state == ITRecordMgr::kRecordStateRecording)
+            setState(ITRecordMgr::kRecordStateIdle, true);
         emit recordFinish(0, m_savePath);
     }
     tearDownWorkers();
