@@ -319,6 +319,11 @@ TEST_F(ScreenShareBarTest, UnfoldingLeavesTheStopButtonUnderThePointer) {
         ASSERT_TRUE(waitUntil([&] { return bar->isFolded(); }));
         slow.foldMs = 60000;
         bar->setTiming(slow);
+        // Folded, the button row stands whole on the screen at either edge.
+        const QRect stopOnScreen(bar->stopButton()->mapToGlobal(QPoint(0, 0)),
+                                 bar->stopButton()->size());
+        EXPECT_TRUE(ScreenInfo::availableGeometry(ScreenInfo::primaryScreen()).contains(stopOnScreen))
+            << stopOnScreen.y() << "+" << stopOnScreen.height();
         const QPoint aimed = bar->stopButton()->mapToGlobal(bar->stopButton()->rect().center());
         QCursor::setPos(aimed);
         // What lies under the pointer, as the bar is now.

@@ -432,11 +432,15 @@ void TScreenShareToolBar::foldToolbar() {
 
 void TScreenShareToolBar::onFoldFinished() {
     m_folded = true;
+    // The slot goes before the bar shrinks, and the rows are laid out at
+    // once: laid out later, the button row would stand by the new height
+    // with the tools still counted, half off the screen at the bottom edge.
+    m_toolSlot->hide();
     int height = m_stopButton->height() + 6;
     if (hasToast())
         height += m_toastArea->height() + kToastGrowth;
     setHeights(height, height - 6);
-    m_toolSlot->hide();
+    m_rows->activate();
 }
 
 // Behind the button row: above the slot at the top edge, below it at the
