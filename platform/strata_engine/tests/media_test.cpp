@@ -246,6 +246,13 @@ struct Qualities {
     std::vector<kivo_publish_stream_quality> published;
     std::vector<kivo_play_stream_quality> played;
 
+    // A test that ends early must not leave the engine calling into a gone
+    // recorder: clearing waits for a call that runs.
+    ~Qualities() {
+        kivo_register_publisher_quality_update_callback(nullptr, nullptr);
+        kivo_register_player_quality_update_callback(nullptr, nullptr);
+    }
+
     void Record() {
         kivo_register_publisher_quality_update_callback(
             [](const char* stream_id, kivo_publish_stream_quality quality, void* context) {
