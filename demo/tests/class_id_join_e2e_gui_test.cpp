@@ -14,6 +14,7 @@
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
 #include "sorvelbase/tests/support/x_person.h"
+#include "support/qt_print.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_login_dialog.h"
