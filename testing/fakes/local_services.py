@@ -26,8 +26,9 @@ answered with a room of that ID and its scheduled type (1 and 4 meeting room,
 2 live room, 3 one-to-one class, 5 large class; 1 when it has none; a room
 made once keeps its type); any other ID, as at the services, code 20001
 (the class does not exist). A test schedules the class it joins first
-({"cmd": "schedule.add", ...}, schedule_fake.py). The attend's room carries the class's
-on-stage limit ("max_onstage_count", 2 unless scheduled). The member is the
+({"cmd": "schedule.add", ...}, schedule_fake.py). The attend's room
+carries the class's on-stage limit ("max_onstage_count", 2 unless
+scheduled). The member is the
 one the login names, with the role it asks for, but the scheduler of a class
 is its teacher (role 1).
 The room lets everybody use camera, microphone and chat, and its join
