@@ -120,7 +120,6 @@ QWidget* TCloudDiskUIMgr::createView() {
         m_page = nullptr;
         m_tabBar = nullptr;
         m_refreshButton = nullptr;
-        m_tabTexts.clear();
     });
     return m_window;
 }
