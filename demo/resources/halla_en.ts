@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>class_list</source>
+        <translation>Class List</translation>
+    </message>
+    <message>
         <source>client_already_running</source>
         <translation>Kivo Halla is already running.</translation>
     </message>

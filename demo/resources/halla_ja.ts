@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>class_list</source>
+        <translation>授業一覧</translation>
+    </message>
+    <message>
         <source>client_already_running</source>
         <translation>クライアントはすでに起動しています。</translation>
     </message>

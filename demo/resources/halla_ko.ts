@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>class_list</source>
+        <translation>수업 목록</translation>
+    </message>
+    <message>
         <source>client_already_running</source>
         <translation>클라이언트가 이미 실행 중입니다.</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>class_list</source>
+        <translation>课堂列表</translation>
+    </message>
+    <message>
         <source>client_already_running</source>
         <translation>客户端已在运行。</translation>
     </message>

@@ -4,6 +4,10 @@
 <context>
     <name>halla</name>
     <message>
+        <source>class_list</source>
+        <translation>課堂列表</translation>
+    </message>
+    <message>
         <source>client_already_running</source>
         <translation>用戶端已在執行。</translation>
     </message>

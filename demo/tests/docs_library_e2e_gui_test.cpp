@@ -125,6 +125,7 @@ TEST(DocsLibraryEndToEnd, TheJoinsTokenOpensTheLibraryAndAnUploadedDeckRendersIt
                          whiteboardInits.append(error);
                      });
 
+    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730054321")));
     demo.quickJoin(QStringLiteral("730054321"));
     ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << heard.join(" ").toStdString();
     ASSERT_TRUE(heard.contains("join(0)")) << heard.join(" ").toStdString();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -70,13 +71,14 @@ TEST(InvitationEndToEnd, AScheduledClassShowsAndCopiesItsScheduledStartWhole) {
     clients.stop();
 }
 
-TEST(InvitationEndToEnd, ARoomNobodyScheduledShowsAndCopiesNoStartTime) {
+TEST(InvitationEndToEnd, AClassScheduledWithNoBeginShowsAndCopiesNoStartTime) {
     demo_test::TwoClients clients;
     ASSERT_TRUE(clients.services().running()) << clients.services().error();
     const QJsonObject ports =
         QJsonDocument::fromJson(QByteArray::fromStdString(clients.services().firstLine())).object();
     const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
-    // A numeric ID the services make a room of at its first join.
+    // A class scheduled with no begin time.
+    ASSERT_TRUE(local_services::scheduleClass(clients.services(), "418273645"));
     demo_test::ScriptedUser student("student", clients.root(), clients.settings(), relay,
                                     QCoreApplication::applicationDirPath() + "/../e2e",
                                     {"418273645", "Ann"});

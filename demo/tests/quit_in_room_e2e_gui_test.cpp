@@ -28,6 +28,7 @@ TEST(QuitInRoomEndToEnd, StoppingInTheRoomLeavesItAndNoFrameArrivesAfterwards) {
     ASSERT_TRUE(demo.start());
     const QStringList& heard = demo.listener.calls;
     ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
+    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730012345")));
     demo.quickJoin(QStringLiteral("730012345"));
     ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << heard.join(" ").toStdString();
     ASSERT_TRUE(heard.contains("join(0)")) << heard.join(" ").toStdString();

@@ -101,6 +101,7 @@ class RoomLookEndToEnd : public ::testing::Test {
         ASSERT_TRUE(services.running()) << services.error();
         ASSERT_TRUE(demo.start());
         ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
+        ASSERT_TRUE(services.scheduleClass(QStringLiteral("730012345")));
         demo.quickJoin(QStringLiteral("730012345"));
         ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs));
         ASSERT_TRUE(kivo_testing::waitUntil(

@@ -593,6 +593,7 @@ TEST_P(RoomTextsEndToEnd, AHostReadsNoPlaceholderAndNoKeyInAMeetingRoomOrALargeC
 }
 
 TEST_P(RoomTextsEndToEnd, AStudentReadsNoPlaceholderAndNoKeyInASmallOrALargeClass) {
+    ASSERT_TRUE(services.scheduleClass("730012345"));
     demo.quickJoin("730012345", 1);
     ASSERT_TRUE(joined()) << demo.listener.calls.join(' ').toStdString();
     ASSERT_TRUE(waitForRoom());

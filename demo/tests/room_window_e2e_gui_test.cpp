@@ -69,8 +69,9 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
     const QStringList& heard = demo.listener.calls;
     ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
 
-    // A numeric room the services do not hold: type 1, its ID as subject.
+    // A meeting room with its ID as subject.
     const QString roomId = QStringLiteral("730012345");
+    ASSERT_TRUE(services.scheduleClass(roomId));
     demo.quickJoin(roomId);
     ASSERT_TRUE(demo.waitForJoinOutcome(kDeadlineMs)) << heard.join(" ").toStdString();
     ASSERT_TRUE(heard.contains("join(0)")) << heard.join(" ").toStdString();

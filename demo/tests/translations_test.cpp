@@ -27,6 +27,7 @@ struct Text {
 
 // Every key the demo's windows read, with its texts.
 const Text kScreenTexts[] = {
+    {&KivoWordings::m_class_list, "class_list", "课堂列表", "Class List"},
     {&KivoWordings::m_client_already_running, "client_already_running", "客户端已在运行。",
      "Kivo Halla is already running."},
     {&KivoWordings::m_create_room, "create_room", "我是老师，创建课堂",

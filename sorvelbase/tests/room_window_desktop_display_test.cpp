@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QScreen>
@@ -22,13 +23,17 @@
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "support/app_services_fixture.h"
+#include "support/cloud_disk_window_parts.h"
 #include "support/in_room_fixture.h"
+#include "support/mouse_clicks.h"
 #include "support/qt_print.h"
+#include "support/scoped_wordings.h"
 #include "support/settings_fixture.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
 #include "ui/global/t_main_window.h"
 #include "ui/global/t_main_window_animation.h"
+#include "ui/in_room/cloud_disk/t_courseware_disk_tab_bar.h"
 
 namespace {
 
@@ -332,5 +337,56 @@ TEST_F(WindowNamesTest, EachWindowNamesItselfAsItsTitleBarDoes) {
     TMessageDialog dialog(KivoWordings::m_conference_leave, QStringLiteral("?"), {});
     EXPECT_EQ(shownName(&dialog), KivoWordings::m_conference_leave);
 }
+
+// The cloud-disk window on its own, as the sharing guide opens it where no
+// room window holds it: named as the checked tab of its title bar reads.
+class CloudDiskWindowNameTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(wordings.loaded());
+        // A logged-in member of a one-to-one class: its own disk and the
+        // class's linked courseware.
+        world.entrance->inRoom = true;
+        world.setRoom(3, QStringLiteral("r1"));
+    }
+    // The window manager's name of the window once it reads `expected`.
+    QString nameOnceItIs(QWidget* window, const QString& expected) {
+        QString name;
+        waitUntil(
+            [&] {
+                name = desktop.windowManagerName(window->winId());
+                return name == expected;
+            },
+            kDeadlineMs);
+        return name;
+    }
+
+    sorvel_test::ScopedWordings wordings{GetParam()};
+    sorvel_test::InRoomFixture world;
+    sorvel_test::CloudDiskWindowParts parts{world};
+    kivo_testing::XDesktop desktop;
+};
+
+TEST_P(CloudDiskWindowNameTest, ItIsNamedAsItsCheckedTabReads) {
+    KivoWindow* window = parts.window();
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, kDeadlineMs));
+    EXPECT_EQ(nameOnceItIs(window, KivoWordings::m_file_my_cloud_disk),
+              KivoWordings::m_file_my_cloud_disk);
+    QAbstractButton* linked = nullptr;
+    for (QAbstractButton* tab : window->findChild<sorvel::inroom::ui::TCoursewareDiskTabBar*>()
+                                    ->findChildren<QAbstractButton*>()) {
+        if (tab->text() == KivoWordings::m_file_linked_courseware)
+            linked = tab;
+    }
+    ASSERT_NE(linked, nullptr);
+    sorvel_test::leftClick(linked);
+    EXPECT_EQ(nameOnceItIs(window, KivoWordings::m_file_linked_courseware),
+              KivoWordings::m_file_linked_courseware);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CloudDiskWindowNameTest, ::testing::Values("zh_CN", "en"));
 
 }  // namespace

@@ -21,12 +21,14 @@ too, never printed), the authority of --tls and the data-centre library's
 hosts on loopback with NAT64 off, and the document service's origin
 ("docs_base").
 
-The room login ("/room/v2/login") of a room the scheduling service holds is
+The room login ("/room/v2/login") of a class the scheduling service holds is
 answered with a room of that ID and its scheduled type (1 and 4 meeting room,
-2 live room, 3 one-to-one class, 5 large class); any other numeric ID (a
-quick join) gets a room of that ID and type 1 (a room made once keeps its
-type); anything else code 10004. The attend's room carries the class's
-on-stage limit ("max_onstage_count", 2 unless scheduled). The member is the
+2 live room, 3 one-to-one class, 5 large class; 1 when it has none; a room
+made once keeps its type); any other ID, as at the services, code 20001
+(the class does not exist). A test schedules the class it joins first
+({"cmd": "schedule.add", ...}, schedule_fake.py). The attend's room
+carries the class's on-stage limit ("max_onstage_count", 2 unless
+scheduled). The member is the
 one the login names, with the role it asks for, but the scheduler of a class
 is its teacher (role 1).
 The room lets everybody use camera, microphone and chat, and its join
@@ -138,7 +140,8 @@ LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
 # A family's teaching-tool calls ("/large_room/plugin/...").
 PLUGIN_PREFIX = "plugin/"
-QUICK_JOIN_ROOM_TYPE = 1
+# A class scheduled without a type is a meeting room.
+UNTYPED_ROOM_TYPE = 1
 # Every member enters with camera and microphone on and may turn them on;
 # the host starts a recording by hand (record start type 0).
 ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
@@ -161,7 +164,8 @@ SERVER_RECORDING = 2
 # The shared media file's document ID and its file type (video) on the disk.
 MEDIA_DOCS_ID = "k-media"
 MEDIA_FILE_TYPE = 2048
-NO_SUCH_ROOM = 10004
+# The services' answer to a class never scheduled (or cancelled).
+NO_SUCH_CLASS = 20001
 NOT_IN_ROOM = 10005
 # The document library's shipped IV of its local store, under which its
 # preference arrives; the path its settings entry names ("{appid}" filled in).
@@ -300,12 +304,11 @@ class LocalRoomService(room_fake.RoomFake):
         room_id = str(body.get("room_id", ""))
         with self._schedule.lock:
             scheduled = self._schedule.rooms.get(room_id)
-        if scheduled is None and not room_id.isdigit():
-            return {"code": NO_SUCH_ROOM, "message": "no such room"}
-        scheduled = scheduled or {}
+        if scheduled is None:
+            return {"code": NO_SUCH_CLASS, "message": "conference not exist"}
         uid = state.as_uid(body.get("uid"))
         with self._rooms.lock:
-            room = self._rooms.open(room_id, scheduled.get("room_type") or QUICK_JOIN_ROOM_TYPE,
+            room = self._rooms.open(room_id, scheduled.get("room_type") or UNTYPED_ROOM_TYPE,
                                     scheduled.get("subject", room_id),
                                     state.as_uid((scheduled.get("host") or {}).get("uid")),
                                     scheduled.get("max_attendee_count") or 50)
@@ -321,8 +324,8 @@ class LocalRoomService(room_fake.RoomFake):
                 room.devices[uid] = device
             record = dict(room.record(), room_id=room_id,
                           max_onstage_count=_on_stage_limit(scheduled))
-            # A scheduled class starts when it was scheduled to (ms); a room
-            # made by its first login has no start time.
+            # A class starts when it was scheduled to (ms); one scheduled
+            # without a begin has no start time.
             begin = scheduled.get("begin_timestamp")
             if isinstance(begin, int) and not isinstance(begin, bool) and begin > 0:
                 record["start_time"] = begin

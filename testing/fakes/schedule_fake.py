@@ -25,6 +25,9 @@ Commands:
       answer with the payload beside "ret"), "stall" (no answer), "close"
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
+  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S}
+      schedules a class of that ID (type and subject optional: 0 and the
+      ID) that no account's list shows, with no begin time and no host
   {"cmd": "clear"}                           forgets the bodies
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
@@ -283,34 +286,41 @@ class ScheduleFake:
     # Rooms
 
     def _create(self, body):
-        host = body.get("host") or {}
         room_id = str(random.randint(100000000, 999999999))
+        room = self.schedule(room_id, body, body["uid"])
+        return answer({"room_id": room_id, "room_number": room_id,
+                       "begin_timestamp": room["begin_timestamp"]})
+
+    def schedule(self, room_id, fields, owner):
+        """Holds a class of that ID, described by the fields of a create
+        request (room type, subject, begin, host ...), in `owner`'s list;
+        its record."""
+        host = fields.get("host") or {}
         room = {
             "room_id": room_id,
             "room_number": room_id,
-            "room_type": body.get("room_type", 0),
-            "subject": body.get("subject", ""),
-            "begin_timestamp": body.get("begin_timestamp", 0),
-            "room_begintimestamp": int(body.get("begin_timestamp", 0) // 1000) & 0x7fffffff,
-            "duration": body.get("duration", 0),
+            "room_type": fields.get("room_type", 0),
+            "subject": fields.get("subject", ""),
+            "begin_timestamp": fields.get("begin_timestamp", 0),
+            "room_begintimestamp": int(fields.get("begin_timestamp", 0) // 1000) & 0x7fffffff,
+            "duration": fields.get("duration", 0),
             "status": STATUS_NOT_STARTED,
             "locked": 1,
             "encrypted": 0,
             "can_modify": 1,
-            "max_attendee_count": body.get("max_attendee_count", 0),
+            "max_attendee_count": fields.get("max_attendee_count", 0),
             "live_status": 0,
-            "settings": body.get("settings", {}),
-            "host": {"uid": host.get("uid", body["uid"]), "name": host.get("name", ""),
+            "settings": fields.get("settings", {}),
+            "host": {"uid": host.get("uid", owner), "name": host.get("name", ""),
                      "cellphone": host.get("cellphone", ""), "email": ""},
-            "attendees": body.get("attendees", []),
-            "assistants": body.get("assistants", []),
-            "owner": body["uid"],
-            "pid": body.get("pid", 0),
+            "attendees": fields.get("attendees", []),
+            "assistants": fields.get("assistants", []),
+            "owner": owner,
+            "pid": fields.get("pid", 0),
         }
         with self.lock:
             self.rooms[room_id] = room
-        return answer({"room_id": room_id, "room_number": room_id,
-                       "begin_timestamp": room["begin_timestamp"]})
+        return room
 
     def _get(self, body):
         with self.lock:
@@ -357,6 +367,7 @@ class ScheduleFake:
         control.on("script", self._script)
         control.on("bodies", lambda c: {"bodies": self._bodies()})
         control.on("rooms", lambda c: {"rooms": self._rooms()})
+        control.on("add", self._add)
         control.on("clear", lambda c: self._clear())
 
     def _set_secret(self, command):
@@ -369,6 +380,14 @@ class ScheduleFake:
             raise ValueError("unknown behaviour %s" % behaviour)
         with self.lock:
             self.scripts.setdefault(command["path"], []).append(behaviour)
+
+    def _add(self, command):
+        # A class scheduled by nobody's account: in no one's list.
+        room_id = str(command["room_id"])
+        if not room_id.isdigit():
+            raise ValueError("a class ID is digits")
+        self.schedule(room_id, {"room_type": command.get("room_type", 0),
+                                "subject": command.get("subject", room_id)}, 0)
 
     def _bodies(self):
         with self.lock:

@@ -124,6 +124,8 @@ KivoArrangeMeetingWidget::KivoArrangeMeetingWidget(const QString& userName, QWid
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowIcon(QIcon(QStringLiteral(":/_sorvel_base_internal/icon/desktop")));
     setObjectName(QStringLiteral("arrangeMeeting"));
+    // Its top bar has no title: a task bar names it by what it lists.
+    setWindowTitle(KivoWordings::m_class_list);
     // Kept for its meaning on other platforms; no effect here.
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setFixedWidth(660);

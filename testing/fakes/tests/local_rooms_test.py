@@ -12,6 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+from fakelib.control import ControlChannel  # noqa: E402
 import local_services  # noqa: E402
 import schedule_fake  # noqa: E402
 
@@ -33,10 +34,14 @@ class RoomsFixture(unittest.TestCase):
             http.server.server_close()
 
     def schedule_room(self, room_id, room_type, host=TEACHER):
-        with self.schedule.lock:
-            self.schedule.rooms[room_id] = {"room_id": room_id, "room_type": room_type,
-                                            "subject": "class", "host": {"uid": host},
-                                            "max_attendee_count": 500}
+        self.schedule.schedule(room_id, {"room_type": room_type, "subject": "class",
+                                         "host": {"uid": host}, "max_attendee_count": 500}, host)
+
+    def command(self, command):
+        """A control command to the scheduling service, as a test sends it."""
+        control = ControlChannel()
+        self.schedule.register(control)
+        return control._dispatch(json.dumps(command))
 
     def call(self, path, room_id, asker, **members):
         # The call's own members first, then the common ones, as the client
@@ -82,17 +87,30 @@ class LoginTest(RoomsFixture):
                 self.assertEqual(login["data"]["user"]["role"], given)
                 self.assertEqual(self.large_class_record("500", uid)["role"], given)
 
-    def test_a_room_keeps_the_type_it_was_scheduled_with_and_a_quick_join_makes_a_meeting(self):
+    def test_a_room_has_its_scheduled_type_and_a_class_never_scheduled_is_refused(self):
         self.schedule_room("300", 3)
-        cases = [("300", 3), ("123456", 1), ("123456", 1)]
-        for room_id, room_type in cases:
+        self.schedule_room("301", 0)
+        for command in ({"cmd": "add", "room_id": "730012345", "room_type": 5},
+                        {"cmd": "add", "room_id": "730054321"}):
+            self.assertEqual(self.command(command), {"ok": True})
+        cases = [  # room ID, type, subject
+            ("300", 3, "class"), ("301", 1, "class"), ("300", 3, "class"),
+            ("730012345", 5, "730012345"), ("730054321", 1, "730054321")]
+        for room_id, room_type, subject in cases:
             with self.subTest(room_id=room_id):
                 login = self.login(room_id, STUDENT, 2)
-                self.assertEqual(login["data"]["room"]["room_type"], room_type)
-                self.assertEqual(login["data"]["room"]["room_id"], room_id)
+                room = login["data"]["room"]
+                self.assertEqual((room["room_id"], room["room_type"], room["subject"]),
+                                 (room_id, room_type, subject))
                 self.assertGreater(login["ret"]["timestamp"], 0)
-        self.assertEqual(self.login("abc", STUDENT, 2)["code"], local_services.NO_SUCH_ROOM)
-        self.assertEqual(set(self.rooms()), {"300", "123456"})
+        # As the services answer a class that does not exist: no room is made.
+        self.schedule._cancel({"room_id": "301"})
+        for room_id in ("301", "123456", "12345678901234567890", "abc", ""):
+            with self.subTest(room_id=room_id):
+                self.assertEqual(self.login(room_id, STUDENT, 2),
+                                 {"code": 20001, "message": "conference not exist"})
+        self.assertFalse(self.command({"cmd": "add", "room_id": "abc"})["ok"])
+        self.assertEqual(set(self.rooms()), {"300", "301", "730012345", "730054321"})
 
     def test_the_attend_sets_share_limits_above_zero_so_a_member_may_share(self):
         self.schedule_room("300", 3)
@@ -103,12 +121,14 @@ class LoginTest(RoomsFixture):
                 self.assertGreater(configs[key], 0)
 
     def test_the_attend_carries_the_scheduled_start_and_no_start_where_none_was_scheduled(self):
-        cases = [  # room ID, scheduled begin (ms; None: not scheduled), start time told
+        cases = [  # room ID, scheduled begin (ms; None: added with none), start time told
             ("310", 1767225600000, 1767225600000), ("311", 0, None), ("312", "1767225600000", None),
             ("123457", None, None)]
         for room_id, begin, told in cases:
             with self.subTest(room_id=room_id):
-                if begin is not None:
+                if begin is None:
+                    self.command({"cmd": "add", "room_id": room_id})
+                else:
                     self.schedule_room(room_id, 1)
                     with self.schedule.lock:
                         self.schedule.rooms[room_id]["begin_timestamp"] = begin

@@ -106,6 +106,7 @@ QWidget* TCloudDiskUIMgr::createView() {
 
     addTabs(mask);
     m_tabBar->setTabChecked(0);
+    nameAfterTab(m_tabBar->checkedTab());
 
     // Connected after the first check: building the window opens no folder.
     QPointer<TCloudDiskUIMgr> self(this);
@@ -135,8 +136,8 @@ void TCloudDiskUIMgr::addTabs(QWidget* mask) {
     }
     auto add = [this, list](CloudDiskZoomType area, const QString& text) {
         const int id = m_page->attachTabView(list->createView(area));
-        if (id >= 0)
-            m_tabBar->addTab(text, id);
+        if (id >= 0 && m_tabBar->addTab(text, id))
+            m_tabTexts.insert(id, text);
     };
     add(loggedIn ? kAreaPersonal : kAreaGuest, KivoWordings::m_file_my_cloud_disk);
     auto* disk = context_helper::exportImplInstance<ITExportCustomizedDiskController>();
@@ -173,7 +174,13 @@ void TCloudDiskUIMgr::refreshList() {
     }
 }
 
+void TCloudDiskUIMgr::nameAfterTab(int tabId) {
+    if (!m_window.isNull())
+        m_window->setWindowTitle(m_tabTexts.value(tabId));
+}
+
 void TCloudDiskUIMgr::onTabChanged(int tabIndex) {
+    nameAfterTab(tabIndex);
     ITCoursewareListUIMgr* list = lists();
     if (list == nullptr || m_page == nullptr)
         return;

@@ -7,6 +7,7 @@
 // deleted with the manager. Main thread only.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -53,11 +54,14 @@ class TCloudDiskUIMgr : public QObject, public ITCloudDiskUIMgr {
     // The disk area whose list the tab shows; 1 for a tab of no known list.
     CloudDiskZoomType getTypeFromTabIndex(int tabIndex) const;
     void addTabs(QWidget* mask);
+    // The window is named as the checked tab of its title bar reads.
+    void nameAfterTab(int tabId);
 
     QPointer<KivoWindow> m_window;
     ui::TCoursewareDiskPage* m_page = nullptr;
     ui::TCoursewareDiskTabBar* m_tabBar = nullptr;
     KivoToolButton* m_refreshButton = nullptr;
+    QHash<int, QString> m_tabTexts;
     TInRoomEventCapture* m_capture = nullptr;
 };
 
