@@ -34,8 +34,7 @@ void HttpClient::SetDefaultVerbose(bool on) {
 HttpClient::HttpClient(bool force_new_connection)
     : easy_(curl_easy_init()),
       content_type_line_("Content-Type:application/json; charset=utf-8"),
-      socket_event_(this),
-      force_new_connection_(force_new_connection ? 1 : 0) {
+      socket_event_(this) {
     if (easy_ == nullptr) {
         syslog_ex(1, kivolog_error, kTag, __LINE__,
                   "[CKivoHttpClient::CKivoHttpClient] no easy handle");

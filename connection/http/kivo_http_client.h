@@ -148,7 +148,6 @@ class KIVO_BASE_API HttpClient : public CKivoSocketEventSink {
     CKivoSocketEvent socket_event_;
     int socket_ = -1;
     int wanted_events_ = 0;
-    int force_new_connection_;
     int64_t last_downloaded_ = 0;
     int64_t last_uploaded_ = 0;
     uint64_t file_size_ = 0;

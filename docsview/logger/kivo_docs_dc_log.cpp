@@ -28,7 +28,10 @@ void WriteLibraryLog(spdlog::logger&,
     char message[4096];
     va_list args;
     va_start(args, format);
-    vsnprintf(message, sizeof(message), format ? format : "", args);
+    if (format != nullptr)
+        vsnprintf(message, sizeof(message), format, args);
+    else
+        message[0] = '\0';
     va_end(args);
     // That code's 2 info, 3 warning and 4 error.
     const int docs_level = level >= 4   ? LOGGER::kKivoLogError

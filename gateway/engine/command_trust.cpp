@@ -13,7 +13,6 @@
 
 namespace KIVO {
 namespace {
-constexpr const char kTag[] = "GatewayRoomEvent";
 constexpr int kRoleHost = 1;
 constexpr int kRoleCoHost = 4;
 
