@@ -134,15 +134,24 @@ class RoomSwitchSteps {
         m_wanted.clear();
     }
 
+    // The switch a person sees: another window may hold a hidden one of
+    // the same name.
     void clickOwnSwitch() {
         const bool mic = m_ownClick == QLatin1String("own_mic_click");
-        auto* button = room_watch::findShown<QToolButton>(
-            mic ? QStringLiteral("microphone_device") : QStringLiteral("camera_device"));
-        if (button == nullptr || !button->isVisible() || !button->isEnabled())
-            return;
-        button->click();
-        m_out->write(mic ? "own_mic_clicked" : "own_camera_clicked");
-        m_ownClick.clear();
+        const QString name =
+            mic ? QStringLiteral("microphone_device") : QStringLiteral("camera_device");
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QToolButton* button : window->findChildren<QToolButton*>(name)) {
+                if (!button->isVisible() || !button->isEnabled())
+                    continue;
+                button->click();
+                m_out->write(mic ? "own_mic_clicked" : "own_camera_clicked");
+                m_ownClick.clear();
+                return;
+            }
+        }
     }
 
     // Opens the bar's more pop-up (one click: a second would close it); true
