@@ -151,7 +151,7 @@ TEST(RoomOutageEndToEnd, AMicrophoneTheTeacherSwitchedForEveryoneStaysSoAfterARe
             kDeadlineMs))
             << clients.both();
         if (c.studentMutesItselfFirst) {
-            student.process->WriteLine("own_mic_click");
+            student.process->WriteLine("mic_click");
             ASSERT_TRUE(kivo_testing::waitUntil(
                 [&] {
                     return student.lastValue("own_mic") == "0" &&

@@ -32,7 +32,7 @@ def _flip_own(walk, rng, line, command, may_turn_on):
         raise ActionFailed("%s shows no %s switch" % (client.name, line))
     since = client.mark()
     client.send(command)
-    expect(client, r"^%s_clicked$" % command[:-len("_click")], since)
+    expect(client, r"^%sed$" % command, since)
     if shown == "0" and not may_turn_on(walk, client):
         return "%s is not let turn it on" % client.name
     expect(client, r"^%s %s$" % (line, FLIPPED[shown]), since)
@@ -40,7 +40,7 @@ def _flip_own(walk, rng, line, command, may_turn_on):
 
 
 def toggle_own_microphone(walk, rng):
-    return "own microphone: " + _flip_own(walk, rng, "own_mic", "own_mic_click",
+    return "own microphone: " + _flip_own(walk, rng, "own_mic", "mic_click",
                                           lambda w, c: True)
 
 
@@ -50,7 +50,7 @@ def _may_turn_camera_on(walk, client):
 
 
 def toggle_own_camera(walk, rng):
-    return "own camera: " + _flip_own(walk, rng, "own_camera", "own_camera_click",
+    return "own camera: " + _flip_own(walk, rng, "own_camera", "camera_click",
                                       _may_turn_camera_on)
 
 
