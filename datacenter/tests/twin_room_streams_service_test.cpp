@@ -142,9 +142,12 @@ TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAtt
     // The reload's numbers are behind the loaded ones (3 and 4): only streams
     // that started over take them. Its statuses come silently, but who came
     // or went since the last list is announced: nothing else would tell it.
+    // The statuses are kept all the same (the own microphone the host turned
+    // off): a later read, as after a reconnect, answers them.
     const char kReload[] =
         "{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"gb_personal_state_seq\":1,"
-        "\"attendee_list\":[{\"uid\":1234,\"role\":4},{\"uid\":55,\"role\":1}]}}";
+        "\"attendee_list\":[{\"uid\":1234,\"role\":4,\"mic\":1,\"camera\":2},"
+        "{\"uid\":55,\"role\":1}]}}";
     const struct {
         int type;
         bool reloads;
@@ -178,6 +181,11 @@ TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAtt
                 << c.type;
             EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 1u) << c.type;
             EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{55, 1234})) << c.type;
+            EXPECT_EQ(Attendee(1234)->mic, 1) << c.type;
+            EXPECT_EQ(Attendee(1234)->camera, 2) << c.type;
+            const std::string own = Call(Api("get_user_info"), "");
+            EXPECT_NE(own.find("\"camera\":2,"), std::string::npos) << own;
+            EXPECT_NE(own.find("\"mic\":1,"), std::string::npos) << own;
             ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 3)) << c.type;
             dc_startup::DrainMainTask();
             const std::vector<std::string> list = Notes(Api("notify_user_list_status"));

@@ -2,7 +2,8 @@
 // services: services stopped for longer than their heartbeat time-out drop
 // nobody, and a member the services dropped while its own link was down
 // does not stay in a dead room: the join mask says so and its retry brings
-// the member back.
+// the member back; a microphone the teacher switched for everyone before a
+// reconnect stays as the services record it.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -39,6 +40,24 @@ QStringList heldMembers(kivo::testing::FakeService& services, const QString& roo
             held << QString::number(member.toObject().value("uid").toVariant().toLongLong());
     }
     return held;
+}
+
+// The microphone switch (SWITCH_OFF 1, SWITCH_ON 2) the services record for
+// the member; 0 for a member they do not hold.
+int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
+                   const QString& uid) {
+    const QJsonArray rooms =
+        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() != roomId)
+            continue;
+        for (const QJsonValue& member : room.toObject().value("members").toArray()) {
+            const QJsonObject record = member.toObject();
+            if (QString::number(record.value("uid").toVariant().toLongLong()) == uid)
+                return record.value("mic").toInt();
+        }
+    }
+    return 0;
 }
 
 // Lets the event loop run for that long: the length of an outage, not a wait
@@ -103,6 +122,95 @@ TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
     }
     third->stop();
     clients.stop();
+}
+
+// The teacher mutes or unmutes everyone, then both links break and come
+// back: after the reconnect the student's own switch, and its row in the
+// teacher's list, show what the services recorded for it, not what the
+// student had before the teacher's switch.
+TEST(RoomOutageEndToEnd, AMicrophoneTheTeacherSwitchedForEveryoneStaysSoAfterAReconnect) {
+    const struct {
+        const char* label;
+        bool studentMutesItselfFirst;
+        const char* teacherSwitch;
+        const char* after;  // own_mic and member_mic value: "0" off, "1" on
+    } cases[] = {
+        {"muted by the teacher", false, "mute_all", "0"},
+        {"unmuted by the teacher after muting itself", true, "unmute_all", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        demo_test::TwoClients clients;
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        const QString row = "member_mic " + clients.studentUid() + " ";
+        host.process->WriteLine("members");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return student.lastValue("own_mic") == "1" && host.has(row + "1"); },
+            kDeadlineMs))
+            << clients.both();
+        if (c.studentMutesItselfFirst) {
+            student.process->WriteLine("mic_click");
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] {
+                    return student.lastValue("own_mic") == "0" &&
+                           heldMicrophone(clients.services(), clients.roomId(),
+                                          clients.studentUid()) == 1;
+                },
+                kDeadlineMs))
+                << clients.both();
+        }
+        host.process->WriteLine(c.teacherSwitch);
+        const int held = QString(c.after) == "1" ? 2 : 1;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return student.lastValue("own_mic") == c.after &&
+                       heldMicrophone(clients.services(), clients.roomId(),
+                                      clients.studentUid()) == held;
+            },
+            kDeadlineMs))
+            << clients.both();
+
+        const int reconnects = count(student, "room_event 3");
+        const int hostReconnects = count(host, "room_event 3");
+        clients.services().Call(R"({"cmd": "relay.drop_links"})");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return count(student, "room_event 3") > reconnects &&
+                       count(host, "room_event 3") > hostReconnects;
+            },
+            kDeadlineMs))
+            << clients.both();
+        // Each re-reads its members on the reconnect before the line said
+        // after it comes back to the sayer.
+        student.process->WriteLine("chat back after the break");
+        host.process->WriteLine("chat host back too");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return student.lastValue("chat_lines").contains("host back too") &&
+                       host.lastValue("chat_lines").contains("back after the break");
+            },
+            kDeadlineMs))
+            << clients.both();
+        EXPECT_EQ(student.lastValue("own_mic").toStdString(), c.after)
+            << student.report().toStdString();
+        // The reconnect closed the teacher's list: opened again, its rows are
+        // read before its picture is saved.
+        if (host.lastValue("member_panel") != "1")
+            host.process->WriteLine("members");
+        host.process->WriteLine("save_member_list after_reconnect");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return !host.lines().filter("member_list_after_reconnect").isEmpty(); },
+            kDeadlineMs))
+            << host.report().toStdString();
+        EXPECT_EQ(host.values("member_mic").filter(clients.studentUid() + " ").last().toStdString(),
+                  (clients.studentUid() + " " + c.after).toStdString())
+            << host.report().toStdString();
+        EXPECT_EQ(heldMicrophone(clients.services(), clients.roomId(), clients.studentUid()),
+                  held);
+        clients.stop();
+    }
 }
 
 // Host and student in a class; then the student's machine stops, its link

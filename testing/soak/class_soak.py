@@ -12,6 +12,7 @@ usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -22,9 +23,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import soak_actions  # noqa: E402
 import soak_checks  # noqa: E402
+import soak_devices  # noqa: E402
 from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
+
+soak_actions.ACTIONS.update(soak_devices.ACTIONS)
 
 JOIN_DEADLINE_S = 180
 HISTORY = 20
@@ -37,6 +41,8 @@ class Model:
         self.share = None  # None, "whiteboard" or "screen"
         self.recording = False
         self.microphones = None
+        # After "cameras off" the students may not turn their cameras on.
+        self.cameras_locked = False
         # Lines said while the host shared its screen: its room window, and
         # the chat in it, show again only once the share ends.
         self.unread_by_sharer = []
@@ -254,6 +260,9 @@ def main():
     print("soak: seed %d, %d clients, %.1f minutes, in %s"
           % (args.seed, args.clients, args.minutes, folder), flush=True)
     walk = Walk(args, folder)
+    # Stopped from outside (a CI time-out), it still stops what it started:
+    # the clients run in sessions of their own and would outlive it.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     failed = False
     try:
         walk.start()

@@ -89,6 +89,7 @@ def unmute_all(walk, rng):
 def cameras_off(walk, rng):
     open_members(walk, rng)
     step(walk.host, "cameras_off", r"^cameras_off_confirmed$")
+    walk.model.cameras_locked = True
     return "host turns every camera off"
 
 

@@ -4,8 +4,9 @@ that returns as soon as it holds:
 - no client sends more than RATE_LIMIT room requests a second for
   RATE_RUN_S seconds running;
 - what each client shows agrees with the local services' record: it is in
-  the room the services hold it in, it lists exactly their members, and its
-  own microphone is what they record;
+  the room the services hold it in, it lists exactly their members, its
+  own microphone is what they record, and so is each member's camera as it
+  shows it (soak_devices.py);
 - each client's PSS and open descriptors after the last step stay within
   bounds of their values after the first round.
 """
@@ -14,6 +15,7 @@ import subprocess
 import threading
 import time
 
+import soak_devices
 from soak_actions import ActionFailed, expect, latest
 
 CHECK_DEADLINE_S = 120
@@ -117,7 +119,7 @@ def agreement(walk):
             if (own_mic == "1") != recorded:
                 return "%s shows its microphone %s, the services record %s" % (
                     client.name, "on" if own_mic == "1" else "off", "on" if recorded else "off")
-    return None
+    return soak_devices.camera_disagreement(walk, members)
 
 
 def responsive(client):

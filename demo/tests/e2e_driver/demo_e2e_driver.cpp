@@ -12,8 +12,8 @@
 //   class_control_steps.h (member_menu, member_picked, member_role,
 //   lock_button, room_window, tip, end_clicked), room_switch_steps.h
 //   (member_bar, member_mic, member_camera, own_mic, own_camera, room_tip,
-//   switch_shot, mute_all_confirmed, unmute_all_confirmed,
-//   cameras_off_confirmed)
+//   switch_shot, mute_all_confirmed, unmute_all_confirmed, mic_clicked,
+//   camera_clicked, cameras_off_confirmed)
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
 //   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
@@ -71,7 +71,8 @@
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
-// "unmute_all", "cameras_off" and "save_member_list <name>"
+// "unmute_all", "cameras_off", "mic_click", "camera_click" and
+// "save_member_list <name>"
 // room_switch_steps.h's; "rejoin" quick-joins again (a student) once the
 // login window shows, idle, and "rejoin <nickname>" under another nickname
 // (another user ID); "save <name>" saves each window as SHOTS/<role>_<name>_...png

@@ -7,6 +7,9 @@
 //   "cameras_off"  the same with the all-cameras-off button of the bar's
 //       more pop-up ("cameras_off_confirmed")
 //   "save_member_list <name>"  saves the open member list's panel
+//   "mic_click" / "camera_click"  clicks the bottom toolbar's microphone or
+//       camera switch once it shows, as the user would ("mic_clicked",
+//       "camera_clicked")
 // Lines written on a change:
 //   member_bar shown|hidden   whether the open member list shows its bottom bar
 //   member_mic <uid> 0|1      a row's microphone in the open member list
@@ -86,6 +89,8 @@ class RoomSwitchSteps {
             m_wanted = QString::fromLatin1(command);
             m_asked = false;
             m_moreClicked = false;
+        } else if (command == "mic_click" || command == "camera_click") {
+            m_ownClick = QString::fromLatin1(command);
         } else if (command.startsWith("save_member_list ")) {
             m_listShot = QString::fromUtf8(command.mid(17));
         } else {
@@ -100,6 +105,8 @@ class RoomSwitchSteps {
         watchTips();
         if (!m_wanted.isEmpty())
             step();
+        if (!m_ownClick.isEmpty())
+            clickOwnSwitch();
     }
 
   private:
@@ -125,6 +132,26 @@ class RoomSwitchSteps {
         confirm->click();
         m_out->write(m_wanted + "_confirmed");
         m_wanted.clear();
+    }
+
+    // The switch a person sees: another window may hold a hidden one of
+    // the same name.
+    void clickOwnSwitch() {
+        const bool mic = m_ownClick == QLatin1String("mic_click");
+        const QString name =
+            mic ? QStringLiteral("microphone_device") : QStringLiteral("camera_device");
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QToolButton* button : window->findChildren<QToolButton*>(name)) {
+                if (!button->isVisible())
+                    continue;
+                button->click();
+                m_out->write(mic ? "mic_clicked" : "camera_clicked");
+                m_ownClick.clear();
+                return;
+            }
+        }
     }
 
     // Opens the bar's more pop-up (one click: a second would close it); true
@@ -210,6 +237,7 @@ class RoomSwitchSteps {
     QString m_role;
     QString m_language;
     QString m_wanted;
+    QString m_ownClick;
     bool m_asked = false;
     bool m_moreClicked = false;
     QString m_listShot;

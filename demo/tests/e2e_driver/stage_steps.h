@@ -1,8 +1,6 @@
 // What a large class's member sees of the waiting view, the room's tooltips
 // and the stage, read from the real widgets, and the stage steps:
 //   "accept_stage"   the accept button of the stage invitation ("stage_accepted")
-//   "mic_click"      clicks the bottom toolbar's microphone switch, as the user
-//       would ("mic_clicked")
 //   "own_tile_menu"  hovers the own tile, clicks its more button and writes
 //       "own_tile_menu <entry>|<entry>..." (what its menu offered), or
 //       "own_tile_menu none" when the tile shows no more button, "no_tile"
@@ -54,8 +52,6 @@ class StageSteps {
     bool handle(const QByteArray& command) {
         if (command == "accept_stage")
             m_acceptWanted = true;
-        else if (command == "mic_click")
-            m_micWanted = true;
         else if (command == "own_tile_menu")
             m_menuStep = 1;
         else if (command == "close_tile_menu" && m_openMenu)
@@ -73,13 +69,6 @@ class StageSteps {
                 accept->click();
                 m_acceptWanted = false;
                 m_out->write("stage_accepted");
-            }
-        }
-        if (m_micWanted) {
-            if (auto* mic = room_watch::findShown<QToolButton>("microphone_device")) {
-                mic->click();
-                m_micWanted = false;
-                m_out->write("mic_clicked");
             }
         }
         menuStep();
@@ -249,7 +238,6 @@ class StageSteps {
     QList<QPointer<QWidget>> m_tips;
     QPointer<QMenu> m_openMenu;
     bool m_acceptWanted = false;
-    bool m_micWanted = false;
     int m_menuStep = 0;
 };
 

@@ -133,7 +133,10 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     // ---- Fetches and reports ("halladc_mt"; fetches post) ----
     void GetRoomInfo(uint32_t seq, bool output);
     void GetUserInfo(const std::string& params, uint32_t seq, bool output);
-    void GetAttendeeList(uint32_t seq, bool output);
+    // `announce_members`: a reload whose statuses come silently still tells
+    // who came or went meanwhile (after the room's membership was re-based:
+    // nothing else would tell the application of them).
+    void GetAttendeeList(uint32_t seq, bool output, bool announce_members = false);
     void ReportRoomInfo(uint32_t seq);
     void ReportUserInfo(uint32_t seq);
     void ReportAttendeeList(uint32_t seq);
@@ -211,7 +214,14 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     void SeedLogin(const std::string& text);
 
     void LoginRoomReply(uint32_t seq, int reconnect, int tries, RoomReplyOutcome& outcome);
-    void FetchReply(uint32_t seq, bool output, bool attendees, RoomReplyOutcome& outcome);
+    void FetchReply(uint32_t seq,
+                    bool output,
+                    bool attendees,
+                    RoomReplyOutcome& outcome,
+                    bool announce_members = false);
+    // Tells who the attendees now list beyond `before` (first) and who of
+    // `before` they no longer list, and keeps the online index with them.
+    void AnnounceCameAndWent(const KivoHallaLargeRoomCache::AttendeeMap& before);
     void UserInfoReply(uint32_t seq, bool output, RoomReplyOutcome& outcome);
     void OnlinePageReply(uint32_t seq, uint64_t page_start, RoomReplyOutcome& outcome);
     void HeartBeatReply(RoomReplyOutcome& outcome);

@@ -55,12 +55,13 @@ void KivoHallaLargeRoom::GetRoomInfo(uint32_t seq, bool output) {
     });
 }
 
-void KivoHallaLargeRoom::GetAttendeeList(uint32_t seq, bool output) {
+void KivoHallaLargeRoom::GetAttendeeList(uint32_t seq, bool output, bool announce_members) {
     HALLADC_INFO("[KivoHallaLargeRoom::GetAttendeeList] is output = %d", output ? 1 : 0);
-    PostMain([this, seq, output] {
+    PostMain([this, seq, output, announce_members] {
         SendRequest(seq, "/large_room/get_attendee_list", "", RequestFields(false),
-                    "GetAttendeeList", [this, seq, output](uint32_t, RoomReplyOutcome& outcome) {
-                        FetchReply(seq, output, true, outcome);
+                    "GetAttendeeList",
+                    [this, seq, output, announce_members](uint32_t, RoomReplyOutcome& outcome) {
+                        FetchReply(seq, output, true, outcome, announce_members);
                     });
     });
 }
@@ -68,7 +69,8 @@ void KivoHallaLargeRoom::GetAttendeeList(uint32_t seq, bool output) {
 void KivoHallaLargeRoom::FetchReply(uint32_t seq,
                                     bool output,
                                     bool attendees,
-                                    RoomReplyOutcome& outcome) {
+                                    RoomReplyOutcome& outcome,
+                                    bool announce_members) {
     const std::string api =
         attendees ? "/large_room/get_attendee_list" : "/large_room/get_room_info";
     if (!outcome.success) {
@@ -78,8 +80,11 @@ void KivoHallaLargeRoom::FetchReply(uint32_t seq,
     }
     const std::string text = outcome.reply.GetContent();
     if (attendees) {
+        const KivoHallaLargeRoomCache::AttendeeMap before = m_pCache->m_attendees;
         m_seqSerializerUserStatus->RemoteFetch(text, output);
         m_seqSerializerAttendList->RemoteFetch(text, output);
+        if (announce_members)
+            AnnounceCameAndWent(before);
         ReportAttendeeList(seq);
     } else {
         m_seqSerializerRoomStatus->RemoteFetch(text, output);

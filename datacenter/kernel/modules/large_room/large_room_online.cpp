@@ -61,6 +61,26 @@ void KivoHallaLargeRoom::CheckAndUpdateUser(const UTILS::KivoJsonParser& reply) 
     }
 }
 
+void KivoHallaLargeRoom::AnnounceCameAndWent(const KivoHallaLargeRoomCache::AttendeeMap& before) {
+    const bool index = shouldCacheOnlineUsers();
+    const KivoHallaLargeRoomCache::AttendeeMap& now = m_pCache->m_attendees;
+    for (const auto& entry : now) {
+        if (before.count(entry.first) != 0)
+            continue;
+        if (index)
+            AddOnlineUser(entry.first, entry.second->nick_name);
+        NotifyUserListStatusByFetch(TransAttendeeToMap(*entry.second),
+                                    RoleToType(entry.second->role), 1);
+    }
+    for (const auto& entry : before) {
+        if (now.count(entry.first) != 0)
+            continue;
+        if (index)
+            RemoveOnlineUser(static_cast<int64_t>(entry.first), entry.second->nick_name);
+        NotifyUserListStatusByFetch(TransAttendeeToMap(*entry.second), 5, -1);
+    }
+}
+
 void KivoHallaLargeRoom::NotifyUserListStatusByFetch(VariantMap user, int type, int delta) {
     user["type"] = static_cast<unsigned>(type);
     user["delta"] = delta;

@@ -174,7 +174,7 @@ void KivoHallaLargeRoom::OnRoomStatus(const std::string& text) {
         // The room's membership was re-based: both user streams start over.
         m_seqSerializerUserStatus->Reset();
         m_seqSerializerAttendList->Reset();
-        GetAttendeeList(0, false);
+        GetAttendeeList(0, false, /*announce_members=*/true);
     }
     Notify("/large_room/notify_room_status", Wrapped(text));
 }

@@ -211,24 +211,24 @@ void TwinRoomModule::OnUserStatus(const std::string& text) {
 }
 
 void TwinRoomModule::OnUserStatusFetched(const std::string& text, bool catch_up) {
-    if (!catch_up)
-        return;
+    // Every fetch stores the statuses it carries, a silent reload too: a later
+    // read (the own record after a reconnect) answers from them. Only a
+    // catch-up announces what changed.
     KivoJsonParser list = KivoJsonParser(text.c_str())["data"]["attendee_list"];
     TwinRoomCache& cache = *m_roomCache;
     std::vector<VariantMap> changed;
     for (unsigned i = 0; i < list.GetSize(); ++i) {
         KivoJsonParser element = list[i];
         const uint64_t uid = static_cast<uint64_t>(element["uid"]);
-        auto found = uid != 0 ? cache.attendees.find(uid) : cache.attendees.end();
-        if (found == cache.attendees.end() || !UpdateAttendeeFromJson(*found->second, element))
-            continue;
-        changed.push_back(AttendeeToMap(*found->second));
-        if (uid == cache.user->uid) {
+        if (uid != 0 && uid == cache.user->uid) {
             UpdateAttendeeFromJson(*cache.user, element);
             SetOwnRole();
         }
+        auto found = uid != 0 ? cache.attendees.find(uid) : cache.attendees.end();
+        if (found != cache.attendees.end() && UpdateAttendeeFromJson(*found->second, element))
+            changed.push_back(AttendeeToMap(*found->second));
     }
-    if (changed.empty())
+    if (!catch_up || changed.empty())
         return;
     VariantMap data;
     AddCatchUpOperator(data);
