@@ -78,10 +78,13 @@ TEST_F(ModuleEntryTest, LeavingEventsReachInRoomFirstAndGlobalLast) {
     EXPECT_EQ(last().code, 0);
     EXPECT_FALSE(last().event.queryParam(TInRoomEvent::kParamRoomEnded).isValid());
 
+    // A refused end is no leave: the room goes on.
     seen.clear();
     emit services->entrance->endResult(6);
+    EXPECT_TRUE(seen.isEmpty());
+    emit services->entrance->endResult(0);
     EXPECT_EQ(modulesOf(TInRoomEvent::kLeaveRoom), kLeavingOrder);
-    EXPECT_EQ(last().code, 6);
+    EXPECT_EQ(last().code, 0);
     EXPECT_EQ(last().event.queryParam(TInRoomEvent::kParamRoomEnded), QVariant(true));
 
     seen.clear();

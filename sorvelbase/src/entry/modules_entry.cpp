@@ -150,6 +150,9 @@ void TModulesEntry::onLeaveResult(int code) {
 
 void TModulesEntry::onRoomEnded(int code) {
     HALLA_INFO << "errorCode:" << code;
+    // A refused end leaves the room going: nothing of it may be torn down.
+    if (code != 0)
+        return;
     TInRoomEvent event(TInRoomEvent::kLeaveRoom);
     event.setErrorCode(code);
     event.setParam(TInRoomEvent::kParamRoomEnded, true);
