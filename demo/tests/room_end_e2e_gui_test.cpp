@@ -51,9 +51,12 @@ QJsonObject heldRoom(kivo::testing::FakeService& services, const QString& roomId
     return QJsonObject();
 }
 
-TEST(RoomEndEndToEnd, AnEndTheServicesRefuseSaysSoAndTheClassGoesOn) {
+// The tip is found by its key in the client's own language.
+class RefusedEndEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedEndEndToEnd, AnEndTheServicesRefuseSaysSoAndTheClassGoesOn) {
     demo_test::LoneHost lone;
-    ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN"));
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, GetParam()));
     demo_test::ScriptedUser& host = *lone.host;
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
     local_services::call(*lone.services,
@@ -82,5 +85,7 @@ TEST(RoomEndEndToEnd, AnEndTheServicesRefuseSaysSoAndTheClassGoesOn) {
     EXPECT_FALSE(host.has("tip room_ended")) << lone.report();
     lone.stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusedEndEndToEnd, ::testing::Values("zh_CN", "en"));
 
 }  // namespace
