@@ -71,7 +71,8 @@ TEST_P(RefusedEndEndToEnd, AnEndTheServicesRefuseSaysSoAndTheClassGoesOn) {
     // Still in the class it sees, which the services still hold with it.
     EXPECT_EQ(host.lastValue("room_window"), "1") << lone.report();
     EXPECT_TRUE(host.values("room_event").isEmpty()) << lone.report();
-    EXPECT_TRUE(host.values("leave").isEmpty()) << lone.report();
+    // The facade reports the end as a failed leave.
+    EXPECT_FALSE(host.has("leave 0")) << lone.report();
     const QJsonObject room = heldRoom(*lone.services, host.value("room"));
     ASSERT_FALSE(room.isEmpty());
     EXPECT_EQ(room.value("members").toArray().size(), 1) << lone.report();

@@ -190,9 +190,9 @@ TEST_F(MeetingServiceTest, RoomEventsReachTheHostOneTurnLater) {
 
 TEST_F(MeetingServiceTest, LeaveAndEndAreToldApart) {
     emit services->entrance->leaveResult(0);
-    emit services->entrance->endResult(0);
+    emit services->entrance->endResult(3);
     ASSERT_TRUE(waitForRoomCallbacks(2));
-    EXPECT_EQ(room, (QStringList{"leaving:0", "ended:0"}));
+    EXPECT_EQ(room, (QStringList{"leaving:0", "ended:3"}));
 }
 
 TEST_F(MeetingServiceTest, MissingParametersReadAsFalseAndZero) {
@@ -268,11 +268,6 @@ TEST_F(MeetingServiceTest, EndWithTheRightAsksTheService) {
     mgr->end();
     EXPECT_EQ(journal.calls(), QStringList{"end"});
     EXPECT_EQ(room, QStringList{"enter:0"});
-    // The services refuse: the host is told once, and the room goes on.
-    emit services->entrance->endResult(2);
-    emit services->entrance->endResult(2);
-    kivo_testing::drainEvents();
-    EXPECT_EQ(room, (QStringList{"enter:0", "ended:2"}));
 }
 
 TEST_F(MeetingServiceTest, EndOutsideARoomDoesNothing) {

@@ -150,13 +150,13 @@ void TModulesEntry::onLeaveResult(int code) {
 
 void TModulesEntry::onRoomEnded(int code) {
     HALLA_INFO << "errorCode:" << code;
-    // A refused end leaves the room going: nothing of it may be torn down.
-    if (code != 0)
-        return;
     TInRoomEvent event(TInRoomEvent::kLeaveRoom);
     event.setErrorCode(code);
     event.setParam(TInRoomEvent::kParamRoomEnded, true);
-    putRoomEventIntoModule(event, leavingOrder());
+    // A refused end leaves the room going: only the facade hears of it,
+    // nothing of the room is torn down.
+    putRoomEventIntoModule(event, code == 0 ? leavingOrder()
+                                            : QList<ITModule*>{m_exportImpl.module});
 }
 
 void TModulesEntry::onTemporaryReconnectResult(int code) {

@@ -157,21 +157,10 @@ void TExportMeetingServiceMgr::end() {
         return;
     }
     if (authority->can(ITAuthorityMgr::kAuthorityEndUpRoom)) {
-        // An accepted end reaches the facade as the room's leave event; a
-        // refused one is no leave, so it is told here.
-        if (auto* source = dynamic_cast<QObject*>(entrance))
-            connect(source, SIGNAL(endResult(int)), this, SLOT(onEndAnswered(int)),
-                    Qt::UniqueConnection);
         entrance->end();
     } else if (m_roomEvent.onRoomEnded) {
         m_roomEvent.onRoomEnded(kRoomEndedWithoutRight);
     }
-}
-
-void TExportMeetingServiceMgr::onEndAnswered(int code) {
-    disconnect(sender(), SIGNAL(endResult(int)), this, SLOT(onEndAnswered(int)));
-    if (code != 0 && m_roomEvent.onRoomEnded)
-        m_roomEvent.onRoomEnded(code);
 }
 
 void TExportMeetingServiceMgr::setRoomEvent(const ITExportMeetingServiceMgr::RoomEvent& event) {

@@ -30,8 +30,7 @@ class TExportMeetingServiceMgr : public QObject, public ITExportMeetingServiceMg
     void attend(const ITExportMeetingServiceMgr::AttendParam& param) override;
     void leave() override;
     // Without right 7: onRoomEnded(2) and no request. Without the service or
-    // the in-meeting authority manager: nothing. Refused by the services:
-    // onRoomEnded(their code), the room going on.
+    // the in-meeting authority manager: nothing.
     void end() override;
     void setRoomEvent(const ITExportMeetingServiceMgr::RoomEvent& event) override;
     void setUserEvent(const ITExportMeetingServiceMgr::UserEvent& event) override;
@@ -47,9 +46,6 @@ class TExportMeetingServiceMgr : public QObject, public ITExportMeetingServiceMg
   public slots:
     void onUserOnline(long long userId);
     void onUserOffline(long long userId);
-
-  private slots:
-    void onEndAnswered(int code);
 
   private:
     void installEventHandlers();
