@@ -23,10 +23,10 @@ constexpr int kRounds = 20;
 constexpr int kWarmRounds = 5;
 // What the rounds after those still add as bounded stores fill (the
 // reporter's, the engine stand-in's call log) and the heaps settle: 1.5 to
-// 2.8 MB measured; a room's windows or frames kept would be several MB each.
+// 4 MB measured, 9 to 12 MB while glibc kept what each room freed.
 constexpr long kGrowthLimitKb = 4 * 1024;
-// What the first rounds add on top (4.2 to 5.7 MB measured; 11 to 24 MB while
-// glibc kept what each room freed).
+// What the first rounds add on top: 3.4 to 5.7 MB measured, 14 to 17 MB
+// while glibc kept what each room freed.
 constexpr long kWarmUpLimitKb = 10 * 1024;
 
 // A process's proportional sizes (/proc/PID/smaps_rollup) in kB, by name
