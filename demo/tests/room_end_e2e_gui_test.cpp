@@ -1,9 +1,13 @@
 // The end of a class, end to end on one demo client and the local services:
-// nothing of the room keeps running once it has ended.
+// nothing of the room keeps running once it has ended, and an end the
+// services refuse says so and leaves the class going.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 
+#include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
 #include "testing/qt_wait.h"
 
@@ -35,5 +39,54 @@ TEST(RoomEndEndToEnd, NothingOfAnEndedRoomKeepsAskingForTheRoomsObjects) {
     EXPECT_EQ(host.value("log_count"), "0") << lone.report();
     lone.stop();
 }
+
+// The room the services hold under `roomId`; empty when none.
+QJsonObject heldRoom(kivo::testing::FakeService& services, const QString& roomId) {
+    const QJsonArray rooms =
+        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() == roomId)
+            return room.toObject();
+    }
+    return QJsonObject();
+}
+
+// The tip is found by its key in the client's own language.
+class RefusedEndEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedEndEndToEnd, AnEndTheServicesRefuseSaysSoAndTheClassGoesOn) {
+    demo_test::LoneHost lone;
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, GetParam()));
+    demo_test::ScriptedUser& host = *lone.host;
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    local_services::call(*lone.services,
+                         QJsonObject{{"cmd", "room.script"},
+                                     {"path", "/room/v2/end"},
+                                     {"reply", QJsonObject{{"code", 2},
+                                                           {"message", "no permission"}}}});
+    host.process->WriteLine("end_room");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("room_tip failure_to_close_the_conference"); }, kDeadlineMs))
+        << lone.report();
+    // Still in the class it sees, which the services still hold with it.
+    EXPECT_EQ(host.lastValue("room_window"), "1") << lone.report();
+    EXPECT_TRUE(host.values("room_event").isEmpty()) << lone.report();
+    // The facade reports the end as a failed leave.
+    EXPECT_FALSE(host.has("leave 0")) << lone.report();
+    const QJsonObject room = heldRoom(*lone.services, host.value("room"));
+    ASSERT_FALSE(room.isEmpty());
+    EXPECT_EQ(room.value("members").toArray().size(), 1) << lone.report();
+
+    // The class is left as any other: no word of an end on the class list.
+    host.process->WriteLine("leave");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("leave 0") && host.lastValue("list_shown") == "1"; }, kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(host.values("room_event"), QStringList{"0"}) << lone.report();
+    EXPECT_FALSE(host.has("tip room_ended")) << lone.report();
+    lone.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, RefusedEndEndToEnd, ::testing::Values("zh_CN", "en"));
 
 }  // namespace

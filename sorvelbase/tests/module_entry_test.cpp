@@ -78,10 +78,15 @@ TEST_F(ModuleEntryTest, LeavingEventsReachInRoomFirstAndGlobalLast) {
     EXPECT_EQ(last().code, 0);
     EXPECT_FALSE(last().event.queryParam(TInRoomEvent::kParamRoomEnded).isValid());
 
+    // A refused end is no leave: only the facade hears of it.
     seen.clear();
     emit services->entrance->endResult(6);
-    EXPECT_EQ(modulesOf(TInRoomEvent::kLeaveRoom), kLeavingOrder);
+    EXPECT_EQ(modulesOf(TInRoomEvent::kLeaveRoom), QStringList{"export"});
     EXPECT_EQ(last().code, 6);
+    seen.clear();
+    emit services->entrance->endResult(0);
+    EXPECT_EQ(modulesOf(TInRoomEvent::kLeaveRoom), kLeavingOrder);
+    EXPECT_EQ(last().code, 0);
     EXPECT_EQ(last().event.queryParam(TInRoomEvent::kParamRoomEnded), QVariant(true));
 
     seen.clear();

@@ -1,4 +1,5 @@
 #include "app/kivo_entry.h"
+#include "app/kivo_memory_policy.h"
 
 #include <QApplication>
 #include <QErrorMessage>
@@ -87,6 +88,7 @@ void KivoEntry::onUploadLog(kivo_halla::KivoHallaError error) {
 }
 
 int kivoHallaDemoStart(int argc, char** argv, KivoEntry* entry) {
+    kivo_halla_demo::setAllocatorPolicy();
     kivo_halla::KivoSettingsFile settings;
     const QByteArray path = qgetenv("KIVO_HALLA_SETTINGS");
     if (!path.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include "app/kivo_memory_policy.h"
 #include "kivo_halla/kivo_halla.h"
 #include "settings/kivo_deployment_settings.h"
 #include "settings/kivo_settings.h"
@@ -465,6 +466,9 @@ void KivoPreMeetingMgr::showDlg() {
 }
 
 void KivoPreMeetingMgr::onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString&) {
+    if (event == kivo_halla::kRoomEventLeft || event == kivo_halla::kRoomEventKickedOut ||
+        event == kivo_halla::kRoomEventKickedOutOther || event == kivo_halla::kRoomEventEnded)
+        kivo_halla_demo::returnFreedMemorySoon();
     switch (event) {
         case kivo_halla::kRoomEventLeft:
             if (m_loginDialog)

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include "settings/kivo_settings.h"
@@ -55,7 +56,11 @@ QComboBox* makeList(QWidget* parent) {
     auto* view = new QListView(combo);
     view->setObjectName(QStringLiteral("listview"));
     combo->setView(view);
-    combo->setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // A widget does not own its style.
+    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"))) {
+        windows->setParent(combo);
+        combo->setStyle(windows);
+    }
     combo->setItemDelegate(new KivoComboListDelegate(combo));
     combo->setFixedSize(280, 40);
     return combo;

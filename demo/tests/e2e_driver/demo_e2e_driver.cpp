@@ -75,9 +75,11 @@
 // "save_member_list <name>"
 // room_switch_steps.h's; "rejoin" quick-joins again (a student) once the
 // login window shows, idle, and "rejoin <nickname>" under another nickname
-// (another user ID); "save <name>" saves each window as SHOTS/<role>_<name>_...png
+// (another user ID); a host's "rejoin" joins the listed class again once the
+// class list shows, idle; "count_widgets" writes "widgets <n>", how many
+// widgets the program holds; "save <name>" saves each window as SHOTS/<role>_<name>_...png
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
-// it shows; "whiteboard" and
+// it shows ("list_shown 1|0" whether it shows, idle); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen" and "stop_screen"
 // screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
@@ -212,6 +214,12 @@ class HostScript {
         : m_manager(manager), m_out(out), m_roomType(roomType), m_stay(stay),
           m_typedName(typedName), m_mayLogIn(mayLogIn) {}
 
+    // Joins the listed class again once the list shows, idle.
+    void rejoin() {
+        if (m_step > kJoinFromList)
+            m_step = kJoinFromList;
+    }
+
     void tick() {
         const bool idle = m_manager->spinner() == nullptr || !m_manager->spinner()->isSpinning();
         KivoArrangeMeetingWidget* list = m_manager->meetingList();
@@ -236,8 +244,8 @@ class HostScript {
                     ++m_step;
                 }
                 break;
-            case 2:
-                if (list && list->listWidget()->count() == 1 && idle) {
+            case kJoinFromList:
+                if (list && list->isVisible() && list->listWidget()->count() == 1 && idle) {
                     auto* row = qobject_cast<KivoMeetingListItem*>(
                         list->listWidget()->itemWidget(list->listWidget()->item(0)));
                     m_out->write("room " + row->detailInfo().meetingNumber);
@@ -274,6 +282,7 @@ class HostScript {
     }
 
     static constexpr int kStayed = -1;
+    static constexpr int kJoinFromList = 2;
 
     KivoPreMeetingMgr* m_manager;
     ResultFile* m_out;
@@ -559,12 +568,16 @@ int main(int argc, char** argv) {
     };
     // The rows of the class list while it shows.
     ChangeLine classList(&out, "class_list");
+    ChangeLine listShown(&out, "list_shown");
     QObject::connect(&ticks, &QTimer::timeout, [&] {
+        bool listIdle = false;
         if (KivoArrangeMeetingWidget* list = manager->meetingList()) {
-            if (list->isVisible() &&
-                (manager->spinner() == nullptr || !manager->spinner()->isSpinning()))
+            listIdle = list->isVisible() &&
+                       (manager->spinner() == nullptr || !manager->spinner()->isSpinning());
+            if (listIdle)
                 classList.set(QString::number(list->listWidget()->count()));
         }
+        listShown.set(listIdle ? "1" : "0");
         if (loginHold)
             loginWindow.set(manager->loginDialog() && manager->loginDialog()->isVisible() ? "1"
                                                                                           : "0");
@@ -689,6 +702,10 @@ int main(int argc, char** argv) {
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
+            else if (command == "count_widgets")
+                out.write(QStringLiteral("widgets %1").arg(QApplication::allWidgets().size()));
+            else if (command == "rejoin" && host)
+                script.rejoin();
             else if (command == "rejoin" && !host)
                 rejoinName = args.at(5);
             else if (command.startsWith("rejoin ") && !host)

@@ -49,7 +49,7 @@ inline QString tipKey(const QString& shown) {
          {"turn_off_mic_by_host", "turn_on_mic_by_host", "all_attendee_camera_off_by_host",
           "all_attendee_camera_off", "all_attendee_mic_off_by_host", "all_attendee_mic_on_by_host",
           "all_attendee_not_allow_mic_on_by_host", "control_all_mic_off_failed",
-          "control_all_mic_on_failed"}) {
+          "control_all_mic_on_failed", "failure_to_close_the_conference"}) {
         if (shown == roomText(key))
             return QString::fromLatin1(key);
     }

@@ -153,7 +153,10 @@ void TModulesEntry::onRoomEnded(int code) {
     TInRoomEvent event(TInRoomEvent::kLeaveRoom);
     event.setErrorCode(code);
     event.setParam(TInRoomEvent::kParamRoomEnded, true);
-    putRoomEventIntoModule(event, leavingOrder());
+    // A refused end leaves the room going: only the facade hears of it,
+    // nothing of the room is torn down.
+    putRoomEventIntoModule(event, code == 0 ? leavingOrder()
+                                            : QList<ITModule*>{m_exportImpl.module});
 }
 
 void TModulesEntry::onTemporaryReconnectResult(int code) {

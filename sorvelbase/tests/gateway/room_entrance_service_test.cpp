@@ -482,7 +482,7 @@ TEST_F(RoomEntranceServiceTest, AReAttendCarriesTypeTwoAndAnswersAsReAttend) {
     EXPECT_TRUE(waitForSignal(entered));
 }
 
-TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
+TEST_F(RoomEntranceServiceTest, LeaveAnswersZeroBeforeTheGatewayDoes) {
     enterRoom();
     modules().script("/room/quit", reply(0));
     modules().script("/room/end", reply(1000));
@@ -504,12 +504,32 @@ TEST_F(RoomEntranceServiceTest, LeaveAndEndAnswerZeroBeforeTheGatewayDoes) {
     EXPECT_EQ(seen->at(2), "kickOut(105,m)");
     EXPECT_EQ(log.countAnywhere("kickout by end room, ignore"), 1);
 
-    seen->clear();
+}
+
+TEST_F(RoomEntranceServiceTest, EndAnswersWhatTheServicesSay) {
+    enterRoom();
+    modules().script("/room/end", reply(2));
+    QStringList* seen = recordSignals();
+    sorvel_test::LogCapture log;
     service->end();
-    EXPECT_EQ(*seen, QStringList({"willEnd", "endResult(0)"}));
+    EXPECT_EQ(*seen, QStringList({"willEnd"}));
+    // Refused: the room stays, with its key.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->size() == 2; })) << seen->join(",").toStdString();
+    EXPECT_EQ(seen->at(1), "endResult(2)");
+    EXPECT_TRUE(service->isAttend());
+    EXPECT_NE(service->streamSecretKey(), "");
+    EXPECT_EQ(log.count(sorvel_test::LogChannel::kWarn, "end error code: 2"), 1);
     EXPECT_EQ(onlyCall("/room/end"), "{\"room_id\":\"r1\"}");
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return log.count(sorvel_test::LogChannel::kWarn, "error code: 1000") == 1; }));
+
+    // Accepted: the room is over.
+    seen->clear();
+    modules().script("/room/end", reply(0));
+    service->end();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->size() == 2; })) << seen->join(",").toStdString();
+    EXPECT_EQ(*seen, QStringList({"willEnd", "endResult(0)"}));
+    EXPECT_FALSE(service->isAttend());
+    EXPECT_FALSE(service->isInRoom());
+    EXPECT_EQ(service->streamSecretKey(), "");
 }
 
 TEST_F(RoomEntranceServiceTest, EngineRoomNotificationsMoveTheInRoomFlag) {

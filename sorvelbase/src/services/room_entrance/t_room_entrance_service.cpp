@@ -316,11 +316,24 @@ void TRoomEntranceService::end() {
     emit willEnd();
     KivoGateway::RoomEndRequest request(KivoGateway::kRequestRoomEnd);
     request.setRoomId(m_roomConfig.roomId);
-    KivoGatewayManager::instance()->requestWithCaller(
-        this, request, [](const ResponsePointer& response) { logOutcome("end", response, false); },
-        [](const ResponsePointer& response) { logOutcome("end", response, true); });
-    emit endResult(0);
-    resetRoom();
+    // The room has ended only once the services say so: a refused end leaves
+    // every member in it, the one who asked too, who is told.
+    const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
+        this, request,
+        [this](const ResponsePointer& response) {
+            logOutcome("end", response, false);
+            emit endResult(0);
+            resetRoom();
+        },
+        [this](const ResponsePointer& response) {
+            logOutcome("end", response, true);
+            const int code = response->errorCode();
+            emit endResult(code != 0 ? code : KivoGateway::kErrorNotSent);
+        });
+    if (seq == 0) {
+        HALLA_WARNING << "end not sent";
+        emit endResult(KivoGateway::kErrorNotSent);
+    }
 }
 
 void TRoomEntranceService::resetRoom() {

@@ -15,7 +15,10 @@
 //   its code (kErrorInvalidResponse for a code-0 reply); an attend or room
 //   login the gateway manager does not send fails at once with
 //   kErrorNotSent.
-// - Leave and end answer 0 at once; their gateway replies are only logged.
+// - Leave answers 0 at once; its gateway reply is only logged. End answers
+//   once the gateway replies: 0 and the room reset, or the refusal's code
+//   (kErrorNotSent for a refusal without one, or a request not sent) with
+//   the room kept.
 // - The engine room's notifications (1301 to 1304) and the base service's
 //   error reasons become kickOutFromRoom, disconnected and reconnected; room
 //   events 4003, 4006 and a final 4004 reset the configuration and switch the

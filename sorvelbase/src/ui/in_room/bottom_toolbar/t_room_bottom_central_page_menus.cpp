@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -500,7 +501,12 @@ QWidget* TRoomBottomCentralPage::newDeviceConsole(
     QLabel* heading = titleLabel(container, title);
     auto* combo = new QComboBox(container);
     combo->setObjectName(comboName);
-    combo->setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // A widget does not own its style: the combo does, or each room's menus
+    // would leave theirs behind.
+    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"))) {
+        windows->setParent(combo);
+        combo->setStyle(windows);
+    }
     combo->setFixedSize(208, 30);
     combo->setView(new QListView(combo));
 
