@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import soak_actions  # noqa: E402
 import soak_checks  # noqa: E402
+import soak_files  # noqa: E402
 from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
@@ -40,6 +41,9 @@ class Model:
         # Lines said while the host shared its screen: its room window, and
         # the chat in it, show again only once the share ends.
         self.unread_by_sharer = []
+        # What of the screen a "screen" share shares: "screen", "region" or
+        # "window".
+        self.screen_kind = "screen"
 
 
 class Walk:
@@ -57,13 +61,18 @@ class Walk:
         self.rate_watch = None
         self.first_figures = None
         self._desktop_tool = shutil.which("xdotool")
+        # The host's cloud disk keeps the deck once uploaded, class to class.
+        self.deck = os.path.join(folder, soak_actions.DECK_NAME)
+        self.deck_uploaded = False
 
     # -- starting --------------------------------------------------------------
     def start(self):
         display = self.desktop.start()
         if not self.desktop.has_window_manager():
             print("soak: no window manager (openbox) on the display", flush=True)
-        self.services = Services(self.folder)
+        media = soak_files.write_media(os.path.join(self.folder, soak_actions.MEDIA_NAME))
+        soak_files.write_deck(self.deck, soak_actions.DECK_PAGES)
+        self.services = Services(self.folder, media=media)
         self.rate_watch = soak_checks.RateWatch(self.services)
         self.rate_watch.start()
         self.host = Client("host", "host", self.args.driver, self.folder, self.services, display,
@@ -74,6 +83,7 @@ class Walk:
         for student in self.students:
             student.nickname = student.name.capitalize()
         self.new_class(first=True)
+        soak_checks.check_logs(self, soak_actions.STARTS)
 
     def new_class(self, first=False):
         """The host schedules a class and joins it; every student joins."""
@@ -167,6 +177,32 @@ class Walk:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return window
 
+    def xdotool(self, arguments):
+        """xdotool on the walk's display, as a person's pointer and keys."""
+        subprocess.run([self._desktop_tool] + arguments,
+                       env=dict(os.environ, DISPLAY=self.desktop.display), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def wait(self, condition):
+        complaint = soak_checks.wait_until(condition, soak_actions.STEP_DEADLINE_S)
+        if complaint is not None:
+            raise soak_actions.ActionFailed(complaint)
+
+    def room_window_geometry(self, client):
+        """(x, y, width, height) of the client's largest shown window."""
+        best = None
+        for _, _, x, y, width, height in soak_checks.shown_windows(client):
+            if best is None or width * height > best[2] * best[3]:
+                best = (x, y, width, height)
+        return best
+
+    def close_cloud_disk(self, client):
+        """The cloud-disk window's own close button, once a file opened."""
+        line = soak_actions.step(client, "where courseware_disk>title_close_button",
+                                 r"^where courseware_disk>title_close_button ")
+        if not line.endswith(" none"):
+            soak_actions.click(self, client, "courseware_disk>title_close_button")
+
     # -- the walk --------------------------------------------------------------
     def run(self):
         rng = soak_actions.new_rng(self.args.seed)
@@ -185,6 +221,7 @@ class Walk:
                                 % (self.step_number, name, said, time.monotonic() - began))
             print("soak: " + self.history[-1], flush=True)
             soak_checks.check_all(self)
+            soak_checks.check_more(self, name)
             if name not in kinds_done:
                 kinds_done.add(name)
                 self.first_figures = soak_checks.figures(self)

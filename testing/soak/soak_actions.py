@@ -273,3 +273,204 @@ def choose(walk, rng):
 
 def new_rng(seed):
     return random.Random(seed)
+
+
+# -- more actions: settings, window states, documents, media, regions -------
+# The error-level lines each action may make the clients write (patterns);
+# EVERY_STEP's may come with any step.
+EVERY_STEP = (
+    # The open-shares header asks for the current share on every list
+    # change, none included.
+    r"KivoCurrentSharingModuleView::.*invalid sharing module, null$",
+    # The local stores log a lookup of a key not stored yet (the caller
+    # takes the absence), the data-centre's and the document library's.
+    r"\[KivoDataBaseOperation::ReadData\] error NotFound: $",
+)
+DECK_NAME = "soak_deck.pdf"
+DECK_PAGES = 3
+MEDIA_NAME = "soak_media.mp4"
+SCREEN_SIZE = (1600, 1000)
+
+
+def where(client, name):
+    """The screen rectangle of the client's shown widget of that name."""
+    line = step(client, "where " + name, r"^where %s " % name)
+    parts = line.split()[2:]
+    if parts == ["none"]:
+        raise ActionFailed("%s shows no %s" % (client.name, name))
+    return tuple(int(part) for part in parts)
+
+
+def click(walk, client, name, repeat=1):
+    """A click (or a double click) on the middle of the widget, through X."""
+    x, y, width, height = where(client, name)
+    walk.xdotool(["mousemove", "--sync", str(x + width // 2), str(y + height // 2),
+                  "click", "--repeat", str(repeat), "--delay", "80", "1"])
+
+
+def with_room_window(walk):
+    """The running clients that show their room window (a screen's sharer
+    does not)."""
+    return [client for client in walk.in_room()
+            if not (client is walk.host and walk.model.share == "screen")]
+
+
+def open_and_close_settings(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    # The settings key on the room window, through the X server.
+    step(client, "room_key q", r"^settings_front 1$")
+    # Its close button shares its name with every window's: the driver's
+    # click on the settings window's own.
+    step(client, "close_settings", r"^settings_closed$")
+    expect(client, r"^settings_front 0$", 0)
+    return "%s opens the settings and closes them" % client.name
+
+
+def wait_geometry(walk, client, holds, what):
+    def check():
+        window = walk.room_window_geometry(client)
+        return None if window is not None and holds(window) else (
+            "%s's room window is not %s: %s" % (client.name, what, window))
+    walk.wait(check)
+
+
+def maximise_and_restore(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    before = walk.room_window_geometry(client)
+    click(walk, client, "kivo_title_bar", repeat=2)
+    wait_geometry(walk, client, lambda g: g[2] >= SCREEN_SIZE[0] - 10, "maximised")
+    click(walk, client, "kivo_title_bar", repeat=2)
+    wait_geometry(walk, client, lambda g: g[2] <= before[2] + 10, "back to %dx%d" % before[2:])
+    return "%s's room window maximised and restored by its title bar" % client.name
+
+
+def full_screen_and_back(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    click(walk, client, "fullscreen_button")
+    wait_geometry(walk, client, lambda g: (g[2], g[3]) == SCREEN_SIZE, "full screen")
+    window = soak_window(walk, client)
+    walk.xdotool(["windowactivate", "--sync", window, "key", "--window", window, "Escape"])
+    wait_geometry(walk, client, lambda g: (g[2], g[3]) != SCREEN_SIZE, "out of full screen")
+    return "%s's room window goes full screen and back" % client.name
+
+
+def soak_window(walk, client):
+    import soak_checks  # the checks import this module
+    window = soak_checks.room_window_of(client)
+    if window is None:
+        raise ActionFailed("%s shows no room window" % client.name)
+    return window
+
+
+def share_document(walk, rng):
+    host = walk.host
+    since = host.mark()
+    if walk.deck_uploaded:
+        host.send("cloud_disk " + DECK_NAME)
+    else:
+        host.send("cloud_disk_upload " + walk.deck)
+        expect(host, r"^cloud_disk_uploaded$", since)
+        walk.deck_uploaded = True
+    expect(host, r"^cloud_disk_opened$", since)
+    expect(host, r"^share_mode 2$", 0)
+    expect(host, r"^page_tools 1/%d$" % DECK_PAGES, since)
+    walk.model.share = "document"
+    walk.close_cloud_disk(host)
+    turns = []
+    for _ in range(rng.randint(1, 3)):
+        page = int(latest(host, "page_tools").split("/")[0])
+        forward = page < DECK_PAGES and (page == 1 or rng.random() < 0.7)
+        click(walk, host, "page_next" if forward else "page_previous")
+        page += 1 if forward else -1
+        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), since)
+        turns.append(page)
+    return "host shares %s and turns to pages %s" % (DECK_NAME, turns)
+
+
+MEDIA_MOVES = ("pause", "play", "forward", "rewind", "seek")
+
+
+def share_media(walk, rng):
+    host = walk.host
+    since = host.mark()
+    host.send("cloud_disk " + MEDIA_NAME)
+    expect(host, r"^media_play_clicked$", since)
+    expect(host, r"^media_state playing$", since)
+    walk.model.share = "media"
+    moves = []
+    for _ in range(rng.randint(2, 4)):
+        # The menu offers 暂停 while it plays and 播放 while it is paused.
+        playing = latest(host, "media_state") == "playing"
+        move = rng.choice([m for m in MEDIA_MOVES if m != ("play" if playing else "pause")])
+        media_move(walk, host, move)
+        moves.append(move)
+    return "host shares %s and moves it: %s" % (MEDIA_NAME, ",".join(moves))
+
+
+def media_move(walk, host, move):
+    since = host.mark()
+    if move == "seek":
+        # A click on the footer's slider, as a person drags to a place.
+        step(host, "media hover 0", r"^media_done 1$")
+        x, y, width, height = where(host, "footer_view>QSlider")
+        walk.xdotool(["mousemove", "--sync", str(x + width * 3 // 4), str(y + height // 2),
+                      "click", "1"])
+        expect(host, r"^media_second ", since)
+        return
+    # The picture's context menu: 播放, 暂停, 快进, 快退.
+    line = step(host, "media %s 0" % move, r"^media_(done|missed) ")
+    if line.startswith("media_missed"):
+        raise ActionFailed("host found no %s in the media page's menu" % move)
+    if move in ("pause", "play"):
+        expect(host, r"^media_state %s$" % ("paused" if move == "pause" else "playing"), since)
+
+
+def share_screen_part(walk, rng):
+    host = walk.host
+    kind = rng.choice(("region", "window"))
+    since = host.mark()
+    host.send("share_screen " + kind)
+    line = expect(host, r"^screen_pick(ed|_missing)", since)
+    if line.startswith("screen_pick_missing"):
+        raise ActionFailed("the screen picker offers no %s" % kind)
+    if kind == "region":
+        # 开始共享 on the region's bar.
+        click(walk, host, "share_button")
+    expect(host, r"^screen_sharing 1$", since)
+    walk.model.share = "screen"
+    walk.model.screen_kind = kind
+    return "host shares a %s of its screen" % kind
+
+
+def has_room_window(walk):
+    return walk.has_desktop_tool() and bool(with_room_window(walk))
+
+
+ACTIONS.update({
+    "open_and_close_settings": (open_and_close_settings, 1, has_room_window),
+    "maximise_and_restore": (maximise_and_restore, 1, has_room_window),
+    "full_screen_and_back": (full_screen_and_back, 1,
+                             lambda w: has_room_window(w)
+                             and w.model.share in ("whiteboard", "document", "media")),
+    "share_document": (share_document, 2, lambda w: w.host_in_room() and w.model.share is None),
+    "share_media": (share_media, 2, lambda w: w.host_in_room() and w.model.share is None),
+    "share_screen_part": (share_screen_part, 1,
+                          lambda w: w.host_in_room() and w.model.share is None),
+})
+
+# name -> the patterns of error lines it may make a client write.
+# A client's start: a new home has no preference file, last user or
+# history; the local services do not serve the preference file
+# ("/apppref_v2/...": 400, tried five times).
+STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load failed",
+          r"LoadConferenceHistory, failed",
+          r"RetryHttpRequest.*status code: 400, has tried \d times, url: \S*/apppref_v2/")
+# A member who leaves has no room left for the layout to leave.
+LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
+EXPECTED_ERRORS = {
+    "leave_and_return": LEAVES,
+    "return_under_another_name": LEAVES,
+    "remove_student": LEAVES + STARTS,
+    "kill_and_restart": STARTS,
+    "end_and_schedule_again": LEAVES + STARTS,
+}

@@ -9,6 +9,8 @@ import signal
 import subprocess
 import time
 
+from soak_logs import LogReader
+
 POLL_S = 0.2
 
 
@@ -31,6 +33,8 @@ class Client:
         self.starts = 0
         self.uid = None
         self.nickname = name
+        # The libraries' log files (the demo's data folder, by program name).
+        self.logs = LogReader(os.path.join(self.home, "data", os.path.basename(driver), "logs"))
 
     # -- the process ---------------------------------------------------------
     def start(self, fresh_home=False):
@@ -45,7 +49,9 @@ class Client:
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_RUNTIME_DIR=self.home,
                    KIVO_HALLA_SETTINGS=self._services.settings,
                    KIVO_STRATA_RELAY="127.0.0.1:%d" % self._services.ports["relay"],
-                   DISPLAY=self._display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software")
+                   DISPLAY=self._display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software",
+                   # A screen share sends the desktop, the other clients' windows on it.
+                   DEMO_E2E_REAL_SCREEN="1")
         # The browser view's sandbox cannot run as root; nobody else turns it off.
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"

@@ -92,15 +92,16 @@
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
-// "minimise" front_steps.h's; "invite" invite_steps.h's; "idle"
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
+// "repaint" and "screen_frame" probe_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
 // Started with no arguments (the program's restart) it writes
 // restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
-// language before the login; the capture stand-in always shows its generated
-// screen.
+// language before the login; the capture stand-in shows its generated
+// screen unless DEMO_E2E_REAL_SCREEN is set.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -136,6 +137,7 @@
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
+#include "e2e_driver/probe_steps.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
@@ -448,8 +450,10 @@ int main(int argc, char** argv) {
     const QString role = args.at(1);
     const int roomType = roomTypeArg(args.value(host ? 4 : 6));
 
-    // Whatever display the run has, the screen shared is the generated one.
-    kivo_screencapture_fake_use_pattern(true);
+    // Whatever display the run has, the screen shared is the generated one,
+    // unless the run asks for its real screen (a walk over a desktop).
+    if (!qEnvironmentVariableIsSet("DEMO_E2E_REAL_SCREEN"))
+        kivo_screencapture_fake_use_pattern(true);
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
     char* demoArgv[] = {argv[0], nullptr};
@@ -538,6 +542,7 @@ int main(int argc, char** argv) {
     log_watch_steps::LogWatchSteps logWatch(&out);
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
+    probe_steps::ProbeSteps probes(&out, shots, role);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -685,6 +690,8 @@ int main(int argc, char** argv) {
                 // front_steps.h's own
             } else if (invite.handle(command)) {
                 // invite_steps.h's own
+            } else if (probes.handle(command)) {
+                // probe_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
@@ -702,6 +709,8 @@ int main(int argc, char** argv) {
                 share.closeShare();
             else if (command == "share_screen")
                 screenShare.shareScreen();
+            else if (command.startsWith("share_screen "))
+                screenShare.shareScreen(QString::fromUtf8(command.mid(13)));
             else if (command == "stop_screen")
                 screenShare.stopScreen();
             else if (command.startsWith("cloud_disk_upload "))
