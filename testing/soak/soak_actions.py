@@ -7,6 +7,7 @@ a seed replays the same walk. Each returns a short text of what it did, or
 raises ActionFailed with what did not come.
 """
 import random
+import re
 
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
@@ -284,7 +285,7 @@ EVERY_STEP = (
     r"KivoCurrentSharingModuleView::.*invalid sharing module, null$",
     # The local stores log a lookup of a key not stored yet (the caller
     # takes the absence), the data-centre's and the document library's.
-    r"\[KivoDataBaseOperation::ReadData\] error NotFound: $",
+    r"\[KivoDataBaseOperation::ReadData\] (error NotFound: |value is empty)$",
 )
 DECK_NAME = "soak_deck.pdf"
 DECK_PAGES = 3
@@ -293,17 +294,20 @@ SCREEN_SIZE = (1600, 1000)
 
 
 def where(client, name):
-    """The screen rectangle of the client's shown widget of that name."""
-    line = step(client, "where " + name, r"^where %s " % name)
+    """The screen rectangle of the client's shown widget of that name, and
+    its window's X ID."""
+    line = step(client, "where " + name, r"^where %s " % re.escape(name))
     parts = line.split()[2:]
     if parts == ["none"]:
         raise ActionFailed("%s shows no %s" % (client.name, name))
-    return tuple(int(part) for part in parts)
+    return tuple(int(part) for part in parts[:4]) + (parts[4],)
 
 
 def click(walk, client, name, repeat=1):
-    """A click (or a double click) on the middle of the widget, through X."""
-    x, y, width, height = where(client, name)
+    """A click (or a double click) on the middle of the widget, through X,
+    its window first brought to the front as a person's click on it does."""
+    x, y, width, height, window = where(client, name)
+    walk.xdotool(["windowactivate", "--sync", window])
     walk.xdotool(["mousemove", "--sync", str(x + width // 2), str(y + height // 2),
                   "click", "--repeat", str(repeat), "--delay", "80", "1"])
 
@@ -412,7 +416,8 @@ def media_move(walk, host, move):
     if move == "seek":
         # A click on the footer's slider, as a person drags to a place.
         step(host, "media hover 0", r"^media_done 1$")
-        x, y, width, height = where(host, "footer_view>QSlider")
+        x, y, width, height, window = where(host, "footer_view>QSlider")
+        walk.xdotool(["windowactivate", "--sync", window])
         walk.xdotool(["mousemove", "--sync", str(x + width * 3 // 4), str(y + height // 2),
                       "click", "1"])
         expect(host, r"^media_second ", since)
@@ -467,7 +472,14 @@ STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load fai
           r"RetryHttpRequest.*status code: 400, has tried \d times, url: \S*/apppref_v2/")
 # A member who leaves has no room left for the layout to leave.
 LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
+# A file's first opening misses the document library's cache.
+FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
+# Requests the services did not answer while they stalled are tried again.
+OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
 EXPECTED_ERRORS = {
+    "stall_services": OUTAGE,
+    "share_document": FIRST_OPENING,
+    "share_media": FIRST_OPENING,
     "leave_and_return": LEAVES,
     "return_under_another_name": LEAVES,
     "remove_student": LEAVES + STARTS,

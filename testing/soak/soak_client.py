@@ -50,8 +50,9 @@ class Client:
                    KIVO_HALLA_SETTINGS=self._services.settings,
                    KIVO_STRATA_RELAY="127.0.0.1:%d" % self._services.ports["relay"],
                    DISPLAY=self._display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software",
-                   # A screen share sends the desktop, the other clients' windows on it.
-                   DEMO_E2E_REAL_SCREEN="1")
+                   # A screen share sends the desktop, the other clients' windows
+                   # on it; the scripted user shows no window of its own there.
+                   DEMO_E2E_DESKTOP_WALK="1")
         # The browser view's sandbox cannot run as root; nobody else turns it off.
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"

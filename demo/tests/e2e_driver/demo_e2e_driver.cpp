@@ -101,7 +101,8 @@
 // restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
 // language before the login; the capture stand-in shows its generated
-// screen unless DEMO_E2E_REAL_SCREEN is set.
+// screen unless DEMO_E2E_DESKTOP_WALK is set (a walk over a desktop: the real
+// screen is shared, and the scripted user's own whiteboard view stays off it).
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -451,8 +452,10 @@ int main(int argc, char** argv) {
     const int roomType = roomTypeArg(args.value(host ? 4 : 6));
 
     // Whatever display the run has, the screen shared is the generated one,
-    // unless the run asks for its real screen (a walk over a desktop).
-    if (!qEnvironmentVariableIsSet("DEMO_E2E_REAL_SCREEN"))
+    // unless the run is a walk over a desktop: its real screen is shared,
+    // and the scripted user puts no window of its own on it.
+    const bool desktopWalk = qEnvironmentVariableIsSet("DEMO_E2E_DESKTOP_WALK");
+    if (!desktopWalk)
         kivo_screencapture_fake_use_pattern(true);
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
@@ -503,6 +506,8 @@ int main(int argc, char** argv) {
     member_list_watch::MemberListSteps memberList(&out, shots, role,
                                                   language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
+    if (desktopWalk)
+        whiteboard.keepViewOffScreen();
     whiteboard.watch();
     share_steps::ShareSteps share(&out, shots, role, &tiles);
     screen_share_steps::ScreenShareSteps screenShare(&out, shots, role,

@@ -1,7 +1,8 @@
 // What a walker outside the process needs to act on the windows through the
 // X server and to judge what they show:
-//   where <name> <x> <y> <w> <h>  "where <name>": the first shown widget of
-//                           that object name, in screen coordinates ("where
+//   where <name> <x> <y> <w> <h> <window>  "where <name>": the first shown
+//                           widget of that object name, in screen
+//                           coordinates, and its window's X ID ("where
 //                           <name> none" when none shows); "<name>><part>"
 //                           the first shown widget of that class or name
 //                           in it
@@ -77,12 +78,26 @@ class ProbeSteps : public QObject {
     }
 
   private:
-    // "<name>" or "<name>><part>": the first shown widget of that class or
+    // The first visible widget of that name (a toolbar keeps hidden copies
+    // of its buttons for the modes not shown).
+    static QWidget* visibleNamed(const QString& name) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QWidget* widget : window->findChildren<QWidget*>(name)) {
+                if (widget->isVisible())
+                    return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // "<name>" or "<name>><part>": the first visible widget of that class or
     // name inside the one of that name (for parts whose name or class is
     // not their own).
     static QWidget* located(const QString& name) {
         const QStringList parts = name.split('>');
-        QWidget* widget = room_watch::findShown(parts.first());
+        QWidget* widget = visibleNamed(parts.first());
         if (widget == nullptr || parts.size() < 2)
             return widget;
         for (QWidget* child : widget->findChildren<QWidget*>()) {
@@ -100,12 +115,13 @@ class ProbeSteps : public QObject {
             return;
         }
         const QPoint at = widget->mapToGlobal(QPoint(0, 0));
-        m_out->write(QStringLiteral("where %1 %2 %3 %4 %5")
+        m_out->write(QStringLiteral("where %1 %2 %3 %4 %5 %6")
                          .arg(name)
                          .arg(at.x())
                          .arg(at.y())
                          .arg(widget->width())
-                         .arg(widget->height()));
+                         .arg(widget->height())
+                         .arg(widget->window()->winId()));
     }
 
     void repaint() {
