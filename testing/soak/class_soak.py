@@ -11,6 +11,7 @@ usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
 """
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -182,6 +183,28 @@ class Walk:
         subprocess.run([self._desktop_tool] + arguments,
                        env=dict(os.environ, DISPLAY=self.desktop.display), check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def window_under_pointer(self):
+        """The X ID of the window the pointer is over, 0 for none."""
+        found = subprocess.run([self._desktop_tool, "getmouselocation", "--shell"],
+                               env=dict(os.environ, DISPLAY=self.desktop.display),
+                               capture_output=True, text=True, timeout=60)
+        values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
+        return int(values.get("WINDOW", "0"))
+
+    def parents_of(self, window):
+        """The window's ancestors below the root (a window manager's frame)."""
+        found = []
+        while True:
+            tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)],
+                                  env=dict(os.environ, DISPLAY=self.desktop.display),
+                                  capture_output=True, text=True, timeout=60).stdout
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+            if parent is None or root is None or parent.group(1) == root.group(1):
+                return found
+            window = int(parent.group(1), 16)
+            found.append(window)
 
     def wait(self, condition):
         complaint = soak_checks.wait_until(condition, soak_actions.STEP_DEADLINE_S)

@@ -303,13 +303,25 @@ def where(client, name):
     return tuple(int(part) for part in parts[:4]) + (parts[4],)
 
 
+# Where along a widget a click may land, from its middle out: another
+# program's window (a sharer's floating bar) may lie over part of it.
+CLICK_PLACES = (0.5, 0.3, 0.7, 0.15, 0.85)
+
+
 def click(walk, client, name, repeat=1):
-    """A click (or a double click) on the middle of the widget, through X,
-    its window first brought to the front as a person's click on it does."""
+    """A click (or a double click) on the widget, through X, its window first
+    brought to the front as a person's click on it does; at the first place
+    along it where the pointer is over its window."""
     x, y, width, height, window = where(client, name)
     walk.xdotool(["windowactivate", "--sync", window])
-    walk.xdotool(["mousemove", "--sync", str(x + width // 2), str(y + height // 2),
-                  "click", "--repeat", str(repeat), "--delay", "80", "1"])
+    own = {int(window)} | set(walk.parents_of(window))
+    for share in CLICK_PLACES:
+        at = (str(x + int(width * share)), str(y + height // 2))
+        walk.xdotool(["mousemove", "--sync"] + list(at))
+        if walk.window_under_pointer() in own:
+            walk.xdotool(["click", "--repeat", str(repeat), "--delay", "80", "1"])
+            return
+    raise ActionFailed("%s's %s lies under other windows" % (client.name, name))
 
 
 def with_room_window(walk):
@@ -476,9 +488,11 @@ LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
 # Requests the services did not answer while they stalled are tried again.
 OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
+# An upload's success is written at the fatal level (reported as a finding).
+UPLOADED = (r"\[onUploadRequest\] RSP, upload success!$",)
 EXPECTED_ERRORS = {
     "stall_services": OUTAGE,
-    "share_document": FIRST_OPENING,
+    "share_document": FIRST_OPENING + UPLOADED,
     "share_media": FIRST_OPENING,
     "leave_and_return": LEAVES,
     "return_under_another_name": LEAVES,

@@ -33,8 +33,9 @@
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
-//   notice_steps.h (reconnect_notice), front_steps.h (minimised) and
-//   invite_steps.h (invite_row, invite_copied)
+//   notice_steps.h (reconnect_notice), front_steps.h (minimised),
+//   invite_steps.h (invite_row, invite_copied) and probe_steps.h (where,
+//   repainted, repaint_missing, screen_frame)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -78,8 +79,8 @@
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows; "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
-// "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "share_close" share_steps.h's, "share_screen [screen|region|window]" and
+// "stop_screen" screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
