@@ -378,13 +378,26 @@ def soak_window(walk, client):
     return window
 
 
+MENU_DEADLINE_S = 30
+
+
+def from_share_menu(client, command, pattern):
+    """A step through the share menu, asked again once if nothing came of
+    it: another program's window coming up (a student's, joining) takes
+    the focus and closes the menu, and a person clicks the share tool again."""
+    try:
+        return step(client, command, pattern, MENU_DEADLINE_S)
+    except ActionFailed:
+        return step(client, command, pattern)
+
+
 def share_document(walk, rng):
     host = walk.host
     since = host.mark()
     if walk.deck_uploaded:
-        host.send("cloud_disk " + DECK_NAME)
+        from_share_menu(host, "cloud_disk " + DECK_NAME, r"^cloud_disk_shown ")
     else:
-        host.send("cloud_disk_upload " + walk.deck)
+        from_share_menu(host, "cloud_disk_upload " + walk.deck, r"^cloud_disk_uploading$")
         expect(host, r"^cloud_disk_uploaded$", since)
         walk.deck_uploaded = True
     expect(host, r"^cloud_disk_opened$", since)
@@ -409,7 +422,7 @@ MEDIA_MOVES = ("pause", "play", "forward", "rewind", "seek")
 def share_media(walk, rng):
     host = walk.host
     since = host.mark()
-    host.send("cloud_disk " + MEDIA_NAME)
+    from_share_menu(host, "cloud_disk " + MEDIA_NAME, r"^cloud_disk_shown ")
     expect(host, r"^media_play_clicked$", since)
     expect(host, r"^media_state playing$", since)
     walk.model.share = "media"

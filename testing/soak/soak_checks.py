@@ -7,7 +7,12 @@ that returns as soon as it holds:
   the room the services hold it in, it lists exactly their members, and its
   own microphone is what they record;
 - each client's PSS and open descriptors after the last step stay within
-  bounds of their values after the first round.
+  bounds of their values after the first round;
+and (check_more) every client paints each shown window again when asked;
+what each lists of the open shares, and its mode, is the services' record;
+while the host shares its whole screen a viewer's frame shows none of the
+host's own windows; no client wrote an error-level line the step's action
+(or the one before it) does not expect.
 """
 import json
 import subprocess
@@ -305,7 +310,6 @@ def own_windows_out(walk):
     if parts[1] == "none":
         return "%s shows no page of the host's screen" % viewer.name
     frame, size = parts[1], (int(parts[2]), int(parts[3]))
-    under = soak_pictures.solid(walk.desktop.background)
     for window, name, x, y, width, height in shown_windows(walk.host):
         if min(width, height) < soak_pictures.SMALLEST:
             continue
@@ -314,18 +318,22 @@ def own_windows_out(walk):
         if area is None or picture is None:
             continue
         own = soak_pictures.sample("-", data=picture)
-        if soak_pictures.shows(soak_pictures.sample(frame, area), own, under):
+        if soak_pictures.shows(soak_pictures.sample(frame, area), own):
             return "%s's frame %s shows the host's window %r at %d,%d %dx%d" % (
                 viewer.name, frame, name, x, y, width, height)
     return None
 
 
 def check_more(walk, name):
-    """The checks after each step beside check_all's."""
+    """The checks after each step beside check_all's. The error lines a step
+    expects may still come during the next one (a retry after an outage)."""
     import soak_actions
     repaints(walk)
     check_shares(walk)
     complaint = wait_until(lambda: own_windows_out(walk))
     if complaint is not None:
         raise ActionFailed(complaint)
-    check_logs(walk, soak_actions.EXPECTED_ERRORS.get(name, ()))
+    previous = getattr(walk, "previous_action", None)
+    check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
+    walk.previous_action = name

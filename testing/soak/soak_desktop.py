@@ -16,8 +16,8 @@ class Desktop:
         self._manager = None
         self._size = "%dx%dx24" % (width, height)
         self.display = None
-        # The root's colour: what a window left out of a shared screen
-        # leaves, told apart from the windows.
+        # The root's colour: an even ground where a window is left out of a
+        # shared screen and nothing else lies under it.
         self.background = (58, 125, 44)
 
     def start(self):

@@ -1,16 +1,21 @@
 """Whether a shared picture shows one of the sharer's own windows: the part
 of a viewer's received frame where the window lies on the screen, set
 beside the window's own picture, both scaled down to a few pixels
-(ImageMagick's convert does the scaling; the pixels are read as PPM).
+(ImageMagick's convert does the scaling; the pixels are read as PPM), by
+the correlation of their lightness: a dark list over a dark room window is
+as dark, but its rows of text are not where the window's are.
 
 A frame shows the whole screen scaled to fit its page and centred there.
 """
+import math
 import subprocess
 
-SAMPLE = (24, 8)
-# Mean difference of a channel, 0 to 255, under which two samples are the
-# same picture; and over which the window differs from what lies under it.
-SAME_BELOW = 12
+SAMPLE = (48, 24)
+# The correlation over which the frame's part is the window's picture.
+SAME_OVER = 0.6
+# A window more even than this (the variance of its lightness) has no
+# pattern to find: it is not judged.
+EVEN_UNDER = 50
 # Windows smaller than this are too few pixels in a scaled frame to judge.
 SMALLEST = 24
 
@@ -56,14 +61,6 @@ def window_picture(display, window):
     return result.stdout if result.returncode == 0 else None
 
 
-def solid(colour, size=SAMPLE):
-    return bytes(colour) * (size[0] * size[1])
-
-
-def difference(first, second):
-    return sum(abs(a - b) for a, b in zip(first, second)) / max(1, len(first))
-
-
 def frame_area(screen, frame_size, window):
     """Where a window of the screen lies in a frame of that size."""
     scale = min(frame_size[0] / screen[0], frame_size[1] / screen[1])
@@ -75,7 +72,27 @@ def frame_area(screen, frame_size, window):
     return area if area[2] >= 2 and area[3] >= 2 else None
 
 
-def shows(frame_sample, window_sample, under_sample):
-    """Whether the frame's area is the window rather than what lies under it."""
-    return (difference(frame_sample, window_sample) < SAME_BELOW
-            and difference(window_sample, under_sample) > SAME_BELOW)
+def lightness(sample_bytes):
+    return [sum(sample_bytes[i:i + 3]) / 3 for i in range(0, len(sample_bytes) - 2, 3)]
+
+
+def correlation(first, second):
+    """The two samples' correlation of lightness, -1 to 1 (0 when one is even)."""
+    a, b = lightness(first), lightness(second)
+    mean_a, mean_b = sum(a) / len(a), sum(b) / len(b)
+    spread_a = sum((x - mean_a) ** 2 for x in a)
+    spread_b = sum((y - mean_b) ** 2 for y in b)
+    if spread_a == 0 or spread_b == 0:
+        return 0.0
+    return sum((x - mean_a) * (y - mean_b) for x, y in zip(a, b)) / math.sqrt(spread_a * spread_b)
+
+
+def even(sample_bytes):
+    values = lightness(sample_bytes)
+    mean = sum(values) / len(values)
+    return sum((v - mean) ** 2 for v in values) / len(values) < EVEN_UNDER
+
+
+def shows(frame_sample, window_sample):
+    """Whether the frame's part shows the window's picture."""
+    return not even(window_sample) and correlation(frame_sample, window_sample) > SAME_OVER

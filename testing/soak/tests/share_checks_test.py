@@ -102,18 +102,27 @@ class FramePictureTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(soak_pictures.frame_area(screen, frame, window), area)
 
-    def test_a_frame_shows_the_window_only_where_its_picture_is_and_differs_from_the_desktop(self):
-        bar = bytes((30, 30, 30)) * 192
-        desktop = soak_pictures.solid((58, 125, 44))
+    def test_a_frame_shows_the_window_only_where_its_pattern_of_light_is(self):
+        width, height = soak_pictures.SAMPLE
+
+        def picture(light):
+            """RGB bytes of grey pixels, light(x, y) each."""
+            return bytes(value for y in range(height) for x in range(width)
+                         for value in (light(x, y),) * 3)
+        rows_of_text = picture(lambda x, y: 230 if y % 6 == 2 and 4 < x < 40 else 30)
+        other_rows = picture(lambda x, y: 230 if y % 6 == 4 and 10 < x < 30 else 32)
+        dark_ground = picture(lambda x, y: 32 + (x + y) % 2)
         cases = [
-            ("the bar in the frame", bar, bar, desktop, True),
-            ("the desktop where the bar is", desktop, bar, desktop, False),
-            ("a bar that looks like the desktop", desktop, desktop, desktop, False),
-            ("nearly the bar", bytes((36, 36, 36)) * 192, bar, desktop, True),
+            ("the list in the frame", rows_of_text, rows_of_text, True),
+            ("the list a little blurred and darker", picture(
+                lambda x, y: 180 if y % 6 == 2 and 4 < x < 40 else 40), rows_of_text, True),
+            ("a dark room window under the list", dark_ground, rows_of_text, False),
+            ("another window's rows", other_rows, rows_of_text, False),
+            ("an even window is not judged", dark_ground, picture(lambda x, y: 32), False),
         ]
-        for name, frame, window, under, shown in cases:
+        for name, frame, window, shown in cases:
             with self.subTest(name):
-                self.assertEqual(soak_pictures.shows(frame, window, under), shown)
+                self.assertEqual(soak_pictures.shows(frame, window), shown)
 
     def test_samples_a_crop_of_a_picture_through_convert(self):
         folder = tempfile.mkdtemp(prefix="soak-pictures.")
