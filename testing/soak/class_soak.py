@@ -251,6 +251,8 @@ class Walk:
         if self.first_figures is None:
             self.first_figures = soak_checks.figures(self)
         soak_checks.check_figures(self, self.first_figures, soak_checks.figures(self))
+        # While the clients still run: the figures are theirs.
+        self.figures_report = soak_checks.figures_text(self)
 
     def report(self, error):
         print("soak: FAILED at step %d with seed %d: %s" % (self.step_number, self.args.seed, error),
@@ -327,7 +329,7 @@ def main():
     if failed:
         return 1
     print("soak: passed %d steps with seed %d" % (walk.step_number, args.seed), flush=True)
-    print(soak_checks.figures_text(walk), flush=True)
+    print(walk.figures_report, flush=True)
     if not args.folder:
         shutil.rmtree(folder, ignore_errors=True)
     return 0

@@ -331,14 +331,26 @@ def with_room_window(walk):
             if not (client is walk.host and walk.model.share == "screen")]
 
 
+SETTINGS = "KivoSettingsContainer"
+
+
+def settings_shown(client):
+    line = step(client, "where " + SETTINGS, r"^where %s " % SETTINGS)
+    return not line.endswith(" none")
+
+
 def open_and_close_settings(walk, rng):
     client = rng.choice(with_room_window(walk))
-    # The settings key on the room window, through the X server.
-    step(client, "room_key q", r"^settings_front 1$")
-    # Its close button shares its name with every window's: the driver's
-    # click on the settings window's own.
+    # The settings key on the room window, through the X server (the
+    # driver's click on its title, then the key), the window in front first.
+    walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
+    step(client, "room_key q", r"^room_key q$")
+    walk.wait(lambda: None if settings_shown(client) else "%s shows no settings" % client.name)
+    # Its close button, found by the driver in the settings window (every
+    # window's has the same name), clicked through the X server.
     step(client, "close_settings", r"^settings_closed$")
-    expect(client, r"^settings_front 0$", 0)
+    walk.wait(lambda: "%s still shows its settings" % client.name
+              if settings_shown(client) else None)
     return "%s opens the settings and closes them" % client.name
 
 

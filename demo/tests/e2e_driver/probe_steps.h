@@ -1,7 +1,7 @@
 // What a walker outside the process needs to act on the windows through the
 // X server and to judge what they show:
 //   where <name> <x> <y> <w> <h> <window>  "where <name>": the first shown
-//                           widget of that object name, in screen
+//                           widget of that object name (else class), in screen
 //                           coordinates, and its window's X ID ("where
 //                           <name> none" when none shows); "<name>><part>"
 //                           the first shown widget of that class or name
@@ -79,14 +79,19 @@ class ProbeSteps : public QObject {
 
   private:
     // The first visible widget of that name (a toolbar keeps hidden copies
-    // of its buttons for the modes not shown).
+    // of its buttons for the modes not shown), else of that class.
     static QWidget* visibleNamed(const QString& name) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            for (QWidget* widget : window->findChildren<QWidget*>(name)) {
-                if (widget->isVisible())
-                    return widget;
+        const QByteArray className = name.toLatin1();
+        for (const bool byClass : {false, true}) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (!window->isVisible())
+                    continue;
+                for (QWidget* widget : window->findChildren<QWidget*>()) {
+                    const bool named = byClass ? widget->inherits(className.constData())
+                                               : widget->objectName() == name;
+                    if (named && widget->isVisible())
+                        return widget;
+                }
             }
         }
         return nullptr;
