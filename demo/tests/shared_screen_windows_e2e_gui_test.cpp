@@ -1,9 +1,10 @@
 // The sharer's own windows out of the screen it shares, end to end on an X
-// screen of the test's own: two demo clients share the real screen (a walk
-// over a desktop), the host shares it and opens the member list from the
-// floating bar, as a person does while sharing; the student's sharing area
-// must show the desktop where that list lies, never the list. A window of
-// the test's own, shown after the list, marks a frame taken after it.
+// screen of the test's own, in a meeting room and in a large class (each
+// has a member list of its own): two demo clients share the real screen (a
+// walk over a desktop), the host shares it and opens the member list from
+// the floating bar, as a person does while sharing; the student's sharing
+// area must show the desktop where that list lies, never the list. A window
+// of the test's own, shown after the list, marks a frame taken after it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -13,7 +14,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixtures/two_clients.h"
 #include "sorvelbase/tests/support/kept_shots.h"
@@ -60,14 +63,30 @@ QRect whereRect(const QString& value) {
                             : QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
 }
 
-class SharedScreenWindowsEndToEnd : public ::testing::Test {};
+struct ClassKind {
+    const char* name;
+    std::vector<std::string> hostArgs;  // the driver's room type and steps
+    bool begins;                        // the teacher starts the class first
+};
 
-TEST_F(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedScreen) {
-    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN", "DEMO_E2E_DESKTOP_WALK=1"});
+void PrintTo(const ClassKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class SharedScreenWindowsEndToEnd : public ::testing::TestWithParam<ClassKind> {};
+
+TEST_P(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedScreen) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN", "DEMO_E2E_DESKTOP_WALK=1"}, {},
+                                  GetParam().hostArgs);
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
     const auto both = [&] { return clients.both(); };
+    if (GetParam().begins) {
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
+            << both();
+    }
     // The student's frame of the host's screen, saved on asking; "" if none shows.
     int asked = 0;
     const auto frame = [&]() -> QImage {
@@ -128,7 +147,15 @@ TEST_F(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedS
     ASSERT_GT(listLight, 20) << "the list shows no text to look for";
     EXPECT_LT(lightPixels(seen.copy(area)), listLight / 2)
         << "the student's frame shows the host's member list; " << both();
-    sorvel_test::keepShot(seen, QStringLiteral("shared_screen_with_member_list.png"));
+    sorvel_test::keepShot(seen, QStringLiteral("shared_screen_with_member_list_%1.png")
+                                    .arg(QString::fromLatin1(GetParam().name)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Classes, SharedScreenWindowsEndToEnd,
+                         ::testing::Values(ClassKind{"meeting_room", {}, false},
+                                           ClassKind{"large_class", {"5", "start"}, true}),
+                         [](const ::testing::TestParamInfo<ClassKind>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
