@@ -80,7 +80,9 @@ class LogReader:
     def __init__(self, folder, keys=None):
         self.folder = folder
         self.keys = keys if keys is not None else code_keys()
-        self._offsets = {}  # file -> (inode, bytes read)
+        # Bytes read of each file by its inode: a file the rotation renames
+        # ("…1.txt" to "…2.txt") is read on from where it was.
+        self._offsets = {}
 
     def _files(self):
         try:
@@ -97,16 +99,16 @@ class LogReader:
             path = os.path.join(self.folder, name)
             try:
                 with open(path, "rb") as f:
-                    inode = os.fstat(f.fileno()).st_ino
-                    known, offset = self._offsets.get(name, (inode, 0))
-                    if known != inode or os.fstat(f.fileno()).st_size < offset:
-                        offset = 0  # rolled over: a new file under the name
+                    status = os.fstat(f.fileno())
+                    offset = self._offsets.get(status.st_ino, 0)
+                    if status.st_size < offset:
+                        offset = 0  # cut short: written anew
                     f.seek(offset)
                     chunk = f.read()
             except OSError:
                 continue
             whole = chunk[:chunk.rfind(b"\n") + 1]
-            self._offsets[name] = (inode, offset + len(whole))
+            self._offsets[status.st_ino] = offset + len(whole)
             for line in whole.split(b"\n")[:-1]:
                 found.append((name, unscramble_line(line, self.keys).decode("utf-8", "replace")))
         return found

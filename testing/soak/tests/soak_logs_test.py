@@ -42,6 +42,17 @@ class LogReaderTest(unittest.TestCase):
         # The data-centre logger's, the document library's, the gateway's.
         self.assertEqual(soak_logs.code_keys(), [b"k9v", b"kDv", b"kvg"])
 
+    def test_a_file_the_rotation_renames_is_read_on_and_its_successor_from_its_start(self):
+        reader = soak_logs.LogReader(self.folder)
+        reader.skip()
+        key = soak_logs.code_keys()[0]
+        app = os.path.join(self.folder, "kivoapplog1.txt")
+        os.rename(app, os.path.join(self.folder, "kivoapplog2.txt"))
+        with open(app, "wb") as f:
+            f.write(soak_logs.scramble(b"[2026-12-31 16:00:00.000] [app] [info] first", key) + b"\n")
+        self.assertEqual(reader.new_lines(),
+                         [("kivoapplog1.txt", "[2026-12-31 16:00:00.000] [app] [info] first")])
+
     def test_each_line_is_read_once_and_a_new_file_under_a_name_from_its_start(self):
         reader = soak_logs.LogReader(self.folder)
         reader.skip()
