@@ -185,13 +185,19 @@ class RecordSteps {
     }
 
     void noteTip(QWidget* tip, const QString& shown) {
-        if (!tip->isVisible() || shown.isEmpty() || m_tips.contains(shown))
+        if (!tip->isVisible() || shown.isEmpty())
             return;
-        m_tips.insert(shown);
-        m_out->write("record_tip " + tipKey(shown) + ' ' + shown);
-        save(tip->window());
-        if (shown == text("end_record") && !m_recordedPath.isEmpty())
+        if (!m_tips.contains(shown)) {
+            m_tips.insert(shown);
+            m_out->write("record_tip " + tipKey(shown) + ' ' + shown);
+            save(tip->window());
+        }
+        // Each recording's end shows the same words: its file is told once.
+        if (shown == text("end_record") && !m_recordedPath.isEmpty() &&
+            m_recordedPath != m_toldPath) {
+            m_toldPath = m_recordedPath;
             m_out->write("record_file " + m_recordedPath);
+        }
     }
 
     void save(QWidget* window) {
@@ -211,6 +217,7 @@ class RecordSteps {
     Step m_step = kIdle;
     int m_state = 0;
     QString m_recordedPath;
+    QString m_toldPath;
     QSet<QString> m_tips;
     int m_shotCount = 0;
 };
