@@ -12,6 +12,8 @@ import time
 from soak_logs import LogReader
 
 POLL_S = 0.2
+# Programs a client starts whose memory is not the client's.
+OTHER_PROGRAMS = ("KivoRecord",)
 
 
 class Client:
@@ -147,9 +149,12 @@ class Client:
 
     # -- the process's figures -----------------------------------------------
     def pss_kb(self):
-        """The proportional set size of the client and every process it started."""
+        """The proportional set size of the client and every process it started
+        but the local recorder, another program that runs only while it records."""
         total = 0
         for pid in _tree(self.process.pid):
+            if _command(pid) in OTHER_PROGRAMS:
+                continue
             try:
                 with open("/proc/%d/smaps_rollup" % pid) as f:
                     for line in f:
@@ -165,6 +170,14 @@ class Client:
             return len(os.listdir("/proc/%d/fd" % self.process.pid))
         except OSError:
             return 0
+
+
+def _command(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
 
 
 def _tree(top):
