@@ -11,6 +11,7 @@ usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
 """
 import argparse
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -24,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak_actions  # noqa: E402
 import soak_checks  # noqa: E402
 import soak_devices  # noqa: E402
+import soak_files  # noqa: E402
 from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
@@ -46,6 +48,9 @@ class Model:
         # Lines said while the host shared its screen: its room window, and
         # the chat in it, show again only once the share ends.
         self.unread_by_sharer = []
+        # What of the screen a "screen" share shares: "screen", "region" or
+        # "window".
+        self.screen_kind = "screen"
 
 
 class Walk:
@@ -63,13 +68,18 @@ class Walk:
         self.rate_watch = None
         self.first_figures = None
         self._desktop_tool = shutil.which("xdotool")
+        # The host's cloud disk keeps the deck once uploaded, class to class.
+        self.deck = os.path.join(folder, soak_actions.DECK_NAME)
+        self.deck_uploaded = False
 
     # -- starting --------------------------------------------------------------
     def start(self):
         display = self.desktop.start()
         if not self.desktop.has_window_manager():
             print("soak: no window manager (openbox) on the display", flush=True)
-        self.services = Services(self.folder)
+        media = soak_files.write_media(os.path.join(self.folder, soak_actions.MEDIA_NAME))
+        soak_files.write_deck(self.deck, soak_actions.DECK_PAGES)
+        self.services = Services(self.folder, media=media)
         self.rate_watch = soak_checks.RateWatch(self.services)
         self.rate_watch.start()
         self.host = Client("host", "host", self.args.driver, self.folder, self.services, display,
@@ -80,6 +90,7 @@ class Walk:
         for student in self.students:
             student.nickname = student.name.capitalize()
         self.new_class(first=True)
+        soak_checks.check_logs(self, soak_actions.STARTS)
 
     def new_class(self, first=False):
         """The host schedules a class and joins it; every student joins."""
@@ -173,6 +184,54 @@ class Walk:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return window
 
+    def xdotool(self, arguments):
+        """xdotool on the walk's display, as a person's pointer and keys."""
+        subprocess.run([self._desktop_tool] + arguments,
+                       env=dict(os.environ, DISPLAY=self.desktop.display), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+    def window_under_pointer(self):
+        """The X ID of the window the pointer is over, 0 for none."""
+        found = subprocess.run([self._desktop_tool, "getmouselocation", "--shell"],
+                               env=dict(os.environ, DISPLAY=self.desktop.display),
+                               capture_output=True, text=True, timeout=60)
+        values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
+        return int(values.get("WINDOW", "0"))
+
+    def parents_of(self, window):
+        """The window's ancestors below the root (a window manager's frame)."""
+        found = []
+        while True:
+            tree = subprocess.run(["xwininfo", "-tree", "-id", str(window)],
+                                  env=dict(os.environ, DISPLAY=self.desktop.display),
+                                  capture_output=True, text=True, timeout=60).stdout
+            parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree)
+            root = re.search(r"Root window id: (0x[0-9a-f]+)", tree)
+            if parent is None or root is None or parent.group(1) == root.group(1):
+                return found
+            window = int(parent.group(1), 16)
+            found.append(window)
+
+    def wait(self, condition):
+        complaint = soak_checks.wait_until(condition, soak_actions.STEP_DEADLINE_S)
+        if complaint is not None:
+            raise soak_actions.ActionFailed(complaint)
+
+    def room_window_geometry(self, client):
+        """(x, y, width, height) of the client's largest shown window."""
+        best = None
+        for _, _, x, y, width, height in soak_checks.shown_windows(client):
+            if best is None or width * height > best[2] * best[3]:
+                best = (x, y, width, height)
+        return best
+
+    def close_cloud_disk(self, client):
+        """The cloud-disk window's own close button, once a file opened."""
+        line = soak_actions.step(client, "where courseware_disk>title_close_button",
+                                 r"^where courseware_disk>title_close_button ")
+        if not line.endswith(" none"):
+            soak_actions.click(self, client, "courseware_disk>title_close_button")
+
     # -- the walk --------------------------------------------------------------
     def run(self):
         rng = soak_actions.new_rng(self.args.seed)
@@ -191,12 +250,15 @@ class Walk:
                                 % (self.step_number, name, said, time.monotonic() - began))
             print("soak: " + self.history[-1], flush=True)
             soak_checks.check_all(self)
+            soak_checks.check_more(self, name)
             if name not in kinds_done:
                 kinds_done.add(name)
                 self.first_figures = soak_checks.figures(self)
         if self.first_figures is None:
             self.first_figures = soak_checks.figures(self)
         soak_checks.check_figures(self, self.first_figures, soak_checks.figures(self))
+        # While the clients still run: the figures are theirs.
+        self.figures_report = soak_checks.figures_text(self)
 
     def report(self, error):
         print("soak: FAILED at step %d with seed %d: %s" % (self.step_number, self.args.seed, error),
@@ -276,7 +338,7 @@ def main():
     if failed:
         return 1
     print("soak: passed %d steps with seed %d" % (walk.step_number, args.seed), flush=True)
-    print(soak_checks.figures_text(walk), flush=True)
+    print(walk.figures_report, flush=True)
     if not args.folder:
         shutil.rmtree(folder, ignore_errors=True)
     return 0

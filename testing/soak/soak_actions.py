@@ -7,6 +7,7 @@ a seed replays the same walk. Each returns a short text of what it did, or
 raises ActionFailed with what did not come.
 """
 import random
+import re
 
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
@@ -274,3 +275,254 @@ def choose(walk, rng):
 
 def new_rng(seed):
     return random.Random(seed)
+
+
+# -- more actions: settings, window states, documents, media, regions -------
+# The error-level lines each action may make the clients write (patterns);
+# EVERY_STEP's may come with any step.
+EVERY_STEP = (
+    # The open-shares header asks for the current share on every list
+    # change, none included.
+    r"KivoCurrentSharingModuleView::.*invalid sharing module, null$",
+    # The local stores log a lookup of a key not stored yet (the caller
+    # takes the absence), the data-centre's and the document library's.
+    r"\[KivoDataBaseOperation::ReadData\] (error NotFound: |value is empty)$",
+)
+DECK_NAME = "soak_deck.pdf"
+DECK_PAGES = 3
+MEDIA_NAME = "soak_media.mp4"
+SCREEN_SIZE = (1600, 1000)
+
+
+def where(client, name):
+    """The screen rectangle of the client's shown widget of that name, and
+    its window's X ID."""
+    line = step(client, "where " + name, r"^where %s " % re.escape(name))
+    parts = line.split()[2:]
+    if parts == ["none"]:
+        raise ActionFailed("%s shows no %s" % (client.name, name))
+    return tuple(int(part) for part in parts[:4]) + (parts[4],)
+
+
+# Where along a widget a click may land, from its middle out: another
+# program's window (a sharer's floating bar) may lie over part of it.
+CLICK_PLACES = (0.5, 0.3, 0.7, 0.15, 0.85)
+
+
+def click(walk, client, name, repeat=1):
+    """A click (or a double click) on the widget, through X, its window first
+    brought to the front as a person's click on it does; at the first place
+    along it where the pointer is over its window."""
+    x, y, width, height, window = where(client, name)
+    walk.xdotool(["windowactivate", "--sync", window])
+    own = {int(window)} | set(walk.parents_of(window))
+    for share in CLICK_PLACES:
+        at = (str(x + int(width * share)), str(y + height // 2))
+        walk.xdotool(["mousemove", "--sync"] + list(at))
+        if walk.window_under_pointer() in own:
+            walk.xdotool(["click", "--repeat", str(repeat), "--delay", "80", "1"])
+            return
+    raise ActionFailed("%s's %s lies under other windows" % (client.name, name))
+
+
+def with_room_window(walk):
+    """The running clients that show their room window (a screen's sharer
+    does not)."""
+    return [client for client in walk.in_room()
+            if not (client is walk.host and walk.model.share == "screen")]
+
+
+SETTINGS = "KivoSettingsContainer"
+
+
+def settings_shown(client):
+    line = step(client, "where " + SETTINGS, r"^where %s " % SETTINGS)
+    return not line.endswith(" none")
+
+
+def open_and_close_settings(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    # The settings key on the room window, through the X server (the
+    # driver's click on its title, then the key), the window in front first.
+    walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
+    step(client, "room_key q", r"^room_key q$")
+    walk.wait(lambda: None if settings_shown(client) else "%s shows no settings" % client.name)
+    # Its close button, found by the driver in the settings window (every
+    # window's has the same name), clicked through the X server.
+    step(client, "close_settings", r"^settings_closed$")
+    walk.wait(lambda: "%s still shows its settings" % client.name
+              if settings_shown(client) else None)
+    return "%s opens the settings and closes them" % client.name
+
+
+def wait_geometry(walk, client, holds, what):
+    def check():
+        window = walk.room_window_geometry(client)
+        return None if window is not None and holds(window) else (
+            "%s's room window is not %s: %s" % (client.name, what, window))
+    walk.wait(check)
+
+
+def maximise_and_restore(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    before = walk.room_window_geometry(client)
+    click(walk, client, "kivo_title_bar", repeat=2)
+    wait_geometry(walk, client, lambda g: g[2] >= SCREEN_SIZE[0] - 10, "maximised")
+    click(walk, client, "kivo_title_bar", repeat=2)
+    wait_geometry(walk, client, lambda g: g[2] <= before[2] + 10, "back to %dx%d" % before[2:])
+    return "%s's room window maximised and restored by its title bar" % client.name
+
+
+def full_screen_and_back(walk, rng):
+    client = rng.choice(with_room_window(walk))
+    click(walk, client, "fullscreen_button")
+    wait_geometry(walk, client, lambda g: (g[2], g[3]) == SCREEN_SIZE, "full screen")
+    window = soak_window(walk, client)
+    walk.xdotool(["windowactivate", "--sync", window, "key", "--window", window, "Escape"])
+    wait_geometry(walk, client, lambda g: (g[2], g[3]) != SCREEN_SIZE, "out of full screen")
+    return "%s's room window goes full screen and back" % client.name
+
+
+def soak_window(walk, client):
+    import soak_checks  # the checks import this module
+    window = soak_checks.room_window_of(client)
+    if window is None:
+        raise ActionFailed("%s shows no room window" % client.name)
+    return window
+
+
+MENU_DEADLINE_S = 30
+
+
+def from_share_menu(client, command, pattern):
+    """A step through the share menu, asked again once if nothing came of
+    it: another program's window coming up (a student's, joining) takes
+    the focus and closes the menu, and a person clicks the share tool again."""
+    try:
+        return step(client, command, pattern, MENU_DEADLINE_S)
+    except ActionFailed:
+        return step(client, command, pattern)
+
+
+def share_document(walk, rng):
+    host = walk.host
+    since = host.mark()
+    if walk.deck_uploaded:
+        from_share_menu(host, "cloud_disk " + DECK_NAME, r"^cloud_disk_shown ")
+    else:
+        from_share_menu(host, "cloud_disk_upload " + walk.deck, r"^cloud_disk_uploading$")
+        expect(host, r"^cloud_disk_uploaded$", since)
+        walk.deck_uploaded = True
+    expect(host, r"^cloud_disk_opened$", since)
+    expect(host, r"^share_mode 2$", 0)
+    expect(host, r"^page_tools 1/%d$" % DECK_PAGES, since)
+    walk.model.share = "document"
+    walk.close_cloud_disk(host)
+    turns = []
+    for _ in range(rng.randint(1, 3)):
+        page = int(latest(host, "page_tools").split("/")[0])
+        forward = page < DECK_PAGES and (page == 1 or rng.random() < 0.7)
+        click(walk, host, "page_next" if forward else "page_previous")
+        page += 1 if forward else -1
+        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), since)
+        turns.append(page)
+    return "host shares %s and turns to pages %s" % (DECK_NAME, turns)
+
+
+MEDIA_MOVES = ("pause", "play", "forward", "rewind", "seek")
+
+
+def share_media(walk, rng):
+    host = walk.host
+    since = host.mark()
+    from_share_menu(host, "cloud_disk " + MEDIA_NAME, r"^cloud_disk_shown ")
+    expect(host, r"^media_play_clicked$", since)
+    expect(host, r"^media_state playing$", since)
+    walk.model.share = "media"
+    moves = []
+    for _ in range(rng.randint(2, 4)):
+        # The menu offers 暂停 while it plays and 播放 while it is paused.
+        playing = latest(host, "media_state") == "playing"
+        move = rng.choice([m for m in MEDIA_MOVES if m != ("play" if playing else "pause")])
+        media_move(walk, host, move)
+        moves.append(move)
+    return "host shares %s and moves it: %s" % (MEDIA_NAME, ",".join(moves))
+
+
+def media_move(walk, host, move):
+    since = host.mark()
+    if move == "seek":
+        # A click on the footer's slider, as a person drags to a place.
+        step(host, "media hover 0", r"^media_done 1$")
+        x, y, width, height, window = where(host, "footer_view>QSlider")
+        walk.xdotool(["windowactivate", "--sync", window])
+        walk.xdotool(["mousemove", "--sync", str(x + width * 3 // 4), str(y + height // 2),
+                      "click", "1"])
+        expect(host, r"^media_second ", since)
+        return
+    # The picture's context menu: 播放, 暂停, 快进, 快退.
+    line = step(host, "media %s 0" % move, r"^media_(done|missed) ")
+    if line.startswith("media_missed"):
+        raise ActionFailed("host found no %s in the media page's menu" % move)
+    if move in ("pause", "play"):
+        expect(host, r"^media_state %s$" % ("paused" if move == "pause" else "playing"), since)
+
+
+def share_screen_part(walk, rng):
+    host = walk.host
+    kind = rng.choice(("region", "window"))
+    since = host.mark()
+    host.send("share_screen " + kind)
+    line = expect(host, r"^screen_pick(ed|_missing)", since)
+    if line.startswith("screen_pick_missing"):
+        raise ActionFailed("the screen picker offers no %s" % kind)
+    if kind == "region":
+        # 开始共享 on the region's bar.
+        click(walk, host, "share_button")
+    expect(host, r"^screen_sharing 1$", since)
+    walk.model.share = "screen"
+    walk.model.screen_kind = kind
+    return "host shares a %s of its screen" % kind
+
+
+def has_room_window(walk):
+    return walk.has_desktop_tool() and bool(with_room_window(walk))
+
+
+ACTIONS.update({
+    "open_and_close_settings": (open_and_close_settings, 1, has_room_window),
+    "maximise_and_restore": (maximise_and_restore, 1, has_room_window),
+    "full_screen_and_back": (full_screen_and_back, 1,
+                             lambda w: has_room_window(w)
+                             and w.model.share in ("whiteboard", "document", "media")),
+    "share_document": (share_document, 2, lambda w: w.host_in_room() and w.model.share is None),
+    "share_media": (share_media, 2, lambda w: w.host_in_room() and w.model.share is None),
+    "share_screen_part": (share_screen_part, 1,
+                          lambda w: w.host_in_room() and w.model.share is None),
+})
+
+# name -> the patterns of error lines it may make a client write.
+# A client's start: a new home has no preference file, last user or
+# history; the local services do not serve the preference file
+# ("/apppref_v2/...": 400, tried five times).
+STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load failed",
+          r"LoadConferenceHistory, failed",
+          r"RetryHttpRequest.*status code: 400, has tried \d times, url: \S*/apppref_v2/")
+# A member who leaves has no room left for the layout to leave.
+LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
+# A file's first opening misses the document library's cache.
+FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
+# Requests the services did not answer while they stalled are tried again.
+OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
+# An upload's success is written at the fatal level (reported as a finding).
+UPLOADED = (r"\[onUploadRequest\] RSP, upload success!$",)
+EXPECTED_ERRORS = {
+    "stall_services": OUTAGE,
+    "share_document": FIRST_OPENING + UPLOADED,
+    "share_media": FIRST_OPENING,
+    "leave_and_return": LEAVES,
+    "return_under_another_name": LEAVES,
+    "remove_student": LEAVES + STARTS,
+    "kill_and_restart": STARTS,
+    "end_and_schedule_again": LEAVES + STARTS,
+}

@@ -8,7 +8,12 @@ that returns as soon as it holds:
   own microphone is what they record, and so is each member's camera as it
   shows it (soak_devices.py);
 - each client's PSS and open descriptors after the last step stay within
-  bounds of their values after the first round.
+  bounds of their values after the first round;
+and (check_more) every client paints each shown window again when asked;
+what each lists of the open shares, and its mode, is the services' record;
+while the host shares its whole screen a viewer's frame shows none of the
+host's own windows; no client wrote an error-level line the step's action
+(or the one before it) does not expect.
 """
 import json
 import subprocess
@@ -230,3 +235,107 @@ def figures_text(walk):
 
 
 __all__ = ["RateWatch", "check_all", "expect"]
+
+
+# -- more checks: repaints, shares, own windows, error lines ---------------
+def repaints(walk):
+    """Every running client paints each shown window again when asked."""
+    for client in walk.clients():
+        if not client.running():
+            continue
+        since = client.mark()
+        client.send("repaint")
+        line = client.wait_line(r"^repaint(ed|_missing) ", since, CHECK_DEADLINE_S)
+        if line is None:
+            raise ActionFailed("%s did not answer a repaint" % client.name)
+        if line.startswith("repaint_missing"):
+            raise ActionFailed("%s did not repaint %s" % (client.name, line.split(" ", 1)[1]))
+
+
+def shown_shares(client):
+    """The open shares a client lists, as "<type> <title>" rows."""
+    rows = latest(client, "open_shares")
+    return [] if rows in (None, "none") else rows.split("|")
+
+
+def recorded_shares(room):
+    return ["%d %s" % (share["type"], share["title"]) for share in room.get("shares", [])]
+
+
+def shares_agree(walk):
+    room = walk.services.rooms().get(walk.room) or {}
+    recorded = recorded_shares(room)
+    for client in walk.clients():
+        if not client.running():
+            continue
+        shown = shown_shares(client)
+        if shown != recorded:
+            return "%s lists the shares %s, the services hold %s" % (client.name, shown, recorded)
+        mode = latest(client, "share_mode")
+        if mode is not None and (mode == "2") != bool(room.get("current_share")):
+            return "%s is in mode %s, the services' current share is %r" % (
+                client.name, mode, room.get("current_share"))
+    return None
+
+
+def check_shares(walk):
+    complaint = wait_until(lambda: shares_agree(walk))
+    if complaint is not None:
+        raise ActionFailed(complaint)
+
+
+def check_logs(walk, expected):
+    """No client wrote an error-level line that none of the patterns expects."""
+    import soak_actions
+    import soak_logs
+    patterns = tuple(soak_actions.EVERY_STEP) + tuple(expected)
+    for client in walk.clients():
+        found = soak_logs.unexpected_errors(client.logs.new_lines(), patterns)
+        if found:
+            raise ActionFailed("%s wrote %d unexpected error lines, the first: %s: %s"
+                               % (client.name, len(found), found[0][0], found[0][1]))
+
+
+def own_windows_out(walk):
+    """While the host shares its whole screen, a viewer's frame shows none
+    of the host's own windows (its floating bar and the like)."""
+    import soak_actions
+    import soak_pictures
+    if walk.model.share != "screen" or getattr(walk.model, "screen_kind", "screen") != "screen":
+        return None
+    viewers = walk.students_in_room()
+    if not viewers:
+        return None
+    viewer = viewers[0]
+    line = soak_actions.step(viewer, "screen_frame", r"^screen_frame ")
+    parts = line.split()
+    if parts[1] == "none":
+        return "%s shows no page of the host's screen" % viewer.name
+    frame, size = parts[1], (int(parts[2]), int(parts[3]))
+    for window, name, x, y, width, height in shown_windows(walk.host):
+        if min(width, height) < soak_pictures.SMALLEST:
+            continue
+        area = soak_pictures.frame_area(soak_actions.SCREEN_SIZE, size, (x, y, width, height))
+        picture = soak_pictures.window_picture(walk.desktop.display, window)
+        if area is None or picture is None:
+            continue
+        own = soak_pictures.sample("-", data=picture)
+        if soak_pictures.shows(soak_pictures.sample(frame, area), own):
+            return "%s's frame %s shows the host's window %r at %d,%d %dx%d" % (
+                viewer.name, frame, name, x, y, width, height)
+    return None
+
+
+def check_more(walk, name):
+    """The checks after each step beside check_all's. The error lines a step
+    expects may still come during the next one (a retry after an outage)."""
+    import soak_actions
+    repaints(walk)
+    check_shares(walk)
+    complaint = wait_until(lambda: own_windows_out(walk))
+    if complaint is not None:
+        raise ActionFailed(complaint)
+    previous = getattr(walk, "previous_action", None)
+    check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
+    walk.previous_action = name

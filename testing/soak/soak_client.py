@@ -9,7 +9,11 @@ import signal
 import subprocess
 import time
 
+from soak_logs import LogReader
+
 POLL_S = 0.2
+# Programs a client starts whose memory is not the client's.
+OTHER_PROGRAMS = ("KivoRecord",)
 
 
 class Client:
@@ -31,6 +35,8 @@ class Client:
         self.starts = 0
         self.uid = None
         self.nickname = name
+        # The libraries' log files (the demo's data folder, by program name).
+        self.logs = LogReader(os.path.join(self.home, "data", os.path.basename(driver), "logs"))
 
     # -- the process ---------------------------------------------------------
     def start(self, fresh_home=False):
@@ -45,7 +51,10 @@ class Client:
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"), XDG_RUNTIME_DIR=self.home,
                    KIVO_HALLA_SETTINGS=self._services.settings,
                    KIVO_STRATA_RELAY="127.0.0.1:%d" % self._services.ports["relay"],
-                   DISPLAY=self._display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software")
+                   DISPLAY=self._display, QT_QPA_PLATFORM="xcb", QT_QUICK_BACKEND="software",
+                   # A screen share sends the desktop, the other clients' windows
+                   # on it; the scripted user shows no window of its own there.
+                   DEMO_E2E_DESKTOP_WALK="1")
         # The browser view's sandbox cannot run as root; nobody else turns it off.
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
@@ -140,9 +149,12 @@ class Client:
 
     # -- the process's figures -----------------------------------------------
     def pss_kb(self):
-        """The proportional set size of the client and every process it started."""
+        """The proportional set size of the client and every process it started
+        but the local recorder, another program that runs only while it records."""
         total = 0
         for pid in _tree(self.process.pid):
+            if _command(pid) in OTHER_PROGRAMS:
+                continue
             try:
                 with open("/proc/%d/smaps_rollup" % pid) as f:
                     for line in f:
@@ -158,6 +170,14 @@ class Client:
             return len(os.listdir("/proc/%d/fd" % self.process.pid))
         except OSError:
             return 0
+
+
+def _command(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
 
 
 def _tree(top):

@@ -16,6 +16,9 @@ class Desktop:
         self._manager = None
         self._size = "%dx%dx24" % (width, height)
         self.display = None
+        # The root's colour: an even ground where a window is left out of a
+        # shared screen and nothing else lies under it.
+        self.background = (58, 125, 44)
 
     def start(self):
         display_file = os.path.join(self._folder, "display")
@@ -36,8 +39,11 @@ class Desktop:
             time.sleep(0.1)
         if self.display is None:
             raise RuntimeError("no X server came up")
+        env = dict(os.environ, DISPLAY=self.display)
+        if shutil.which("xsetroot"):
+            subprocess.run(["xsetroot", "-solid", "#%02x%02x%02x" % self.background], env=env,
+                           check=False, timeout=30)
         if shutil.which("openbox"):
-            env = dict(os.environ, DISPLAY=self.display)
             self._manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
                                              stdout=subprocess.DEVNULL,
                                              stderr=subprocess.DEVNULL)

@@ -19,13 +19,13 @@ class ServicesError(RuntimeError):
 
 
 class Services:
-    def __init__(self, folder):
+    def __init__(self, folder, media=None):
         self.folder = folder
         self.settings = os.path.join(folder, "settings.json")
         self._log = open(os.path.join(folder, "services.log"), "w")
         self._process = subprocess.Popen(
             [soak_paths.PYTHON, soak_paths.LOCAL_SERVICES, "--tls", os.path.join(folder, "tls"),
-             "--settings", self.settings],
+             "--settings", self.settings] + (["--media", media] if media else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log,
             text=True, bufsize=1)
         self._lock = threading.Lock()

@@ -33,8 +33,9 @@
 //   chat_control, chat_control_triggered, chat_menu_shot) and stage_steps.h
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
-//   notice_steps.h (reconnect_notice), front_steps.h (minimised) and
-//   invite_steps.h (invite_row, invite_copied)
+//   notice_steps.h (reconnect_notice), front_steps.h (minimised),
+//   invite_steps.h (invite_row, invite_copied) and probe_steps.h (where,
+//   repainted, repaint_missing, screen_frame)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -81,8 +82,8 @@
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows ("list_shown 1|0" whether it shows, idle); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
-// "share_close" share_steps.h's, "share_screen" and "stop_screen"
-// screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "share_close" share_steps.h's, "share_screen [screen|region|window]" and
+// "stop_screen" screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
@@ -95,15 +96,17 @@
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
-// "minimise" front_steps.h's; "invite" invite_steps.h's; "idle"
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
+// "repaint" and "screen_frame" probe_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
 // Started with no arguments (the program's restart) it writes
 // restart_report.h's lines where DEMO_E2E_RESTART_REPORT says and ends.
 // DEMO_E2E_LANGUAGE ("zh_CN", "zh_TW", "en", "ja" or "ko") stores the UI
-// language before the login; the capture stand-in always shows its generated
-// screen.
+// language before the login; the capture stand-in shows its generated
+// screen unless DEMO_E2E_DESKTOP_WALK is set (a walk over a desktop: the real
+// screen is shared, and the scripted user's own whiteboard view stays off it).
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -139,6 +142,7 @@
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
+#include "e2e_driver/probe_steps.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
@@ -458,8 +462,12 @@ int main(int argc, char** argv) {
     const QString role = args.at(1);
     const int roomType = roomTypeArg(args.value(host ? 4 : 6));
 
-    // Whatever display the run has, the screen shared is the generated one.
-    kivo_screencapture_fake_use_pattern(true);
+    // Whatever display the run has, the screen shared is the generated one,
+    // unless the run is a walk over a desktop: its real screen is shared,
+    // and the scripted user puts no window of its own on it.
+    const bool desktopWalk = qEnvironmentVariableIsSet("DEMO_E2E_DESKTOP_WALK");
+    if (!desktopWalk)
+        kivo_screencapture_fake_use_pattern(true);
     // The start-up makes the application object, as in the program.
     KivoEntry entry;
     char* demoArgv[] = {argv[0], nullptr};
@@ -509,6 +517,8 @@ int main(int argc, char** argv) {
     member_list_watch::MemberListSteps memberList(&out, shots, role,
                                                   language.isEmpty() ? "default" : language);
     WhiteboardSteps whiteboard(host, &out, QStringLiteral("%1/%2_whiteboard.png").arg(shots, role));
+    if (desktopWalk)
+        whiteboard.keepViewOffScreen();
     whiteboard.watch();
     share_steps::ShareSteps share(&out, shots, role, &tiles);
     screen_share_steps::ScreenShareSteps screenShare(&out, shots, role,
@@ -548,6 +558,7 @@ int main(int argc, char** argv) {
     log_watch_steps::LogWatchSteps logWatch(&out);
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
+    probe_steps::ProbeSteps probes(&out, shots, role);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -699,6 +710,8 @@ int main(int argc, char** argv) {
                 // front_steps.h's own
             } else if (invite.handle(command)) {
                 // invite_steps.h's own
+            } else if (probes.handle(command)) {
+                // probe_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
@@ -720,6 +733,8 @@ int main(int argc, char** argv) {
                 share.closeShare();
             else if (command == "share_screen")
                 screenShare.shareScreen();
+            else if (command.startsWith("share_screen "))
+                screenShare.shareScreen(QString::fromUtf8(command.mid(13)));
             else if (command == "stop_screen")
                 screenShare.stopScreen();
             else if (command.startsWith("cloud_disk_upload "))

@@ -3,7 +3,10 @@
 // KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME):
 //   screen_picker <file>    "share_screen" (host): the share menu's screen
 //                           item opened the picker, saved with its tiles
-//   screen_picked           the first tile, then Share, clicked
+//   screen_picked           the first tile, then Share, clicked; with
+//                           "share_screen region" the region entry's tile,
+//                           with "share_screen window" the first window's
+//   screen_pick_missing <kind>  the picker offers no tile of that kind
 //   screen_sharing <0|1>    whether the own screen is shared, on a change
 //   screen_stop_confirmed   "stop_screen" (host): the floating bar's stop
 //                           button clicked and its dialog confirmed
@@ -76,7 +79,11 @@ class ScreenShareSteps {
         : m_out(out), m_sharing(out, "screen_sharing"), m_shares(out, "open_shares"),
           m_pictures(out, shots, role, language) {}
 
-    void shareScreen() { m_share = kOpenMenu; }
+    // "screen", "region" or "window": the picker's tile to choose.
+    void shareScreen(const QString& kind = QStringLiteral("screen")) {
+        m_kind = kind;
+        m_share = kOpenMenu;
+    }
     void stopScreen() { m_stop = kClickStop; }
 
     // Every 100 ms; the picture of the sharing area every fifth.
@@ -111,12 +118,32 @@ class ScreenShareSteps {
             if (pattern_probe::patternArea(picker->grab().toImage(), screenName()).isEmpty() &&
                 m_pickerClock.elapsed() < kThumbnailWaitMs)
                 return;
-            picker->items().first()->itemBtn()->click();
+            KivoThumbnailViewItem* tile = tileOfKind(picker);
+            if (tile == nullptr) {
+                m_share = kIdle;
+                m_out->write("screen_pick_missing " + m_kind);
+                return;
+            }
+            tile->itemBtn()->click();
             m_pictures.keep(picker, QStringLiteral("screen_picker"));
             picker->shareButton()->click();
             m_share = kIdle;
             m_out->write("screen_picked");
         }
+    }
+
+    // The list's tiles: the screens (IDs 1, 2, ...), the region entry (ID 0)
+    // and the windows (their X window IDs, far above the screens').
+    KivoThumbnailViewItem* tileOfKind(KivoShareThumbnailNSWindow* picker) const {
+        constexpr int kFirstWindowId = 0x1000;
+        for (KivoThumbnailViewItem* tile : picker->items()) {
+            const int id = tile->itemId();
+            if (m_kind == QLatin1String("region") ? id == 0
+                : m_kind == QLatin1String("window") ? id >= kFirstWindowId
+                                                     : true)
+                return tile;
+        }
+        return nullptr;
     }
 
     void stepStop() {
@@ -165,6 +192,7 @@ class ScreenShareSteps {
     bool m_menuOpened = false;
     Step m_share = kIdle;
     Step m_stop = kIdle;
+    QString m_kind = QStringLiteral("screen");
     QElapsedTimer m_pickerClock;
     int m_ticks = 0;
     bool m_painted = false;

@@ -66,6 +66,10 @@ class WhiteboardSteps : public QObject {
                 });
     }
 
+    // The view is drawn and grabbed but never put on the screen, where it
+    // would lie over the client's own windows (a walk over a desktop).
+    void keepViewOffScreen() { m_offScreen = true; }
+
     // The host makes its whiteboard once the room's library is up.
     void start() {
         if (!m_host)
@@ -150,6 +154,7 @@ class WhiteboardSteps : public QObject {
             return;
         m_view = std::make_unique<KivoWhiteboardView>();
         m_view->setObjectName(QStringLiteral("whiteboard_view"));
+        m_view->setAttribute(Qt::WA_DontShowOnScreen, m_offScreen);
         m_view->resize(1280, 720);
         m_view->setWhiteboardId(id);
         if (m_host)
@@ -182,5 +187,6 @@ class WhiteboardSteps : public QObject {
     QString m_lastInk;
     bool m_wanted = false;
     bool m_created = false;
+    bool m_offScreen = false;
     std::unique_ptr<KIVOWHITEBOARDVIEW::KivoWhiteboardView> m_view;
 };

@@ -245,5 +245,9 @@ class Rooms:
         return [{"room_id": room.room_id, "room_type": room.room_type,
                  "status": room.fields["status"], "seqs": dict(room.seqs),
                  "members": room.member_list(), "on_stage": room.on_stage(),
-                 "recording": getattr(room, "recording", None)}
+                 "recording": getattr(room, "recording", None),
+                 # The open shares, oldest first, and the current one's ID.
+                 "shares": [dict(share) for share in room.shares.shares]
+                 if hasattr(room, "shares") else [],
+                 "current_share": room.shares.current if hasattr(room, "shares") else ""}
                 for room in self._rooms.values()]

@@ -568,18 +568,27 @@ void KivoDesktopViewManager::showMemberListWindow(bool show) {
     if (entrance == nullptr)
         return;
     QScreen* screen = sharingScreen();
+    QWidget* window = nullptr;
     switch (entrance->roomConfig().conferenceType) {
         case RoomConfig::kConferenceTypeMeeting:
-            if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>())
+            if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>()) {
                 list->showWindow(show, screen);
+                window = list->window();
+            }
             break;
         case RoomConfig::kConferenceTypeLarge:
-            if (auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>())
+            if (auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>()) {
                 list->showWindow(show, screen);
+                window = list->window();
+            }
             break;
         default:
             break;
     }
+    // Opened over the shared screen, the list is the sharer's own window:
+    // the viewers must not see it, as they see neither the chat nor the bar.
+    if (show && window != nullptr)
+        filterWindowWhenScreenShare(window, true, true);
 }
 
 void KivoDesktopViewManager::addNeedFilterWindow() const {

@@ -1,0 +1,161 @@
+// The sharer's own windows out of the screen it shares, end to end on an X
+// screen of the test's own, in a meeting room and in a large class (each
+// has a member list of its own): two demo clients share the real screen (a
+// walk over a desktop), the host shares it and opens the member list from
+// the floating bar, as a person does while sharing; the student's sharing
+// area must show the desktop where that list lies, never the list. A window
+// of the test's own, shown after the list, marks a frame taken after it.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "fixtures/two_clients.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "testing/qt_wait.h"
+#include "testing/screen_colours.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+constexpr int kLight = 150;
+const QColor kMarker(200, 40, 90);
+
+// Where a rectangle of the screen lies in a frame that shows the screen
+// fitted and centred.
+QRect inFrame(const QRect& area, const QSize& screen, const QSize& frame) {
+    const double scale = std::min(double(frame.width()) / screen.width(),
+                                  double(frame.height()) / screen.height());
+    const double left = (frame.width() - screen.width() * scale) / 2;
+    const double top = (frame.height() - screen.height() * scale) / 2;
+    return QRect(int(left + area.x() * scale), int(top + area.y() * scale),
+                 int(area.width() * scale), int(area.height() * scale));
+}
+
+// The light pixels of a picture: the list's white text on its dark ground.
+int lightPixels(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            light += qGray(image.pixel(x, y)) > kLight ? 1 : 0;
+    }
+    return light;
+}
+
+bool near(QRgb pixel, const QColor& colour) {
+    return std::abs(qRed(pixel) - colour.red()) < 40 && std::abs(qGreen(pixel) - colour.green()) < 40 &&
+           std::abs(qBlue(pixel) - colour.blue()) < 40;
+}
+
+// The rectangle of a "where" line's "<name> <x> <y> <w> <h> <window>".
+QRect whereRect(const QString& value) {
+    const QStringList parts = value.split(' ');
+    return parts.size() < 6 ? QRect()
+                            : QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
+}
+
+struct ClassKind {
+    const char* name;
+    std::vector<std::string> hostArgs;  // the driver's room type and steps
+    bool begins;                        // the teacher starts the class first
+};
+
+void PrintTo(const ClassKind& kind, std::ostream* out) {
+    *out << kind.name;
+}
+
+class SharedScreenWindowsEndToEnd : public ::testing::TestWithParam<ClassKind> {};
+
+TEST_P(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedScreen) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN", "DEMO_E2E_DESKTOP_WALK=1"}, {},
+                                  GetParam().hostArgs);
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    if (GetParam().begins) {
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
+            << both();
+    }
+    // The student's frame of the host's screen, saved on asking; "" if none shows.
+    int asked = 0;
+    const auto frame = [&]() -> QImage {
+        student.process->WriteLine("screen_frame");
+        ++asked;
+        if (!kivo_testing::waitUntil([&] { return student.values("screen_frame").size() == asked; },
+                                     kDeadlineMs))
+            return QImage();
+        const QString line = student.lastValue("screen_frame");
+        return line == QLatin1String("none") ? QImage() : QImage(line.section(' ', 0, 0));
+    };
+
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << both();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !frame().isNull(); }, kDeadlineMs)) << both();
+
+    // The floating bar's 成员, then where its list shows.
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
+                                        kDeadlineMs))
+        << both();
+    host.process->WriteLine("where member_list_tableview");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !host.value("where").isEmpty(); }, kDeadlineMs))
+        << both();
+    const QRect list = whereRect(host.value("where"));
+    ASSERT_FALSE(list.isEmpty()) << host.value("where").toStdString();
+    const QImage listShown = kivo_testing::grabScreen(list);
+
+    // A marker of the test's own at the screen's far corner, clear of the list.
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    QWidget marker;
+    marker.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    marker.setAutoFillBackground(true);
+    QPalette palette = marker.palette();
+    palette.setColor(QPalette::Window, kMarker);
+    marker.setPalette(palette);
+    const QRect markerPlace(screen.width() - 120, screen.height() - 120, 100, 100);
+    marker.setGeometry(markerPlace);
+    marker.show();
+
+    QImage seen;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            seen = frame();
+            const QRect at = inFrame(markerPlace, screen, seen.size());
+            return !seen.isNull() && near(seen.pixel(at.center()), kMarker);
+        },
+        kDeadlineMs))
+        << "the marker never reached the student's frame: " << both();
+    // The list as the screen shows it, at the frame's scale, against the
+    // frame where it lies: the room window under it is dark there.
+    const QRect area = inFrame(list, screen, seen.size());
+    const int listLight = lightPixels(
+        listShown.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    ASSERT_GT(listLight, 20) << "the list shows no text to look for";
+    EXPECT_LT(lightPixels(seen.copy(area)), listLight / 2)
+        << "the student's frame shows the host's member list; " << both();
+    sorvel_test::keepShot(seen, QStringLiteral("shared_screen_with_member_list_%1.png")
+                                    .arg(QString::fromLatin1(GetParam().name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, SharedScreenWindowsEndToEnd,
+                         ::testing::Values(ClassKind{"meeting_room", {}, false},
+                                           ClassKind{"large_class", {"5", "start"}, true}),
+                         [](const ::testing::TestParamInfo<ClassKind>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,141 @@
+"""The soak's checks of what the clients show of the shares against the
+services' record, and of a sharer's window in a viewer's frame.
+
+run: /usr/bin/python3 -m unittest discover -s testing/soak/tests -p '*_test.py'
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import soak_checks  # noqa: E402
+import soak_pictures  # noqa: E402
+
+
+class ShownLines:
+    def __init__(self, name, lines, running=True):
+        self.name = name
+        self.lines = lines
+        self._running = running
+
+    def read(self):
+        return self.lines
+
+    def running(self):
+        return self._running
+
+
+class Services:
+    def __init__(self, room):
+        self.room = room
+
+    def rooms(self):
+        return {"r1": self.room}
+
+
+class Walk:
+    def __init__(self, room, clients):
+        self.room = "r1"
+        self.services = Services(room)
+        self._clients = clients
+
+    def clients(self):
+        return self._clients
+
+
+MEDIA = {"id": "r1-s1", "type": 3, "title": "soak_media.mp4"}
+BOARD = {"id": "r1-s2", "type": 1, "title": ""}
+
+
+class SharesAgreeTest(unittest.TestCase):
+    def test_each_client_lists_the_services_shares_in_order_and_their_mode(self):
+        cases = [
+            ("no share, nothing listed", {"shares": [], "current_share": ""},
+             ["open_shares none", "share_mode 1"], None),
+            ("no line yet, no share", {"shares": [], "current_share": ""}, [], None),
+            ("one share, listed, share mode", {"shares": [MEDIA], "current_share": "r1-s1"},
+             ["open_shares none", "open_shares 3 soak_media.mp4", "share_mode 2"], None),
+            ("two in order", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
+             ["open_shares 3 soak_media.mp4|1 ", "share_mode 2"], None),
+            ("a share the services closed still listed", {"shares": [], "current_share": ""},
+             ["open_shares 3 soak_media.mp4"],
+             "a lists the shares ['3 soak_media.mp4'], the services hold []"),
+            ("another order", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
+             ["open_shares 1 |3 soak_media.mp4"], "a lists the shares"),
+            ("video mode while a share is current", {"shares": [MEDIA], "current_share": "r1-s1"},
+             ["open_shares 3 soak_media.mp4", "share_mode 1"], "a is in mode 1"),
+            ("share mode with none current", {"shares": [MEDIA], "current_share": ""},
+             ["open_shares 3 soak_media.mp4", "share_mode 2"], "a is in mode 2"),
+        ]
+        for name, room, lines, complaint in cases:
+            with self.subTest(name):
+                found = soak_checks.shares_agree(Walk(room, [ShownLines("a", lines)]))
+                if complaint is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue(found is not None and found.startswith(complaint), found)
+
+    def test_a_client_that_does_not_run_is_not_asked(self):
+        walk = Walk({"shares": [MEDIA], "current_share": "r1-s1"},
+                    [ShownLines("gone", ["open_shares none"], running=False),
+                     ShownLines("b", ["open_shares 3 soak_media.mp4"])])
+        self.assertIsNone(soak_checks.shares_agree(walk))
+
+
+class FramePictureTest(unittest.TestCase):
+    def test_a_window_of_the_screen_lies_where_the_fitted_frame_shows_it(self):
+        screen = (1600, 1000)
+        cases = [
+            ("same size", (1600, 1000), (100, 200, 300, 40), (100, 200, 300, 40)),
+            ("half", (800, 500), (100, 200, 300, 40), (50, 100, 150, 20)),
+            ("a wide page: bars left and right", (1000, 500), (0, 0, 1600, 1000),
+             (100, 0, 800, 500)),
+            ("a tall page: bars above and below", (800, 1000), (0, 0, 1600, 1000),
+             (0, 250, 800, 500)),
+            ("too small to judge", (160, 100), (10, 10, 12, 12), None),
+        ]
+        for name, frame, window, area in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_pictures.frame_area(screen, frame, window), area)
+
+    def test_a_frame_shows_the_window_only_where_its_pattern_of_light_is(self):
+        width, height = soak_pictures.SAMPLE
+
+        def picture(light):
+            """RGB bytes of grey pixels, light(x, y) each."""
+            return bytes(value for y in range(height) for x in range(width)
+                         for value in (light(x, y),) * 3)
+        rows_of_text = picture(lambda x, y: 230 if y % 6 == 2 and 4 < x < 40 else 30)
+        other_rows = picture(lambda x, y: 230 if y % 6 == 4 and 10 < x < 30 else 32)
+        dark_ground = picture(lambda x, y: 32 + (x + y) % 2)
+        cases = [
+            ("the list in the frame", rows_of_text, rows_of_text, True),
+            ("the list a little blurred and darker", picture(
+                lambda x, y: 180 if y % 6 == 2 and 4 < x < 40 else 40), rows_of_text, True),
+            ("a dark room window under the list", dark_ground, rows_of_text, False),
+            ("another window's rows", other_rows, rows_of_text, False),
+            ("an even window is not judged", dark_ground, picture(lambda x, y: 32), False),
+        ]
+        for name, frame, window, shown in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_pictures.shows(frame, window), shown)
+
+    def test_samples_a_crop_of_a_picture_through_convert(self):
+        folder = tempfile.mkdtemp(prefix="soak-pictures.")
+        self.addCleanup(shutil.rmtree, folder)
+        picture = os.path.join(folder, "frame.png")
+        # Left half red, right half blue.
+        subprocess.run(["convert", "-size", "40x20", "xc:red", "-fill", "blue", "-draw",
+                        "rectangle 20,0 39,19", picture], check=True)
+        self.assertEqual(soak_pictures.sample(picture, (20, 0, 20, 20), size=(2, 1)),
+                         bytes((0, 0, 255)) * 2)
+        self.assertEqual(soak_pictures.sample(picture, (0, 0, 20, 20), size=(1, 1)),
+                         bytes((255, 0, 0)))
+
+
+if __name__ == "__main__":
+    unittest.main()
