@@ -1,8 +1,12 @@
-// Line breaks for a Chinese or Japanese text that does not fit one line:
-// the text is cut after its punctuation (，。、？！：；), where a line ends
-// between words and never inside one, as a label's own wrapping may. Lines
-// are filled up to `width`; a phrase wider than `width` stays for the
-// label's wrapping. Existing line breaks stay. Main thread (font metrics).
+// Line breaks for a text that does not fit one line, where a line ends
+// between words and never inside one, as a label's own wrapping may in
+// Chinese and Japanese (it breaks between any two of their characters). The
+// text is cut after its punctuation (，。、？！：；); a phrase still wider than
+// `width` is cut at its blanks, where its script changes (カメラの|プレビュー,
+// 言語の|変更は) and between Chinese characters but inside the texts' words
+// (成员, 生效 …). Lines are filled up to `width`; a word wider than that
+// stays whole on a line of its own. Existing line breaks stay. Main thread (font
+// metrics).
 #pragma once
 
 #include <QString>

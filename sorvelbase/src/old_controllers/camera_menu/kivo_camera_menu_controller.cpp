@@ -17,6 +17,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
+#include "common/widgets/phrase_breaks.h"
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
@@ -139,7 +140,11 @@ void KivoCameraMenuController::buildTree(QWidget* view) {
     errorLabel->setFixedWidth(185);
     errorLabel->setWordWrap(true);
     errorLabel->setAlignment(Qt::AlignCenter);
-    errorLabel->setText(KivoWordings::m_camera_preview_error);
+    // Wrapped between words (a label's own wrapping splits Japanese ones).
+    errorLabel->ensurePolished();
+    errorLabel->setText(phrase_breaks::breakAtPhrases(KivoWordings::m_camera_preview_error,
+                                                      QFontMetrics(errorLabel->font()),
+                                                      errorLabel->width()));
     errorRow->addStretch();
     errorRow->addWidget(errorLabel);
     errorRow->addStretch();

@@ -13,6 +13,7 @@
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
+#include "common/widgets/phrase_breaks.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -44,13 +45,41 @@ namespace {
 // Tightest tracking a caption is given to stay on one line, in pixels.
 constexpr qreal kTightestTracking = -2.0;
 
+// One width for every row, so that the fields of a page line up.
+constexpr int kRowLabelWidth = 70;
+
 // A row's caption. One a pixel or two too wide for the rows' shared width
 // would break and leave its last character alone (Chinese and Japanese break
 // anywhere): it is drawn a touch tighter instead, in whatever font the style
-// gives it. The rows keep their width, so the fields of a page line up and fit.
+// gives it. A longer one is wrapped between its words only.
 class RowLabel : public QLabel {
   public:
     using QLabel::QLabel;
+
+    void setCaption(const QString& caption) {
+        m_caption = caption;
+        fit();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange && !m_fitting)
+            fit();
+    }
+
+  private:
+    void fit() {
+        m_fitting = true;
+        setText(m_caption);
+        keepOnOneLineIfNearlyFits();
+        const QMargins frame = contentsMargins();
+        const QFontMetrics metrics(font());
+        const int room = kRowLabelWidth - frame.left() - frame.right();
+        if (metrics.horizontalAdvance(m_caption) > room)
+            setText(phrase_breaks::breakAtPhrases(m_caption, metrics, room));
+        m_fitting = false;
+    }
 
     void keepOnOneLineIfNearlyFits() {
         QFont font = this->font();
@@ -63,21 +92,11 @@ class RowLabel : public QLabel {
             if (tracking >= kTightestTracking)
                 font.setLetterSpacing(QFont::AbsoluteSpacing, tracking - 0.05);
         }
-        if (font == this->font())
-            return;
-        m_fitting = true;
-        setFont(font);
-        m_fitting = false;
+        if (font != this->font())
+            setFont(font);
     }
 
-  protected:
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange && !m_fitting)
-            keepOnOneLineIfNearlyFits();
-    }
-
-  private:
+    QString m_caption;
     bool m_fitting = false;
 };
 
@@ -86,22 +105,23 @@ class RowLabel : public QLabel {
 QLabel* rowLabel(QWidget* parent) {
     auto* label = new RowLabel(parent);
     label->setWordWrap(true);
-    // One width for every row, so that the fields of a page line up.
-    label->setFixedWidth(70);
+    label->setFixedWidth(kRowLabelWidth);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
 }
 
 void setRowLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    if (!label->wordWrap())
-        return;
     label->ensurePolished();
     if (auto* row = dynamic_cast<RowLabel*>(label))
-        row->keepOnOneLineIfNearlyFits();
+        row->setCaption(text);
+    else
+        label->setText(text);
+    if (!label->wordWrap())
+        return;
     const QRect lines =
         QFontMetrics(label->font())
-            .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap, text);
+            .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap,
+                          label->text());
     const QMargins margins = label->contentsMargins();
     label->setMinimumHeight(lines.height() + margins.top() + margins.bottom());
 }
