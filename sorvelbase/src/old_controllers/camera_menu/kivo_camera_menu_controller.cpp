@@ -17,7 +17,6 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
-#include "common/widgets/phrase_breaks.h"
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
@@ -33,6 +32,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_page_parts.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"

@@ -12,8 +12,9 @@
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QtMath>
 
-#include "common/widgets/phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -51,7 +52,9 @@ constexpr int kRowLabelWidth = 70;
 // A row's caption. One a pixel or two too wide for the rows' shared width
 // would break and leave its last character alone (Chinese and Japanese break
 // anywhere): it is drawn a touch tighter instead, in whatever font the style
-// gives it. A longer one is wrapped between its words only.
+// gives it. A longer one is wrapped between its words only, each line drawn
+// so; a word wider than that widens its caption, and the form's caption
+// column with it.
 class RowLabel : public QLabel {
   public:
     using QLabel::QLabel;
@@ -71,29 +74,40 @@ class RowLabel : public QLabel {
   private:
     void fit() {
         m_fitting = true;
-        setText(m_caption);
-        keepOnOneLineIfNearlyFits();
+        QFont font = this->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QFontMetrics metrics(font);
         const QMargins frame = contentsMargins();
-        const QFontMetrics metrics(font());
         const int room = kRowLabelWidth - frame.left() - frame.right();
-        if (metrics.horizontalAdvance(m_caption) > room)
-            setText(phrase_breaks::breakAtPhrases(m_caption, metrics, room));
+        QString shown = m_caption;
+        if (!mayTighten(metrics, shown, room))
+            shown = phrase_breaks::breakAtPhrases(m_caption, metrics, room);
+        QString widest;
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            if (metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest))
+                widest = line;
+        }
+        // A word too wide even drawn tighter takes the pixels it lacks.
+        const int overflow = metrics.horizontalAdvance(widest) - room;
+        const int gaps = qMax(1, widest.size() - 1);
+        const int widen = qMax(0, overflow + qFloor(kTightestTracking * gaps));
+        if (overflow > widen)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, -qreal(overflow - widen) / gaps - 0.05);
+        setFixedWidth(kRowLabelWidth + widen);
+        setText(shown);
+        if (font != this->font())
+            setFont(font);
         m_fitting = false;
     }
 
-    void keepOnOneLineIfNearlyFits() {
-        QFont font = this->font();
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        const QMargins frame = contentsMargins();
-        const int room = maximumWidth() - frame.left() - frame.right();
-        const int overflow = QFontMetrics(font).horizontalAdvance(text()) - room;
-        if (overflow > 0 && text().size() > 1 && !text().contains(QLatin1Char(' '))) {
-            const qreal tracking = -qreal(overflow) / (text().size() - 1);
-            if (tracking >= kTightestTracking)
-                font.setLetterSpacing(QFont::AbsoluteSpacing, tracking - 0.05);
-        }
-        if (font != this->font())
-            setFont(font);
+    // Whether `line` fits `room`, drawn a touch tighter where needed.
+    static bool mayTighten(const QFontMetrics& metrics, const QString& line, int room) {
+        const int overflow = metrics.horizontalAdvance(line) - room;
+        if (overflow <= 0)
+            return true;
+        if (line.size() < 2 || line.contains(QLatin1Char(' ')))
+            return false;
+        return -qreal(overflow) / (line.size() - 1) >= kTightestTracking;
     }
 
     QString m_caption;

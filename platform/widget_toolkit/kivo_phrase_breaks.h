@@ -17,4 +17,8 @@ namespace phrase_breaks {
 
 QString breakAtPhrases(const QString& text, const QFontMetrics& metrics, int width);
 
+// Whether `text` has Chinese characters or kana, whose words a label's own
+// wrapping may split.
+bool hasChineseOrJapanese(const QString& text);
+
 }  // namespace phrase_breaks

@@ -1,4 +1,4 @@
-#include "common/widgets/phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 
 #include <QFontMetrics>
 #include <QStringList>
@@ -139,6 +139,15 @@ QString breakAtPhrases(const QString& text, const QFontMetrics& metrics, int wid
     for (QString& line : lines)
         line = breakLine(line, metrics, width);
     return lines.join(QLatin1Char('\n'));
+}
+
+bool hasChineseOrJapanese(const QString& text) {
+    for (const QChar c : text) {
+        const Kind kind = kindOf(c);
+        if (kind == Kind::kHan || kind == Kind::kHiragana || kind == Kind::kKatakana)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace phrase_breaks
