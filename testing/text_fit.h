@@ -154,13 +154,14 @@ inline QString labelMisfit(const QLabel* label) {
         needed.setHeight(needed.height() - qMax(0, metrics.leading()));
     else
         needed.setHeight(metrics.tightBoundingRect(text).height());
-    if (const QString misfit = misfitOf(needed.size(), room.size()); !misfit.isEmpty())
-        return misfit;
+    // A word broken over two lines is told first: it is what a reader sees.
     if (label->wordWrap())
         if (const QString fault = text_breaks::breakFault(text, label->font(), room.width(),
                                                           room.width() + freeWidthBeside(label));
             !fault.isEmpty())
             return QStringLiteral("%1 in %2").arg(fault, sizeText(room.size()));
+    if (const QString misfit = misfitOf(needed.size(), room.size()); !misfit.isEmpty())
+        return misfit;
     const QRect drawn =
         QStyle::alignedRect(label->layoutDirection(), label->alignment(), needed.size(), room);
     if (visiblePart(label, drawn) != drawn)
