@@ -33,6 +33,16 @@ Kind kindOf(QChar c) {
     }
 }
 
+bool opensWord(QChar c) {
+    return c.category() == QChar::Punctuation_Open ||
+           c.category() == QChar::Punctuation_InitialQuote;
+}
+
+bool closesWord(QChar c) {
+    return c.category() == QChar::Punctuation_Close ||
+           c.category() == QChar::Punctuation_FinalQuote || c.category() == QChar::Punctuation_Other;
+}
+
 // `line` cut after each character for which `endsPiece(i)` holds.
 template <class EndsPiece>
 QStringList piecesOf(const QString& line, EndsPiece endsPiece) {
@@ -72,7 +82,10 @@ const QStringList& hanWords() {
         QStringLiteral("无法"),     QStringLiteral("無法"),   QStringLiteral("是否"),
         QStringLiteral("其他"),     QStringLiteral("変更"),   QStringLiteral("再起動"),
         QStringLiteral("接続"),     QStringLiteral("確認"),   QStringLiteral("快捷键"),
-        QStringLiteral("快捷鍵"),
+        QStringLiteral("快捷鍵"),   QStringLiteral("结束"),   QStringLiteral("結束"),
+        QStringLiteral("离开"),     QStringLiteral("離開"),   QStringLiteral("会议"),
+        QStringLiteral("會議"),     QStringLiteral("课堂"),   QStringLiteral("課堂"),
+        QStringLiteral("共享"),     QStringLiteral("分享"),
     };
     return words;
 }
@@ -93,6 +106,10 @@ QStringList wordsOf(const QString& phrase) {
     int wordEnd = 0;
     return piecesOf(phrase, [&](int i) {
         if (i + 1 >= phrase.size())
+            return false;
+        // Punctuation stays with its word: a closing one before it, an
+        // opening one after it.
+        if (closesWord(phrase.at(i + 1)) || opensWord(phrase.at(i)))
             return false;
         const Kind here = kindOf(phrase.at(i));
         const Kind next = kindOf(phrase.at(i + 1));
