@@ -3,9 +3,11 @@
 // the room its widget gives it (the contents rectangle of a label; a
 // button's box less its style's frame and padding, its icon and the gap
 // beside it), and against what its parents leave visible; and every visible
-// menu against the width its items ask for. A caption shortened with an
-// ellipsis counts as whole when its tool tip holds the full text. Main
-// thread.
+// menu against the width its items ask for. A wrapped label or cell keeps
+// its words whole and a few words on one line (testing/text_breaks.h); a
+// cell is never cut in height. A caption shortened with an ellipsis counts
+// as whole when its tool tip holds the full text and the full text would not
+// fit where it stands. Main thread.
 #pragma once
 
 #include <QAbstractButton>
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QItemDelegate>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -31,6 +34,8 @@
 #include <QWidget>
 #include <QWidgetAction>
 #include <QtMath>
+
+#include "testing/text_breaks.h"
 
 namespace text_fit {
 
@@ -91,6 +96,33 @@ inline QRect visiblePart(const QWidget* widget, QRect area) {
     return area;
 }
 
+// The least gap a caption keeps from the widget beside it.
+constexpr int kNeighbourGap = 4;
+
+// The width left free on the right of `widget` in its parent: up to the
+// nearest visible sibling level with it, else to the parent's layout edge.
+inline int freeWidthBeside(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (parent == nullptr || widget->isWindow())
+        return 0;
+    const QRect own = widget->geometry();
+    const int edge = parent->layout() != nullptr ? parent->layout()->contentsRect().right()
+                                                 : parent->contentsRect().right();
+    int right = edge;
+    for (const QObject* child : parent->children()) {
+        auto* sibling = qobject_cast<const QWidget*>(child);
+        if (sibling == nullptr || sibling == widget || sibling->isWindow() || !sibling->isVisible())
+            continue;
+        const QRect other = sibling->geometry();
+        if (other.bottom() < own.top() || other.top() > own.bottom() || other.left() <= own.left())
+            continue;
+        right = qMin(right, other.left() - 1);
+    }
+    if (right < edge)
+        right -= kNeighbourGap;
+    return qMax(0, right - own.right());
+}
+
 // The text a label shows, as plain text.
 inline QString labelText(const QLabel* label) {
     const bool rich = label->textFormat() == Qt::RichText ||
@@ -122,6 +154,12 @@ inline QString labelMisfit(const QLabel* label) {
         needed.setHeight(needed.height() - qMax(0, metrics.leading()));
     else
         needed.setHeight(metrics.tightBoundingRect(text).height());
+    // A word broken over two lines is told first: it is what a reader sees.
+    if (label->wordWrap())
+        if (const QString fault = text_breaks::breakFault(text, label->font(), room.width(),
+                                                          room.width() + freeWidthBeside(label));
+            !fault.isEmpty())
+            return QStringLiteral("%1 in %2").arg(fault, sizeText(room.size()));
     if (const QString misfit = misfitOf(needed.size(), room.size()); !misfit.isEmpty())
         return misfit;
     const QRect drawn =
@@ -239,50 +277,88 @@ inline QString menuMisfit(const QMenu* menu, QString* text) {
     return QStringLiteral("menu needs %1 wide in %2").arg(needed).arg(menu->width());
 }
 
-// Empty when a table cell's text is drawn whole, else its size against the
-// cell's: laid out as the item delegates lay it out (wrapped where the view
-// wraps, within the cell less the delegate's margins), which shorten a text
-// that does not fit to one elided line. A text wrapped inside a word
-// ("频道名" over "称") is not whole either: lines break at blanks only.
-inline QString cellMisfit(const QTableView* table, const QModelIndex& index) {
+// The width a table leaves unused beside its columns.
+inline int unusedWidth(const QTableView* table) {
+    int columns = 0;
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        columns += table->isColumnHidden(column) ? 0 : table->columnWidth(column);
+    return qMax(0, table->viewport()->width() - columns);
+}
+
+// How a table cell's text is drawn: laid out as the item delegates lay it
+// out (a line break a hard one, wrapped at word boundaries where the view
+// wraps, within the cell less the delegate's margins and the grid's line).
+// The delegates shorten a text too wide for its cell to one elided line, and
+// cut one too tall.
+struct CellFit {
+    QString brokenWord;  // why its lines break inside a word, or ""
+    int extraWidth = 0;  // how much wider than its cell it is
+    bool tooTall = false;
+    QString sizes;       // what it needs in what
+};
+
+inline CellFit cellFit(const QTableView* table, const QModelIndex& index) {
+    CellFit fit;
     const QString text = index.data().toString();
     if (text.isEmpty())
-        return QString();
+        return fit;
     const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
-    const QRect room = table->visualRect(index).adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(text, table->font());
+    const int grid = table->showGrid() ? 1 : 0;
+    const QRect room = table->visualRect(index).adjusted(margin, 0, -margin - grid, -grid);
+    QString drawn = text;
+    drawn.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(drawn, table->font());
     QTextOption option;
     option.setWrapMode(table->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
     layout.setTextOption(option);
     qreal height = 0;
     qreal width = 0;
-    QString brokenWord;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(room.width());
         line.setPosition(QPointF(0, height));
         height += line.height();
         width = qMax(width, line.naturalTextWidth());
-        const int start = line.textStart();
-        if (start > 0 && brokenWord.isEmpty() && !text.at(start - 1).isSpace() &&
-            !text.at(start).isSpace())
-            brokenWord = text.mid(start - 1, 2);
     }
     layout.endLayout();
-    if (!brokenWord.isEmpty())
-        return QStringLiteral("breaks inside a word ('%1') in %2")
-            .arg(brokenWord, sizeText(room.size()));
-    if (width <= room.width() && height <= room.height())
+    if (table->wordWrap())
+        fit.brokenWord = text_breaks::breakFault(text, table->font(), room.width(),
+                                                 room.width() + unusedWidth(table));
+    fit.extraWidth = qMax(0, qCeil(width) - room.width());
+    // The lines keep clear of the cell's first and last rows of pixels,
+    // where borders are drawn (tall glyphs reach their lines' tops).
+    fit.tooTall = qCeil(height) > room.height() - 2;
+    fit.sizes = QStringLiteral("needs %1x%2 in %3")
+                    .arg(qCeil(width))
+                    .arg(qCeil(height))
+                    .arg(sizeText(room.size()));
+    return fit;
+}
+
+// Empty when a cell's text is drawn whole, else why not. A text wrapped
+// inside a word ("频道名" over "称") or cut in height is never whole; one
+// shortened is where its tool tip holds it and its table has no room left
+// to widen its column.
+inline QString cellMisfit(const QTableView* table, const QModelIndex& index) {
+    const CellFit fit = cellFit(table, index);
+    if (!fit.brokenWord.isEmpty())
+        return QStringLiteral("%1, %2").arg(fit.brokenWord, fit.sizes);
+    if (fit.tooTall)
+        return QStringLiteral("cut in height: %1").arg(fit.sizes);
+    if (fit.extraWidth == 0)
         return QString();
-    return QStringLiteral("needs %1x%2 in %3")
-        .arg(qCeil(width))
-        .arg(qCeil(height))
-        .arg(sizeText(room.size()));
+    const bool tipHoldsIt = index.data(Qt::ToolTipRole).toString() == index.data().toString();
+    if (!tipHoldsIt)
+        return fit.sizes;
+    if (fit.extraWidth <= unusedWidth(table))
+        return QStringLiteral("shortened though the table leaves %1 unused: %2")
+            .arg(unusedWidth(table))
+            .arg(fit.sizes);
+    return QString();
 }
 
 // The cells of a table drawn by the classic item delegate (which draws each
-// cell's text as cellMisfit lays it out) that are not whole; a cell whose
-// tool tip holds its whole text may be shortened.
+// cell's text as cellFit lays it out) that are not whole.
 inline void collectCellFaults(const QTableView* table, const QString& state, QStringList* out) {
     if (qobject_cast<const QItemDelegate*>(table->itemDelegate()) == nullptr ||
         table->model() == nullptr)
@@ -294,17 +370,33 @@ inline void collectCellFaults(const QTableView* table, const QString& state, QSt
             if (table->isRowHidden(row) || table->isColumnHidden(column))
                 continue;
             const QString misfit = cellMisfit(table, index);
-            const QString text = index.data().toString();
-            if (misfit.isEmpty() || (!misfit.startsWith(QLatin1String("breaks")) &&
-                                     index.data(Qt::ToolTipRole).toString() == text))
+            if (misfit.isEmpty())
                 continue;
             out->append(QStringLiteral("%1: %2 cell %3,%4 '%5' %6")
                             .arg(state, nameOf(table))
                             .arg(row)
                             .arg(column)
-                            .arg(text, misfit));
+                            .arg(index.data().toString(), misfit));
         }
     }
+}
+
+// Empty unless `shown`, a shortening of `whole`, is shortened though the
+// whole text fits where it stands: in the room its widget leaves beside the
+// shown text (a label's) and the width free beside the widget.
+inline QString shortenedWithRoom(const QWidget* widget, const QString& shown, const QString& whole) {
+    const QFontMetrics metrics(widget->font());
+    const int extra = metrics.horizontalAdvance(whole) - metrics.horizontalAdvance(shown);
+    int slack = 0;
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        slack = qMax(0, label->contentsRect().width() - metrics.horizontalAdvance(shown));
+    const int free = freeWidthBeside(widget);
+    if (extra > slack + free)
+        return QString();
+    return QStringLiteral("shortened though %1 more would show the whole text ('%2') and %3 are free")
+        .arg(extra)
+        .arg(whole)
+        .arg(slack + free);
 }
 
 // The faults of `widget` and its visible children, as
@@ -332,9 +424,13 @@ inline void collectFaults(const QWidget* widget,
         collectCellFaults(table, state, out);
     }
     if (!text.trimmed().isEmpty() && misfit.isEmpty() && isShortened(text) &&
-        !whole.contains(text) && !tooltipHoldsWhole(text, widget->toolTip()))
-        misfit = QStringLiteral("shortened without the whole text as tool tip ('%1')")
-                     .arg(widget->toolTip());
+        !whole.contains(text)) {
+        if (!tooltipHoldsWhole(text, widget->toolTip()))
+            misfit = QStringLiteral("shortened without the whole text as tool tip ('%1')")
+                         .arg(widget->toolTip());
+        else
+            misfit = shortenedWithRoom(widget, text, widget->toolTip());
+    }
     if (!misfit.isEmpty())
         out->append(QStringLiteral("%1: %2 '%3' %4").arg(state, nameOf(widget), text, misfit));
     for (const QObject* child : widget->children()) {

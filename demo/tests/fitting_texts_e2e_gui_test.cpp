@@ -2,16 +2,20 @@
 // languages, end to end against the local services: a host in its room reads
 // the demo's settings window, every page of the room's settings window, the
 // cloud disk's upload menu, the member list with its buttons and its control
-// pop-up as a person reads them. Every caption and table cell is whole, every
-// ticked check box of the pop-up shows a tick, and the pop-up has no light
-// corners.
+// pop-up, the camera menu and the end dialog as a person reads them; a host
+// of a large class reads its end dialog, and one in the class list the
+// question a new language asks. Every caption and table cell is whole, its words unbroken and a few
+// words on one line, every ticked check box of the pop-up shows a tick, and
+// the pop-up has no light corners.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fixtures/lone_host.h"
 #include "testing/qt_wait.h"
@@ -22,7 +26,9 @@ constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 class FittingTextsEndToEnd : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(m_lone.start({}, GetParam())); }
+    void start(const std::vector<std::string>& extra) {
+        ASSERT_NO_FATAL_FAILURE(m_lone.start(extra, GetParam()));
+    }
     void TearDown() override { m_lone.stop(); }
 
     // Reads `what` and answers its faults, one line each.
@@ -44,9 +50,10 @@ class FittingTextsEndToEnd : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
+    ASSERT_NO_FATAL_FAILURE(start({}));
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
-    for (const char* what :
-         {"demo_settings", "settings", "upload_menu", "member_more", "member_panel"})
+    for (const char* what : {"demo_settings", "settings", "upload_menu", "member_more",
+                             "member_panel", "camera_menu", "end_dialog"})
         EXPECT_EQ(faultsOf(what).join('\n').toStdString(), "") << what;
     const QStringList ticks =
         m_lone.host->value("ticks member_more").split(' ', Qt::SkipEmptyParts);
@@ -54,6 +61,25 @@ TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
     EXPECT_GT(ticks.at(0).toInt(), 0) << "a room allows something from the start";
     EXPECT_EQ(ticks.at(1), ticks.at(0)) << "each ticked box shows its tick";
     EXPECT_EQ(m_lone.host->value("corners member_more"), "0") << "the pop-up's corners are its own";
+}
+
+TEST_P(FittingTextsEndToEnd, ALargeClassEndDialogIsWhole) {
+    ASSERT_NO_FATAL_FAILURE(start({"5", "start"}));
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return m_lone.host->has("started"); }, kDeadlineMs))
+        << m_lone.report();
+    EXPECT_EQ(faultsOf("end_dialog").join('\n').toStdString(), "");
+}
+
+TEST_P(FittingTextsEndToEnd, TheQuestionOfANewLanguageBreaksBetweenWords) {
+    ASSERT_NO_FATAL_FAILURE(start({"1", "stay"}));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return m_lone.host->has("class_list_stay"); }, kDeadlineMs))
+        << m_lone.report();
+    // Its lines break between words, few words stand on one line.
+    const QStringList breaks = faultsOf("language_dialog").filter(
+        QRegularExpression(QStringLiteral("breaks inside a word|lines for a few words")));
+    EXPECT_EQ(breaks.join('\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,

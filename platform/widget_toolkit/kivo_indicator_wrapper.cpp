@@ -1,6 +1,7 @@
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,12 +10,16 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
+
 namespace {
 
 int g_durationMs = KivoIndicatorWrapper::kDefaultDurationMs;
 
 // A closed dialog lingers until its deferred deletion: it loses its name first.
 constexpr char kIdentifierProperty[] = "dialog_identifier";
+// The widest a dialog's text runs before it takes another line.
+constexpr int kDialogTextWidth = 280;
 
 QList<QDialog*> namedDialogs(QWidget* parent, const QString& identifier) {
     QList<QDialog*> found;
@@ -100,6 +105,20 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         row->addWidget(button);
     }
     column->addLayout(row);
+    // A Chinese or Japanese text wider than a line is cut between its words:
+    // the label's own wrapping splits them (反/映, 生/效). Measured in the font
+    // the style gives it in the dialog.
+    dialog->ensurePolished();
+    label->ensurePolished();
+    const QFontMetrics metrics(label->font());
+    if (phrase_breaks::hasChineseOrJapanese(text) &&
+        metrics.horizontalAdvance(text) > kDialogTextWidth) {
+        label->setText(phrase_breaks::breakAtPhrases(text, metrics, kDialogTextWidth));
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            widest = qMax(widest, metrics.horizontalAdvance(line) + 1);
+        label->setMinimumWidth(widest);
+    }
     if (param.prepare)
         param.prepare(dialog);
     if (param.showImmediately)

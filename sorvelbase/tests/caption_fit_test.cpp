@@ -1,7 +1,8 @@
 // Captions fitted to their labels on real widgets offscreen: the width a
 // label needs for its text, with and without frame, indent, margin and a
 // sheet's padding (the text whole in it, and cut one pixel narrower); a
-// shortened text's tool tip; a re-fit when a sheet changes font or padding.
+// shortened text's tool tip; a re-fit when a sheet changes font or padding;
+// where a wrapped text may end a line, and which texts are a few words.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -91,6 +92,46 @@ TEST(CaptionFitTest, AnEllipsisOfTheWordingItselfIsNoShortening) {
     kivo_testing::drainEvents();
     EXPECT_EQ(text_fit::faults(&host, "unnamed").size(), 1);
     EXPECT_TRUE(text_fit::faults(&host, "named", {reconnecting}).isEmpty());
+}
+
+// A line ends at a blank, by punctuation, where the script changes or
+// between Chinese characters outside a word; never inside a kana or hangul
+// run nor inside a word of the texts.
+TEST(CaptionFitTest, ALineEndsBetweenWordsOnly) {
+    struct Case {
+        const char* text;
+        const char* before;  // the text up to the line's end
+        bool allowed;
+    } cases[] = {
+        {"カメラのプレビュー", "カメラの", true},
+        {"カメラのプレビュー", "カメラのプ", false},
+        {"カメラのプレビュー", "カメラ", true},
+        {"ショートカット", "ショート", false},
+        {"それとも", "そ", false},
+        {"后生效，是否立即重启？", "后生", false},
+        {"后生效，是否立即重启？", "后生效，", true},
+        {"后生效，是否立即重启？", "后", true},
+        {"为所有成员结束", "为所有成", false},
+        {"为所有成员结束", "为所有", true},
+        {"反映されます", "反", false},
+        {"反映されます", "反映", true},
+        {"카메라 미리 보기", "카메", false},
+        {"카메라 미리 보기", "카메라 ", true},
+        {"Save Recordings", "Save ", true},
+        {"Bitrate (kbps)", "Bitrate ", true},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        EXPECT_EQ(text_breaks::mayBreakAt(text, QString::fromUtf8(c.before).size()), c.allowed)
+            << c.text << " after " << c.before;
+    }
+}
+
+TEST(CaptionFitTest, AFewWordsAreThreeWordsOrSixChineseOrJapaneseCharacters) {
+    for (const char* text : {"摄像头预览", "成员", "Turn Off Camera", "카메라 미리 보기", "仅预览"})
+        EXPECT_TRUE(text_breaks::isFewWords(QString::fromUtf8(text))) << text;
+    for (const char* text : {"カメラのプレビュー", "录制文件保存位置", "Save Recordings To Folder"})
+        EXPECT_FALSE(text_breaks::isFewWords(QString::fromUtf8(text))) << text;
 }
 
 }  // namespace

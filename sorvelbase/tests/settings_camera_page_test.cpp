@@ -69,11 +69,13 @@ TEST_F(SettingsCameraPageTest, ACaptionWiderThanItsColumnGoesOnToASecondLine) {
     page->show();
     QLabel* caption = nullptr;
     for (QLabel* label : page->findChildren<QLabel*>()) {
-        if (label->text() == KivoWordings::m_camera_preview)
+        // Broken between its words where it wraps.
+        if (label->text().replace('\n', ' ') == KivoWordings::m_camera_preview)
             caption = label;
     }
     ASSERT_NE(caption, nullptr);
-    ASSERT_GT(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+    ASSERT_GT(caption->fontMetrics().horizontalAdvance(KivoWordings::m_camera_preview),
+              caption->width());
     const QImage picture = caption->grab().toImage();
     const QRgb background = picture.pixel(0, 0);
     int top = -1;

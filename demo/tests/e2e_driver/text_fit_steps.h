@@ -7,6 +7,12 @@
 //                  cloud disk)
 //   member_more    the member list's control pop-up (its more button)
 //   member_panel   the member list with its buttons under the rows
+//   camera_menu    the camera button's menu (its arrow)
+//   end_dialog     the dialog the top bar's quit opens (a host's asks
+//                  whether to end the class for all), cancelled
+//   language_dialog the question the accessibility page's language list
+//                  asks before the restart a new language needs, cancelled
+//                  (the list shows outside a room)
 // and writes
 //   text_fault <what>: <fault>   one line for each caption that is not whole
 //   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
@@ -21,12 +27,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
+#include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/settings_steps.h"
@@ -111,12 +119,18 @@ class TextFitSteps {
             readMemberMore();
         else if (m_what == QLatin1String("member_panel"))
             readMemberPanel();
+        else if (m_what == QLatin1String("camera_menu"))
+            readCameraMenu();
+        else if (m_what == QLatin1String("end_dialog"))
+            readEndDialog();
+        else if (m_what == QLatin1String("language_dialog"))
+            readLanguageDialog();
         else
             finish();
     }
 
   private:
-    enum Step { kIdle, kOpen, kWait, kRead };
+    enum Step { kIdle, kOpen, kChoose, kWait, kRead };
 
     void read(QWidget* root, const QString& where) {
         QStringList faults = text_fit::faults(root, m_what + ' ' + where);
@@ -126,8 +140,9 @@ class TextFitSteps {
                 faults << QStringLiteral("%1 %2: '%3' leaves '%4' alone on its last line")
                               .arg(m_what, where, label->text(), alone);
         }
-        for (const QString& fault : faults) {
-            m_out->write("text_fault " + fault);
+        for (QString fault : faults) {
+            // One line each: a wrapped text's breaks written as "\n".
+            m_out->write("text_fault " + fault.replace(QLatin1Char('\n'), QLatin1String("\\n")));
             ++m_faults;
         }
         sorvel_test::keepShot(root->grab().toImage(),
@@ -208,11 +223,17 @@ class TextFitSteps {
                 return;
             sorvel_test::leftClick(button);
             m_step = kRead;
+            m_ticksWaited = 0;
             return;
         }
         QMenu* menu = room_watch::shownMenu();
-        if (menu == nullptr)
+        if (menu == nullptr) {
+            // A pop-up an X server took the click's release for a click
+            // outside of closes at once: the button is clicked again.
+            if (++m_ticksWaited >= kTicksBeforeClickAgain)
+                m_step = kWait;
             return;
+        }
         read(menu, QStringLiteral("menu"));
         menu->hide();
         if (QWidget* disk = room_watch::findShown(QStringLiteral("courseware_disk"))) {
@@ -278,6 +299,96 @@ class TextFitSteps {
         finish();
     }
 
+    void readCameraMenu() {
+        if (m_step == kOpen) {
+            QAbstractButton* arrow = share_steps::visibleButton(QStringLiteral("camera_device_extern"));
+            if (arrow == nullptr)
+                return;
+            arrow->click();
+            m_step = kWait;
+            return;
+        }
+        QWidget* menu = camera_menu_steps::shownMenu();
+        if (menu == nullptr)
+            return;
+        // Read a tick after it shows: its captions are laid out by then.
+        if (m_step == kWait) {
+            m_step = kRead;
+            return;
+        }
+        read(menu, QStringLiteral("menu"));
+        menu->hide();
+        finish();
+    }
+
+    // The shown question: a window with a cancel button, and its button.
+    static QWidget* shownQuestion(QAbstractButton** cancel) {
+        const QString text = room_watch::roomText("cancel");
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->text() == text) {
+                    *cancel = button;
+                    return button->window();
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The shown question, read a tick after it shows, then cancelled.
+    bool readAndCancelQuestion() {
+        QAbstractButton* cancel = nullptr;
+        QWidget* dialog = shownQuestion(&cancel);
+        if (dialog == nullptr)
+            return false;
+        if (m_step != kRead) {
+            m_step = kRead;
+            return false;
+        }
+        read(dialog, QStringLiteral("dialog"));
+        cancel->click();
+        return true;
+    }
+
+    void readEndDialog() {
+        if (m_step == kOpen) {
+            if (auto* quit = room_watch::findShown<QAbstractButton>(QStringLiteral("quit_room_btn"))) {
+                quit->click();
+                m_step = kWait;
+            }
+            return;
+        }
+        if (readAndCancelQuestion())
+            finish();
+    }
+
+    void readLanguageDialog() {
+        if (m_step == kOpen) {
+            kivo_halla::KivoHalla::instance()->showSettingsWindow();
+            m_step = kChoose;
+            return;
+        }
+        KivoSettingsContainer* container = settings_steps::shownContainer();
+        if (m_step == kChoose) {
+            if (!settings_steps::choosePage(container, QStringLiteral("accessibility")))
+                return;
+            auto* list = container->pageOf(QStringLiteral("accessibility"))
+                             ->findChild<QComboBox*>(QStringLiteral("language_combo"));
+            if (list == nullptr || !list->isVisible() || list->count() < 2)
+                return;
+            list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+            m_step = kWait;
+            return;
+        }
+        if (!readAndCancelQuestion())
+            return;
+        if (container != nullptr)
+            container->window()->hide();
+        finish();
+    }
+
     // The corners of a window as the screen shows it: what a light pixel
     // there shows is the window's own background around a rounded body.
     static int lightCorners(QWidget* window) {
@@ -298,6 +409,8 @@ class TextFitSteps {
     int m_faults = 0;
     int m_page = 0;
     bool m_menuOpened = false;
+    int m_ticksWaited = 0;
+    static constexpr int kTicksBeforeClickAgain = 20;
 };
 
 }  // namespace text_fit_steps

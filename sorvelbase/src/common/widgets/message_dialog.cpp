@@ -8,11 +8,11 @@
 
 #include "common/widgets/box_layouts.h"
 #include "common/widgets/message_button.h"
-#include "common/widgets/phrase_breaks.h"
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 
 namespace {
 

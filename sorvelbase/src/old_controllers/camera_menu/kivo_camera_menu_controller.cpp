@@ -32,6 +32,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_page_parts.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -139,7 +140,11 @@ void KivoCameraMenuController::buildTree(QWidget* view) {
     errorLabel->setFixedWidth(185);
     errorLabel->setWordWrap(true);
     errorLabel->setAlignment(Qt::AlignCenter);
-    errorLabel->setText(KivoWordings::m_camera_preview_error);
+    // Wrapped between words (a label's own wrapping splits Japanese ones).
+    errorLabel->ensurePolished();
+    errorLabel->setText(phrase_breaks::breakAtPhrases(KivoWordings::m_camera_preview_error,
+                                                      QFontMetrics(errorLabel->font()),
+                                                      errorLabel->width()));
     errorRow->addStretch();
     errorRow->addWidget(errorLabel);
     errorRow->addStretch();

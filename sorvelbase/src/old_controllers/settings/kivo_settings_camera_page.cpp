@@ -91,7 +91,7 @@ void KivoSettingsCameraPage::setupUi() {
 void KivoSettingsCameraPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_video_settings;
     if (m_previewLabel != nullptr)
-        m_previewLabel->setText(KivoWordings::m_camera_preview);
+        settings_page_parts::setRowLabelText(m_previewLabel, KivoWordings::m_camera_preview);
     if (m_cameraLabel != nullptr)
         m_cameraLabel->setText(KivoWordings::m_camera);
     if (m_sharpnessLabel != nullptr)

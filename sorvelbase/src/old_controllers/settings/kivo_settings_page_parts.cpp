@@ -12,7 +12,9 @@
 #include <QScrollArea>
 #include <QStyleFactory>
 #include <QVBoxLayout>
+#include <QtMath>
 
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -44,40 +46,71 @@ namespace {
 // Tightest tracking a caption is given to stay on one line, in pixels.
 constexpr qreal kTightestTracking = -2.0;
 
+// One width for every row, so that the fields of a page line up.
+constexpr int kRowLabelWidth = 70;
+
 // A row's caption. One a pixel or two too wide for the rows' shared width
 // would break and leave its last character alone (Chinese and Japanese break
 // anywhere): it is drawn a touch tighter instead, in whatever font the style
-// gives it. The rows keep their width, so the fields of a page line up and fit.
+// gives it. A longer one is wrapped between its words only, each line drawn
+// so; a word wider than that widens its caption, and the form's caption
+// column with it.
 class RowLabel : public QLabel {
   public:
     using QLabel::QLabel;
 
-    void keepOnOneLineIfNearlyFits() {
-        QFont font = this->font();
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        const QMargins frame = contentsMargins();
-        const int room = maximumWidth() - frame.left() - frame.right();
-        const int overflow = QFontMetrics(font).horizontalAdvance(text()) - room;
-        if (overflow > 0 && text().size() > 1 && !text().contains(QLatin1Char(' '))) {
-            const qreal tracking = -qreal(overflow) / (text().size() - 1);
-            if (tracking >= kTightestTracking)
-                font.setLetterSpacing(QFont::AbsoluteSpacing, tracking - 0.05);
-        }
-        if (font == this->font())
-            return;
-        m_fitting = true;
-        setFont(font);
-        m_fitting = false;
+    void setCaption(const QString& caption) {
+        m_caption = caption;
+        fit();
     }
 
   protected:
     void changeEvent(QEvent* event) override {
         QLabel::changeEvent(event);
         if (event->type() == QEvent::FontChange && !m_fitting)
-            keepOnOneLineIfNearlyFits();
+            fit();
     }
 
   private:
+    void fit() {
+        m_fitting = true;
+        QFont font = this->font();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const QFontMetrics metrics(font);
+        const QMargins frame = contentsMargins();
+        const int room = kRowLabelWidth - frame.left() - frame.right();
+        QString shown = m_caption;
+        if (!mayTighten(metrics, shown, room))
+            shown = phrase_breaks::breakAtPhrases(m_caption, metrics, room);
+        QString widest;
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            if (metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest))
+                widest = line;
+        }
+        // A word too wide even drawn tighter takes the pixels it lacks.
+        const int overflow = metrics.horizontalAdvance(widest) - room;
+        const int gaps = qMax(1, widest.size() - 1);
+        const int widen = qMax(0, overflow + qFloor(kTightestTracking * gaps));
+        if (overflow > widen)
+            font.setLetterSpacing(QFont::AbsoluteSpacing, -qreal(overflow - widen) / gaps - 0.05);
+        setFixedWidth(kRowLabelWidth + widen);
+        setText(shown);
+        if (font != this->font())
+            setFont(font);
+        m_fitting = false;
+    }
+
+    // Whether `line` fits `room`, drawn a touch tighter where needed.
+    static bool mayTighten(const QFontMetrics& metrics, const QString& line, int room) {
+        const int overflow = metrics.horizontalAdvance(line) - room;
+        if (overflow <= 0)
+            return true;
+        if (line.size() < 2 || line.contains(QLatin1Char(' ')))
+            return false;
+        return -qreal(overflow) / (line.size() - 1) >= kTightestTracking;
+    }
+
+    QString m_caption;
     bool m_fitting = false;
 };
 
@@ -86,22 +119,23 @@ class RowLabel : public QLabel {
 QLabel* rowLabel(QWidget* parent) {
     auto* label = new RowLabel(parent);
     label->setWordWrap(true);
-    // One width for every row, so that the fields of a page line up.
-    label->setFixedWidth(70);
+    label->setFixedWidth(kRowLabelWidth);
     label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     return label;
 }
 
 void setRowLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-    if (!label->wordWrap())
-        return;
     label->ensurePolished();
     if (auto* row = dynamic_cast<RowLabel*>(label))
-        row->keepOnOneLineIfNearlyFits();
+        row->setCaption(text);
+    else
+        label->setText(text);
+    if (!label->wordWrap())
+        return;
     const QRect lines =
         QFontMetrics(label->font())
-            .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap, text);
+            .boundingRect(QRect(0, 0, label->maximumWidth(), 1 << 20), Qt::TextWordWrap,
+                          label->text());
     const QMargins margins = label->contentsMargins();
     label->setMinimumHeight(lines.height() + margins.top() + margins.bottom());
 }

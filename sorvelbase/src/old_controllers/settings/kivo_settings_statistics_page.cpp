@@ -91,6 +91,16 @@ int textWidthWithin(const QFont& font, const QString& text, int height) {
     return high + 1;
 }
 
+// Two lines of the table's font (a pixel more each: the delegate's lines
+// are whole pixels), a pixel clear of them above (where the title row's
+// frame is drawn) and below, and the grid's line: glyphs as tall as
+// Japanese ones would touch the frame in a row only as tall as the lines.
+int rowHeightFor(const QTableView* table) {
+    constexpr int kClear = 1;
+    const int line = QFontMetrics(table->font()).height() + 1;
+    return 2 * line + 2 * kClear + (table->showGrid() ? 1 : 0);
+}
+
 // Each column as wide as its texts need, whole on the lines of a row; the
 // room left over is shared alike. Where the table is too narrow for that,
 // the names give way first (a name may be any length; the model gives every
@@ -103,6 +113,10 @@ void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
     const int padding =
         2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) +
         (table->showGrid() ? 1 : 0);
+    const int rowHeight = rowHeightFor(table);
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    for (int row = 0; row < model->rowCount(); ++row)
+        table->setRowHeight(row, rowHeight);
     const int height = table->verticalHeader()->defaultSectionSize() - (table->showGrid() ? 1 : 0);
     const int columns = model->columnCount();
     QVector<int> whole(columns, padding);

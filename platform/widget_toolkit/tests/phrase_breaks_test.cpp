@@ -1,0 +1,51 @@
+// Where a text too wide for its line is cut: after its punctuation, then
+// between its words (blanks, script changes, the texts' Chinese words),
+// punctuation kept with its word; lines filled up to the width.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetrics>
+
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
+
+namespace {
+
+QString broken(const char* text, int width) {
+    return phrase_breaks::breakAtPhrases(QString::fromUtf8(text), QFontMetrics(QFont()), width);
+}
+
+// In a width narrower than any word, each word takes a line of its own.
+TEST(PhraseBreaksTest, InAWidthNarrowerThanAnyWordEachWordTakesALine) {
+    struct Case {
+        const char* text;
+        const char* lines;
+    } cases[] = {
+        {"カメラのプレビュー", "カメラ\nの\nプレビュー"},
+        {"为所有成员结束？", "为\n所\n有\n成员\n结束？"},
+        {"重启 Kivo Halla 后生效，是否", "重启\nKivo\nHalla\n后\n生效，\n是否"},
+        {"「Teacher」から", "「Teacher」\nから"},
+        {"Save Recordings To", "Save\nRecordings\nTo"},
+        {"第一行\n第二", "第\n一\n行\n第\n二"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(broken(c.text, 1).toStdString(), c.lines) << c.text;
+}
+
+TEST(PhraseBreaksTest, ATextThatFitsStaysOnItsLineAndPhrasesFillLines) {
+    const QFontMetrics metrics{QFont()};
+    const QString text = QStringLiteral("您要离开，还是为所有成员结束？");
+    EXPECT_EQ(broken("您要离开，还是为所有成员结束？", 10000), text);
+    const int phrase = qMax(metrics.horizontalAdvance(QStringLiteral("您要离开，")),
+                            metrics.horizontalAdvance(QStringLiteral("还是为所有成员结束？")));
+    EXPECT_EQ(broken("您要离开，还是为所有成员结束？", phrase).toStdString(),
+              "您要离开，\n还是为所有成员结束？");
+}
+
+TEST(PhraseBreaksTest, OnlyChineseOrJapaneseTextsAreCutByTheirWords) {
+    for (const char* text : {"成员", "カメラ", "それとも"})
+        EXPECT_TRUE(phrase_breaks::hasChineseOrJapanese(QString::fromUtf8(text))) << text;
+    for (const char* text : {"Members", "카메라 미리 보기", ""})
+        EXPECT_FALSE(phrase_breaks::hasChineseOrJapanese(QString::fromUtf8(text))) << text;
+}
+
+}  // namespace
