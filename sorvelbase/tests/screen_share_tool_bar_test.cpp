@@ -200,6 +200,34 @@ TEST_F(ScreenShareBarTest, LiveBarShowsItsNavigationInsteadOfTheNumber) {
     EXPECT_EQ(triggered.count() + masked.count(), 0);
 }
 
+// The live bar's parts stand in one row inside its side margins; its duration
+// label stays hidden and empty, whatever durations arrive.
+TEST_F(ScreenShareBarTest, TheLiveBarsPartsStandInOneRowInsideItsMargins) {
+    makeBar(TScreenShareToolBar::kToolBarLive);
+    bar->show();
+    auto* live = bar->liveNavigationBar();
+    ASSERT_TRUE(waitUntil([&] { return live->isVisible(); }));
+    live->layout()->activate();
+    EXPECT_EQ(live->contentsMargins(), QMargins(14, 0, 14, 0));
+    EXPECT_EQ(live->liveButton()->geometry(), QRect(14, 0, 71, 30));
+    auto* divider = live->findChild<QLabel*>(QStringLiteral("divider_line"));
+    auto* lamp = live->findChild<QLabel*>(QStringLiteral("live_status_lamp"));
+    ASSERT_TRUE(divider && lamp);
+    EXPECT_EQ(divider->x(), 85);
+    EXPECT_EQ(divider->height(), 16);
+    EXPECT_EQ(lamp->size(), QSize(6, 6));
+    EXPECT_EQ(live->statusLabel()->x(), lamp->geometry().right() + 1 + 6);
+    EXPECT_EQ(live->statusLabel()->height(), 30);
+    EXPECT_EQ(live->statusLabel()->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(live->statusLabel()->geometry().right() + 1 + 14, live->width());
+    auto* duration = live->findChild<QLabel*>(QStringLiteral("live_time_label"));
+    ASSERT_TRUE(duration);
+    ASSERT_TRUE(QMetaObject::invokeMethod(live, "onLiveDurationChanged", Q_ARG(uint, 61),
+                                          Q_ARG(QString, QStringLiteral("01:01"))));
+    EXPECT_FALSE(duration->isVisible());
+    EXPECT_TRUE(duration->text().isEmpty());
+}
+
 TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {
     makeBar(TScreenShareToolBar::kToolBarMeeting);
     QSignalSpy triggered(bar.data(), &TScreenShareToolBar::toolBarTriggered);
