@@ -145,6 +145,7 @@ TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
     const int toolRowY = bar->toolBar()->mapTo(bar, QPoint(0, 0)).y();
     const int stopY = bar->stopButton()->mapTo(bar, QPoint(0, 0)).y();
     ASSERT_GT(toolRowY, stopY);
+    EXPECT_EQ(toolRowY - stopY, 30 + 6);  // the button row, then a 6 px gap
     bar->findChild<QToolButton*>("position_switch_btn")->click();
     EXPECT_EQ(bar->direction(), 1);
     EXPECT_EQ(bar->geometry().bottom(), 1079);
