@@ -27,8 +27,9 @@ std::string ThreadName() {
 
 class SdkTest : public wrapper_test::WrapperTest {};
 
-// Each publisher switch reaches the engine for the channel it names.
-TEST_F(SdkTest, PublisherSwitchesReachTheEngineOnTheirChannel) {
+// Each publisher switch reaches the engine for the channel it names, and the
+// spectrum monitor with its period.
+TEST_F(SdkTest, PublisherSwitchesAndMonitorsReachTheEngine) {
     IKivoStrataEngine* engine = createEngine();
     ASSERT_NE(engine, nullptr);
     const struct {
@@ -44,6 +45,8 @@ TEST_F(SdkTest, PublisherSwitchesReachTheEngineOnTheirChannel) {
          "kivo_strata_mute_publish_stream_video", "[true,1]"},
         {[&] { engine->mutePublishStreamVideo(false, KivoPublishChannelMain); },
          "kivo_strata_mute_publish_stream_video", "[false,0]"},
+        {[&] { engine->startAudioSpectrumMonitor(250); }, "kivo_strata_start_audio_spectrum_monitor",
+         "[250]"},
     };
     for (const auto& c : cases) {
         kivo_strata_fake_clear_call_log();
