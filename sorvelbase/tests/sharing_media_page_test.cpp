@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -417,6 +418,30 @@ TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
 // The sharer's footer is painted over the picture, and the watcher's page
 // shows the pause tip in the page's centre. KIVO_SHOT_DIR keeps the
 // pictures (English and Chinese) for a look.
+// The sharer's footer: the play buttons 20 px apart, centred past a 17 px
+// lead; below them the times and slider 10 px apart from edge to edge.
+TEST_F(SharingMediaPageTest, TheSharersFooterRowsAreSetOut) {
+    operate();
+    page->show();
+    auto* rewind = footer->findChild<KivoToolButton*>(QStringLiteral("rewind_button"));
+    auto* forward = footer->findChild<KivoToolButton*>(QStringLiteral("fast_forward_buttons"));
+    ASSERT_TRUE(rewind && forward);
+    QWidget* buttons = playButton->parentWidget();
+    QWidget* progress = currentTime->parentWidget();
+    buttons->layout()->activate();
+    progress->layout()->activate();
+    EXPECT_EQ(playButton->x(), rewind->geometry().right() + 1 + 20);
+    EXPECT_EQ(forward->x(), playButton->geometry().right() + 1 + 20);
+    const int group = forward->geometry().right() + 1 - rewind->x();
+    EXPECT_NEAR(rewind->x(), 17 + (buttons->width() - 17 - group) / 2, 1);
+
+    EXPECT_EQ(currentTime->x(), 0);
+    EXPECT_EQ(progressSlider->x(), currentTime->geometry().right() + 1 + 10);
+    EXPECT_EQ(totalTime->x(), progressSlider->geometry().right() + 1 + 10);
+    EXPECT_EQ(volumeButton->x(), totalTime->geometry().right() + 1 + 10);
+    EXPECT_EQ(volumeButton->geometry().right() + 1, progress->width());
+}
+
 TEST_F(SharingMediaPageTest, FooterAndPauseTipArePainted) {
     const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
     for (const char* language : {"en", "zh_CN"}) {
