@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "engine/tests/wrapper_test_support.h"
@@ -27,6 +28,43 @@ class PlayersTest : public wrapper_test::WrapperTest {
     IKivoStrataEngine* engine = nullptr;
     IKivoMediaPlayer* player = nullptr;
 };
+
+// Each setting reaches the engine for this player, and the volumes set are
+// read back.
+TEST_F(PlayersTest, SettingsReachTheEngineForThisPlayer) {
+    const std::string index = std::to_string(player->getIndex());
+    const struct {
+        std::function<void()> call;
+        const char* function;
+        std::string args;
+    } cases[] = {
+        {[&] { player->setVolume(40); }, "kivo_strata_media_player_set_volume", "[40," + index + "]"},
+        {[&] { player->setPlayVolume(30); }, "kivo_strata_media_player_set_play_volume",
+         "[30," + index + "]"},
+        {[&] { player->setPublishVolume(20); }, "kivo_strata_media_player_set_publish_volume",
+         "[20," + index + "]"},
+        {[&] { player->setProgressInterval(500); }, "kivo_strata_media_player_set_progress_interval",
+         "[500," + index + "]"},
+        {[&] { player->enableRepeat(true); }, "kivo_strata_media_player_enable_repeat",
+         "[true," + index + "]"},
+        {[&] { player->enableAux(true); }, "kivo_strata_media_player_enable_aux",
+         "[true," + index + "]"},
+        {[&] { player->muteLocalAudio(true); }, "kivo_strata_media_player_mute_local_audio",
+         "[true," + index + "]"},
+        {[&] { player->setAudioTrackIndex(2); }, "kivo_strata_media_player_set_audio_track_index",
+         "[2," + index + "]"},
+        {[&] { player->setNetworkResourceMaxCache(7, 4096); },
+         "kivo_strata_media_player_set_network_resource_max_cache", "[7,4096," + index + "]"},
+    };
+    for (const auto& c : cases) {
+        kivo_strata_fake_clear_call_log();
+        c.call();
+        EXPECT_EQ(Calls(c.function), 1) << c.function;
+        EXPECT_EQ(Args(c.function), c.args) << c.function;
+    }
+    EXPECT_EQ(player->getPlayVolume(), 30);
+    EXPECT_EQ(player->getPublishVolume(), 20);
+}
 
 TEST_F(PlayersTest, AnEmptyPoolGivesNoPlayer) {
     KivoStrataSDK::destroyEngine(engine, nullptr);
