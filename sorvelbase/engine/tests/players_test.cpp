@@ -181,6 +181,7 @@ TEST_F(PlayersTest, DestroyOnlyWhatTheCentreHolds) {
     EXPECT_EQ(Calls("kivo_strata_destroy_media_player"), 2);
 }
 
+// An empty path goes as null; loads answer once; an unload names its effect.
 TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     IKivoAudioEffectPlayer* effects = engine->createAudioEffectPlayer();
     ASSERT_NE(effects, nullptr);
@@ -194,6 +195,8 @@ TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 3, effects->getIndex());
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 4, effects->getIndex());
     EXPECT_EQ(seen.lines(), std::vector<std::string>{"3"});
+    effects->unloadResource(7);
+    EXPECT_EQ(Args("kivo_strata_audio_effect_player_unload_resource"), "[7," + index + "]");
 }
 
 }  // namespace
