@@ -181,7 +181,8 @@ TEST_F(PlayersTest, DestroyOnlyWhatTheCentreHolds) {
     EXPECT_EQ(Calls("kivo_strata_destroy_media_player"), 2);
 }
 
-// An empty path goes as null; loads answer once; an unload names its effect.
+// An empty path goes as null; loads and seeks answer once; an unload names
+// its effect.
 TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     IKivoAudioEffectPlayer* effects = engine->createAudioEffectPlayer();
     ASSERT_NE(effects, nullptr);
@@ -195,6 +196,11 @@ TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 3, effects->getIndex());
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 4, effects->getIndex());
     EXPECT_EQ(seen.lines(), std::vector<std::string>{"3"});
+    kivo_strata_fake_set_next_result("kivo_strata_audio_effect_player_seek_to", 602);
+    effects->seekTo(7, 1500, [&](int code) { seen.add("seek " + std::to_string(code)); });
+    kivo_strata_fake_fire_audio_effect_player_seek_to(602, 5, effects->getIndex());
+    ASSERT_TRUE(wrapper_test::WaitUntil([&] { return seen.lines().size() == 2; }));
+    EXPECT_EQ(seen.lines().back(), "seek 5");
     effects->unloadResource(7);
     EXPECT_EQ(Args("kivo_strata_audio_effect_player_unload_resource"), "[7," + index + "]");
 }
