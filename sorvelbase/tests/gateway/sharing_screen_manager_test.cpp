@@ -561,6 +561,22 @@ TEST_F(SharingScreenManagerTest, ARevokedShareRightEndsTheShareAndItsCapture) {
     EXPECT_TRUE(modules().calls(kClose).empty()) << "the room closes it";
 }
 
+// Revoked while the room is away, the share ends there: the reconnect that
+// follows starts nothing again.
+TEST_F(SharingScreenManagerTest, ARightRevokedWhileInterruptedEndsTheShareForGood) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    machine()->onRoomDisconnect(1, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    emit rights.shareEnabledChanged("7", false, true);
+    EXPECT_EQ(lastState(), "NotShared");
+    postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states.mid(states.lastIndexOf("Sharing")),
+              QStringList({"Sharing", "ShareInterrupt", "NotShared"}));
+}
+
 // Kicked out: the share ends here, no close request, and the room windows
 // stay as the kick-out leaves them.
 TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowRequest) {
