@@ -992,6 +992,7 @@ TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensI
     EXPECT_EQ(dialog.message(), KivoWordings::m_screen_sharing_privacy_title);
     EXPECT_EQ(dialog.buttonTexts(),
               QStringList({KivoWordings::m_cancel, KivoWordings::m_device_privacy_setting_button}));
+    EXPECT_EQ(dialog.buttonWeights(), QList<int>({0, 1})) << "the settings button stands out";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(opened("screen capture"), 0);
