@@ -392,10 +392,13 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     page->setBackgroundText(QStringLiteral("Waiting for Ada"));
     page->attachSource(sourceOf(QSize(), true));
     EXPECT_NE(qobject_cast<KivoAudioWaveView*>(page->videoPlayer()->backgroundView()), nullptr);
+    // The wave on the tile's dark ground; a video's text over the picture.
+    EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(QStringLiteral("#16151a")));
     page->attachSource(sourceOf(QSize(1280, 720)));
     auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Waiting for Ada");
+    EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(Qt::transparent));
 }
 
 TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
