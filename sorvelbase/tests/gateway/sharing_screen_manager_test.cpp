@@ -893,13 +893,16 @@ TEST_F(WindowTrackingTest, OnlyTheSharedWindowsKnownReportsCountAndError5EndsThe
 }
 
 // A presentation's slide window takes the editor's place (told twice, it is
-// noted once); closed, the share goes back to the editor; the editor closed
-// too, the share ends and says so.
+// noted once and the second is an error line); closed, the share goes back to
+// the editor; the editor closed too, the share ends and says so.
 TEST_F(WindowTrackingTest, ASlideWindowIsFollowedAndClosedReturnsToTheEditorWhoseCloseEnds) {
     ASSERT_NO_FATAL_FAILURE(shareWindow());
+    LogCapture log;
     for (int i = 0; i < 2; ++i)
         kivo_screencapture_fake_fire_process_window(0, "/usr/bin/present", "slides", 0x3000);
     ASSERT_TRUE(kivo_testing::drainQueued());
+    // The followed window told again is no new window: an error line, nothing more.
+    EXPECT_EQ(log.count(LogChannel::kError, "register window error!!!"), 1);
     report(8, 0x1000, QRect(0, 0, 800, 600));
     EXPECT_TRUE(views()->windowBorderViewVisible()) << "the editor is no longer followed";
     report(8, 0x3000, QRect(10, 10, 1280, 720));
