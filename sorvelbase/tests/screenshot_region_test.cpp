@@ -259,6 +259,8 @@ TEST(ScreenshotCoordinatorTest, SitsAboveOrInsideTheSelectionAndReadsTheSize) {
     EXPECT_EQ(label->text(), "1920 * 1080");
     auto* text = label->findChild<QLabel*>();
     EXPECT_GE(label->width(), text->fontMetrics().horizontalAdvance("1920 * 1080"));
+    EXPECT_EQ(text->alignment(), Qt::AlignCenter) << "the size centred in its pill";
+    EXPECT_EQ(label->height(), 20);
 
     auto* first = new QWidget;
     auto* last = new QWidget;
