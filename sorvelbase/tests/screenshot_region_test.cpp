@@ -216,6 +216,9 @@ TEST(ScreenshotBorderTest, FramesTheTargetAndLetsClicksThrough) {
 
     auto* window = new KivoScreenshotBorderView;
     EXPECT_TRUE(window->isWindow());
+    // No title bar and no shadow from the window manager: only the frame shows.
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     window->resize(200, 100);
     const QImage image = window->grab().toImage();
