@@ -286,6 +286,8 @@ TEST(ScreenshotFullViewTest, ShownWhileSharingClosedAtTheEnd) {
     EXPECT_EQ(view.button()->defaultAction(), &sharing);
     EXPECT_EQ(view.button()->actions().size(), 1);
     EXPECT_EQ(view.button()->text(), "stop");
+    view.attachSharingAction(nullptr);
+    EXPECT_EQ(view.button()->defaultAction(), &sharing) << "no action keeps the attached one";
 
     sharing.setData(0);
     EXPECT_TRUE(view.isVisible());
