@@ -140,6 +140,7 @@ TEST_F(DesktopViewManagerTest, TheScreenBorderCoversTheSharingScreenOnTopAndOutO
     QPointer<KivoScreenshotBorderView> border = manager->screenBorder();
     ASSERT_TRUE(border);
     EXPECT_GT(asked, 0);
+    EXPECT_TRUE(border->isVisible()) << "shown around the shared screen";
     EXPECT_EQ(border->geometry(), primary->availableGeometry());
     EXPECT_TRUE(border->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(excludedFromCapture(border));

@@ -30,6 +30,9 @@ TEST_F(EngineBridgeReportsTest, EachCallsReportNamesItsModule) {
     bridge->enableCustomVideoRender(false, nullptr);
     bridge->enableCustomAudioCaptureProcessing(false, nullptr);
     bridge->destroyAudioEffectPlayer(0);
+    // The network calls report only failures.
+    kivo_strata_fake_set_next_result("kivo_strata_stop_network_speed_test", 1015001);
+    bridge->stopNetworkSpeedTest();
 
     std::map<std::string, int> moduleOf;
     for (const std::string& args : sorvel_test::allEngineArgs("kivo_strata_get_print_debug_info")) {
@@ -48,6 +51,7 @@ TEST_F(EngineBridgeReportsTest, EachCallsReportNamesItsModule) {
         {"enableCustomVideoRender", 11},
         {"enableCustomAudioCaptureProcessing", 12},
         {"destroyAudioEffectPlayer", 14},
+        {"stopNetworkSpeedTest", 15},
     };
     for (const auto& entry : expected)
         EXPECT_EQ(moduleOf[entry.first], entry.second) << entry.first;

@@ -118,6 +118,19 @@ TEST_F(IocTest, CatalogueEditing) {
     EXPECT_TRUE(container.catalogue().isEmpty());
 }
 
+// A kept table is copied, a temporary one moved: both containers hold it.
+TEST_F(IocTest, ACatalogueTableIsTakenByCopyOrByMove) {
+    const QHash<QString, QString> table{{QStringLiteral("Sorvel.ITBean"), kBeanClass}};
+    TIocContainer copied(table);
+    TIocContainer moved{QHash<QString, QString>(table)};
+    for (TIocContainer* container : {&copied, &moved}) {
+        EXPECT_EQ(container->catalogue(), table);
+        std::unique_ptr<QObject> bean(container->getBean(QStringLiteral("Sorvel.ITBean"), nullptr));
+        EXPECT_NE(qobject_cast<TBean*>(bean.get()), nullptr);
+    }
+    EXPECT_EQ(table.size(), 1);
+}
+
 TEST_F(IocTest, SingleInstanceSharesOneObjectPerClass) {
     LogCapture capture;
     TSingleInstanceIocContainer container(

@@ -145,6 +145,7 @@ TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
     const int toolRowY = bar->toolBar()->mapTo(bar, QPoint(0, 0)).y();
     const int stopY = bar->stopButton()->mapTo(bar, QPoint(0, 0)).y();
     ASSERT_GT(toolRowY, stopY);
+    EXPECT_EQ(toolRowY - stopY, 30 + 6);  // the button row, then a 6 px gap
     bar->findChild<QToolButton*>("position_switch_btn")->click();
     EXPECT_EQ(bar->direction(), 1);
     EXPECT_EQ(bar->geometry().bottom(), 1079);
@@ -198,6 +199,34 @@ TEST_F(ScreenShareBarTest, LiveBarShowsItsNavigationInsteadOfTheNumber) {
     QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
     bar->liveNavigationBar()->liveButton()->click();
     EXPECT_EQ(triggered.count() + masked.count(), 0);
+}
+
+// The live bar's parts stand in one row inside its side margins; its duration
+// label stays hidden and empty, whatever durations arrive.
+TEST_F(ScreenShareBarTest, TheLiveBarsPartsStandInOneRowInsideItsMargins) {
+    makeBar(TScreenShareToolBar::kToolBarLive);
+    bar->show();
+    auto* live = bar->liveNavigationBar();
+    ASSERT_TRUE(waitUntil([&] { return live->isVisible(); }));
+    live->layout()->activate();
+    EXPECT_EQ(live->contentsMargins(), QMargins(14, 0, 14, 0));
+    EXPECT_EQ(live->liveButton()->geometry(), QRect(14, 0, 71, 30));
+    auto* divider = live->findChild<QLabel*>(QStringLiteral("divider_line"));
+    auto* lamp = live->findChild<QLabel*>(QStringLiteral("live_status_lamp"));
+    ASSERT_TRUE(divider && lamp);
+    EXPECT_EQ(divider->x(), 85);
+    EXPECT_EQ(divider->height(), 16);
+    EXPECT_EQ(lamp->size(), QSize(6, 6));
+    EXPECT_EQ(live->statusLabel()->x(), lamp->geometry().right() + 1 + 6);
+    EXPECT_EQ(live->statusLabel()->height(), 30);
+    EXPECT_EQ(live->statusLabel()->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(live->statusLabel()->geometry().right() + 1 + 14, live->width());
+    auto* duration = live->findChild<QLabel*>(QStringLiteral("live_time_label"));
+    ASSERT_TRUE(duration);
+    ASSERT_TRUE(QMetaObject::invokeMethod(live, "onLiveDurationChanged", Q_ARG(uint, 61),
+                                          Q_ARG(QString, QStringLiteral("01:01"))));
+    EXPECT_FALSE(duration->isVisible());
+    EXPECT_TRUE(duration->text().isEmpty());
 }
 
 TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {

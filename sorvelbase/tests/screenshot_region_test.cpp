@@ -216,6 +216,9 @@ TEST(ScreenshotBorderTest, FramesTheTargetAndLetsClicksThrough) {
 
     auto* window = new KivoScreenshotBorderView;
     EXPECT_TRUE(window->isWindow());
+    // No title bar and no shadow from the window manager: only the frame shows.
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     window->resize(200, 100);
     const QImage image = window->grab().toImage();
@@ -259,6 +262,8 @@ TEST(ScreenshotCoordinatorTest, SitsAboveOrInsideTheSelectionAndReadsTheSize) {
     EXPECT_EQ(label->text(), "1920 * 1080");
     auto* text = label->findChild<QLabel*>();
     EXPECT_GE(label->width(), text->fontMetrics().horizontalAdvance("1920 * 1080"));
+    EXPECT_EQ(text->alignment(), Qt::AlignCenter) << "the size centred in its pill";
+    EXPECT_EQ(label->height(), 20);
 
     auto* first = new QWidget;
     auto* last = new QWidget;
@@ -281,6 +286,8 @@ TEST(ScreenshotFullViewTest, ShownWhileSharingClosedAtTheEnd) {
     EXPECT_EQ(view.button()->defaultAction(), &sharing);
     EXPECT_EQ(view.button()->actions().size(), 1);
     EXPECT_EQ(view.button()->text(), "stop");
+    view.attachSharingAction(nullptr);
+    EXPECT_EQ(view.button()->defaultAction(), &sharing) << "no action keeps the attached one";
 
     sharing.setData(0);
     EXPECT_TRUE(view.isVisible());

@@ -84,9 +84,11 @@ TEST(SettingsSecurityDeviceTest, RecordsReadEveryKeyAndDefaultWhatIsMissing) {
 TEST(SettingsSecurityInfoModelTest, RecordsByRowAndThisMachineByPredicate) {
     KivoSecurityInfoModel model(nullptr);
     EXPECT_FALSE(model.isLocalDevice("dev-1")) << "no predicate: no machine is this one";
+    QSignalSpy resetting(&model, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy updated(&model, &KivoSecurityInfoModel::dataUpdated);
     model.updateData({device({{"device_id", "dev-1"}}), device({{"device_id", "dev-2"}})});
+    EXPECT_EQ(resetting.count(), 1) << "views told before the rows change";
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(updated.count(), 1);
     EXPECT_EQ(model.rowCount(), 2);

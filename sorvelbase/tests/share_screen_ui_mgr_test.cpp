@@ -290,6 +290,19 @@ TEST(SharingVideoPageTest, MinimumSizeFollowsTheSourcesResolution) {
     EXPECT_EQ(page.attachedSource(), nullptr);
 }
 
+// The picture stands 1 px inside the page's edges, on the themed player.
+TEST(SharingVideoPageTest, ThePlayerStandsOnePixelInside) {
+    TSharingVideoPage page(makeSharingSource(QStringLiteral("a"), QSize(1280, 720)), new QWidget,
+                           false, 1, nullptr);
+    page.resize(640, 360);
+    page.show();
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    KivoVideoSourcePlayer* player = page.videoPlayer();
+    EXPECT_EQ(player->objectName(), "video_player");  // the theme's selector
+    EXPECT_EQ(QRect(player->mapTo(&page, QPoint(0, 0)), player->size()),
+              page.rect().adjusted(1, 1, -1, -1));
+}
+
 TEST(SharingVideoPageTest, OnlyTheAttachedSourcesCloseActionClosesThePage) {
     auto first = makeSharingSource(QStringLiteral("a"), QSize(), true);
     auto second = makeSharingSource(QStringLiteral("b"), QSize(), true);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -536,6 +537,11 @@ TEST(ScreenIdentifyWindowTest, ABigNumberInASmallFramelessToolWindow) {
     EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(window->windowType(), Qt::Tool);
     window->show();
+    // The dark number fills the whole window, edge to edge.
+    auto* number = window->findChild<QLabel*>();
+    ASSERT_NE(number, nullptr);
+    window->layout()->activate();
+    EXPECT_EQ(number->geometry(), window->rect());
     window->close();
     ASSERT_TRUE(waitUntil([&window] { return window.isNull(); })) << "deleted on close";
 }

@@ -214,12 +214,24 @@ TEST_F(SharingGuidePageTest, ThePageIsPaintedInBothLanguages) {
         for (TSharingGuidePage::Feature feature : kFeatures) {
             KivoToolButton* button = shown->button(feature);
             EXPECT_EQ(button->height(), 40);
+            EXPECT_EQ(button->contentsMargins(), QMargins(0, 0, 0, 2));  // the caption 1 px up
             EXPECT_GE(button->width(), 114);
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8)
                 << language << " the caption fits: " << button->text().toStdString();
         }
         const QRect title = shown->title()->geometry();
         EXPECT_LT(title.bottom(), box.top()) << "the title above the buttons";
+        // One centred column: the title, 22 px, the tips, 40 px, the buttons 30 px apart.
+        const QRect tips = shown->tips()->geometry();
+        const QRect row = shown->buttonRow()->geometry();
+        EXPECT_EQ(title.width(), shown->width()) << language;
+        EXPECT_EQ(tips.top(), title.bottom() + 1 + 22) << language;
+        EXPECT_EQ(row.top(), tips.bottom() + 1 + 40) << language;
+        const QRect next(shown->button(kFeatures[1])->mapTo(shown, QPoint(0, 0)),
+                         shown->button(kFeatures[1])->size());
+        const QRect first(shown->button(kFeatures[0])->mapTo(shown, QPoint(0, 0)),
+                          shown->button(kFeatures[0])->size());
+        EXPECT_EQ(next.left(), first.right() + 1 + 30) << language;
         if (!shots.isEmpty())
             picture.save(shots + QStringLiteral("/sharing_guide_page_%1.png").arg(language));
     }

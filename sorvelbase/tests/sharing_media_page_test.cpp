@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -391,10 +392,13 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     page->setBackgroundText(QStringLiteral("Waiting for Ada"));
     page->attachSource(sourceOf(QSize(), true));
     EXPECT_NE(qobject_cast<KivoAudioWaveView*>(page->videoPlayer()->backgroundView()), nullptr);
+    // The wave on the tile's dark ground; a video's text over the picture.
+    EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(QStringLiteral("#16151a")));
     page->attachSource(sourceOf(QSize(1280, 720)));
     auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Waiting for Ada");
+    EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(Qt::transparent));
 }
 
 TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
@@ -417,6 +421,30 @@ TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
 // The sharer's footer is painted over the picture, and the watcher's page
 // shows the pause tip in the page's centre. KIVO_SHOT_DIR keeps the
 // pictures (English and Chinese) for a look.
+// The sharer's footer: the play buttons 20 px apart, centred past a 17 px
+// lead; below them the times and slider 10 px apart from edge to edge.
+TEST_F(SharingMediaPageTest, TheSharersFooterRowsAreSetOut) {
+    operate();
+    page->show();
+    auto* rewind = footer->findChild<KivoToolButton*>(QStringLiteral("rewind_button"));
+    auto* forward = footer->findChild<KivoToolButton*>(QStringLiteral("fast_forward_buttons"));
+    ASSERT_TRUE(rewind && forward);
+    QWidget* buttons = playButton->parentWidget();
+    QWidget* progress = currentTime->parentWidget();
+    buttons->layout()->activate();
+    progress->layout()->activate();
+    EXPECT_EQ(playButton->x(), rewind->geometry().right() + 1 + 20);
+    EXPECT_EQ(forward->x(), playButton->geometry().right() + 1 + 20);
+    const int group = forward->geometry().right() + 1 - rewind->x();
+    EXPECT_NEAR(rewind->x(), 17 + (buttons->width() - 17 - group) / 2, 1);
+
+    EXPECT_EQ(currentTime->x(), 0);
+    EXPECT_EQ(progressSlider->x(), currentTime->geometry().right() + 1 + 10);
+    EXPECT_EQ(totalTime->x(), progressSlider->geometry().right() + 1 + 10);
+    EXPECT_EQ(volumeButton->x(), totalTime->geometry().right() + 1 + 10);
+    EXPECT_EQ(volumeButton->geometry().right() + 1, progress->width());
+}
+
 TEST_F(SharingMediaPageTest, FooterAndPauseTipArePainted) {
     const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
     for (const char* language : {"en", "zh_CN"}) {

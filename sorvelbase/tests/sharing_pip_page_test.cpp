@@ -5,6 +5,8 @@
 // button bar's place (KIVO_SHOT_DIR keeps pictures, English and Chinese).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QFrame>
 #include <QLabel>
@@ -275,8 +277,17 @@ TEST_F(SharingPiPPageTest, TheSpeakerListHasARowPerSourceAndAClickChoosesTheSpea
     QPointer<KivoMenu> first = page()->menu();
     ASSERT_FALSE(first.isNull()) << "the more button opens the menu";
     // 140 at the least, and as wide as its captions ask.
-    EXPECT_GE(first->width(), 140);
-    EXPECT_GE(first->width(), first->sizeHint().width());
+    EXPECT_EQ(first->width(), std::max(140, first->sizeHint().width()));
+    {
+        // Short captions keep the 140 px.
+        const QString wording = KivoWordings::m_surface_menu_select_as_speaker_p;
+        KivoWordings::m_surface_menu_select_as_speaker_p = QStringLiteral("%1");
+        page()->popupMenu();
+        EXPECT_EQ(page()->menu()->width(), 140);
+        KivoWordings::m_surface_menu_select_as_speaker_p = wording;
+    }
+    page()->moreButton()->click();
+    first = page()->menu();
     page()->popupMenu();
     EXPECT_TRUE(first.isNull() || !first->isVisible()) << "one menu at a time";
     QListView* view = speakerList();

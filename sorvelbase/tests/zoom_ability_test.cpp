@@ -13,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
+#include "ui/in_room/normal_sharing/t_share_courseware_page.h"
 #include "ui/in_room/normal_sharing/t_zoom_ability_impl.h"
 
 using sorvel::inroom::ui::TScreenShareZoomAbilityPage;
@@ -242,6 +243,25 @@ TEST(ScreenShareZoomPageTest, TheWatermarkCoversThePageThroughEveryResize) {
     EXPECT_DOUBLE_EQ(spy.at(0).at(0).toDouble(), 1.25);
     EXPECT_DOUBLE_EQ(page.scaleFactor(), 1.25);
     EXPECT_EQ(page.getVideoWindow(), nullptr);  // a plain window is no video page
+}
+
+// The shared screen's and the courseware's watermarks: rows of their own
+// width, tilted alike and tiled on one grid.
+TEST(ScreenShareZoomPageTest, EachSharingPagesWatermarkIsSetOut) {
+    TScreenShareZoomAbilityPage screen(contentIn, true);
+    sorvel::inroom::ui::TShareCoursewarePage courseware(nullptr);
+    const struct {
+        const char* page;
+        const KivoWindowWatermark* watermark;
+        int rowWidth;
+    } cases[] = {{"screen", screen.watermark(), 380}, {"courseware", courseware.watermark(), 300}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.watermark, nullptr) << c.page;
+        EXPECT_EQ(c.watermark->maxRowWidth(), c.rowWidth) << c.page;
+        EXPECT_DOUBLE_EQ(c.watermark->rotateAngle(), -10.0) << c.page;
+        EXPECT_EQ(c.watermark->horizontalSpacing(), 320) << c.page;
+        EXPECT_EQ(c.watermark->verticalSpacing(), 280) << c.page;
+    }
 }
 
 // The text is tiled over the whole page, in every quarter of it.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "engine/tests/wrapper_test_support.h"
@@ -27,6 +28,43 @@ class PlayersTest : public wrapper_test::WrapperTest {
     IKivoStrataEngine* engine = nullptr;
     IKivoMediaPlayer* player = nullptr;
 };
+
+// Each setting reaches the engine for this player, and the volumes set are
+// read back.
+TEST_F(PlayersTest, SettingsReachTheEngineForThisPlayer) {
+    const std::string index = std::to_string(player->getIndex());
+    const struct {
+        std::function<void()> call;
+        const char* function;
+        std::string args;
+    } cases[] = {
+        {[&] { player->setVolume(40); }, "kivo_strata_media_player_set_volume", "[40," + index + "]"},
+        {[&] { player->setPlayVolume(30); }, "kivo_strata_media_player_set_play_volume",
+         "[30," + index + "]"},
+        {[&] { player->setPublishVolume(20); }, "kivo_strata_media_player_set_publish_volume",
+         "[20," + index + "]"},
+        {[&] { player->setProgressInterval(500); }, "kivo_strata_media_player_set_progress_interval",
+         "[500," + index + "]"},
+        {[&] { player->enableRepeat(true); }, "kivo_strata_media_player_enable_repeat",
+         "[true," + index + "]"},
+        {[&] { player->enableAux(true); }, "kivo_strata_media_player_enable_aux",
+         "[true," + index + "]"},
+        {[&] { player->muteLocalAudio(true); }, "kivo_strata_media_player_mute_local_audio",
+         "[true," + index + "]"},
+        {[&] { player->setAudioTrackIndex(2); }, "kivo_strata_media_player_set_audio_track_index",
+         "[2," + index + "]"},
+        {[&] { player->setNetworkResourceMaxCache(7, 4096); },
+         "kivo_strata_media_player_set_network_resource_max_cache", "[7,4096," + index + "]"},
+    };
+    for (const auto& c : cases) {
+        kivo_strata_fake_clear_call_log();
+        c.call();
+        EXPECT_EQ(Calls(c.function), 1) << c.function;
+        EXPECT_EQ(Args(c.function), c.args) << c.function;
+    }
+    EXPECT_EQ(player->getPlayVolume(), 30);
+    EXPECT_EQ(player->getPublishVolume(), 20);
+}
 
 TEST_F(PlayersTest, AnEmptyPoolGivesNoPlayer) {
     KivoStrataSDK::destroyEngine(engine, nullptr);
@@ -143,6 +181,8 @@ TEST_F(PlayersTest, DestroyOnlyWhatTheCentreHolds) {
     EXPECT_EQ(Calls("kivo_strata_destroy_media_player"), 2);
 }
 
+// An empty path goes as null; loads and seeks answer once; an unload names
+// its effect.
 TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     IKivoAudioEffectPlayer* effects = engine->createAudioEffectPlayer();
     ASSERT_NE(effects, nullptr);
@@ -156,6 +196,13 @@ TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 3, effects->getIndex());
     kivo_strata_fake_fire_audio_effect_player_load_resource(601, 4, effects->getIndex());
     EXPECT_EQ(seen.lines(), std::vector<std::string>{"3"});
+    kivo_strata_fake_set_next_result("kivo_strata_audio_effect_player_seek_to", 602);
+    effects->seekTo(7, 1500, [&](int code) { seen.add("seek " + std::to_string(code)); });
+    kivo_strata_fake_fire_audio_effect_player_seek_to(602, 5, effects->getIndex());
+    ASSERT_TRUE(wrapper_test::WaitUntil([&] { return seen.lines().size() == 2; }));
+    EXPECT_EQ(seen.lines().back(), "seek 5");
+    effects->unloadResource(7);
+    EXPECT_EQ(Args("kivo_strata_audio_effect_player_unload_resource"), "[7," + index + "]");
 }
 
 }  // namespace

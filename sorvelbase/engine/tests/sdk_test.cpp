@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "engine/tests/wrapper_test_support.h"
@@ -25,6 +26,35 @@ std::string ThreadName() {
 }
 
 class SdkTest : public wrapper_test::WrapperTest {};
+
+// Each publisher switch reaches the engine for the channel it names, and the
+// spectrum monitor with its period.
+TEST_F(SdkTest, PublisherSwitchesAndMonitorsReachTheEngine) {
+    IKivoStrataEngine* engine = createEngine();
+    ASSERT_NE(engine, nullptr);
+    const struct {
+        std::function<void()> call;
+        const char* function;
+        const char* args;
+    } cases[] = {
+        {[&] { engine->mutePublishStreamAudio(true, KivoPublishChannelMain); },
+         "kivo_strata_mute_publish_stream_audio", "[true,0]"},
+        {[&] { engine->mutePublishStreamAudio(false, KivoPublishChannelAux); },
+         "kivo_strata_mute_publish_stream_audio", "[false,1]"},
+        {[&] { engine->mutePublishStreamVideo(true, KivoPublishChannelAux); },
+         "kivo_strata_mute_publish_stream_video", "[true,1]"},
+        {[&] { engine->mutePublishStreamVideo(false, KivoPublishChannelMain); },
+         "kivo_strata_mute_publish_stream_video", "[false,0]"},
+        {[&] { engine->startAudioSpectrumMonitor(250); }, "kivo_strata_start_audio_spectrum_monitor",
+         "[250]"},
+    };
+    for (const auto& c : cases) {
+        kivo_strata_fake_clear_call_log();
+        c.call();
+        EXPECT_EQ(Calls(c.function), 1) << c.function << c.args;
+        EXPECT_EQ(Args(c.function), c.args) << c.function;
+    }
+}
 
 TEST_F(SdkTest, OneEngineUntilDestroyed) {
     EXPECT_EQ(KivoStrataSDK::getEngine(), nullptr);

@@ -561,6 +561,22 @@ TEST_F(SharingScreenManagerTest, ARevokedShareRightEndsTheShareAndItsCapture) {
     EXPECT_TRUE(modules().calls(kClose).empty()) << "the room closes it";
 }
 
+// Revoked while the room is away, the share ends there: the reconnect that
+// follows starts nothing again.
+TEST_F(SharingScreenManagerTest, ARightRevokedWhileInterruptedEndsTheShareForGood) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    machine()->onRoomDisconnect(1, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    emit rights.shareEnabledChanged("7", false, true);
+    EXPECT_EQ(lastState(), "NotShared");
+    postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(states.mid(states.lastIndexOf("Sharing")),
+              QStringList({"Sharing", "ShareInterrupt", "NotShared"}));
+}
+
 // Kicked out: the share ends here, no close request, and the room windows
 // stay as the kick-out leaves them.
 TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowRequest) {
@@ -877,13 +893,16 @@ TEST_F(WindowTrackingTest, OnlyTheSharedWindowsKnownReportsCountAndError5EndsThe
 }
 
 // A presentation's slide window takes the editor's place (told twice, it is
-// noted once); closed, the share goes back to the editor; the editor closed
-// too, the share ends and says so.
+// noted once and the second is an error line); closed, the share goes back to
+// the editor; the editor closed too, the share ends and says so.
 TEST_F(WindowTrackingTest, ASlideWindowIsFollowedAndClosedReturnsToTheEditorWhoseCloseEnds) {
     ASSERT_NO_FATAL_FAILURE(shareWindow());
+    LogCapture log;
     for (int i = 0; i < 2; ++i)
         kivo_screencapture_fake_fire_process_window(0, "/usr/bin/present", "slides", 0x3000);
     ASSERT_TRUE(kivo_testing::drainQueued());
+    // The followed window told again is no new window: an error line, nothing more.
+    EXPECT_EQ(log.count(LogChannel::kError, "register window error!!!"), 1);
     report(8, 0x1000, QRect(0, 0, 800, 600));
     EXPECT_TRUE(views()->windowBorderViewVisible()) << "the editor is no longer followed";
     report(8, 0x3000, QRect(10, 10, 1280, 720));
@@ -976,6 +995,7 @@ TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensI
     EXPECT_EQ(dialog.message(), KivoWordings::m_screen_sharing_privacy_title);
     EXPECT_EQ(dialog.buttonTexts(),
               QStringList({KivoWordings::m_cancel, KivoWordings::m_device_privacy_setting_button}));
+    EXPECT_EQ(dialog.buttonWeights(), QList<int>({0, 1})) << "the settings button stands out";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_EQ(opened("screen capture"), 0);

@@ -34,6 +34,15 @@ class ShownDialog {
         }
         return texts;
     }
+    // The buttons' style weights in the same order (1 marks the highlighted one).
+    QList<int> buttonWeights() const {
+        QList<int> weights;
+        if (TMessageDialog* dialog = get()) {
+            for (MessageButton* button : dialog->findChildren<MessageButton*>())
+                weights << button->property("button_weight").toInt();
+        }
+        return weights;
+    }
     // False when no visible dialog has a button with that text.
     bool press(const QString& text) const {
         TMessageDialog* dialog = get();
