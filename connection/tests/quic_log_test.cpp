@@ -121,6 +121,8 @@ TEST_F(QuicLogTest, LibeventWarningsOfAContextsLoopComeThroughTheHookAsWarnings)
     const std::vector<std::string> lines = Taken();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[WARNING] <libevent> ", 0), 0u) << lines[0];
+    EXPECT_EQ(quic_set_timeout(context, 15, 40), 0);
+    EXPECT_EQ(Taken(), (std::vector<std::string>{"[INFO] libquic -- set timeout, ping: 15, idle: 40\n"}));
     quic_ctx_destroy(context);
     Taken();
     quic_uninit();
