@@ -1142,4 +1142,33 @@ TEST_F(LiveRoomTest, TheStatusQueryReadsTheLiveOfItsReadableCodesOnly) {
     }
 }
 
+// After the room's status, each role fetches the lists it sees: key roles
+// their list and the join-live list, all but the guest the raised hands and
+// the join requests, the audience the join-live list alone.
+TEST_F(LiveRoomTest, TheStatusReplyFetchesTheListsOfTheUsersRole) {
+    const char* lists[] = {"/live_room/get_key_role_list", "/live_room/get_join_live_list",
+                           "/live_room/get_request_join_live_list", "/live_room/get_raised_hand_list"};
+    const struct {
+        int role;
+        bool fetched[4];
+    } cases[] = {
+        {1, {true, true, true, true}},
+        {8, {true, true, false, false}},
+        {2, {false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        OnMain([] { Live().CleanCache(); });
+        ASSERT_TRUE(fake().Reset());
+        EnterAs(c.role);
+        fake().Script("/live_room/get_room_info", {"{\"code\":0,\"data\":{\"live_state\":1}}"});
+        OnMain([] { Live().LiveRoomStatusChange(false, 1); });
+        ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_room_status")) << c.role;
+        // The join-live list comes last in every role's chain.
+        ASSERT_TRUE(WaitForRequests("/live_room/get_join_live_list", 1)) << c.role;
+        dc_startup::DrainMainTask();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(SentTo(lists[i]).size(), c.fetched[i] ? 1u : 0u) << c.role << " " << lists[i];
+    }
+}
+
 }  // namespace
