@@ -151,6 +151,21 @@ TEST_F(NameServiceTransportTest, PacketsToSkipDoNotHideTheReplyBehindThem) {
     }
 }
 
+TEST_F(NameServiceTransportTest, EachTransportSaysWhenItGoes) {
+    const struct {
+        int protocol;
+        const char* tag;
+        const char* line;
+    } cases[] = {{kTCP, "KivoNSTCP", "[KivoNSTCPImpl::~KivoNSTCPImpl]"},
+                 {kUDP, "KivoNSUDP", "[KivoNSUDPImpl::~KivoNSUDPImpl]"}};
+    for (const auto& c : cases) {
+        OnTask([&] { Make(c.protocol, kKivoNSKindResolve); });
+        EXPECT_EQ(0, ConnLogCapture::Count(c.line));
+        OnTask([&] { transport_.reset(); });
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, c.tag, c.line)) << c.line;
+    }
+}
+
 TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefused) {
     Seen<KivoNSDomainResolveResult> seen;
     for (int protocol : {kTCP, kUDP}) {
