@@ -229,6 +229,8 @@ TEST_P(TwinLoginTest, LoginRoomRetriesNetworkTimeoutsTwice) {
                   1)
             << count;
     }
+    // Three tries in all: the last time-out is answered, not tried again.
+    EXPECT_EQ(log.Count(name + " LoginRoom, error:-102, count:"), 3);
     dc_startup::DrainMainTask();
     EXPECT_EQ(recorder().AnswersOf(seq).size(), 1u);
     EXPECT_EQ(Self().GetRoomStatus(), TwinRoomModule::LoginNone);
