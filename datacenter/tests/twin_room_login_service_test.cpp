@@ -253,6 +253,26 @@ TEST_P(TwinLoginTest, LoginRoomServiceErrorsAreAnsweredOnce) {
     EXPECT_EQ(all[0].api, Api("login_room"));
 }
 
+// The engine's login takes the attendee list as the room's record: nobody on
+// it is announced as come.
+TEST_P(TwinLoginTest, TheEnginesLoginTakesTheAttendeesWithoutAnnouncingThem) {
+    ASSERT_TRUE(fake().Script(Api("get_attendee_list"),
+                              {"{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"attendee_list\":["
+                               "{\"uid\":5,\"nick_name\":\"Bo\",\"role\":1},{\"uid\":6,\"role\":1}]}}"}));
+    OnMain([this] { Self().SetTrans(TwinRoomModule::LoginNone, TwinRoomModule::LoginWaiting); });
+    EXPECT_EQ(Call(Api("set_login_room"), "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+    ASSERT_TRUE(Waiter::WaitFor(
+        [&] {
+            size_t attendees = 0;
+            OnMain([&] { attendees = Self().GetRoomCache()->attendees.size(); });
+            return attendees == 2;
+        },
+        10000));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty());
+    OnMain([this] { Self().Reset(); });
+}
+
 // (status before, API, parameters) -> status after, heartbeat running after.
 TEST_P(TwinLoginTest, EngineLoginAndLogoutReportsMoveTheStatus) {
     using S = TwinRoomModule::RoomStatus;
