@@ -114,6 +114,14 @@ class DnsModuleTest : public ::testing::Test {
 
 }  // namespace
 
+// The start and the end of the module are lines of the connection log.
+TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLines) {
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Init]"));
+    EXPECT_EQ(0, ConnLogCapture::Count("[DNSImpl::UnInit]"));
+    dns->UnInit();
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::UnInit]"));
+}
+
 TEST_F(DnsModuleTest, FirstLookupWaitsThenTheCacheAnswers) {
     kivo_fake_ns::SetLocalAnswer("first.test", kLocal, 100);
     const auto start = Clock::now();
