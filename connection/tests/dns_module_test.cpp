@@ -114,12 +114,23 @@ class DnsModuleTest : public ::testing::Test {
 
 }  // namespace
 
-// The start and the end of the module are lines of the connection log.
-TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLines) {
+// The start and the end of the module are lines of the connection log; the
+// end forgets the cached domains, so a start after it looks them up again.
+TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLinesAndTheEndEmptiesTheCache) {
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Init]"));
     EXPECT_EQ(0, ConnLogCapture::Count("[DNSImpl::UnInit]"));
+    kivo_fake_ns::SetLocalAnswer("again.test", kLocal);
+    EXPECT_EQ(dns->DNSResolve("again.test", 2000, false).ips.size(), 2u);
     dns->UnInit();
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::UnInit]"));
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Reset]"));
+    dns->Init();
+    dns->SetKivoNSServerAddress(LoopbackServer(), 0);
+    ConnLogCapture::Clear();
+    DNSData after = dns->DNSResolve("again.test", 2000, false);
+    EXPECT_FALSE(after.local_from_cache);
+    EXPECT_TRUE(ConnLogCapture::Has("[DNSImpl::GetDNSCache] add domain again.test first time to cache"));
+    EXPECT_EQ(kivo_fake_ns::LocalLookupCount("again.test"), 2);
 }
 
 TEST_F(DnsModuleTest, FirstLookupWaitsThenTheCacheAnswers) {
