@@ -324,6 +324,21 @@ TEST_F(DnsModuleTest, LocalFirstAnswersAnEmptiedCacheFromTheLocalResolver) {
     EXPECT_EQ(kivo_fake_ns::DomainRequestCount("emptied.test"), 0);
 }
 
+// Each way of looking a domain up names it in its first line.
+TEST_F(DnsModuleTest, EachLookupPathNamesItsDomainInItsLines) {
+    kivo_fake_ns::SetLocalAnswer("local.test", kLocal);
+    dns->DNSResolve("local.test", 1500, false);
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl",
+                                           "[DNSImpl::LocalDNSResolve] resolve domain local.test, timeout 1500"));
+    dns->EnableKivoNS(true);
+    dns->SetDNSStrategy(1);
+    kivo_fake_ns::SetDomainAnswer("nsfirst.test", DomainResult(kNameService), 0);
+    dns->DNSResolve("nsfirst.test", 2000, false);
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl",
+                                           "[DNSImpl::DNSResolveDomainKivoNSFirst] resolve daomain "
+                                           "nsfirst.test, wait time 2000"));
+}
+
 TEST_F(DnsModuleTest, StrategiesFallBackToTheOtherSource) {
     dns->EnableKivoNS(true);
     kivo_fake_ns::SetLocalAnswer("fallback.test", {});
