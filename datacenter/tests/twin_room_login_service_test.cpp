@@ -133,6 +133,9 @@ TEST_P(TwinLoginTest, ReadsFetchBetweenHeartbeatStartAndTheFirstStreamData) {
     ASSERT_EQ(SentTo(Api("get_room_info")).size(), 1u);
     ExpectCommonFields(SentTo(Api("get_room_info"))[0], false);
     EXPECT_EQ(Settings()->GetUserRole(), 1);
+    // The caller's read is its answer alone: the room is not announced.
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_room_status")).empty());
     // Now the cache answers.
     Call(Api("get_room_info"), "");
     EXPECT_EQ(SentTo(Api("get_room_info")).size(), 1u);
