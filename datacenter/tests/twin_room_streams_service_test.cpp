@@ -144,7 +144,7 @@ TEST_P(TwinStreamsTest, RoomStatusIsAnsweredFirstAndTypesFourAndFiveReloadTheAtt
     // or went since the last list is announced: nothing else would tell it.
     const char kReload[] =
         "{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"gb_personal_state_seq\":1,"
-        "\"attendee_list\":[{\"uid\":1234,\"role\":4},{\"uid\":55,\"role\":1}]}}";
+        "\"attendee_list\":[{\"uid\":1234,\"role\":4,\"camera\":2},{\"uid\":55,\"role\":1}]}}";
     const struct {
         int type;
         bool reloads;
@@ -280,6 +280,17 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
     }
     EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{44, 55, 66, 77, 88, 99, 1234}));
     EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 6u);
+}
+
+// Status notices take any JSON the engine passes; broken text is refused.
+TEST_P(TwinStreamsTest, StatusNoticesTakeAnyJsonAndRefuseBrokenText) {
+    for (const char* api : {"set_user_list_status", "set_user_status"}) {
+        const uint32_t taken = Push(api, "[1]");
+        const uint32_t broken = Push(api, "{");
+        dc_startup::DrainMainTask();
+        EXPECT_TRUE(recorder().AnswersOf(taken, 0).empty()) << api;
+        EXPECT_EQ(recorder().AnswersOf(broken), std::vector<std::string>{KIVO::BuildRetJsonStr(-2)}) << api;
+    }
 }
 
 TEST_P(TwinStreamsTest, RelaysPassTheCallersMembersAndAnswerTheReply) {
