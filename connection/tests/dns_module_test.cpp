@@ -553,6 +553,25 @@ TEST(DnsFacadeTest, OneModulePerProcess) {
     EXPECT_EQ(dns->DNSResolve("facade.test", 2000, false).ips.size(), 2u);
     EXPECT_EQ(dns->DNSFeedback("facade.test", "192.0.2.2", false, 3), 0);
     EXPECT_EQ(dns->LocalDNSResolve("facade.test", 2000).ips.front().ip, "192.0.2.2");
+
+    // The switches reach the module.
+    ConnLogCapture::Install();
+    const struct {
+        std::function<void()> call;
+        const char* line;
+    } switches[] = {
+        {[&] { dns->EnableKivoNS(true); }, "[DNSImpl::EnableKivoNS] enable: 1"},
+        {[&] { dns->EnableKivoNS(false); }, "[DNSImpl::EnableKivoNS] enable: 0"},
+        {[&] { dns->EnableDNSRequest(false); }, "[DNSImpl::EnableDNSRequest] enable: 0"},
+        {[&] { dns->EnableDNSRequest(true); }, "[DNSImpl::EnableDNSRequest] enable: 1"},
+        {[&] { dns->SetDNSStrategy(1); }, "[DNSImpl::SetDNSStrategy] strategy: 1"},
+        {[&] { dns->SetDNSStrategy(0); }, "[DNSImpl::SetDNSStrategy] strategy: 0"},
+    };
+    for (const auto& s : switches) {
+        ConnLogCapture::Clear();
+        s.call();
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", s.line)) << s.line;
+    }
     EXPECT_TRUE(dns->UnInit());
 }
 
