@@ -566,6 +566,12 @@ TEST(DnsFacadeTest, OneModulePerProcess) {
         {[&] { dns->EnableDNSRequest(true); }, "[DNSImpl::EnableDNSRequest] enable: 1"},
         {[&] { dns->SetDNSStrategy(1); }, "[DNSImpl::SetDNSStrategy] strategy: 1"},
         {[&] { dns->SetDNSStrategy(0); }, "[DNSImpl::SetDNSStrategy] strategy: 0"},
+        {[&] { dns->SetFlexibleDomain("flex.test"); }, "[DNSImpl::SetFlexibleDomain] flex.test"},
+        {[&] { dns->SetNetAgentDomain("agent.test"); }, "[DNSImpl::SetNetAgentDomain] domain = agent.test"},
+        {[&] { dns->SetBackupInfo("facade.test", "bak.test", "198.51.100.7"); },
+         "[DNSImpl::SetBackupInfo] domain: facade.test, backupDomain: bak.test, ip: 198.51.100.7"},
+        {[&] { dns->SetAppointedIp("facade.test", "198.51.100.8"); },
+         "[DNSImpl::SetAppointedIp] domain facade.test, ip 198.51.100.8"},
     };
     for (const auto& s : switches) {
         ConnLogCapture::Clear();
