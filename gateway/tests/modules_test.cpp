@@ -11,6 +11,7 @@
 #include "gateway/modules/gateway_json_helpers.h"
 #include "gateway/modules/sv_gateway_execute_base.h"
 #include "gateway/modules/sv_gateway_meeting_model.h"
+#include "gateway/modules/sv_gateway_room_modules.h"
 
 namespace {
 
@@ -84,6 +85,49 @@ TEST(GatewayJsonHelpers, ConvertVariantMapToJSON) {
               "{\"z\":true,\"a\":2,\"b\":\"x\"}");
     EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("{broken", map), "");
     EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("[1]", map), "");
+}
+
+// An attend that names nothing leaves every member of the records at the
+// family's starting value.
+TEST(GatewayRoomRecords, EachFamilyStartsItsRecordsWithItsOwnValues) {
+    const auto json = [](const std::shared_ptr<const KIVO::RoomRecord>& record) {
+        return record ? *KIVO::ConvertVariantMapToJSON("", record->ToMap()) : std::string("none");
+    };
+    const std::string meeting_user =
+        "{\"camera\":1,\"can_share\":1,\"login_timestamp\":0,\"mic\":1,\"nick_name\":\"\",\"role\":1,"
+        "\"uid\":0,\"wait\":1}";
+    const std::string twin_room =
+        "{\"allow_chat\":1,\"allow_turn_on_camera\":1,\"allow_turn_on_mic\":1,\"camera\":1,\"locked\":1,"
+        "\"mic\":1,\"room_mode\":1,\"speaker_uid\":0,\"status\":2,\"sync_video_layout\":1,"
+        "\"video_layout_type\":1}";
+    KIVO::SVGatewayZizizuvAzer meeting;
+    KIVO::SVGatewayEdu1v1Room edu;
+    KIVO::SVGatewayLargeRoom large;
+    KIVO::SVGatewayLiveRoom live;
+    const struct {
+        KIVO::SVGatewayRoomModule* module;
+        std::string room;
+        std::string user;
+    } cases[] = {
+        {&meeting, twin_room, meeting_user},
+        {&edu, twin_room,
+         "{\"camera\":1,\"can_draw\":1,\"can_share\":1,\"login_timestamp\":0,\"mic\":1,"
+         "\"nick_name\":\"\",\"role\":1,\"uid\":0}"},
+        {&large,
+         "{\"allow_chat\":1,\"allow_raise_hand\":1,\"allow_turn_on_camera\":1,\"allow_turn_on_mic\":1,"
+         "\"camera\":1,\"locked\":1,\"mic\":1,\"room_mode\":1,\"speaker_uid\":0,\"status\":1,"
+         "\"status_ch_time\":0,\"sync_video_layout\":1,\"video_layout_type\":1}",
+         meeting_user},
+        {&live,
+         "{\"enable_chat\":1,\"enable_raise_hand\":1,\"live_duration\":0,\"live_start_time\":0,"
+         "\"live_state\":1,\"online_count\":0,\"room_mode\":1}",
+         "none"},
+    };
+    for (const auto& c : cases) {
+        c.module->Login(nullptr, "{}");
+        EXPECT_EQ(json(c.module->room()), c.room);
+        EXPECT_EQ(json(c.module->user()), c.user);
+    }
 }
 
 std::string Md5Hex(const std::string& text) {
