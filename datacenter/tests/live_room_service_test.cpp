@@ -784,8 +784,10 @@ TEST_F(LiveRoomTest, TheRoutersKeyRoleCallFetchesNoOtherList) {
     for (const auto& f : fetches) {
         const char* api = f.api;
         ASSERT_TRUE(fake().Reset());
-        OnMain([&] { (Live().*f.fetch)(api, "", true); });
-        ASSERT_TRUE(WaitForRequests(api, 1));
+        uint32_t seq = 0;
+        OnMain([&] { seq = (Live().*f.fetch)(api, "", true); });
+        // Follow-up fetches would leave with the answer.
+        ASSERT_EQ(recorder().AnswersOf(seq).size(), 1u) << api;
         dc_startup::DrainMainTask();
         for (const char* other : lists)
             EXPECT_EQ(SentTo(other).size(), std::string(other) == api ? 1u : 0u) << api << " " << other;
@@ -1095,9 +1097,9 @@ TEST_F(LiveRoomTest, FetchedListsDropTheMembersTheyNoLongerName) {
                    "{\"code\":0,\"data\":{\"seq\":2,\"join_live_list\":[{\"uid\":5,\"nick_name\":\"Bo\"}]}}"});
     for (size_t i = 1; i <= 2; ++i) {
         OnMain([] { Live().GetJoinLiveList("/live_room/get_join_live_list", "", false); });
-        ASSERT_TRUE(WaitForRequests("/live_room/get_join_live_list", i));
-        dc_startup::DrainMainTask();
+        ASSERT_TRUE(WaitForNotes("/live_room/notify_join_live_list", i));
     }
+    dc_startup::DrainMainTask();
     const std::vector<std::string> live = Notes("/live_room/notify_join_live_list");
     ASSERT_EQ(live.size(), 2u);
     EXPECT_NE(live[1].find("\"type\":2"), std::string::npos) << live[1];
@@ -1163,8 +1165,10 @@ TEST_F(LiveRoomTest, TheStatusReplyFetchesTheListsOfTheUsersRole) {
         fake().Script("/live_room/get_room_info", {"{\"code\":0,\"data\":{\"live_state\":1}}"});
         OnMain([] { Live().LiveRoomStatusChange(false, 1); });
         ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_room_status")) << c.role;
-        // The join-live list comes last in every role's chain.
-        ASSERT_TRUE(WaitForRequests("/live_room/get_join_live_list", 1)) << c.role;
+        for (int i = 0; i < 4; ++i) {
+            if (c.fetched[i])
+                ASSERT_TRUE(WaitForRequests(lists[i], 1)) << c.role << " " << lists[i];
+        }
         dc_startup::DrainMainTask();
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(SentTo(lists[i]).size(), c.fetched[i] ? 1u : 0u) << c.role << " " << lists[i];
