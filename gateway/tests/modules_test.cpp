@@ -12,6 +12,7 @@
 #include "gateway/modules/sv_gateway_execute_base.h"
 #include "gateway/modules/sv_gateway_meeting_model.h"
 #include "gateway/modules/sv_gateway_room_modules.h"
+#include "gateway/tests/gateway_log_capture.h"
 
 namespace {
 
@@ -52,22 +53,30 @@ TEST(GatewayResultChecks, ParseCallbackResult) {
         bool ok;
         const char* out;   // the ready answer on failure
         const char* data;  // the reader's content on success
+        const char* line;  // the failure's line
     };
     const Case cases[] = {
-        {nullptr, false, kInvalid, ""},
-        {"[1", false, kInvalid, ""},
-        {"{\"data\":{}}", false, kInvalid, ""},
+        {nullptr, false, kInvalid, "", "[ParseCallbackResult], seq: 3, api: /x/y, callback result is null"},
+        {"[1", false, kInvalid, "", "[ParseCallbackResult], json invalid"},
+        {"{\"data\":{}}", false, kInvalid, "", "[ParseCallbackResult], ret json invalid"},
         {"{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", false,
-         "{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", ""},
-        {"{\"ret\":{\"code\":7}}", false, "{\"ret\":{\"code\":7,\"message\":\"rsp invalid\"}}", ""},
-        {"{\"ret\":{\"code\":0},\"data\":{\"a\":[1]}}", true, "", "{\"a\":[1]}"},
-        {"{\"ret\":{}}", true, "", "{\"old\":1}"},
+         "{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", "", "[ParseCallbackResult], ret code error"},
+        {"{\"ret\":{\"code\":7}}", false, "{\"ret\":{\"code\":7,\"message\":\"rsp invalid\"}}", "",
+         "[ParseCallbackResult], ret code error"},
+        {"{\"ret\":{\"code\":0},\"data\":{\"a\":[1]}}", true, "", "{\"a\":[1]}", nullptr},
+        {"{\"ret\":{}}", true, "", "{\"old\":1}", nullptr},
     };
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
     for (const Case& c : cases) {
+        log.Clear();
         KIVO::UTILS::KivoJsonParser reader("{\"old\":1}");
         std::string out;
         EXPECT_EQ(module.ParseCallbackResult(ContextWith(c.result), reader, out), c.ok)
             << (c.result ? c.result : "null");
+        EXPECT_EQ(log.Count("[ParseCallbackResult]"), c.line ? 1 : 0) << (c.result ? c.result : "null");
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1) << c.line;
+        }
         EXPECT_EQ(out, c.out);
         if (c.ok) {
             EXPECT_EQ(reader.GetContent(), c.data);
