@@ -5,36 +5,24 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "connection/quic/common/quic_errors.h"
 #include "connection/quic/common/quic_log.h"
 #include "connection/quic/libquic_cli/quic_api.h"
+#include "connection/tests/quic_log_lines.h"
 
 namespace {
 
-std::mutex g_mutex;
-std::vector<std::string> g_lines;
-
-void Keep(int, const char* line) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_lines.push_back(line);
-}
-
-std::vector<std::string> Taken() {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    std::vector<std::string> lines;
-    lines.swap(g_lines);
-    return lines;
-}
+using quic_test::KeepLine;
+using quic_test::TakeLines;
 
 class QuicLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Taken();
-        quic_set_log_callback(&Keep);
+        TakeLines();
+        quic_set_log_callback(&KeepLine);
         quic_set_log_items(0);
         quic_set_log_level(kivo_quic::kInfo);
     }
@@ -51,22 +39,22 @@ TEST_F(QuicLogTest, TheLevelKeepsItsOwnSeverityAndAboveAndStopsAtFatal) {
     kivo_quic::Log(kivo_quic::kInfo, "info %d", 2);
     kivo_quic::Log(kivo_quic::kWarning, "warning %d %s", 3, "three");
     kivo_quic::Log(kivo_quic::kError, "error %d", 4);
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[WARNING] warning 3 three\n", "[ERROR] error 4\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[WARNING] warning 3 three\n", "[ERROR] error 4\n"}));
 
     EXPECT_EQ(quic_set_log_level(9), 3);
     kivo_quic::Log(kivo_quic::kError, "error");
     kivo_quic::Log(kivo_quic::kFatal, "fatal");
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[FATAL] fatal\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[FATAL] fatal\n"}));
 
     EXPECT_EQ(quic_set_log_level(-2), -2);
     kivo_quic::Log(-2, "deep");
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[VERBOSE2] deep\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[VERBOSE2] deep\n"}));
 }
 
 TEST_F(QuicLogTest, ThePrefixItemsAreTheProcessAndTheLocalDateAndTime) {
     quic_set_log_items(1);
     kivo_quic::Log(kivo_quic::kInfo, "pid");
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[" + std::to_string(getpid()) + ":INFO] pid\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[" + std::to_string(getpid()) + ":INFO] pid\n"}));
 
     quic_set_log_items(4);
     const time_t now = time(nullptr);
@@ -75,7 +63,7 @@ TEST_F(QuicLogTest, ThePrefixItemsAreTheProcessAndTheLocalDateAndTime) {
     localtime_r(&now, &local);
     char day[16];
     snprintf(day, sizeof(day), "%02d%02d/", local.tm_mon + 1, local.tm_mday);
-    const std::vector<std::string> lines = Taken();
+    const std::vector<std::string> lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     // [MMDD/HHMMSS.uuuuuu:INFO] time
     EXPECT_EQ(lines[0].size(), std::string("[0101/000000.000000:INFO] time\n").size()) << lines[0];
@@ -110,7 +98,7 @@ TEST_F(QuicLogTest, ErrorNamesCoverTheTransportCodesAndTheTlsAlertRange) {
 TEST_F(QuicLogTest, LibeventWarningsOfAContextsLoopComeThroughTheHookAsWarnings) {
     quic_ctx_t context = quic_ctx_create(nullptr);
     ASSERT_NE(context, nullptr);
-    Taken();
+    TakeLines();
     // A base with every back end refused makes libevent warn.
     event_config* config = event_config_new();
     for (const char* method : {"epoll", "poll", "select"})
@@ -118,15 +106,15 @@ TEST_F(QuicLogTest, LibeventWarningsOfAContextsLoopComeThroughTheHookAsWarnings)
     event_base* base = event_base_new_with_config(config);
     event_config_free(config);
     EXPECT_EQ(base, nullptr);
-    const std::vector<std::string> lines = Taken();
+    const std::vector<std::string> lines = TakeLines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("[WARNING] <libevent> ", 0), 0u) << lines[0];
     EXPECT_EQ(quic_set_timeout(context, 15, 40), 0);
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[INFO] libquic -- set timeout, ping: 15, idle: 40\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[INFO] libquic -- set timeout, ping: 15, idle: 40\n"}));
     quic_ctx_destroy(context);
-    Taken();
+    TakeLines();
     quic_uninit();
-    EXPECT_EQ(Taken(), (std::vector<std::string>{"[INFO] libquic -- uninit\n"}));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[INFO] libquic -- uninit\n"}));
 }
 
 }  // namespace

@@ -8,23 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "connection/quic/common/quic_log.h"
 #include "connection/quic/libquic_cli/quic_api.h"
 #include "connection/quic/libquic_cli/quic_plumbing.h"
+#include "connection/tests/quic_log_lines.h"
 
 namespace {
 
-std::mutex g_mutex;
-std::vector<std::string> g_lines;
-
-void Keep(int, const char* line) {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_lines.emplace_back(line);
-}
 
 int OpenDescriptors() {
     int count = 0;
@@ -37,7 +30,7 @@ int OpenDescriptors() {
 
 TEST(QuicPlumbingTest, ALoopStoppedFromAnotherThreadEndsWithItsLinesAndRunsNoMore) {
     quic_set_log_level(kivo_quic::kVerbose);
-    quic_set_log_callback(&Keep);
+    quic_set_log_callback(&quic_test::KeepLine);
     {
         kivo_quic::EventLoop loop;
         std::promise<void> started;
@@ -53,7 +46,7 @@ TEST(QuicPlumbingTest, ALoopStoppedFromAnotherThreadEndsWithItsLinesAndRunsNoMor
     }
     quic_set_log_callback(nullptr);
     quic_set_log_level(kivo_quic::kInfo);
-    EXPECT_EQ(g_lines, (std::vector<std::string>{"[VERBOSE1] looper -- start\n", "[INFO] looper -- running\n",
+    EXPECT_EQ(quic_test::TakeLines(), (std::vector<std::string>{"[VERBOSE1] looper -- start\n", "[INFO] looper -- running\n",
                                                  "[VERBOSE1] looper -- stop\n", "[INFO] looper -- exit: 0\n"}));
 }
 
