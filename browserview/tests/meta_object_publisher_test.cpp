@@ -205,8 +205,9 @@ TEST_F(PublisherTest, RegistrationChecksAndDestroyedObjectsLeaveEveryName) {
     publisher->onJsCalled(call("second", "pick", {1}));  // must not reach freed memory
 }
 
-// A browser announced while the handler holds none (it was cleared, or the
-// view let it go): the descriptions keep waiting, the call returns.
+// A browser announced, or a render process ready, while the handler holds
+// none (it was cleared, or the view let it go): the descriptions keep
+// waiting, the call returns.
 TEST_F(PublisherTest, ABrowserAnnouncedWithoutABrowserKeepsTheDescriptionsWaiting) {
     publisher->registerObject("first", &target);
     publisher->registerObject("second", &target);
@@ -215,6 +216,9 @@ TEST_F(PublisherTest, ABrowserAnnouncedWithoutABrowserKeepsTheDescriptionsWaitin
     ASSERT_NE(handler, nullptr);
     ASSERT_EQ(handler->browser(), nullptr);
     emit handler->browserCreated(0);
+    EXPECT_EQ(publisher->pendingCount(), 2);
+    // A render process ready with no browser to send the published ones to.
+    emit handler->renderProcessReady();
     EXPECT_EQ(publisher->pendingCount(), 2);
 }
 

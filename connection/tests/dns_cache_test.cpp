@@ -7,6 +7,7 @@
 
 #include "connection/dns/dns_cache.h"
 #include "connection/dns/dns_clock.h"
+#include "connection/tests/conn_log_capture.h"
 
 using namespace KIVO::CONNECTION;
 
@@ -262,4 +263,20 @@ TEST_F(DnsCacheTest, ExpiryBackupAndClear) {
     EXPECT_TRUE(after.ips.empty());
     EXPECT_EQ(after.backup_domain, "backup.test");
     EXPECT_EQ(cache.GetDomain(), "example.test");
+}
+
+// Each update says how many addresses were new to it: an address it already
+// has from that source does not count, one from the other source does.
+TEST_F(DnsCacheTest, UpdatesCountTheAddressesNewToTheirSource) {
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    DNSCache cache("a.example");
+    cache.UpdateLocalDNS(V4({"10.0.0.1", "10.0.0.2"}), 60000);
+    cache.UpdateLocalDNS(V4({"10.0.0.2", "10.0.0.3"}), 60000);
+    cache.UpdateKivoNS(V4({"10.0.0.3", "10.0.0.4", "10.0.0.5"}), "ns", 1, 60000);
+    cache.UpdateKivoNS(V4({"10.0.0.5", "10.0.0.6"}), "ns", 1, 60000);
+    EXPECT_EQ(1, ConnLogCapture::Count("[DNSCache::UpdateLocalDNS] add new ip count 2"));
+    EXPECT_EQ(1, ConnLogCapture::Count("[DNSCache::UpdateLocalDNS] add new ip count 1"));
+    EXPECT_EQ(1, ConnLogCapture::Count("[DNSCache::UpdateKivoNS] add new ip count 3"));
+    EXPECT_EQ(1, ConnLogCapture::Count("[DNSCache::UpdateKivoNS] add new ip count 1"));
 }

@@ -114,6 +114,25 @@ class DnsModuleTest : public ::testing::Test {
 
 }  // namespace
 
+// The start and the end of the module are lines of the connection log; the
+// end forgets the cached domains, so a start after it looks them up again.
+TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLinesAndTheEndEmptiesTheCache) {
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Init]"));
+    EXPECT_EQ(0, ConnLogCapture::Count("[DNSImpl::UnInit]"));
+    kivo_fake_ns::SetLocalAnswer("again.test", kLocal);
+    EXPECT_EQ(dns->DNSResolve("again.test", 2000, false).ips.size(), 2u);
+    dns->UnInit();
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::UnInit]"));
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Reset]"));
+    dns->Init();
+    dns->SetKivoNSServerAddress(LoopbackServer(), 0);
+    ConnLogCapture::Clear();
+    DNSData after = dns->DNSResolve("again.test", 2000, false);
+    EXPECT_FALSE(after.local_from_cache);
+    EXPECT_TRUE(ConnLogCapture::Has("[DNSImpl::GetDNSCache] add domain again.test first time to cache"));
+    EXPECT_EQ(kivo_fake_ns::LocalLookupCount("again.test"), 2);
+}
+
 TEST_F(DnsModuleTest, FirstLookupWaitsThenTheCacheAnswers) {
     kivo_fake_ns::SetLocalAnswer("first.test", kLocal, 100);
     const auto start = Clock::now();
@@ -303,6 +322,21 @@ TEST_F(DnsModuleTest, LocalFirstAnswersAnEmptiedCacheFromTheLocalResolver) {
     EXPECT_FALSE(data.local_from_cache);
     EXPECT_EQ(kivo_fake_ns::LocalLookupCount("emptied.test"), 1);
     EXPECT_EQ(kivo_fake_ns::DomainRequestCount("emptied.test"), 0);
+}
+
+// Each way of looking a domain up names it in its first line.
+TEST_F(DnsModuleTest, EachLookupPathNamesItsDomainInItsLines) {
+    kivo_fake_ns::SetLocalAnswer("local.test", kLocal);
+    dns->DNSResolve("local.test", 1500, false);
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl",
+                                           "[DNSImpl::LocalDNSResolve] resolve domain local.test, timeout 1500"));
+    dns->EnableKivoNS(true);
+    dns->SetDNSStrategy(1);
+    kivo_fake_ns::SetDomainAnswer("nsfirst.test", DomainResult(kNameService), 0);
+    dns->DNSResolve("nsfirst.test", 2000, false);
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl",
+                                           "[DNSImpl::DNSResolveDomainKivoNSFirst] resolve daomain "
+                                           "nsfirst.test, wait time 2000"));
 }
 
 TEST_F(DnsModuleTest, StrategiesFallBackToTheOtherSource) {
@@ -519,6 +553,31 @@ TEST(DnsFacadeTest, OneModulePerProcess) {
     EXPECT_EQ(dns->DNSResolve("facade.test", 2000, false).ips.size(), 2u);
     EXPECT_EQ(dns->DNSFeedback("facade.test", "192.0.2.2", false, 3), 0);
     EXPECT_EQ(dns->LocalDNSResolve("facade.test", 2000).ips.front().ip, "192.0.2.2");
+
+    // The switches reach the module.
+    ConnLogCapture::Install();
+    const struct {
+        std::function<void()> call;
+        const char* line;
+    } switches[] = {
+        {[&] { dns->EnableKivoNS(true); }, "[DNSImpl::EnableKivoNS] enable: 1"},
+        {[&] { dns->EnableKivoNS(false); }, "[DNSImpl::EnableKivoNS] enable: 0"},
+        {[&] { dns->EnableDNSRequest(false); }, "[DNSImpl::EnableDNSRequest] enable: 0"},
+        {[&] { dns->EnableDNSRequest(true); }, "[DNSImpl::EnableDNSRequest] enable: 1"},
+        {[&] { dns->SetDNSStrategy(1); }, "[DNSImpl::SetDNSStrategy] strategy: 1"},
+        {[&] { dns->SetDNSStrategy(0); }, "[DNSImpl::SetDNSStrategy] strategy: 0"},
+        {[&] { dns->SetFlexibleDomain("flex.test"); }, "[DNSImpl::SetFlexibleDomain] flex.test"},
+        {[&] { dns->SetNetAgentDomain("agent.test"); }, "[DNSImpl::SetNetAgentDomain] domain = agent.test"},
+        {[&] { dns->SetBackupInfo("facade.test", "bak.test", "198.51.100.7"); },
+         "[DNSImpl::SetBackupInfo] domain: facade.test, backupDomain: bak.test, ip: 198.51.100.7"},
+        {[&] { dns->SetAppointedIp("facade.test", "198.51.100.8"); },
+         "[DNSImpl::SetAppointedIp] domain facade.test, ip 198.51.100.8"},
+    };
+    for (const auto& s : switches) {
+        ConnLogCapture::Clear();
+        s.call();
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", s.line)) << s.line;
+    }
     EXPECT_TRUE(dns->UnInit());
 }
 

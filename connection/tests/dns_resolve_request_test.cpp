@@ -316,6 +316,7 @@ TEST_F(DnsResolveRequestTest, InitStrategyWakesTheCallerByTheRules) {
         // One side failing ends nothing: the other side's rule decides.
         {"a failed preferred side leaves the other to settle", 0, -2, 100, 950, 2500, true},
         {"a failed other side leaves the preferred one", 0, 300, -2, 250, 900, true},
+        {"the other side after the expected time wakes at once", 0, -1, 1300, 1250, 2500, true},
         {"nothing in time ends at the longest wait", 0, -1, -1, 2950, 5000, false},
     };
     for (const auto& race : cases) {
@@ -351,4 +352,28 @@ TEST_F(DnsResolveRequestTest, InitStrategyWakesTheCallerByTheRules) {
                             "waitMaxTimerOut = 3000 expectMaxTime = 1000, strategy = 0"));
     EXPECT_TRUE(ConnLogCapture::Has(
         "[DNSResolveRequest::DNSInitResolveStrategy] domain race.test is not finish in time"));
+    EXPECT_EQ(ConnLogCapture::Count("[DNSResolveRequest::DNSInitResolveStrategy] wait = "),
+              static_cast<int>(cases.size()));
+}
+
+// A side that answers after the caller was woken says so in its line.
+TEST_F(DnsResolveRequestTest, ASideAnsweringAfterTheWakeSaysSo) {
+    const struct {
+        int strategy;
+        int local_delay, init_delay;
+        const char* line;
+    } cases[] = {
+        {0, 100, 500, "[DNSResolveRequest::OnKivoNSResolveResultStrategy] maybe local dns ok!"},
+        {1, 500, 100, "[DNSResolveRequest::OnLocalDNSResolveResultStrategy] maybe kivo ns ok!"},
+    };
+    for (const auto& c : cases) {
+        kivo_fake_ns::Reset();
+        ConnLogCapture::Clear();
+        kivo_fake_ns::SetLocalAnswer("late.test", kAddresses, c.local_delay);
+        kivo_fake_ns::SetInitAnswer(InitResult(kAddresses, kAddresses), c.init_delay);
+        EXPECT_TRUE(request->DNSInitResolveStrategy("late.test", true, 3000, 1000, c.strategy));
+        EXPECT_TRUE(ConnLogCapture::WaitFor(c.line, 10000)) << c.line;
+        kivo_fake_ns::Reset();
+        request->StopAllRequest();
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "connection/dns/kivo_ns_services.h"
 #include "connection/nameservice/ns_local_dns.h"
+#include "connection/tests/conn_log_capture.h"
 
 namespace KIVO {
 namespace CONNECTION {
@@ -23,6 +24,25 @@ TEST(NameServiceLocalDns, LiteralsAndRefusedHosts) {
     EXPECT_EQ((DNSAddressList{{"127.0.0.1", 2}}), ResolveLocalDNS("127.0.0.1"));
     EXPECT_TRUE(ResolveLocalDNS(".hidden").empty());
     EXPECT_TRUE(ResolveLocalDNS("").empty());
+}
+
+TEST(NameServiceLocalDns, TheLookupsLineCountsEachFamily) {
+    ConnLogCapture::Install();
+    const struct {
+        const char* host;
+        const char* counts;
+    } cases[] = {
+        {"127.0.0.1", "count(iparray: 1, duplicate: 0, ipv4: 1, ipv6: 0, ipv6 limit: 2 result: 1)"},
+        {"::1", "count(iparray: 1, duplicate: 0, ipv4: 0, ipv6: 1, ipv6 limit: 2 result: 1)"},
+    };
+    for (const auto& c : cases) {
+        ConnLogCapture::Clear();
+        ResolveLocalDNS(c.host);
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "LocalDNS",
+                                               std::string("[ResolveLocalDNS] domain ") + c.host +
+                                                   ", errormsg = [] " + c.counts))
+            << c.host;
+    }
 }
 
 TEST(NameServiceLocalDns, NotifyReportsTheLookup) {

@@ -367,6 +367,25 @@ TEST_F(NameServiceRequestTest, WithoutServersRequestsAnswerAtOnce) {
     Delete(&list_request);
 }
 
+// Transports live on an I/O task: a request started elsewhere sends nothing
+// and is answered at once as a failed request.
+TEST_F(NameServiceRequestTest, ARequestStartedOffTheTaskIsRefusedAtOnce) {
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    UseGroup({Server(kUDP)});
+    fake_->Call(R"({"cmd": "clear"})");
+    Outcome<KivoNSGetServerAddressResult> outcome;
+    {
+        CKivoNSAddressRequest request(manager_, app_);
+        request.GetKivoNSAddress(5000, outcome.Handler());
+        ASSERT_TRUE(outcome.Wait(0));
+    }
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(kKivoNSErrorRequest, outcome.result->error);
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_error, "KivoNSResolve", "[KivoNSRequest::Start] not on a task"));
+    EXPECT_NE(std::string::npos, fake_->Call(R"({"cmd": "state"})").find("\"requests\": []"));
+}
+
 TEST_F(NameServiceRequestTest, DeletingARunningRequestDropsItsHandler) {
     Set(R"({"cmd": "set", "type": 6, "hold": true, "data": {"ipv4_addrs": ["10.1.1.1"]}})");
     UseGroup({Server(kUDP), Server(kTCP)});

@@ -151,6 +151,54 @@ TEST_F(NameServiceTransportTest, PacketsToSkipDoNotHideTheReplyBehindThem) {
     }
 }
 
+TEST_F(NameServiceTransportTest, EachTransportSaysWhenItGoes) {
+    const struct {
+        int protocol;
+        const char* tag;
+        const char* line;
+    } cases[] = {{kTCP, "KivoNSTCP", "[KivoNSTCPImpl::~KivoNSTCPImpl]"},
+                 {kUDP, "KivoNSUDP", "[KivoNSUDPImpl::~KivoNSUDPImpl]"}};
+    for (const auto& c : cases) {
+        OnTask([&] { Make(c.protocol, kKivoNSKindResolve); });
+        EXPECT_EQ(0, ConnLogCapture::Count(c.line));
+        OnTask([&] { transport_.reset(); });
+        EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, c.tag, c.line)) << c.line;
+    }
+}
+
+// A start without an id: its line's level and spelling by transport and kind.
+TEST_F(NameServiceTransportTest, AStartWithoutIdSaysSoAtItsLevel) {
+    const struct {
+        int protocol;
+        int kind;
+        esyslog_type level;
+        const char* line;
+    } cases[] = {
+        {kTCP, kKivoNSKindResolve, kivolog_notice,
+         "[KivoNSTCPImpl::DomainResolve] requestId  or delegate is nulptr"},
+        {kTCP, kKivoNSKindNetworkTrace, kivolog_error,
+         "[KivoNSTCPImpl::GetNetworkTraceConfig] requestId  or delegate is nulptr"},
+        {kUDP, kKivoNSKindResolve, kivolog_notice,
+         "[KivoNSUDPImpl::DomainResolve] requestId  or delegate is nullptr"},
+        {kUDP, kKivoNSKindNetworkTrace, kivolog_notice,
+         "[KivoNSUDPImpl::GetNetworkTraceConfig] requestId  or delegate is nulptr"},
+    };
+    for (const auto& c : cases) {
+        ConnLogCapture::Clear();
+        OnTask([&] {
+            Make(c.protocol, c.kind);
+            if (c.kind == kKivoNSKindResolve)
+                EXPECT_FALSE(transport_->DomainResolve("", 100, "a.example",
+                                                       [](const std::shared_ptr<KivoNSDomainResolveResult>&) {}));
+            else
+                EXPECT_FALSE(transport_->GetNetworkTraceConfig(
+                    "", 100, [](const std::shared_ptr<KivoNSNetworkTraceConfigResult>&) {}));
+        });
+        EXPECT_EQ(1, ConnLogCapture::CountLine(c.level, c.protocol == kTCP ? "KivoNSTCP" : "KivoNSUDP", c.line))
+            << c.line;
+    }
+}
+
 TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefused) {
     Seen<KivoNSDomainResolveResult> seen;
     for (int protocol : {kTCP, kUDP}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "connection/dns/kivo_ns_services.h"
+#include "connection/tests/conn_log_capture.h"
 
 namespace KIVO {
 namespace CONNECTION {
@@ -92,6 +93,14 @@ TEST(NSAddressManager, SourcesMergeIntoGroups) {
         manager.SetKivoNSServerAddress(c.list, c.source);
         EXPECT_EQ(c.expected, Groups(&manager, c.groups));
     }
+}
+
+TEST(NSAddressManager, TheBuiltInAddressesSayHowManyGroupsTheListHolds) {
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
+    KivoNSAddressManager manager;
+    manager.SetKivoNSServerAddress({Entry("a", kTCP), Entry("b", kTCP)}, 0);
+    EXPECT_EQ(1, ConnLogCapture::Count("[KivoNSAddressManager::UpdateTotalAddressList] total list count 2"));
 }
 
 TEST(NSAddressManager, SourceTwoComesFirstThenOneThenZeroWhateverTheSetOrder) {

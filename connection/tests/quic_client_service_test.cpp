@@ -32,6 +32,7 @@ struct Recorder {
     std::condition_variable changed;
     std::vector<std::pair<int, int>> events;
     std::vector<std::string> threads;
+    std::vector<uint64_t> conn_ids;
     std::vector<std::pair<uint32_t, int>> stream_events;
     std::string received;
     std::atomic<int> calls{0};
@@ -44,7 +45,7 @@ struct Recorder {
     int early_result = -100;
     uint32_t early_id = 77;
 
-    static void OnConnect(quic_ctx_t ctx, uint64_t, int event, int error, void* user) {
+    static void OnConnect(quic_ctx_t ctx, uint64_t conn_id, int event, int error, void* user) {
         auto* self = static_cast<Recorder*>(user);
         ++self->calls;
         if (event == 0 && self->create_when_created)
@@ -54,6 +55,7 @@ struct Recorder {
         std::unique_lock<std::mutex> lock(self->mutex);
         self->events.emplace_back(event, error);
         self->threads.push_back(name);
+        self->conn_ids.push_back(conn_id);
         self->changed.notify_all();
         if (event == 0)
             self->changed.wait(lock, [&] { return !self->hold; });
@@ -160,6 +162,10 @@ TEST_F(QuicClientTest, AConnectionIsCreatedThenConfirmedOnTheLoopThread) {
     EXPECT_EQ(std::make_pair(1, 0), recorder_.events[1]);
     EXPECT_EQ("quic main", recorder_.threads[0]);
     EXPECT_EQ("quic main", recorder_.threads[1]);
+    // The connection's id is eight random bytes of its source id: one below
+    // 2^32 would come once in four billion connections.
+    EXPECT_EQ(recorder_.conn_ids[0], recorder_.conn_ids[1]);
+    EXPECT_GT(recorder_.conn_ids[0], 0xffffffffull);
 }
 
 TEST_F(QuicClientTest, StreamsCarryBytesBothWaysAndTheFrontsLimitHolds) {

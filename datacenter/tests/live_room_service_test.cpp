@@ -423,6 +423,8 @@ TEST_F(LiveRoomTest, ReplyAfterTheRoomWasLeftIsAnsweredStale) {
 }
 
 TEST_F(LiveRoomTest, CurrentUserIsSetOnceAndNotified) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
     OnMain([] { Live().SetCurrentUserInfo(1234, 32, "Ann"); });
     ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_current_user_info"));
     EXPECT_EQ(Notes("/live_room/notify_current_user_info")[0],
@@ -434,6 +436,9 @@ TEST_F(LiveRoomTest, CurrentUserIsSetOnceAndNotified) {
     int role = 0;
     OnMain([&] { role = Live().CurrentUser()->role(); });
     EXPECT_EQ(role, 32);
+    // The room service hears of every call, the refused one as well.
+    EXPECT_EQ(log.Count("LiveRoomSetCurrentUser, uid: 1234, role: 32, name: Ann"), 1);
+    EXPECT_EQ(log.Count("LiveRoomSetCurrentUser, uid: 1234, role: 2, name: Bob"), 1);
 }
 
 TEST_F(LiveRoomTest, LoginStartsHeartbeatAndStatusRequestLogoutCleans) {
@@ -766,6 +771,28 @@ TEST_F(LiveRoomTest, TheRoutersKeyRoleCallFetchesNoOtherList) {
     EXPECT_EQ(log.Count("from GetKeyRoleList"), 0);
     EXPECT_TRUE(SentTo("/live_room/get_join_live_list").empty());
     EXPECT_TRUE(SentTo("/live_room/get_request_join_live_list").empty());
+
+    // The other lists' calls fetch their own list alone as well.
+    using Fetch = uint32_t (KivoHallaLive::*)(const std::string&, const std::string&, bool);
+    const struct {
+        const char* api;
+        Fetch fetch;
+    } fetches[] = {{"/live_room/get_raised_hand_list", &KivoHallaLive::GetRaisedHandList},
+                   {"/live_room/get_join_live_list", &KivoHallaLive::GetJoinLiveList},
+                   {"/live_room/get_request_join_live_list", &KivoHallaLive::GetRequestJoinLiveList}};
+    const char* lists[] = {fetches[0].api, fetches[1].api, fetches[2].api};
+    for (const auto& f : fetches) {
+        const char* api = f.api;
+        ASSERT_TRUE(fake().Reset());
+        uint32_t seq = 0;
+        OnMain([&] { seq = (Live().*f.fetch)(api, "", true); });
+        // Follow-up fetches would leave with the answer.
+        ASSERT_EQ(recorder().AnswersOf(seq).size(), 1u) << api;
+        dc_startup::DrainMainTask();
+        for (const char* other : lists)
+            EXPECT_EQ(SentTo(other).size(), std::string(other) == api ? 1u : 0u) << api << " " << other;
+        EXPECT_TRUE(SentTo("/live_room/get_key_role_list").empty()) << api;
+    }
 }
 
 TEST_F(LiveRoomTest, KeyRoleFetchFollowUpsRunAfterAFailure) {
@@ -904,6 +931,14 @@ TEST_F(LiveRoomTest, AgreedRequestMovesTheMemberToTheLive) {
     EXPECT_NE(agreed[0].find("\"mic\":2"), std::string::npos) << agreed[0];
     EXPECT_EQ(Call("/live_room/set_key_role_status", "{\"uid\":99}"), kSucceed);
     EXPECT_TRUE(Notes("/live_room/notify_key_role_status").size() == 1u);
+    size_t requests = 1;
+    OnMain([&] { requests = Live().RequestJoinLiveList().count(5); });
+    EXPECT_EQ(requests, 0u);
+    // A status change renames the kept record: later reads see the new name.
+    EXPECT_EQ(Call("/live_room/set_key_role_status", "{\"uid\":5,\"nick_name\":\"Bob\"}"), kSucceed);
+    const std::string info = Call("/live_room/get_user_info", "{\"target_uid\":5}");
+    EXPECT_NE(info.find("\"nick_name\":\"Bob\""), std::string::npos) << info;
+    EXPECT_TRUE(SentTo("/live_room/get_user_info").empty());
 }
 
 TEST_F(LiveRoomTest, RoomModeNoticeAndPermissionPaths) {
@@ -1032,6 +1067,111 @@ TEST_F(LiveRoomTest, UserInformationSequenceKeepsOnlyKeyRoleChanges) {
     for (const char* field : {"\"role\":2,", "\"camera\":1,", "\"mic\":1,",
                               "\"enable_share\":1,", "\"join_live_state\":0,"}) {
         EXPECT_NE(removed.find(field), std::string::npos) << field << " " << removed;
+    }
+}
+
+// A member missing from a fetched list leaves it once, announced once.
+TEST_F(LiveRoomTest, FetchedListsDropTheMembersTheyNoLongerName) {
+    EnterAs(1);
+    fake().Script("/live_room/get_raised_hand_list",
+                  {"{\"code\":0,\"data\":{\"seq\":1,\"raised_hand_list\":[{\"uid\":5,\"nick_name\":\"Bo\"},"
+                   "{\"uid\":6,\"nick_name\":\"Cy\"}]}}",
+                   "{\"code\":0,\"data\":{\"seq\":2,\"raised_hand_list\":[{\"uid\":5,\"nick_name\":\"Bo\"}]}}",
+                   "{\"code\":0,\"data\":{\"seq\":3,\"raised_hand_list\":[{\"uid\":5,\"nick_name\":\"Bo\"}]}}"});
+    for (int i = 0; i < 3; ++i)
+        Call("/live_room/get_raised_hand_list", "");
+    dc_startup::DrainMainTask();
+    EXPECT_EQ(Notes("/live_room/notify_raised_hand_list"),
+              (std::vector<std::string>{
+                  "{\"data\":{\"raised_hand_list\":[{\"target_name\":\"Bo\",\"target_uid\":5},"
+                  "{\"target_name\":\"Cy\",\"target_uid\":6}],\"type\":1}}",
+                  "{\"data\":{\"raised_hand_list\":[{\"target_name\":\"Cy\",\"target_uid\":6}],"
+                  "\"type\":2}}"}));
+    size_t hands = 0;
+    OnMain([&] { hands = Live().RaiseHandList().size(); });
+    EXPECT_EQ(hands, 1u);
+
+    fake().Script("/live_room/get_join_live_list",
+                  {"{\"code\":0,\"data\":{\"seq\":1,\"join_live_list\":[{\"uid\":5,\"nick_name\":\"Bo\"},"
+                   "{\"uid\":6,\"nick_name\":\"Cy\"}]}}",
+                   "{\"code\":0,\"data\":{\"seq\":2,\"join_live_list\":[{\"uid\":5,\"nick_name\":\"Bo\"}]}}"});
+    for (size_t i = 1; i <= 2; ++i) {
+        OnMain([] { Live().GetJoinLiveList("/live_room/get_join_live_list", "", false); });
+        ASSERT_TRUE(WaitForNotes("/live_room/notify_join_live_list", i));
+    }
+    dc_startup::DrainMainTask();
+    const std::vector<std::string> live = Notes("/live_room/notify_join_live_list");
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_NE(live[1].find("\"type\":2"), std::string::npos) << live[1];
+    EXPECT_NE(live[1].find("\"target_uid\":6"), std::string::npos) << live[1];
+    EXPECT_NE(live[1].find("\"join_live_state\":0"), std::string::npos) << live[1];
+    EXPECT_EQ(live[1].find("\"target_uid\":5"), std::string::npos) << live[1];
+    size_t on_live = 0;
+    OnMain([&] { on_live = Live().JoinLiveList().size(); });
+    EXPECT_EQ(on_live, 1u);
+}
+
+// A new period from the service takes over at the next tick: the timer is
+// set again with it, and beats keep coming at the new pace.
+TEST_F(LiveRoomTest, ANewHeartbeatPeriodKeepsTheBeatsComing) {
+    EnterAs(1);
+    fake().Script("/live_room/key_role_heartbeat", {"{\"code\":0,\"data\":{\"interval\":1}}"});
+    OnMain([] { Live().StartHeartbeat(); });
+    // The start period, then one tick that changes to 1 s, then beats each second.
+    ASSERT_TRUE(WaitForRequests("/live_room/key_role_heartbeat", 4, 30000))
+        << SentTo("/live_room/key_role_heartbeat").size();
+}
+
+// The meeting-status reply is read for success and the service's kept codes.
+TEST_F(LiveRoomTest, TheStatusQueryReadsTheLiveOfItsReadableCodesOnly) {
+    const struct {
+        int code;
+        bool read;
+    } cases[] = {{0, true},  {17, true}, {22, true},     {10010, true}, {10013, true},
+                 {1, false}, {2, false}, {10009, false}, {31061, false}};
+    for (const auto& c : cases) {
+        // A failure may end the room's user: each case enters afresh.
+        OnMain([] { Live().CleanCache(); });
+        EnterAs(2);
+        fake().Script("/meeting/query_status",
+                      {"{\"code\":" + std::to_string(c.code) +
+                       ",\"data\":{\"live_info\":{\"live_state\":2,\"cid\":9}}}"});
+        OnMain([] { Live().SetNetworkTypeChange(0); });
+        OnMain([] { Live().SetNetworkTypeChange(1); });
+        ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_state")) << c.code;
+        const std::string note = Notes("/live_room/notify_live_state").back();
+        EXPECT_EQ(note.find("\"cid\":9") != std::string::npos, c.read) << c.code << " " << note;
+    }
+}
+
+// After the room's status, each role fetches the lists it sees: key roles
+// their list and the join-live list, all but the guest the raised hands and
+// the join requests, the audience the join-live list alone.
+TEST_F(LiveRoomTest, TheStatusReplyFetchesTheListsOfTheUsersRole) {
+    const char* lists[] = {"/live_room/get_key_role_list", "/live_room/get_join_live_list",
+                           "/live_room/get_request_join_live_list", "/live_room/get_raised_hand_list"};
+    const struct {
+        int role;
+        bool fetched[4];
+    } cases[] = {
+        {1, {true, true, true, true}},
+        {8, {true, true, false, false}},
+        {2, {false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        OnMain([] { Live().CleanCache(); });
+        ASSERT_TRUE(fake().Reset());
+        EnterAs(c.role);
+        fake().Script("/live_room/get_room_info", {"{\"code\":0,\"data\":{\"live_state\":1}}"});
+        OnMain([] { Live().LiveRoomStatusChange(false, 1); });
+        ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_room_status")) << c.role;
+        for (int i = 0; i < 4; ++i) {
+            if (c.fetched[i])
+                ASSERT_TRUE(WaitForRequests(lists[i], 1)) << c.role << " " << lists[i];
+        }
+        dc_startup::DrainMainTask();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(SentTo(lists[i]).size(), c.fetched[i] ? 1u : 0u) << c.role << " " << lists[i];
     }
 }
 

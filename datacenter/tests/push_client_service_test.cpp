@@ -214,6 +214,8 @@ TEST_F(PushClient, LogsInFetchesDeliversAndKeepsTheHeartbeat) {
 
     // Heartbeats every 200 ms; a closed connection is found and logged in again.
     ASSERT_TRUE(WaitCount("heartbeats", 2));
+    EXPECT_TRUE(Logged("appPush Heratbeat uid:900001"));
+    EXPECT_TRUE(Logged("appPush Heratbeat productid:2"));
     ASSERT_TRUE(Call(R"({"cmd":"close"})"));
     ASSERT_TRUE(WaitCount("logins", 2));
     EXPECT_EQ(2, Count("connections"));
@@ -234,6 +236,39 @@ TEST_F(PushClient, LogsInFetchesDeliversAndKeepsTheHeartbeat) {
     push_->Login();
     ASSERT_TRUE(WaitCount("logins", logins + 1));
     ASSERT_TRUE(WaitCount("heartbeats", heartbeats + 2));
+}
+
+// The device identifiers each platform sends in the common data.
+TEST_F(PushClient, EachPlatformSendsItsOwnDeviceIdentifiers) {
+    const struct {
+        unsigned platform;
+        const char* imei;
+        const char* android_id;
+        const char* idfa;
+    } cases[] = {
+        {8, "info:imei_md5", "info:androidid_md5", ""},
+        {4, "", "", "info:idfa"},
+        {2, "", "", ""},
+    };
+    unsigned index = 0;
+    for (const auto& c : cases) {
+        env_.platform = c.platform;
+        Start();
+        push_->Login();
+        ASSERT_TRUE(WaitCount("logins", static_cast<int>(index + 1))) << c.platform;
+        auto doc = State();
+        const rapidjson::Value& common = (*doc)["state"]["logins"][index]["common"];
+        EXPECT_EQ(static_cast<int>(c.platform), common["PlatformType"].GetInt());
+        EXPECT_STREQ(c.imei, common["IMEI"].GetString()) << c.platform;
+        EXPECT_STREQ(c.android_id, common["AndroidId"].GetString()) << c.platform;
+        EXPECT_STREQ(c.idfa, common["IDFA"].GetString()) << c.platform;
+        EXPECT_STREQ("info:mac1_md5", common["MAC"].GetString()) << c.platform;
+        main_.Run([this] {
+            push_->UnInit();
+            push_.reset();
+        });
+        ++index;
+    }
 }
 
 // A user ID past 32 bits reaches the service whole, in the login and in the

@@ -79,4 +79,23 @@ TEST(TwinRoomCacheTest, AttendeeMembersApplyWithTheirTypes) {
     EXPECT_EQ(attendee.nick_name, "");
 }
 
+// Each member the service sends lands in its own field: every one given a
+// value of its own comes back in the written record.
+TEST(TwinRoomCacheTest, EveryMemberIsReadIntoItsOwnField) {
+    const std::string room_json =
+        "{\"allow_chat\":3,\"allow_turn_on_camera\":4,\"allow_turn_on_mic\":5,\"camera\":6,"
+        "\"locked\":7,\"mic\":8,\"room_id\":9,\"room_mode\":10,\"speaker_uid\":11,\"status\":12,"
+        "\"sync_video_layout\":13,\"video_layout_type\":14,\"wait\":15}";
+    TwinRoomCache::Room room;
+    EXPECT_TRUE(KIVO::UpdateRoomFromJson(room, KivoJsonParser(room_json.c_str())));
+    EXPECT_EQ(Json(KIVO::RoomToMap(room)), room_json);
+
+    const std::string attendee_json =
+        "{\"camera\":3,\"can_draw\":4,\"can_share\":5,\"login_timestamp\":6,\"mic\":7,"
+        "\"nick_name\":\"Cy\",\"role\":8,\"uid\":9,\"wait\":10}";
+    TwinRoomCache::Attendee attendee(2);
+    EXPECT_TRUE(KIVO::UpdateAttendeeFromJson(attendee, KivoJsonParser(attendee_json.c_str())));
+    EXPECT_EQ(Json(KIVO::AttendeeToMap(attendee)), attendee_json);
+}
+
 }  // namespace

@@ -133,6 +133,9 @@ TEST_P(TwinLoginTest, ReadsFetchBetweenHeartbeatStartAndTheFirstStreamData) {
     ASSERT_EQ(SentTo(Api("get_room_info")).size(), 1u);
     ExpectCommonFields(SentTo(Api("get_room_info"))[0], false);
     EXPECT_EQ(Settings()->GetUserRole(), 1);
+    // The caller's read is its answer alone: the room is not announced.
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_room_status")).empty());
     // Now the cache answers.
     Call(Api("get_room_info"), "");
     EXPECT_EQ(SentTo(Api("get_room_info")).size(), 1u);
@@ -229,6 +232,8 @@ TEST_P(TwinLoginTest, LoginRoomRetriesNetworkTimeoutsTwice) {
                   1)
             << count;
     }
+    // Three tries in all: the last time-out is answered, not tried again.
+    EXPECT_EQ(log.Count(name + " LoginRoom, error:-102, count:"), 3);
     dc_startup::DrainMainTask();
     EXPECT_EQ(recorder().AnswersOf(seq).size(), 1u);
     EXPECT_EQ(Self().GetRoomStatus(), TwinRoomModule::LoginNone);
@@ -249,6 +254,26 @@ TEST_P(TwinLoginTest, LoginRoomServiceErrorsAreAnsweredOnce) {
     std::vector<dc_startup::Message> all = recorder().All();
     ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0].api, Api("login_room"));
+}
+
+// The engine's login takes the attendee list as the room's record: nobody on
+// it is announced as come.
+TEST_P(TwinLoginTest, TheEnginesLoginTakesTheAttendeesWithoutAnnouncingThem) {
+    ASSERT_TRUE(fake().Script(Api("get_attendee_list"),
+                              {"{\"code\":0,\"data\":{\"attendee_list_seq\":2,\"attendee_list\":["
+                               "{\"uid\":5,\"nick_name\":\"Bo\",\"role\":1},{\"uid\":6,\"role\":1}]}}"}));
+    OnMain([this] { Self().SetTrans(TwinRoomModule::LoginNone, TwinRoomModule::LoginWaiting); });
+    EXPECT_EQ(Call(Api("set_login_room"), "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+    ASSERT_TRUE(Waiter::WaitFor(
+        [&] {
+            size_t attendees = 0;
+            OnMain([&] { attendees = Self().GetRoomCache()->attendees.size(); });
+            return attendees == 2;
+        },
+        10000));
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty());
+    OnMain([this] { Self().Reset(); });
 }
 
 // (status before, API, parameters) -> status after, heartbeat running after.

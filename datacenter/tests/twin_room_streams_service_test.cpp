@@ -290,6 +290,17 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
     EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 6u);
 }
 
+// Status notices take any JSON the engine passes; broken text is refused.
+TEST_P(TwinStreamsTest, StatusNoticesTakeAnyJsonAndRefuseBrokenText) {
+    for (const char* api : {"set_user_list_status", "set_user_status"}) {
+        const uint32_t taken = Push(api, "[1]");
+        const uint32_t broken = Push(api, "{");
+        dc_startup::DrainMainTask();
+        EXPECT_TRUE(recorder().AnswersOf(taken, 0).empty()) << api;
+        EXPECT_EQ(recorder().AnswersOf(broken), std::vector<std::string>{KIVO::BuildRetJsonStr(-2)}) << api;
+    }
+}
+
 TEST_P(TwinStreamsTest, RelaysPassTheCallersMembersAndAnswerTheReply) {
     ASSERT_TRUE(fake().Script(Api("set_room_info"), {"{\"code\":0,\"data\":{\"x\":1}}"}));
     EXPECT_EQ(Call(Api("set_room_info"), "{\"allow_chat\":1,\"uid\":4242}"),

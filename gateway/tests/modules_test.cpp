@@ -11,6 +11,8 @@
 #include "gateway/modules/gateway_json_helpers.h"
 #include "gateway/modules/sv_gateway_execute_base.h"
 #include "gateway/modules/sv_gateway_meeting_model.h"
+#include "gateway/modules/sv_gateway_room_modules.h"
+#include "gateway/tests/gateway_log_capture.h"
 
 namespace {
 
@@ -51,22 +53,30 @@ TEST(GatewayResultChecks, ParseCallbackResult) {
         bool ok;
         const char* out;   // the ready answer on failure
         const char* data;  // the reader's content on success
+        const char* line;  // the failure's line
     };
     const Case cases[] = {
-        {nullptr, false, kInvalid, ""},
-        {"[1", false, kInvalid, ""},
-        {"{\"data\":{}}", false, kInvalid, ""},
+        {nullptr, false, kInvalid, "", "[ParseCallbackResult], seq: 3, api: /x/y, callback result is null"},
+        {"[1", false, kInvalid, "", "[ParseCallbackResult], json invalid"},
+        {"{\"data\":{}}", false, kInvalid, "", "[ParseCallbackResult], ret json invalid"},
         {"{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", false,
-         "{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", ""},
-        {"{\"ret\":{\"code\":7}}", false, "{\"ret\":{\"code\":7,\"message\":\"rsp invalid\"}}", ""},
-        {"{\"ret\":{\"code\":0},\"data\":{\"a\":[1]}}", true, "", "{\"a\":[1]}"},
-        {"{\"ret\":{}}", true, "", "{\"old\":1}"},
+         "{\"ret\":{\"code\":7,\"message\":\"m\\\"q\"}}", "", "[ParseCallbackResult], ret code error"},
+        {"{\"ret\":{\"code\":7}}", false, "{\"ret\":{\"code\":7,\"message\":\"rsp invalid\"}}", "",
+         "[ParseCallbackResult], ret code error"},
+        {"{\"ret\":{\"code\":0},\"data\":{\"a\":[1]}}", true, "", "{\"a\":[1]}", nullptr},
+        {"{\"ret\":{}}", true, "", "{\"old\":1}", nullptr},
     };
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
     for (const Case& c : cases) {
+        log.Clear();
         KIVO::UTILS::KivoJsonParser reader("{\"old\":1}");
         std::string out;
         EXPECT_EQ(module.ParseCallbackResult(ContextWith(c.result), reader, out), c.ok)
             << (c.result ? c.result : "null");
+        EXPECT_EQ(log.Count("[ParseCallbackResult]"), c.line ? 1 : 0) << (c.result ? c.result : "null");
+        if (c.line) {
+            EXPECT_EQ(log.Count(c.line), 1) << c.line;
+        }
         EXPECT_EQ(out, c.out);
         if (c.ok) {
             EXPECT_EQ(reader.GetContent(), c.data);
@@ -84,6 +94,49 @@ TEST(GatewayJsonHelpers, ConvertVariantMapToJSON) {
               "{\"z\":true,\"a\":2,\"b\":\"x\"}");
     EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("{broken", map), "");
     EXPECT_EQ(*KIVO::ConvertVariantMapToJSON("[1]", map), "");
+}
+
+// An attend that names nothing leaves every member of the records at the
+// family's starting value.
+TEST(GatewayRoomRecords, EachFamilyStartsItsRecordsWithItsOwnValues) {
+    const auto json = [](const std::shared_ptr<const KIVO::RoomRecord>& record) {
+        return record ? *KIVO::ConvertVariantMapToJSON("", record->ToMap()) : std::string("none");
+    };
+    const std::string meeting_user =
+        "{\"camera\":1,\"can_share\":1,\"login_timestamp\":0,\"mic\":1,\"nick_name\":\"\",\"role\":1,"
+        "\"uid\":0,\"wait\":1}";
+    const std::string twin_room =
+        "{\"allow_chat\":1,\"allow_turn_on_camera\":1,\"allow_turn_on_mic\":1,\"camera\":1,\"locked\":1,"
+        "\"mic\":1,\"room_mode\":1,\"speaker_uid\":0,\"status\":2,\"sync_video_layout\":1,"
+        "\"video_layout_type\":1}";
+    KIVO::SVGatewayZizizuvAzer meeting;
+    KIVO::SVGatewayEdu1v1Room edu;
+    KIVO::SVGatewayLargeRoom large;
+    KIVO::SVGatewayLiveRoom live;
+    const struct {
+        KIVO::SVGatewayRoomModule* module;
+        std::string room;
+        std::string user;
+    } cases[] = {
+        {&meeting, twin_room, meeting_user},
+        {&edu, twin_room,
+         "{\"camera\":1,\"can_draw\":1,\"can_share\":1,\"login_timestamp\":0,\"mic\":1,"
+         "\"nick_name\":\"\",\"role\":1,\"uid\":0}"},
+        {&large,
+         "{\"allow_chat\":1,\"allow_raise_hand\":1,\"allow_turn_on_camera\":1,\"allow_turn_on_mic\":1,"
+         "\"camera\":1,\"locked\":1,\"mic\":1,\"room_mode\":1,\"speaker_uid\":0,\"status\":1,"
+         "\"status_ch_time\":0,\"sync_video_layout\":1,\"video_layout_type\":1}",
+         meeting_user},
+        {&live,
+         "{\"enable_chat\":1,\"enable_raise_hand\":1,\"live_duration\":0,\"live_start_time\":0,"
+         "\"live_state\":1,\"online_count\":0,\"room_mode\":1}",
+         "none"},
+    };
+    for (const auto& c : cases) {
+        c.module->Login(nullptr, "{}");
+        EXPECT_EQ(json(c.module->room()), c.room);
+        EXPECT_EQ(json(c.module->user()), c.user);
+    }
 }
 
 std::string Md5Hex(const std::string& text) {
@@ -131,6 +184,28 @@ TEST_F(RoomTokenTest, TokenSuppliesSignatureAndApplicationId) {
         model.roomToken.clear();
         EXPECT_EQ(model.GetAppSignature(), "sig-from-token");  // kept
     }
+}
+
+// Upper-case hexadecimal is hexadecimal too: a token that starts with "A"
+// and carries its tag at its end is read from its start.
+TEST_F(RoomTokenTest, AnUpperCaseTokenWithItsTagAtTheEndIsRead) {
+    // The first cipher block follows the application number: try numbers
+    // until the text starts with "a".
+    uint32_t app_id = 100;
+    std::string hex;
+    for (; app_id < 2000; ++app_id) {
+        hex = EncryptedTokenHex("{\"app_id\":" + std::to_string(app_id) + ",\"app_signature\":\"up\"}",
+                                "dc-9.1");
+        if (hex[0] == 'a')
+            break;
+    }
+    ASSERT_EQ(hex[0], 'a');
+    for (char& c : hex)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    KIVO::SVGatewayMeetingModel model;
+    model.roomToken = hex + "@1";
+    EXPECT_EQ(model.GetAppSignature(), "up");
+    EXPECT_EQ(model.appId, app_id);
 }
 
 TEST_F(RoomTokenTest, AGivenSignatureIsNotReplaced) {

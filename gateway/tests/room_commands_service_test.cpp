@@ -289,6 +289,7 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
          {},
          {"/share/notify_open_share_success {\"data\":{\"from_user_id\":0,\"share_id\":\"a1\"}}"},
          nullptr},
+        {"peer command without its data", 1, false, "{\"p2p_cmd\":77001}", {}, {}, nullptr},
     };
     int entered = -1;
     for (const Row& row : rows) {

@@ -42,9 +42,21 @@ TEST(TimestampMessage, ReadsOnlyExactMessages) {
     const std::string good = BuildTimestampMessage(42);
     for (const std::string& bad :
          {std::string(), wrong_check, kTag, kTag + ":", kTag + "::12", kTag + ":42", good + "x",
-          "x" + good, std::string("{F6A7C5F8066B41F19112DC5DB4270DDD}:42:0")}) {
+          "x" + good, std::string("{F6A7C5F8066B41F19112DC5DB4270DDD}:42:0"),
+          kTag + "::" + std::to_string(XorOf(kTag + ":"))}) {
         EXPECT_FALSE(ReadTimestampMessage(bad, &time)) << bad;
     }
+}
+
+// What a payload's log line shows: the printable ASCII range from the space
+// to the tilde as it is, anything else and the backslash escaped.
+TEST(TimestampMessage, PayloadsAreCountedAndShownByTheirPrintableBytes) {
+    EXPECT_EQ(CountUnprintable(""), 0u);
+    EXPECT_EQ(CountUnprintable(std::string(" ~az\x1f\x7f\x80\0", 8)), 4u);
+    EXPECT_EQ(EscapedHead(std::string("a b\\\x01~\x7f\xff", 8), 100), "a b\\x5c\\x01~\\x7f\\xff");
+    EXPECT_EQ(EscapedHead("abcdef", 3), "abc");
+    EXPECT_EQ(EscapedHead("abc", 3), "abc");
+    EXPECT_EQ(EscapedHead("", 3), "");
 }
 
 TEST(ServerClock, OffsetFromTheMidpointOfRequestAndReply) {

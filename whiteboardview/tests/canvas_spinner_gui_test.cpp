@@ -66,6 +66,11 @@ TEST(CanvasSpinner, TheTimerRunsAtSeventyNineMillisecondsAndStartingAgainKeepsIt
     auto* timer = spinner.findChild<QTimer*>();
     ASSERT_NE(timer, nullptr);
     EXPECT_EQ(timer->interval(), 79);
+    // A new count of bars keeps one revolution per its time: 1000 / (4 × π/2).
+    spinner.setNumberOfLines(4);
+    EXPECT_EQ(timer->interval(), 159);
+    spinner.setNumberOfLines(8);
+    EXPECT_EQ(timer->interval(), 79);
 
     spinner.start();
     EXPECT_TRUE(spinner.isSpinning());

@@ -385,6 +385,9 @@ TEST(CoursewareScaleArea, BarsAndOffsetsFollowEachOther) {
         const bool horizontal = orientation == Qt::Horizontal;
         auto view = shownView();
         KivoCoursewareScaleArea* area = view->ui->scaleArea;
+        // No view, or the attached one again, changes nothing.
+        area->attachCoursewareView(nullptr);
+        area->attachCoursewareView(view.get());
         QScrollBar* bar = horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
         const auto offset = [&] {
             return horizontal ? view->scaleXOffset() : view->scaleYOffset();

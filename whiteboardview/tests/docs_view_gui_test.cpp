@@ -179,6 +179,11 @@ TEST_F(DocsViewTest, SplitPagesGetOneRectanglePerPart) {
     EXPECT_EQ(parts.value(2), QRect(150, 100, 100, 200));
     EXPECT_EQ(parts.value(3), QRect(100, 300, 100, 100));
     EXPECT_EQ(parts.value(4), QRect(200, 300, 100, 100));
+    // A black rule across the view at the bottom of each real page.
+    view.setBackgroundBrush(Qt::darkGray);
+    const QImage shot = picture();
+    EXPECT_EQ(shot.pixelColor(10, 299), QColor(Qt::black));
+    EXPECT_EQ(shot.pixelColor(10, 298), QColor(Qt::darkGray));
 }
 
 // The cache is sized for three pages and holds one more; the oldest goes.
@@ -307,6 +312,7 @@ TEST_F(DocsViewTest, ScrollingMovesTheCurrentPageAndTheModelsPageMovesTheView) {
     view.verticalScrollBar()->setValue(500);
     EXPECT_EQ(model->currentPage(), 2);
     ASSERT_EQ(pages.count(), 1);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 500) << "the user's scrolling is not snapped to the page";
     view.verticalScrollBar()->setValue(450);
     EXPECT_EQ(model->currentPage(), 1) << "row 570 is still page 1";
 

@@ -172,6 +172,11 @@ TEST_F(DynamicSlides, TheSlidesKeepThePagesAspectAndTheEngineKnowsTheCanvasSize)
     kivo_strata_fake_call_args("kivo_whiteboard_set_viewport_size", 0, args, sizeof args);
     EXPECT_EQ(QString::fromLatin1(args),
               QString("[900,%1,%2]").arg(canvasView->width()).arg(canvasView->height()));
+    // The canvas is measured on its resize alone: a repaint tells the engine nothing.
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size"), 1);
+    canvasView->repaint();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size"), 1);
 }
 
 TEST_F(DynamicSlides, LocalPagesAndStepsArePublishedThroughTheWhiteboard) {

@@ -165,4 +165,14 @@ TEST(FixedAspectRatioLayout, ANewRatioReLaysOutTheParent) {
     EXPECT_EQ(child->geometry(), QRect(0, 0, 400, 200));
 }
 
+TEST(FixedAspectRatioLayout, TheSizeFactorsAreMinusOneWhileOff) {
+    QWidget parent;
+    auto* layout = new KivoFixedAspectRatioLayout(&parent, {1, 1}, 0);
+    EXPECT_EQ(layout->fixedSizeRatio(), QSizeF(-1, -1));
+    layout->enableFixedSizeRatio(true, {0.5, 0.25});
+    EXPECT_EQ(layout->fixedSizeRatio(), QSizeF(0.5, 0.25));
+    layout->enableFixedSizeRatio(false, {0.5, 0.25});
+    EXPECT_EQ(layout->fixedSizeRatio(), QSizeF(-1, -1));
+}
+
 }  // namespace

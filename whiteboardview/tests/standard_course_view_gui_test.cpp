@@ -16,6 +16,7 @@
 #include "model/whiteboard/kivo_whiteboard.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "model/whiteboard/kivo_whiteboard_model_p.h"
+#include "platform/strata_engine/kivo_strata_fake.h"
 #include "support/courseware_models.h"
 #include "testing/qt_wait.h"
 #include "view/courseware/kivo_courseware_base_ui_data.h"
@@ -108,6 +109,19 @@ TEST_F(StandardViewTest, APlainWhiteboardPagesThroughItsScrollPosition) {
     view->flipPage(5);
     view->nextPage();
     EXPECT_FLOAT_EQ(board->vertical, 0.8f) << "nothing after the last page";
+}
+
+// The canvas is measured again on its resize alone.
+TEST_F(StandardViewTest, TheCanvasIsMeasuredOnItsResizeOnly) {
+    auto model = plainBoard(5, {1280, 720 * 5}, 0.0f);
+    show(model.get());
+    kivo_strata_fake_clear_call_log();
+    view->canvasView()->repaint();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size"), 0);
+    host.resize(800, 450);
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [] { return kivo_strata_fake_call_count("kivo_whiteboard_set_viewport_size") > 0; }));
 }
 
 TEST_F(StandardViewTest, PagesSideBySideWhenTheWhiteboardIsWide) {
