@@ -220,8 +220,10 @@ TEST_F(PushManagerTest, AccountBlockedAndReportedWarn) {
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_TRUE(dialogs.at(0)->findChildren<QLabel*>().size() > 0);
     bool live = false;
+    // The dialog may break a long Chinese text into lines between its words.
     for (QLabel* label : dialogs.at(0)->findChildren<QLabel*>())
-        live = live || label->text() == KivoWordings::m_live_report_warning;
+        live = live || QString(label->text()).remove(QLatin1Char('\n')) ==
+                           KivoWordings::m_live_report_warning;
     EXPECT_TRUE(live);
     delete dialogs.at(0);
     windows.primary = nullptr;
