@@ -12,7 +12,6 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStackedLayout>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include "common/context/context_helper.h"
@@ -32,6 +31,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_page_parts.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
+#include "platform/widget_toolkit/kivo_owned_style.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -175,10 +175,7 @@ void KivoCameraMenuController::buildTree(QWidget* view) {
 
     auto* list = new QComboBox(console);
     list->setObjectName(QStringLiteral("menu_combo_camera_list"));
-    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"))) {
-        windows->setParent(list);
-        list->setStyle(windows);
-    }
+    kivo_owned_style::give(list, QStringLiteral("Windows"));
     list->setFixedSize(208, 30);
     list->setView(new QListView(list));
 

@@ -10,13 +10,13 @@
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
-#include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QtMath>
 
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_owned_style.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace settings_page_parts {
@@ -160,11 +160,7 @@ QFormLayout* form(int horizontalSpacing) {
 
 QComboBox* deviceList(QWidget* parent) {
     auto* list = new QComboBox(parent);
-    QStyle* style = QStyleFactory::create(QStringLiteral("Windows"));
-    if (style != nullptr) {
-        style->setParent(list);
-        list->setStyle(style);
-    }
+    kivo_owned_style::give(list, QStringLiteral("Windows"));
     list->setFixedSize(248, 30);
     list->setView(new QListView(list));
     return list;

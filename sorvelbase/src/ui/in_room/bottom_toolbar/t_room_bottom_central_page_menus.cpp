@@ -8,8 +8,6 @@
 #include <QMenu>
 #include <QSlider>
 #include <QStackedLayout>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -26,6 +24,7 @@
 #include "old_controllers/settings/kivo_device_model.h"
 #include "platform/widget_toolkit/kivo_centred_row.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_owned_style.h"
 #include "platform/widget_toolkit/kivo_tool_bar_widget_action.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "services/room_service_texts.h"
@@ -501,12 +500,7 @@ QWidget* TRoomBottomCentralPage::newDeviceConsole(
     QLabel* heading = titleLabel(container, title);
     auto* combo = new QComboBox(container);
     combo->setObjectName(comboName);
-    // A widget does not own its style: the combo does, or each room's menus
-    // would leave theirs behind.
-    if (QStyle* windows = QStyleFactory::create(QStringLiteral("Windows"))) {
-        windows->setParent(combo);
-        combo->setStyle(windows);
-    }
+    kivo_owned_style::give(combo, QStringLiteral("Windows"));
     combo->setFixedSize(208, 30);
     combo->setView(new QListView(combo));
 
