@@ -312,6 +312,8 @@ def main():
     parser.add_argument("--clients", type=int, default=3)
     parser.add_argument("--seed", type=int, default=None)
     parser.add_argument("--folder")
+    parser.add_argument("--only", type=lambda text: set(text.split(",")), default=None,
+                        help="actions (comma-separated) the walk keeps to where it can")
     args = parser.parse_args()
     if args.clients < 2:
         parser.error("--clients takes 2 or more: a teacher and a student at least")

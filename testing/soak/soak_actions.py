@@ -269,6 +269,11 @@ ACTIONS = {
 def choose(walk, rng):
     allowed = [(name, weight) for name, (action, weight, allows) in ACTIONS.items()
                if allows(walk)]
+    # A walk kept to a few actions (to replay a finding) takes the others
+    # only where none of its own can be done.
+    only = getattr(getattr(walk, "args", None), "only", None)
+    kept = [(name, weight) for name, weight in allowed if only and name in only]
+    allowed = kept or allowed
     names = [name for name, _ in allowed]
     return rng.choices(names, weights=[weight for _, weight in allowed])[0]
 

@@ -296,16 +296,43 @@ def check_logs(walk, expected):
                                % (client.name, len(found), found[0][0], found[0][1]))
 
 
+def share_target(walk):
+    """(x, y, w, h) on the screen of what the host's capture takes, and the
+    X window shared (None for the screen or a region); None without one."""
+    import soak_actions
+    parts = soak_actions.step(walk.host, "share_target", r"^share_target ").split()
+    if parts[1] == "rect":
+        return tuple(int(value) for value in parts[2:6]), None
+    if parts[1] == "screen":
+        return (0, 0) + tuple(soak_actions.SCREEN_SIZE), None
+    if parts[1] == "window":
+        display_env = {"DISPLAY": walk.host._display, "PATH": "/usr/bin:/bin"}
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", parts[2]],
+                                  capture_output=True, text=True, env=display_env, timeout=30)
+        values = dict(line.split("=", 1) for line in geometry.stdout.split() if "=" in line)
+        if "WIDTH" not in values:
+            return None
+        return ((int(values["X"]), int(values["Y"]), int(values["WIDTH"]),
+                 int(values["HEIGHT"])), int(parts[2]))
+    return None
+
+
 def own_windows_out(walk):
-    """While the host shares its whole screen, a viewer's frame shows none
-    of the host's own windows (its floating bar and the like)."""
+    """While the host shares its screen, a region or a window, a viewer's
+    frame shows none of the host's own windows (its floating bar and the
+    like) where they lie over what is shared."""
     import soak_actions
     import soak_pictures
-    if walk.model.share != "screen" or getattr(walk.model, "screen_kind", "screen") != "screen":
+    if walk.model.share != "screen":
         return None
     viewers = walk.students_in_room()
     if not viewers:
         return None
+    shared = share_target(walk)
+    if shared is None:
+        return "the host's capture takes nothing while it shares its %s" % getattr(
+            walk.model, "screen_kind", "screen")
+    target, shared_window = shared
     viewer = viewers[0]
     line = soak_actions.step(viewer, "screen_frame", r"^screen_frame ")
     parts = line.split()
@@ -313,13 +340,17 @@ def own_windows_out(walk):
         return "%s shows no page of the host's screen" % viewer.name
     frame, size = parts[1], (int(parts[2]), int(parts[3]))
     for window, name, x, y, width, height in shown_windows(walk.host):
-        if min(width, height) < soak_pictures.SMALLEST:
+        if shared_window is not None and int(window) == shared_window:
+            continue  # the window the host chose to share
+        parts_met = soak_pictures.overlap(target, (x, y, width, height))
+        if parts_met is None or min(parts_met[0][2], parts_met[0][3]) < soak_pictures.SMALLEST:
             continue
-        area = soak_pictures.frame_area(soak_actions.SCREEN_SIZE, size, (x, y, width, height))
+        in_target, in_window = parts_met
+        area = soak_pictures.frame_area(target[2:], size, in_target)
         picture = soak_pictures.window_picture(walk.desktop.display, window)
         if area is None or picture is None:
             continue
-        own = soak_pictures.sample("-", data=picture)
+        own = soak_pictures.sample("-", crop=in_window, data=picture)
         if soak_pictures.shows(soak_pictures.sample(frame, area), own):
             return "%s's frame %s shows the host's window %r at %d,%d %dx%d" % (
                 viewer.name, frame, name, x, y, width, height)

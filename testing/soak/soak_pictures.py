@@ -5,7 +5,8 @@ beside the window's own picture, both scaled down to a few pixels
 the correlation of their lightness: a dark list over a dark room window is
 as dark, but its rows of text are not where the window's are.
 
-A frame shows the whole screen scaled to fit its page and centred there.
+A frame shows what is shared (the whole screen, a region of it or a
+window) scaled to fit its page and centred there.
 """
 import math
 import subprocess
@@ -70,6 +71,20 @@ def frame_area(screen, frame_size, window):
     area = (int(left + x * scale), int(top + y * scale), max(1, int(width * scale)),
             max(1, int(height * scale)))
     return area if area[2] >= 2 and area[3] >= 2 else None
+
+
+def overlap(target, window):
+    """The part of a window (x, y, w, h on the screen) that lies in a shared
+    target (the same): (its place in the target, its place in the window),
+    or None where they do not meet."""
+    left, top = max(target[0], window[0]), max(target[1], window[1])
+    right = min(target[0] + target[2], window[0] + window[2])
+    bottom = min(target[1] + target[3], window[1] + window[3])
+    if right <= left or bottom <= top:
+        return None
+    width, height = right - left, bottom - top
+    return ((left - target[0], top - target[1], width, height),
+            (left - window[0], top - window[1], width, height))
 
 
 def lightness(sample_bytes):

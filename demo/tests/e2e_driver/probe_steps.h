@@ -12,6 +12,9 @@
 //   screen_frame <file> <w> <h>  "screen_frame": the screen-share page of
 //                           another member's share saved as shown, with its
 //                           size ("screen_frame none" while none shows)
+//   share_target <kind> ... "share_target": what this client's capture takes:
+//                           "rect <x> <y> <w> <h>" (screen coordinates),
+//                           "window <X ID>", "screen <ID>" or "none"
 // Main thread.
 #pragma once
 
@@ -27,6 +30,7 @@
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
 
 namespace probe_steps {
@@ -57,6 +61,10 @@ class ProbeSteps : public QObject {
         }
         if (command == "screen_frame") {
             screenFrame();
+            return true;
+        }
+        if (command == "share_target") {
+            shareTarget();
             return true;
         }
         return false;
@@ -171,6 +179,27 @@ class ProbeSteps : public QObject {
         }
         m_watched.clear();
         m_waiting.clear();
+    }
+
+    void shareTarget() {
+        KivoScreenCaptureRect rect{};
+        if (kivo_screencapture_fake_target_rect(&rect)) {
+            m_out->write(QStringLiteral("share_target rect %1 %2 %3 %4")
+                             .arg(rect.left)
+                             .arg(rect.top)
+                             .arg(rect.right - rect.left)
+                             .arg(rect.bottom - rect.top));
+            return;
+        }
+        // Screens are numbered from 1; windows are X IDs far above them.
+        constexpr KivoWindowHandle kFirstWindowId = 0x1000;
+        const KivoWindowHandle target = kivo_screencapture_fake_target();
+        if (target == 0)
+            m_out->write("share_target none");
+        else
+            m_out->write(QStringLiteral("share_target %1 %2")
+                             .arg(target >= kFirstWindowId ? "window" : "screen")
+                             .arg(target));
     }
 
     void screenFrame() {

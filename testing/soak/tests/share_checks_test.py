@@ -102,6 +102,21 @@ class FramePictureTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(soak_pictures.frame_area(screen, frame, window), area)
 
+    def test_the_part_of_a_window_inside_a_shared_target(self):
+        target = (100, 100, 400, 300)
+        cases = [
+            ("inside", (150, 120, 50, 40), ((50, 20, 50, 40), (0, 0, 50, 40))),
+            ("over the left edge", (80, 120, 50, 40), ((0, 20, 30, 40), (20, 0, 30, 40))),
+            ("over the bottom right corner", (480, 390, 50, 40),
+             ((380, 290, 20, 10), (0, 0, 20, 10))),
+            ("covering it", (0, 0, 1600, 1000), ((0, 0, 400, 300), (100, 100, 400, 300))),
+            ("touching its edge only", (500, 120, 50, 40), None),
+            ("apart", (700, 700, 50, 40), None),
+        ]
+        for name, window, parts in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_pictures.overlap(target, window), parts)
+
     def test_a_frame_shows_the_window_only_where_its_pattern_of_light_is(self):
         width, height = soak_pictures.SAMPLE
 
