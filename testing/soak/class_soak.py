@@ -240,6 +240,7 @@ class Walk:
         # a client holds after it (a browser for the whiteboard, the
         # recorder's link) is its working set.
         kinds_done = set()
+        figures_due = False
         while time.monotonic() < end:
             self.step_number += 1
             name = soak_actions.choose(self, rng)
@@ -253,12 +254,29 @@ class Walk:
             soak_checks.check_more(self, name)
             if name not in kinds_done:
                 kinds_done.add(name)
+                figures_due = True
+            # A shown share holds its frames (tens of MB at full screen):
+            # both figures are taken with none open, like with like.
+            if figures_due and self.model.share is None:
                 self.first_figures = soak_checks.figures(self)
+                figures_due = False
+        self.end_shares()
         if self.first_figures is None:
             self.first_figures = soak_checks.figures(self)
         soak_checks.check_figures(self, self.first_figures, soak_checks.figures(self))
         # While the clients still run: the figures are theirs.
         self.figures_report = soak_checks.figures_text(self)
+
+    def end_shares(self):
+        """The walk's last step: a share still open is stopped, as checked as any."""
+        if self.model.share is None or not self.host_in_room():
+            return
+        self.step_number += 1
+        said = soak_actions.stop_share(self, None)
+        self.history.append("%d stop_share: %s (at the end)" % (self.step_number, said))
+        print("soak: " + self.history[-1], flush=True)
+        soak_checks.check_all(self)
+        soak_checks.check_more(self, "stop_share")
 
     def report(self, error):
         print("soak: FAILED at step %d with seed %d: %s" % (self.step_number, self.args.seed, error),
