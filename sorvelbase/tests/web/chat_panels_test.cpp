@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/input/typing_pause.h"
 #include "common/models/member_model.h"
 #include "common/widgets/chat_clear_area.h"
 #include "common/wordings/kivo_wordings.h"
@@ -197,6 +199,8 @@ TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceWhenWantedAndShownInAViewItMa
         view->showOnce();
         if (c.want)
             c.want();
+        // The send box's page starts once the user's reach for it paused.
+        ASSERT_TRUE(waitUntil([&] { return !view->loads.isEmpty(); }));
         ASSERT_EQ(view->loads.size(), 1);
         EXPECT_EQ(view->loads.first().toString(), c.url);
         EXPECT_EQ(view->registered, QStringList{"hallaNative"});
@@ -451,9 +455,11 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
             << "a face made late shows the arrow and the mark of before";
     }
 
-    // The first press asks for the page; the face goes on working meanwhile.
+    // The first press asks for the page, which starts once the user's keys
+    // pause: its start holds the thread the keys are read on. The face goes
+    // on working meanwhile.
     QTest::mouseClick(face->findChild<QToolButton*>("arrow"), Qt::LeftButton);
-    EXPECT_EQ(view->loads.size(), 1);
+    EXPECT_TRUE(view->loads.isEmpty());
     EXPECT_TRUE(bottom->isArrowUp());
     EXPECT_TRUE(list->isHidden());
     EXPECT_TRUE(face->isArrowUp());
@@ -470,6 +476,11 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     logic.add({ownLine(4, "sent from the face")});
     EXPECT_TRUE(face->draft().isEmpty());
     QTest::keyClicks(face->input(), "a draft");
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
+    EXPECT_TRUE(view->loads.isEmpty()) << "no page start while keys come";
+    ASSERT_TRUE(waitUntil([&] { return !view->loads.isEmpty(); }));
+    EXPECT_GE(sinceLastKey.elapsed(), typing_pause::kQuietMs);
 
     ASSERT_TRUE(view->waitReady());
     EXPECT_EQ(view->loads.size(), 1);

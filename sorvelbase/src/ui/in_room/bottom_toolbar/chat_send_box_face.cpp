@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/input/typing_pause.h"
+
 namespace {
 
 // The page's sheet (plugin/common/chat.css) in Qt's terms.
@@ -178,7 +180,10 @@ bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
             setGeometry(parentWidget()->rect());
         return false;
     }
-    if (!m_wanted && showsInterest(event)) {
+    const bool interest = showsInterest(event);
+    if (interest || event->type() == QEvent::InputMethod)
+        typing_pause::noteTyping();
+    if (!m_wanted && interest) {
         m_wanted = true;
         emit wanted();
     }

@@ -1,6 +1,9 @@
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
+
+#include "common/input/typing_pause.h"
 
 #include "common/log/preformatted_line.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
@@ -73,8 +76,19 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
 }
 
 void TPluginPageHost::load() {
-    if (!m_view.isNull())
+    if (m_view.isNull())
+        return;
+    // A page's start holds the main thread: keys typed meanwhile lose the
+    // characters the keyboard lacks.
+    typing_pause::whenPaused(this, [this] {
+        if (m_view.isNull())
+            return;
+        QElapsedTimer held;
+        held.start();
         m_view->load(m_url);
+        HALLA_LINE(m_tag, "page start held the main thread %lld ms",
+                   static_cast<long long>(held.elapsed()));
+    });
 }
 
 void TPluginPageHost::loadWhenShown() {

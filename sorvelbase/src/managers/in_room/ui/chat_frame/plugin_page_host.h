@@ -40,6 +40,7 @@ class TPluginPageHost : public QObject {
     TeachingToolView* createView(QObject* bridge);
     // A page whose address is known only after its view was made.
     void setUrl(const QUrl& url) { m_url = url; }
+    // At once, or once the user's typing pauses (typing_pause).
     void load();
     // Loads when the view first shows (at once if it shows now): a page the
     // user never opens starts no browser. The manager's load end brings the
