@@ -629,7 +629,7 @@ TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
 
 // A line over a widget the room keeps clear (a tile's badge or button, a
 // shared page) hides wherever that lies under the list, and shows again once
-// it moved away; the others show.
+// it moved away; the others show. A page under most of the list hides none.
 TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     enter();
     QWidget room;
@@ -666,6 +666,19 @@ TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     badge->move(list->geometry().right() + 20, 0);
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
         << "clear of the list again: " << hidden().toStdString();
+    // A page under the whole list, as a shared one in the strip layout,
+    // leaves every line shown; the badge over the second line hides it again.
+    auto* page = new QWidget(&room);
+    chat_clear_area::mark(page);
+    page->setGeometry(list->geometry());
+    page->show();
+    badge->setGeometry(QRect(second.center() - QPoint(4, 2), QSize(8, 4)).translated(list->pos()));
+    page->lower();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,true,false]"; }, 5000))
+        << "under a page: " << hidden().toStdString();
+    badge->move(list->geometry().right() + 20, 0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << "over the page alone: " << hidden().toStdString();
     list->setParent(nullptr);
 }
 
