@@ -146,7 +146,11 @@ inline QString labelMisfit(const QLabel* label) {
         indent = metrics.horizontalAdvance(QLatin1Char('x')) / 2 - margin;
     if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
         room.setWidth(room.width() - indent);
-    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    // Measured from the top-left corner, as the label measures itself: a
+    // centred box's fractional offset would round its height or width up a
+    // pixel the text does not take.
+    const int flags = int(label->alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0);
     QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 1 << 20), flags, text);
     // One line is cut where its ink is (a line box is taller than its
     // glyphs); lines that wrap need their whole boxes but the last leading.

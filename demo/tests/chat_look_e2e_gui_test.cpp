@@ -3,7 +3,8 @@
 // under it), the list shows only whole lines once it scrolls, and none is
 // drawn over a tile's name label, in a window narrow enough that the host's
 // label lies under the list, in simplified Chinese and in English; nor over
-// a tile's label or button in a grid of two, or over a shared page.
+// a tile's label or button in a grid of two, or over a shared page that
+// leaves them room (one under most of the list is read through).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 
 #include "fixtures/lone_host.h"
 #include "fixtures/two_clients.h"
+#include "fixtures/whiteboard_share.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -61,17 +63,6 @@ QStringList lookAtAreas(demo_test::ScriptedUser& user, int width) {
     return user.values("chat_areas_clear").last().split(' ');
 }
 
-// The host shares a whiteboard; true once the sharing area shows it.
-bool shareWhiteboard(demo_test::ScriptedUser& host) {
-    host.process->WriteLine("share_whiteboard");
-    return kivo_testing::waitUntil(
-        [&] {
-            const QString shown = host.lastValue("courseware");
-            return !shown.isEmpty() && shown != "none";
-        },
-        kDeadlineMs);
-}
-
 class ChatLookEndToEnd : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ChatLookEndToEnd, LinesReadOnWhiteAndLeaveTheNameLabelsClear) {
@@ -98,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ChatLookEndToEnd, ::testing::Values("zh_CN",
 
 // Two members' lines over the grid of their tiles, then over the strip above
 // a shared whiteboard page: none lies over a tile's name label or button, or
-// over the page, wherever these stand under the list.
+// over a page that leaves them room, wherever these stand under the list.
 TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -113,7 +104,7 @@ TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip
         EXPECT_EQ(grid[0].toStdString(), "1") << clients.both();
     }
 
-    ASSERT_TRUE(shareWhiteboard(host)) << clients.both();
+    ASSERT_TRUE(demo_test::shareWhiteboard(host)) << clients.both();
     const QStringList strip = lookAtAreas(host, kGridWindow);
     ASSERT_EQ(strip.size(), 4) << clients.both();
     EXPECT_GE(strip[3].toInt(), 1) << "the shared page lies under the list: " << clients.both();
@@ -144,7 +135,7 @@ TEST(TileLookEndToEnd, NamesAndIconsKeepTheirPlacesInEveryTileSize) {
         EXPECT_EQ(grid[0].toStdString(), "1") << clients.both();
         EXPECT_EQ(grid[1].toStdString(), "2") << clients.both();
     }
-    ASSERT_TRUE(shareWhiteboard(host)) << clients.both();
+    ASSERT_TRUE(demo_test::shareWhiteboard(host)) << clients.both();
     for (const int width : {kGridWindow, kNarrowWindow}) {
         SCOPED_TRACE(width);
         const QStringList strip = look(width);

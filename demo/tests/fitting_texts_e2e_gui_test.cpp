@@ -4,12 +4,11 @@
 // cloud disk's upload menu, the member list with its buttons and its control
 // pop-up, the camera menu and the end dialog as a person reads them; a host
 // of a large class reads its end dialog, and one in the class list the
-// question a new language asks. Every caption and table cell is whole, its words unbroken and a few
+// question a new language asks (one pixel less of it is a cut). Every caption and table cell is whole, its words unbroken and a few
 // words on one line, every ticked check box of the pop-up shows a tick, and
 // the pop-up has no light corners.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -71,15 +70,15 @@ TEST_P(FittingTextsEndToEnd, ALargeClassEndDialogIsWhole) {
     EXPECT_EQ(faultsOf("end_dialog").join('\n').toStdString(), "");
 }
 
-TEST_P(FittingTextsEndToEnd, TheQuestionOfANewLanguageBreaksBetweenWords) {
+TEST_P(FittingTextsEndToEnd, TheQuestionOfANewLanguageIsWholeAndBreaksBetweenWords) {
     ASSERT_NO_FATAL_FAILURE(start({"1", "stay"}));
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return m_lone.host->has("class_list_stay"); }, kDeadlineMs))
         << m_lone.report();
-    // Its lines break between words, few words stand on one line.
-    const QStringList breaks = faultsOf("language_dialog").filter(
-        QRegularExpression(QStringLiteral("breaks inside a word|lines for a few words")));
-    EXPECT_EQ(breaks.join('\n').toStdString(), "");
+    // Whole to its last pixel, its lines broken between words, few words on
+    // one line; one pixel less height is a cut the reading finds.
+    EXPECT_EQ(faultsOf("language_dialog").join('\n').toStdString(), "");
+    EXPECT_EQ(m_lone.host->value("cut_probe language_dialog"), "1") << m_lone.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,

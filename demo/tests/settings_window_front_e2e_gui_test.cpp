@@ -4,7 +4,8 @@
 // host clicks the room window and at once presses Q, and the settings
 // window shows over the room window with the keyboard focus; closed, and
 // asked for again the same way after the click raised the room window, it
-// comes to the front again.
+// comes to the front again; and once closed, the room window has the
+// keyboard focus again, with no click.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +58,20 @@ TEST_P(SettingsWindowFrontEndToEnd, TheQKeyBringsTheSettingsWindowToTheFrontEach
         kDeadlineMs))
         << report();
     EXPECT_TRUE(pressQ()) << "opened a second time: " << report();
+}
+
+TEST_P(SettingsWindowFrontEndToEnd, ClosedItHandsTheKeyboardBackToTheRoomWindow) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "en"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    ASSERT_TRUE(pressQ()) << report();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("room_focus") == "0"; },
+                                        kDeadlineMs))
+        << "the settings window has it: " << report();
+    host().process->WriteLine("close_settings");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("settings_closed") && host().lastValue("room_focus") == "1"; },
+        kDeadlineMs))
+        << report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops,

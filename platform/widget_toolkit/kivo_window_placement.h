@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/widget_toolkit/kivo_focus_return.h"
+
 namespace kivo_window_placement {
 
 // The top-left corner that centres a window of `size` on `opener`'s window,
@@ -42,12 +44,15 @@ inline void centreOn(QWidget* window, const QWidget* opener = nullptr) {
     window->move(centredOn(opener, window->size()));
 }
 
-// Shows `window` over every other window with the keyboard focus. The
-// window state's active flag would do it only once: the flag stays set after
-// the window loses the focus, and setting it again is no change.
+// Shows `window` over every other window with the keyboard focus, which
+// goes back to the window that had it when `window` hides. The window
+// state's active flag would do it only once: the flag stays set after the
+// window loses the focus, and setting it again is no change.
 inline void bringToFront(QWidget* window) {
     if (window == nullptr)
         return;
+    if (!window->isVisible())
+        kivo_focus_return::returnFocusOnHide(window, QApplication::activeWindow());
     window->show();
     window->raise();
     window->activateWindow();

@@ -80,6 +80,43 @@ TEST(CaptionFitTest, ASheetsFontAndPaddingRefitTheLabel) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// A wrapped text of a few lines is whole in the height the label asks for
+// at its width, however it is aligned, and cut one pixel lower.
+TEST(CaptionFitTest, AWrappedLabelIsWholeInItsOwnHeightAndCutOnePixelLower) {
+    const struct {
+        const char* name;
+        Qt::Alignment alignment;
+        const char* sheet;
+    } cases[] = {
+        {"left, centred upright", Qt::AlignLeft | Qt::AlignVCenter, ""},
+        {"centred", Qt::AlignCenter, ""},
+        {"top", Qt::AlignLeft | Qt::AlignTop, ""},
+        {"bottom", Qt::AlignLeft | Qt::AlignBottom, ""},
+        {"padded", Qt::AlignLeft | Qt::AlignVCenter,
+         "QLabel { font-size: 14px; padding: 12px 16px; }"},
+    };
+    for (const auto& c : cases) {
+        for (const int width : {200, 272, 331}) {
+            const std::string where = std::string(c.name) + " at " + std::to_string(width);
+            QWidget host;
+            host.setStyleSheet(QString::fromLatin1(c.sheet));
+            auto* label = new QLabel(QStringLiteral("The new language will take effect after the "
+                                                    "program restarts. Restart now?"),
+                                     &host);
+            label->setWordWrap(true);
+            label->setAlignment(c.alignment);
+            host.resize(400, 200);
+            host.show();
+            label->ensurePolished();
+            label->setFixedSize(width, label->heightForWidth(width));
+            EXPECT_TRUE(text_fit::faults(&host, "whole").isEmpty())
+                << where << ": " << text_fit::faults(&host, "whole").join('\n').toStdString();
+            label->setFixedSize(width, label->heightForWidth(width) - 1);
+            EXPECT_EQ(text_fit::faults(&host, "cut").size(), 1) << where;
+        }
+    }
+}
+
 // A wording that ends in an ellipsis is whole once the caller names it so;
 // the same text unnamed reads as shortened without its tool tip.
 TEST(CaptionFitTest, AnEllipsisOfTheWordingItselfIsNoShortening) {

@@ -12,7 +12,8 @@
 //   chat_areas_clear <0|1> <labels> <buttons> <pages>  whether no line's box
 //                           meets a tile's name label, a tile's shown button
 //                           or a shown whiteboard page (a shared document)
-//                           under the list; with how many of each lie there
+//                           under the list (one under half of it or more
+//                           aside); with how many of each lie there
 // and saves the room window as SHOTS/<role>_chat_look_<language>.png. Main
 // thread.
 #pragma once
@@ -169,6 +170,10 @@ class ChatLookSteps : public QObject {
             if (!rect.intersects(list->rect()))
                 return;
             ++counts[kind];
+            // A page under half the list or more is read through, as video.
+            const QRect under = rect & list->rect();
+            if (kind == 2 && 2 * under.width() * under.height() >= list->width() * list->height())
+                return;
             for (const QRect& line : lines)
                 clear[kind] = clear[kind] && !line.intersects(rect);
         };

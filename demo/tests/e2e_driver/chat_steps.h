@@ -5,7 +5,9 @@
 // its first entry, the switch of the room's chat, writing "chat_menu <1|0>"
 // (whether the entry is checked as it opened) and then "chat_switched". The
 // lines the message list page shows are written as "chat_lines <JSON array
-// of their texts>" whenever they change, and what the send box offers as
+// of their texts>" whenever they change, those of them the list shows (the
+// list shown, the line neither cut by its edge nor over a clear area) as
+// "chat_shown <JSON array>", and what the send box offers as
 // "chat_box <1|0> <key>": whether its input takes text, and the in-room key
 // of the text it shows in the empty input (the text for another);
 // "chat_draft" writes "chat_draft <face|page> <text>", what the send box's
@@ -37,7 +39,8 @@ class ChatSteps : public QObject {
     explicit ChatSteps(ResultFile* out)
         : m_out(out),
           m_box(out, QStringLiteral("chat_box")),
-          m_lines(out, QStringLiteral("chat_lines")) {}
+          m_lines(out, QStringLiteral("chat_lines")),
+          m_shown(out, QStringLiteral("chat_shown")) {}
 
     void say(const QString& text) { m_pending << text; }
     void switchRoomChat() { m_switchStep = 1; }
@@ -87,6 +90,11 @@ class ChatSteps : public QObject {
             QStringLiteral("if (window.__e2e_chat) window.__e2e_chat.lines(JSON.stringify("
                            "Array.from(document.querySelectorAll('.message .context'))"
                            ".map(function (e) { return e.textContent; })))"));
+        list->runJavaScript(QStringLiteral(
+            "if (window.__e2e_chat) window.__e2e_chat.shownLines(JSON.stringify("
+            "Array.from(document.querySelectorAll('.message')).filter(function (row) {"
+            " return getComputedStyle(row).visibility !== 'hidden'; })"
+            ".map(function (row) { return row.querySelector('.context').textContent; })))"));
     }
 
   public slots:
@@ -101,6 +109,12 @@ class ChatSteps : public QObject {
     void lines(const QString& texts) {
         if (texts != QLatin1String("[]"))
             m_lines.set(texts);
+    }
+
+    // None while the list itself does not show.
+    void shownLines(const QString& texts) {
+        const TeachingToolView* list = messageList();
+        m_shown.set(list != nullptr && list->isVisible() ? texts : QStringLiteral("[]"));
     }
 
     void box(bool enabled, const QString& placeholder) {
@@ -186,6 +200,7 @@ class ChatSteps : public QObject {
     }
 
     ChangeLine m_lines;
+    ChangeLine m_shown;
     QStringList m_pending;
     QPointer<TeachingToolView> m_watched;
 };

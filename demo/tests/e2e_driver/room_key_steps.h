@@ -10,6 +10,9 @@
 //                            window of the screen and has the keyboard
 //                            focus (1), or not (0); on a change, once the
 //                            room window shows
+//   room_focus <0|1>         the room window has the keyboard focus, the
+//                            application's and the X server's (1), or not
+//                            (0); on a change, once the room window shows
 //   settings_front_shot <file>  the screen saved each time it comes to the
 //                            front, as SHOTS/<role>_settings_front_<n>.png
 // X11 only. There is no window manager on the test's display: a click
@@ -85,6 +88,7 @@ class Display {
     bool inFront(xcb_window_t window) {
         return topWindow() == window && focus() == window;
     }
+    bool hasFocus(xcb_window_t window) { return focus() == window; }
 
   private:
     xcb_keycode_t keycode(xcb_keysym_t sym) { return kivo_testing::keycodeOf(m_symbols, sym); }
@@ -125,7 +129,7 @@ class Display {
 class RoomKeySteps {
   public:
     RoomKeySteps(ResultFile* out, const QString& shots, const QString& role)
-        : m_out(out), m_front(out, "settings_front"), m_shots(shots), m_role(role) {}
+        : m_out(out), m_front(out, "settings_front"), m_roomFocus(out, "room_focus"), m_shots(shots), m_role(role) {}
 
     bool handle(const QByteArray& command) {
         if (command == "close_settings") {
@@ -171,11 +175,16 @@ class RoomKeySteps {
             m_out->write("settings_front_shot " + file);
         }
         m_front.set(now);
+        QWidget* room = quit->window();
+        const bool roomFocused = QApplication::activeWindow() == room &&
+                                 m_display->hasFocus(static_cast<xcb_window_t>(room->winId()));
+        m_roomFocus.set(roomFocused ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
   private:
     ResultFile* m_out;
     ChangeLine m_front;
+    ChangeLine m_roomFocus;
     QString m_shots;
     QString m_role;
     int m_shotsTaken = 0;

@@ -19,6 +19,9 @@
 //                                whose indicator shows a light tick on it
 //   corners <what> <light>       of the pop-up's four corner pixels, those
 //                                lighter than its dark body
+//   cut_probe <what> <faults>    the question's text given one pixel less
+//                                height than it has, read again: its faults
+//                                (language_dialog)
 //   texts_read <what> <faults>
 // Pictures are kept as <role>_texts_<what>_<language>.png where KIVO_SHOT_DIR
 // names a folder. Main thread.
@@ -382,11 +385,33 @@ class TextFitSteps {
             m_step = kWait;
             return;
         }
+        if (m_step == kRead)
+            probeOnePixelCut();
         if (!readAndCancelQuestion())
             return;
         if (container != nullptr)
             container->window()->hide();
         finish();
+    }
+
+    // The shown question's text one pixel lower than its window gives it:
+    // the check that reads it whole must find it cut.
+    void probeOnePixelCut() {
+        QAbstractButton* cancel = nullptr;
+        QWidget* dialog = shownQuestion(&cancel);
+        auto* text = dialog ? dialog->findChild<QLabel*>(QStringLiteral("indicator_dialog_text"))
+                            : nullptr;
+        if (text == nullptr)
+            return;
+        const QSize given = text->size();
+        const QSize least = text->minimumSize();
+        const QSize most = text->maximumSize();
+        text->setFixedSize(given.width(), given.height() - 1);
+        const int faults = text_fit::faults(dialog, m_what).size();
+        text->setMinimumSize(least);
+        text->setMaximumSize(most);
+        text->resize(given);
+        m_out->write(QStringLiteral("cut_probe %1 %2").arg(m_what).arg(faults));
     }
 
     // The corners of a window as the screen shows it: what a light pixel
