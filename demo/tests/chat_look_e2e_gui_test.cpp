@@ -3,8 +3,7 @@
 // under it), the list shows only whole lines once it scrolls, and none is
 // drawn over a tile's name label, in a window narrow enough that the host's
 // label lies under the list, in simplified Chinese and in English; nor over
-// a tile's label or button in a grid of two, or over a shared page that
-// leaves them room (one under most of the list is read through).
+// a tile's label or button in a grid of two, or over a shared page.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -89,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ChatLookEndToEnd, ::testing::Values("zh_CN",
 
 // Two members' lines over the grid of their tiles, then over the strip above
 // a shared whiteboard page: none lies over a tile's name label or button, or
-// over a page that leaves them room, wherever these stand under the list.
+// over the page, wherever these stand under the list.
 TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
