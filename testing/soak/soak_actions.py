@@ -514,11 +514,9 @@ LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
 # Requests the services did not answer while they stalled are tried again.
 OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
-# An upload's success is written at the fatal level (reported as a finding).
-UPLOADED = (r"\[onUploadRequest\] RSP, upload success!$",)
 EXPECTED_ERRORS = {
     "stall_services": OUTAGE,
-    "share_document": FIRST_OPENING + UPLOADED,
+    "share_document": FIRST_OPENING,
     "share_media": FIRST_OPENING,
     "leave_and_return": LEAVES,
     "return_under_another_name": LEAVES,
