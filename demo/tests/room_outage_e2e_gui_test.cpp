@@ -23,24 +23,12 @@
 
 namespace {
 
+using local_services::heldMembers;
+
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // Past the services' time-out for a member not heard of (four heartbeat
 // periods of 3 s).
 constexpr int kStallMs = 15000;
-
-// The user IDs the services hold in the room, as text.
-QStringList heldMembers(kivo::testing::FakeService& services, const QString& roomId) {
-    QStringList held;
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != roomId)
-            continue;
-        for (const QJsonValue& member : room.toObject().value("members").toArray())
-            held << QString::number(member.toObject().value("uid").toVariant().toLongLong());
-    }
-    return held;
-}
 
 // The microphone switch (SWITCH_OFF 1, SWITCH_ON 2) the services record for
 // the member; 0 for a member they do not hold.
