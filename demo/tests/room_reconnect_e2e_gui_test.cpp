@@ -74,6 +74,51 @@ TEST(ReconnectWhileSharingEndToEnd, TheMemberListClosedByABreakOpensAgainFromThe
     clients.stop();
 }
 
+// A break and its reconnect during the teacher's whiteboard share open no
+// window of their own: each client shows the windows it showed before.
+TEST(ReconnectWhileSharingEndToEnd, AReconnectDuringAWhiteboardShareOpensNoWindow) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    host.process->WriteLine("share_whiteboard");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("share_mode 2") && student.lastValue("share_mode") == "2"; },
+        kDeadlineMs))
+        << clients.both();
+    const auto shownWindows = [&](demo_test::ScriptedUser& user) {
+        const int asked = user.lines().count();
+        user.process->WriteLine("windows");
+        QString shown;
+        kivo_testing::waitUntil(
+            [&] {
+                const QStringList lines = user.lines().mid(asked);
+                for (const QString& line : lines) {
+                    if (line.startsWith("windows"))
+                        shown = line;
+                }
+                return !shown.isEmpty();
+            },
+            kDeadlineMs);
+        return shown;
+    };
+    const QString hostBefore = shownWindows(host);
+    const QString studentBefore = shownWindows(student);
+
+    ASSERT_NO_FATAL_FAILURE(breakTheLinks(clients, host));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return count(student, "room_event 3") > 0; },
+                                        kDeadlineMs))
+        << clients.both();
+    // The reconnect's work is done once a line said after it comes round.
+    host.process->WriteLine("chat back after the break");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("back after the break"); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(shownWindows(host).toStdString(), hostBefore.toStdString()) << clients.both();
+    EXPECT_EQ(shownWindows(student).toStdString(), studentBefore.toStdString()) << clients.both();
+    clients.stop();
+}
+
 // The student presses quit and leave at once as its room comes back: the
 // quit reaches the services, which let it go then, not at a heartbeat's
 // time-out, and the student is told of a clean leave.
