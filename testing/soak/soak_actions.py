@@ -502,12 +502,10 @@ ACTIONS.update({
 })
 
 # name -> the patterns of error lines it may make a client write.
-# A client's start: a new home has no preference file, last user or
-# history; the local services do not serve the preference file
-# ("/apppref_v2/...": 400, tried five times).
+# A client's start: a new home has no preference file (until it is read
+# from the services), last user or history.
 STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load failed",
-          r"LoadConferenceHistory, failed",
-          r"RetryHttpRequest.*status code: 400, has tried \d times, url: \S*/apppref_v2/")
+          r"LoadConferenceHistory, failed")
 # A member who leaves has no room left for the layout to leave.
 LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 # A file's first opening misses the document library's cache.

@@ -39,7 +39,7 @@ LINES = {
     "a crash's line": HEAD + "[app] [critical] [16:11:44][Halla][1][main][1]:room is nullptr somewhere else",
 }
 EVERY_STEP = {"no sharing module", "store miss", "empty value", "docs store miss"}
-STARTS = {"no preference file", "no last user", "no history", "preference refused"}
+STARTS = {"no preference file", "no last user", "no history"}
 
 
 class ExpectedErrorsTest(unittest.TestCase):
