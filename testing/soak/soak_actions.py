@@ -9,6 +9,8 @@ raises ActionFailed with what did not come.
 import random
 import re
 
+import soak_files
+
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
 CHAT_LINES = ("大家好", "hello class", "第二页看不清楚 page 2", "ok 好的", "老师，我有问题",
@@ -449,6 +451,14 @@ def share_media(walk, rng):
     return "host shares %s and moves it: %s" % (MEDIA_NAME, ",".join(moves))
 
 
+def seek_place(shown_second):
+    """Where along the seek slider a person clicks to move the clip: the
+    quarter away from the place it shows (a click where it already is moves
+    nothing, and no new position is shown)."""
+    second = int(shown_second) if shown_second and shown_second.isdigit() else 0
+    return 0.25 if second >= soak_files.MEDIA_SECONDS / 2 else 0.75
+
+
 def media_move(walk, host, move):
     since = host.mark()
     if move == "seek":
@@ -456,7 +466,8 @@ def media_move(walk, host, move):
         step(host, "media hover 0", r"^media_done 1$")
         x, y, width, height, window = where(host, "footer_view>QSlider")
         walk.xdotool(["windowactivate", "--sync", window])
-        walk.xdotool(["mousemove", "--sync", str(x + width * 3 // 4), str(y + height // 2),
+        place = seek_place(latest(host, "media_second"))
+        walk.xdotool(["mousemove", "--sync", str(x + int(width * place)), str(y + height // 2),
                       "click", "1"])
         expect(host, r"^media_second ", since)
         return
