@@ -424,9 +424,12 @@ def share_document(walk, rng):
     for _ in range(rng.randint(1, 3)):
         page = int(latest(host, "page_tools").split("/")[0])
         forward = page < DECK_PAGES and (page == 1 or rng.random() < 0.7)
+        # Only what the click brings counts: the page it turns back to may
+        # have shown earlier in the share.
+        turned = host.mark()
         click(walk, host, "page_next" if forward else "page_previous")
         page += 1 if forward else -1
-        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), since)
+        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), turned)
         turns.append(page)
     return "host shares %s and turns to pages %s" % (DECK_NAME, turns)
 
