@@ -6,7 +6,6 @@
 // reconnect stays as the services record it.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -48,14 +47,6 @@ int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
     return 0;
 }
 
-// Lets the event loop run for that long: the length of an outage, not a wait
-// for anything.
-void keepStill(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    kivo_testing::waitUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
-}
-
 int count(const demo_test::ScriptedUser& user, const QString& line) {
     return user.lines().count(line);
 }
@@ -71,9 +62,7 @@ TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
     const int logins = local_services::roomRequests(clients.services(), "/room/v2/login").size();
 
     clients.services().Call(R"({"cmd": "relay.drop_links"})");
-    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
-    keepStill(kStallMs);
-    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(local_services::stall(clients.services(), kStallMs));
 
     // Each is back in the room it was in: a line said after the outage
     // reaches the other two.

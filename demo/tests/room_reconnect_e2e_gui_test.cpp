@@ -4,13 +4,10 @@
 // leaves the moment it is back leaves the services' room for good.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-
-#include <signal.h>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
@@ -21,14 +18,6 @@ namespace {
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // The services stopped for a while, as an outage of theirs.
 constexpr int kStallMs = 8000;
-
-// Lets the event loop run for that long: the length of an outage, not a wait
-// for anything.
-void keepStill(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    kivo_testing::waitUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
-}
 
 int count(const demo_test::ScriptedUser& user, const QString& line) {
     return user.lines().count(line);
@@ -130,9 +119,7 @@ TEST(LeaveAfterReconnectEndToEnd, ALeaveTheMomentTheRoomIsBackReachesTheServices
 
     const int reconnects = count(student, "room_event 3");
     clients.services().Call(R"({"cmd": "relay.drop_links"})");
-    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
-    keepStill(kStallMs);
-    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(local_services::stall(clients.services(), kStallMs));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return count(student, "room_event 3") > reconnects; },
                                         kDeadlineMs))
         << clients.both();
