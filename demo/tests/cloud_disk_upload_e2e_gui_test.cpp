@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "docsview/tests/shared/generated_pdf.h"
 #include "fixtures/two_clients.h"
@@ -30,16 +31,18 @@ void PrintTo(const Language& language, std::ostream* out) {
 
 class CloudDiskUploadEndToEnd : public ::testing::TestWithParam<Language> {};
 
+// A deck of one filled page a colour, as the folder's "deck.pdf".
+void writeDeck(const QTemporaryDir& folder, const std::vector<docs_testing::PageColour>& colours) {
+    ASSERT_TRUE(folder.isValid());
+    QFile file(folder.filePath("deck.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(docs_testing::FilledPagesPdf(colours)));
+}
+
 TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients) {
     QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    ASSERT_NO_FATAL_FAILURE(writeDeck(folder, {{0, 0.6, 0}, {0.8, 0, 0}, {0, 0, 0.8}}));
     const QString deck = folder.filePath("deck.pdf");
-    {
-        QFile file(deck);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(
-            docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}, {0, 0, 0.8}})));
-    }
     demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam().name});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
@@ -47,16 +50,15 @@ TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients)
     const auto both = [&] { return clients.both(); };
 
     host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_uploading"); },
-                                        kDeadlineMs))
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("cloud_disk_uploading"); }, kDeadlineMs))
         << both();
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has("cloud_disk_uploaded") || host.has("cloud_disk_upload_failed"); },
         kDeadlineMs))
         << both();
     ASSERT_FALSE(host.has("cloud_disk_upload_failed")) << both();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_opened"); },
-                                        kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("cloud_disk_opened"); }, kDeadlineMs))
         << both();
 
     for (demo_test::ScriptedUser* user : {&host, &student}) {
@@ -68,6 +70,29 @@ TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients)
             [&] { return user->lastValue("page_tools").endsWith("/3"); }, kDeadlineMs))
             << both();
     }
+    clients.stop();
+}
+
+// A finished upload is news, not a failure: its line is written at the
+// information level, where nobody reading the errors looks for it.
+TEST(CloudDiskUploadLog, AFinishedUploadIsLoggedAtTheInformationLevel) {
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(writeDeck(folder, {{0, 0.6, 0}}));
+    const QString deck = folder.filePath("deck.pdf");
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("log_level upload success");
+    host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("cloud_disk_uploaded") || host.has("cloud_disk_upload_failed"); },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_FALSE(host.has("cloud_disk_upload_failed")) << clients.both();
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return !host.value("log_level").isEmpty(); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.value("log_level").toStdString(), "notice") << clients.both();
     clients.stop();
 }
 

@@ -6,7 +6,6 @@
 // reconnect stays as the services record it.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -23,24 +22,12 @@
 
 namespace {
 
+using local_services::heldMembers;
+
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // Past the services' time-out for a member not heard of (four heartbeat
 // periods of 3 s).
 constexpr int kStallMs = 15000;
-
-// The user IDs the services hold in the room, as text.
-QStringList heldMembers(kivo::testing::FakeService& services, const QString& roomId) {
-    QStringList held;
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != roomId)
-            continue;
-        for (const QJsonValue& member : room.toObject().value("members").toArray())
-            held << QString::number(member.toObject().value("uid").toVariant().toLongLong());
-    }
-    return held;
-}
 
 // The microphone switch (SWITCH_OFF 1, SWITCH_ON 2) the services record for
 // the member; 0 for a member they do not hold.
@@ -60,14 +47,6 @@ int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
     return 0;
 }
 
-// Lets the event loop run for that long: the length of an outage, not a wait
-// for anything.
-void keepStill(int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    kivo_testing::waitUntil([&] { return clock.elapsed() >= milliseconds; }, milliseconds + 1000);
-}
-
 int count(const demo_test::ScriptedUser& user, const QString& line) {
     return user.lines().count(line);
 }
@@ -83,9 +62,7 @@ TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
     const int logins = local_services::roomRequests(clients.services(), "/room/v2/login").size();
 
     clients.services().Call(R"({"cmd": "relay.drop_links"})");
-    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
-    keepStill(kStallMs);
-    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(local_services::stall(clients.services(), kStallMs));
 
     // Each is back in the room it was in: a line said after the outage
     // reaches the other two.

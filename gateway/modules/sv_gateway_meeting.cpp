@@ -198,7 +198,13 @@ void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
         SetMeetingStatus(kMeetingNotJoined);
         const std::string answer = BuildGatewayRet(GATEWAY::kCodeNotJoined, "not joined meeting");
         Answer(context, answer);
-        GW_ERROR(kTag, "%s, %s", "Quit", answer.c_str());
+        // A leave quits twice: the caller's quit, and ours once the engine
+        // room is logged out. When the caller's was answered first, ours
+        // finds the room left already: that is the leave done, not a fault.
+        if (!context->needCallback && quitSentGeneration_ == attendGeneration_)
+            GW_INFO(kTag, "%s, the room has been left already", "Quit");
+        else
+            GW_ERROR(kTag, "%s, %s", "Quit", answer.c_str());
         return;
     }
     if (!context->needCallback && quitSentGeneration_ == attendGeneration_) {

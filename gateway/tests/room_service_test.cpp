@@ -10,6 +10,7 @@
 
 #include "datacenter/kernel/route/kivo_halla_dc_route.h"
 #include "datacenter/tests/room_fake_support.h"
+#include "gateway/engine/gateway_calls.h"
 #include "gateway/engine/sv_gateway_room_impl.h"
 #include "gateway/modules/sv_gateway_halladc_impl.h"
 #include "gateway/modules/sv_gateway_meeting.h"
@@ -250,6 +251,30 @@ TEST_F(GatewayRoomServiceTest, QuitLogsOutAndReleasesTheModel) {
     // Without a model nothing is sent.
     EXPECT_EQ(Call("/room/quit", "{}"),
               "{\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}");
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
+}
+
+// A leave's own second quit (after the engine room logged out) that comes
+// once the caller's quit was answered finds the room left: no error line;
+// a caller's quit with nothing joined is still one.
+TEST_F(GatewayRoomServiceTest, TheLeavesOwnQuitAfterTheAnsweredOneIsNoError) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    Attend("1", "{\"room_id\":\"r\"}");
+    EXPECT_EQ(Call("/room/quit", "{}"), "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    ASSERT_FALSE(Model());
+    log.Clear();
+
+    gateway_test::RunOnMain([] { KIVO::GATEWAY::RunInternally("/room/quit", std::string()); });
+    const uint32_t marker = kivo_gateway_execute("/nosuch/marker", "");
+    recorder_.AnswerOf(marker);
+    EXPECT_EQ(log.CountAt(4, "not joined meeting"), 0);
+    EXPECT_EQ(log.CountAt(2, "Quit, the room has been left already"), 1);
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
+    EXPECT_EQ(Status(), KIVO::kMeetingNotJoined);
+
+    EXPECT_EQ(Call("/room/quit", "{}"),
+              "{\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}");
+    EXPECT_EQ(log.CountAt(4, "Quit, {\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}"), 1);
     EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 

@@ -79,7 +79,9 @@ refused (code 2) and the attend offers no translation. A large class's
 "get_user_info" answers the members asked for ("target_uids").
 A room keeps the teaching tools its host opens (local_rooms/plugins.py,
 "/<family>/plugin/..."), their state and every member is told of each change.
-Every other room call answers code 0.
+Every other room call answers code 0. The object store's application
+preference file (GET "/apppref_v2/...", local_rooms/preference.py) is served
+on the same origin, in the client mode's file form.
 
 Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
@@ -126,6 +128,7 @@ from local_rooms.live import LiveFamily
 from local_rooms.meeting import MeetingFamily
 from local_rooms.notices import Notices
 from local_rooms.plugins import RoomPlugins
+from local_rooms import preference
 from local_rooms.request import Body
 from local_documents import LocalDocService
 import media_relay
@@ -240,6 +243,18 @@ class LocalRoomService(room_fake.RoomFake):
         if fresh and self.on_app_signed is not None:
             self.on_app_signed(app_id, signature)
         return signature
+
+    def _serve(self, request):
+        # The object store's preference file shares the room service's origin.
+        stored = preference.reply(request.path) if request.method == "GET" else None
+        if stored is None:
+            return super()._serve(request)
+        with self.lock:
+            self.received.append({"path": request.path, "method": request.method,
+                                  "headers": request.headers, "pairs": None, "json": None,
+                                  "error": "", "status": stored["status"],
+                                  "answer": stored["body"]})
+        return stored
 
     def _next_reply(self, path, pairs=None):
         with self.lock:

@@ -9,6 +9,8 @@ raises ActionFailed with what did not come.
 import random
 import re
 
+import soak_files
+
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
 CHAT_LINES = ("大家好", "hello class", "第二页看不清楚 page 2", "ok 好的", "老师，我有问题",
@@ -427,9 +429,12 @@ def share_document(walk, rng):
     for _ in range(rng.randint(1, 3)):
         page = int(latest(host, "page_tools").split("/")[0])
         forward = page < DECK_PAGES and (page == 1 or rng.random() < 0.7)
+        # Only what the click brings counts: the page it turns back to may
+        # have shown earlier in the share.
+        turned = host.mark()
         click(walk, host, "page_next" if forward else "page_previous")
         page += 1 if forward else -1
-        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), since)
+        expect(host, r"^page_tools %d/%d$" % (page, DECK_PAGES), turned)
         turns.append(page)
     return "host shares %s and turns to pages %s" % (DECK_NAME, turns)
 
@@ -454,6 +459,14 @@ def share_media(walk, rng):
     return "host shares %s and moves it: %s" % (MEDIA_NAME, ",".join(moves))
 
 
+def seek_place(shown_second):
+    """Where along the seek slider a person clicks to move the clip: the
+    quarter away from the place it shows (a click where it already is moves
+    nothing, and no new position is shown)."""
+    second = int(shown_second) if shown_second and shown_second.isdigit() else 0
+    return 0.25 if second >= soak_files.MEDIA_SECONDS / 2 else 0.75
+
+
 def media_move(walk, host, move):
     since = host.mark()
     if move == "seek":
@@ -461,7 +474,8 @@ def media_move(walk, host, move):
         step(host, "media hover 0", r"^media_done 1$")
         x, y, width, height, window = where(host, "footer_view>QSlider")
         walk.xdotool(["windowactivate", "--sync", window])
-        walk.xdotool(["mousemove", "--sync", str(x + width * 3 // 4), str(y + height // 2),
+        place = seek_place(latest(host, "media_second"))
+        walk.xdotool(["mousemove", "--sync", str(x + int(width * place)), str(y + height // 2),
                       "click", "1"])
         expect(host, r"^media_second ", since)
         return
@@ -507,23 +521,19 @@ ACTIONS.update({
 })
 
 # name -> the patterns of error lines it may make a client write.
-# A client's start: a new home has no preference file, last user or
-# history; the local services do not serve the preference file
-# ("/apppref_v2/...": 400, tried five times).
+# A client's start: a new home has no preference file (until it is read
+# from the services), last user or history.
 STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load failed",
-          r"LoadConferenceHistory, failed",
-          r"RetryHttpRequest.*status code: 400, has tried \d times, url: \S*/apppref_v2/")
+          r"LoadConferenceHistory, failed")
 # A member who leaves has no room left for the layout to leave.
 LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 # A file's first opening misses the document library's cache.
 FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
 # Requests the services did not answer while they stalled are tried again.
 OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
-# An upload's success is written at the fatal level (reported as a finding).
-UPLOADED = (r"\[onUploadRequest\] RSP, upload success!$",)
 EXPECTED_ERRORS = {
     "stall_services": OUTAGE,
-    "share_document": FIRST_OPENING + UPLOADED,
+    "share_document": FIRST_OPENING,
     "share_media": FIRST_OPENING,
     "leave_and_return": LEAVES,
     "return_under_another_name": LEAVES,

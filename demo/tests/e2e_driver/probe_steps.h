@@ -9,6 +9,9 @@
 //   repainted <n>           "repaint": each of the n shown top-level windows
 //                           painted again after an update was asked of it
 //   repaint_missing <names> not all of them did within the deadline
+//   windows <name> <w>x<h>|...  "windows": the shown top-level windows, by
+//                           name (else class) and size, sorted (not those
+//                           kept off the screen, as pages drawn off it)
 //   screen_frame <file> <w> <h>  "screen_frame": the screen-share page of
 //                           another member's share saved as shown, with its
 //                           size ("screen_frame none" while none shows)
@@ -65,6 +68,10 @@ class ProbeSteps : public QObject {
         }
         if (command == "share_target") {
             shareTarget();
+            return true;
+        }
+        if (command == "windows") {
+            shownWindows();
             return true;
         }
         return false;
@@ -135,6 +142,19 @@ class ProbeSteps : public QObject {
                          .arg(widget->width())
                          .arg(widget->height())
                          .arg(widget->window()->winId()));
+    }
+
+    void shownWindows() {
+        QStringList shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && !window->testAttribute(Qt::WA_DontShowOnScreen))
+                shown << QStringLiteral("%1 %2x%3")
+                             .arg(windowName(window))
+                             .arg(window->width())
+                             .arg(window->height());
+        }
+        shown.sort();
+        m_out->write("windows " + shown.join('|'));
     }
 
     void repaint() {

@@ -34,14 +34,12 @@ LINES = {
     "[384]:room is nullptr",
     "first opening": "[2026-12-31 15:51:14,170][error][docs_mt:4690][KEY_QUERY][CacheExistRead][180]:"
     "GetHistoryRecord, failed to read, file_id： k-media, seq:3",
-    "uploaded": HEAD + "[app] [error] [16:11:44][Halla][26675][sorvel::inroom::mgr::TCoursewareListUIMgrPrivate::"
-    "onUploadRequest(QString, QString, bool)::<lambda][111]:[onUploadRequest] RSP, upload success!",
     "upload failed": HEAD + "[app] [error] [16:11:44][Halla][26675][sorvel::inroom::mgr::TCoursewareListUIMgrPrivate::"
     "onUploadRequest(QString, QString, bool)::<lambda][109]:[onUploadRequest] RSP, upload failed!",
     "a crash's line": HEAD + "[app] [critical] [16:11:44][Halla][1][main][1]:room is nullptr somewhere else",
 }
 EVERY_STEP = {"no sharing module", "store miss", "empty value", "docs store miss"}
-STARTS = {"no preference file", "no last user", "no history", "preference refused"}
+STARTS = {"no preference file", "no last user", "no history"}
 
 
 class ExpectedErrorsTest(unittest.TestCase):
@@ -61,7 +59,7 @@ class ExpectedErrorsTest(unittest.TestCase):
              {"a heartbeat retried", "preference refused"}),
             ("share_media", soak_actions.EXPECTED_ERRORS["share_media"], {"first opening"}),
             ("share_document", soak_actions.EXPECTED_ERRORS["share_document"],
-             {"first opening", "uploaded"}),
+             {"first opening"}),
         ]
         for name, patterns, made in cases:
             with self.subTest(name):

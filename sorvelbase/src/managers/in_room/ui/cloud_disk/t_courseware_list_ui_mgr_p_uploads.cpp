@@ -99,16 +99,16 @@ void TCoursewareListUIMgrPrivate::onUploadRequest(QString filePath, QString pare
             HALLA_INFO << "[onUploadRequest] RSP, error code:" << error << " filePath:" << filePath
                        << " " << (document.isNull() ? QStringLiteral("null") : document->toString());
             if (self.isNull() || self->m_page == nullptr) {
-                HALLA_FATAL << "[onUploadRequest] RSP, lost mylist view";
+                HALLA_WARNING << "[onUploadRequest] RSP, lost mylist view";
                 return;
             }
             self->m_page->uploadFinished();
             self->m_page->hideLoadingTip();
             if (error != 0) {
                 self->uploadFailedTip(document, error);
-                HALLA_FATAL << "[onUploadRequest] RSP, upload failed!";
+                HALLA_CRITICAL << "[onUploadRequest] RSP, upload failed!";
             } else {
-                HALLA_FATAL << "[onUploadRequest] RSP, upload success!";
+                HALLA_INFO << "[onUploadRequest] RSP, upload success!";
                 self->m_pendingUploads.remove(filePath);
                 if (!document.isNull()) {
                     document->setDocsStatus(static_cast<DocsStatus>(2));

@@ -162,8 +162,11 @@ void TLargeMemberListUIMgr::showWindow(bool show, QScreen* screen) {
 }
 
 void TLargeMemberListUIMgr::hideWindow() {
-    if (!d_ptr->window.isNull())
-        d_ptr->window->hide();
+    if (d_ptr->window.isNull() || !d_ptr->window->isVisible())
+        return;
+    d_ptr->window->hide();
+    // The tool buttons that opened it follow it, as after its close button.
+    emit closeButtonClicked();
 }
 
 void TLargeMemberListUIMgr::setWindowParent(QWidget* parent) {

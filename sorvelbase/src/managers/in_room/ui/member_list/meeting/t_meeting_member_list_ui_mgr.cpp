@@ -109,8 +109,11 @@ void TMeetingMemberListUIMgr::showWindow(bool show, QScreen* screen) {
 }
 
 void TMeetingMemberListUIMgr::hideWindow() {
-    if (!d_ptr->window.isNull())
-        d_ptr->window->hide();
+    if (d_ptr->window.isNull() || !d_ptr->window->isVisible())
+        return;
+    d_ptr->window->hide();
+    // The tool buttons that opened it follow it, as after its close button.
+    emit closeButtonClicked();
 }
 
 void TMeetingMemberListUIMgr::setWindowParent(QWidget* parent) {
