@@ -126,7 +126,6 @@ void NSRequestRun::UpdateRequestAttempt(uint32_t code,
 void NSRequestRun::AbortAllRequest() {
     // Deleting a transport cancels its timer and closes its socket.
     auto transports = std::move(transports_);
-    transports_.clear();
     transports.clear();
 }
 
