@@ -292,10 +292,6 @@ void KivoWhiteboardCanvasView::resizeEvent(QResizeEvent* event) {
     m_vBarState = {m_vBar->pageStep(), m_vBar->minimum(), m_vBar->maximum()};
 }
 
-void KivoWhiteboardCanvasView::showEvent(QShowEvent* event) {
-    QGraphicsView::showEvent(event);
-}
-
 bool KivoWhiteboardCanvasView::viewportEvent(QEvent* event) {
     const QEvent::Type type = event->type();
     if (viewportUpdateMode() != QGraphicsView::FullViewportUpdate &&
