@@ -138,6 +138,7 @@ TEST_F(RoomModulesTest, BrokenLoginResultsAreAnsweredOnceAsInvalid) {
         const char* answer;
     } cases[] = {
         {"{\"ret\":{\"code\":0},\"data\":{\"room\":{}}}", kRspInvalid},
+        {"{\"ret\":{\"code\":0},\"data\":{\"user\":{}}}", kRspInvalid},
         {"{\"ret\":{\"code\":0}}", kRspInvalid},
         {"{\"ret\":{\"code\":0},\"data\":[1]}", kRspInvalid},
         {nullptr, kRspInvalid},
