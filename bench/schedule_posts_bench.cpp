@@ -1,6 +1,7 @@
 // 200 sequential JSON POSTs to the scheduling fake on loopback: the demo's
 // KivoHttpRequestSender on Qt's network manager (BM_SchedulePosts_Kivo)
-// against plain libcurl easy POSTs of the same bodies (BM_SchedulePosts_Ref).
+// against plain libcurl easy POSTs of the same bodies, each built per post,
+// with the same fields on one kept connection (BM_SchedulePosts_Ref).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -55,14 +56,18 @@ BENCHMARK(BM_SchedulePosts_Kivo)->Unit(benchmark::kMillisecond)->Iterations(3)->
 void BM_SchedulePosts_Ref(benchmark::State& state) {
     kivo::testing::FakeService fake("schedule_fake");
     const std::string url = "http://127.0.0.1:" + std::to_string(schedulePort(fake)) + "/room/get";
-    const QByteArray json = kivoJsonBody(body());
     CURL* curl = curl_easy_init();
+    // The fields the sender's requests carry, and none libcurl adds by itself.
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    headers = curl_slist_append(headers, "Accept:");
+    headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
     for (auto _ : state) {
         for (int i = 0; i < kPosts; ++i) {
+            // Built per post, as the sender builds each request's body.
+            const QByteArray json = kivoJsonBody(body());
             curl_easy_setopt(curl, CURLOPT_POSTFIELDS, json.constData());
             curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(json.size()));
             curl_easy_perform(curl);

@@ -60,10 +60,9 @@ std::unique_ptr<KivoNSImpl> NSRequestRun::CreateNSImpl(int kind,
     } else {
         return nullptr;
     }
-    const int family = server.family == KIVO_AF_INET6 || server.family == KIVO_AF_INET
-                           ? server.family
-                           : KivoNSAddressFamily(server.ip);
-    transport->SetServerAddress(server.ip, family, server.port);
+    // As for a redirect: the system's lookup of the address gives its family;
+    // the literal's form only stands in when that lookup fails.
+    transport->SetServerAddress(server.ip, KivoNSAddressFamily(server.ip), server.port);
     return transport;
 }
 
@@ -126,7 +125,6 @@ void NSRequestRun::UpdateRequestAttempt(uint32_t code,
 void NSRequestRun::AbortAllRequest() {
     // Deleting a transport cancels its timer and closes its socket.
     auto transports = std::move(transports_);
-    transports_.clear();
     transports.clear();
 }
 

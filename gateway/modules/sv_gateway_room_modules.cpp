@@ -66,7 +66,7 @@ void SVGatewayRoomModule::LoginCallback(const GatewayApiContextPtr& context) {
     std::string failure;
     if (!ParseCallbackResult(context, data, failure)) {
         gateway->roomImpl().UnInit();
-        gateway->Execute("/room/quit", std::string(), false, 0, true);
+        gateway->Execute("/room/quit", std::string(), false, 0);
         gateway->ExecuteCallback(context->seq, kAttendApi, failure);
         return;
     }
@@ -118,35 +118,29 @@ std::string SVGatewayRoomModule::JoinedAnswer() const {
 void SVGatewayRoomModule::SetUserInfo(const GatewayApiContextPtr& context) {
     SVGatewayImpl* gateway = SVGatewayImpl::Get();
     UTILS::KivoJsonParser params(context->params->c_str());
-    bool camera_given = false;
-    bool mic_given = false;
+    // 0, or a member not given: the device is left as it is.
     int camera = 0;
     int mic = 0;
     if (params.IsValid() && params.HasMember("target_uid") &&
         static_cast<unsigned long long>(params["target_uid"]) == gateway->setting().GetUserId()) {
-        if (params.HasMember("camera")) {
-            camera_given = true;
+        if (params.HasMember("camera"))
             camera = params["camera"];
-        }
-        if (params.HasMember("mic")) {
-            mic_given = true;
+        if (params.HasMember("mic"))
             mic = params["mic"];
-        }
     }
     const RoomFamily& family = family_;
-    gateway->halladc().Execute(context, [&family, camera_given, camera, mic_given,
-                                         mic](const GatewayApiContextPtr& ctx) {
+    gateway->halladc().Execute(context, [&family, camera, mic](const GatewayApiContextPtr& ctx) {
         SVGatewayImpl* gw = SVGatewayImpl::Get();
         if (ctx->result) {
             UTILS::KivoJsonParser result(ctx->result->c_str());
             if (result.IsValid() && result.HasMember("ret") &&
                 static_cast<int>(result["ret"]["code"]) == 0) {
-                if (camera_given && camera != 0) {
+                if (camera != 0) {
                     GW_INFO(family.tag, "[%s], %scamera: %d", "operator()", family.noticeWord,
                             camera);
                     gw->roomImpl().EnableCamera(camera == 2);
                 }
-                if (mic_given && mic != 0) {
+                if (mic != 0) {
                     GW_INFO(family.tag, "[%s], %smic: %d", "operator()", family.noticeWord, mic);
                     gw->roomImpl().EnableMic(mic == 2);
                 }

@@ -305,6 +305,11 @@ TEST_F(GatewayCoreTest, ARefusedInitKeepsTheSettingsOfTheLastGoodOne) {
     std::string plain = config_;
     plain.insert(plain.size() - 1, ",\"strata_istest\":false");
     ASSERT_EQ(init(plain), 0);
+    // The version the gateway gives the library on each init is its own
+    // call: its answer, which comes before that of a later call, is the
+    // caller's no more than the init's inner calls are.
+    recorder_->AnswerOf(kivo_gateway_execute("/base/get_local_data", "{\"key\":\"k\"}"));
+    EXPECT_TRUE(recorder_->Named(Event::kExecute, "/base/set_gateway_version").empty());
     const Seen after = seen();
     EXPECT_TRUE(after.initialized);
     EXPECT_EQ(after.folder, "");

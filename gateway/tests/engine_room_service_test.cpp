@@ -108,16 +108,22 @@ TEST_F(EngineRoomTest, EngineIsConfiguredOnlyWithALogFolderThenLogsIntoTheAttend
 TEST_F(EngineRoomTest, LoginIsRefusedBeforeAttendWithoutSignatureAndWhenTheEngineRefuses) {
     Attend();
     ASSERT_EQ(Call("/room/quit", "{}").find("\"code\":0"), 8u);
+    log_->Clear();
     EXPECT_EQ(Call("/strata_room/login_room", ""),
               "{\"ret\":{\"code\":-1103,\"message\":\"have not attended room yet\"}}");
+    EXPECT_EQ(log_->CountAt(4, "[GatewayStrataRoom][LoginRoom], the meetingModel is empty, "
+                               "have not attend room yet"),
+              1);
 
     SetUp();
     AttendOptions unsigned_room;
     unsigned_room.signature = "";
     Attend(unsigned_room);
+    log_->Clear();
     EXPECT_EQ(Call("/strata_room/login_room", ""),
               "{\"ret\":{\"code\":-1106,\"message\":\"invalid app signature\"}}");
     EXPECT_EQ(EngineCalls("kivo_strata_login_room"), 0);
+    EXPECT_EQ(log_->CountAt(4, "[GatewayStrataRoom][LoginRoom], the app signature is invalid"), 1);
 
     SetUp();
     Attend();

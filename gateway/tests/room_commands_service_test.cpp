@@ -290,6 +290,14 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
          {"/share/notify_open_share_success {\"data\":{\"from_user_id\":0,\"share_id\":\"a1\"}}"},
          nullptr},
         {"peer command without its data", 1, false, "{\"p2p_cmd\":77001}", {}, {}, nullptr},
+        {"unknown peer command",
+         1,
+         false,
+         "{\"p2p_cmd\":5,\"p2p_data\":{}}",
+         {},
+         {},
+         "[GatewayP2PCMD][receive] ImRecvCustomCommand , Unsupport p2p_cmd 5 ,"},
+        {"unknown peer command without its data", 1, false, "{\"p2p_cmd\":5}", {}, {}, nullptr},
     };
     int entered = -1;
     for (const Row& row : rows) {
@@ -322,7 +330,7 @@ TEST_F(RoomCommandsTest, CommandsRunTheirApiNotifyOrAreDropped) {
         if (row.warning) {
             EXPECT_EQ(log_->Count(row.warning), 1) << row.warning;
         } else {
-            EXPECT_EQ(log_->Count("drop Unsupport cmd"), 0);
+            EXPECT_EQ(log_->Count("Unsupport"), 0);
         }
     }
 }

@@ -138,6 +138,7 @@ TEST_F(RoomModulesTest, BrokenLoginResultsAreAnsweredOnceAsInvalid) {
         const char* answer;
     } cases[] = {
         {"{\"ret\":{\"code\":0},\"data\":{\"room\":{}}}", kRspInvalid},
+        {"{\"ret\":{\"code\":0},\"data\":{\"user\":{}}}", kRspInvalid},
         {"{\"ret\":{\"code\":0}}", kRspInvalid},
         {"{\"ret\":{\"code\":0},\"data\":[1]}", kRspInvalid},
         {nullptr, kRspInvalid},
@@ -171,22 +172,26 @@ TEST_F(RoomModulesTest, OwnUserInfoSwitchesCameraAndMicrophoneBeforeTheAnswer) {
         const char* params;
         const char* reply;
         std::vector<std::string> calls;  // "function args"
+        std::vector<std::string> lines;  // the module's information lines
     } cases[] = {
         {"{\"target_uid\":4321,\"camera\":2,\"mic\":1}",
          "{\"code\":0}",
-         {"kivo_strata_enable_camera [true,0]", "kivo_strata_mute_microphone [true]"}},
+         {"kivo_strata_enable_camera [true,0]", "kivo_strata_mute_microphone [true]"},
+         {"[GatewayZizizuvAzer][operator()], camera: 2", "[GatewayZizizuvAzer][operator()], mic: 1"}},
         {"{\"target_uid\":\"4321\",\"camera\":3,\"mic\":2}",
          "{\"code\":0}",
-         {"kivo_strata_enable_camera [false,0]", "kivo_strata_mute_microphone [false]"}},
-        {"{\"target_uid\":4321,\"camera\":0}", "{\"code\":0}", {}},
-        {"{\"target_uid\":4321,\"camera\":2,\"mic\":2}", "{\"code\":7,\"message\":\"no\"}", {}},
-        {"{\"target_uid\":5,\"camera\":2}", "{\"code\":0}", {}},
-        {"{\"camera\":2}", "{\"code\":0}", {}},
+         {"kivo_strata_enable_camera [false,0]", "kivo_strata_mute_microphone [false]"},
+         {"[GatewayZizizuvAzer][operator()], camera: 3", "[GatewayZizizuvAzer][operator()], mic: 2"}},
+        {"{\"target_uid\":4321,\"camera\":0}", "{\"code\":0}", {}, {}},
+        {"{\"target_uid\":4321,\"camera\":2,\"mic\":2}", "{\"code\":7,\"message\":\"no\"}", {}, {}},
+        {"{\"target_uid\":5,\"camera\":2}", "{\"code\":0}", {}, {}},
+        {"{\"camera\":2}", "{\"code\":0}", {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.params);
         ASSERT_TRUE(fake_->Script("/meeting_room/set_user_info", {c.reply}));
         kivo_strata_fake_clear_call_log();
+        log_->Clear();
         const std::string answer = Call("/meeting_room/set_user_info", c.params);
         EXPECT_NE(answer.find("\"ret\""), std::string::npos) << answer;
         // Already made when the answer came.
@@ -194,6 +199,14 @@ TEST_F(RoomModulesTest, OwnUserInfoSwitchesCameraAndMicrophoneBeforeTheAnswer) {
         for (const std::string& name : EngineCallNames())
             calls.push_back(name + " " + EngineArgs(name.c_str()));
         EXPECT_EQ(calls, c.calls);
+        std::vector<std::string> lines;
+        for (const std::string& line : log_->Lines()) {
+            const size_t at = line.find("[GatewayZizizuvAzer][operator()]");
+            if (at != std::string::npos)
+                lines.push_back(line.substr(at));
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(log_->CountAt(2, "[GatewayZizizuvAzer][operator()]"), int(c.lines.size()));
     }
 }
 

@@ -320,6 +320,27 @@ TEST_F(GatewayRoomServiceTest, MeetingEndBecomesAKickoutWithTheMappedReason) {
     EXPECT_GE(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 
+// A second end of the same meeting quits nothing more: the room's quit went
+// once, and the gateway notes that it had.
+TEST_F(GatewayRoomServiceTest, ASecondMeetingEndSendsNoSecondQuit) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
+    Attend("1", "{}");
+    const size_t quits = fake_->SentTo("/room/v2/quit").size();
+    log.Clear();
+    const int kickouts = int(recorder_.Named(Event::kNotify, "/strata_room/notify_kickout").size());
+    for (int n = 1; n <= 2; ++n) {
+        DataCentreNotify("/room/notify_meeting_end",
+                         "{\"data\":{\"meeting_id\":\"m\",\"room_id\":42,\"reason\":3}}");
+        ASSERT_TRUE(recorder_.WaitForNamed(Event::kNotify, "/strata_room/notify_kickout",
+                                           kickouts + n));
+        Settle();
+    }
+    ASSERT_TRUE(gateway_test::WaitFor(
+        [&] { return fake_->SentTo("/room/v2/quit").size() >= quits + 1; }));
+    EXPECT_EQ(log.CountAt(2, "[GatewayMeeting]Quit, the room's quit has been sent already"), 1);
+    EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), quits + 1);
+}
+
 TEST_F(GatewayRoomServiceTest, AppErrorQuitsAndIsPassedOnOnlyWithData) {
     Attend("1", "{}");
     EXPECT_EQ(kivo_strata_fake_registrant_count("room_state_update"), 1);

@@ -236,10 +236,17 @@ TEST_P(StandardViewDocuments, ScrollBarAndProportionsFollowTheDocumentsKind) {
     show(model.get(), QSize(800, 450));
     EXPECT_FALSE(view->whiteboardIsHorizontal());
 
+    // Each new range of the canvas bar asks the host, when it listens, for its
+    // value to follow the page's.
+    view->canvasView()->enableScrollValueSyncSignal(true);
+    QSignalSpy syncs(view->canvasView(), &KivoWhiteboardCanvasView::scrollValueSyncRequest);
     view->setScrollBarEnabled(Qt::Vertical, true);
     EXPECT_EQ(view->canvasView()->isScrollBarEnable(Qt::Vertical), c.barShownWhenEnabled);
     view->setScrollBarEnabled(Qt::Vertical, false);
     EXPECT_FALSE(view->canvasView()->isScrollBarEnable(Qt::Vertical));
+    ASSERT_EQ(syncs.count(), 2);
+    for (const QList<QVariant>& sync : syncs)
+        EXPECT_EQ(sync.at(0).value<Qt::Orientation>(), Qt::Vertical);
 
     KivoFixedAspectRatioLayout* layout = view->uiData()->aspectLayout;
     EXPECT_EQ(layout->aspectRatio(), c.aspect);

@@ -180,12 +180,13 @@ void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& reque
 
 size_t KivoCurlReply::onHeader(char* data, size_t size, size_t count, void* self) {
     auto* reply = static_cast<KivoCurlReply*>(self);
-    const QByteArray line = QByteArray(data, int(size * count)).trimmed();
+    // libcurl's buffer is read in place; only the kept parts are copied.
+    const QByteArray line = QByteArray::fromRawData(data, int(size * count)).trimmed();
     if (line.startsWith("HTTP/")) {
         // Each answer's head, interim ones included, starts afresh.
-        const QList<QByteArray> parts = line.split(' ');
-        reply->m_status = parts.value(1).toInt();
-        const int reasonAt = line.indexOf(' ', line.indexOf(' ') + 1);
+        const int statusAt = line.indexOf(' ');
+        const int reasonAt = statusAt < 0 ? -1 : line.indexOf(' ', statusAt + 1);
+        reply->m_status = statusAt < 0 ? 0 : line.mid(statusAt + 1, reasonAt - statusAt - 1).toInt();
         reply->m_reason = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
         reply->m_answerFields.clear();
     } else if (const int colon = line.indexOf(':'); colon > 0) {

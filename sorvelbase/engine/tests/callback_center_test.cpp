@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -307,6 +308,48 @@ TEST_F(CallbackCenterTest, AudioProcessingListenerMayChangeTheFrameParameters) {
     kivo_strata_fake_fire_process_captured_audio_data(samples, 4, &param);
     EXPECT_EQ(param.sample_rate, 16000);
     EXPECT_EQ(param.channel, 2);
+}
+
+// The engine asks on its audio thread for the audio to mix in and the side
+// information to send with it, handing its own two buffers; the listener
+// fills them and says how much of each it filled, and how its audio is laid.
+TEST_F(CallbackCenterTest, TheMixingListenerFillsBothBuffersAndTheEngineGetsTheirLengths) {
+    class Mixer : public IKivoAudioMixingHandler {
+      public:
+        void onAudioMixingCopyData(KivoAudioMixingData* data) override {
+            seen.add(ThreadName() + " " + std::to_string(data->audioDataLength) + " " +
+                     std::to_string(data->SEIDataLength) + " " +
+                     std::to_string(data->param.sampleRate) + "/" +
+                     std::to_string(data->param.channel));
+            memcpy(data->audioData, "abc", 3);
+            data->audioDataLength = 3;
+            memcpy(data->SEIData, "xy", 2);
+            data->SEIDataLength = 2;
+            data->param.sampleRate = 16000;
+            data->param.channel = 2;
+        }
+        Seen seen;
+    };
+    IKivoStrataEngine* engine = createEngine();
+    ASSERT_NE(engine, nullptr);
+    auto mixer = std::make_shared<Mixer>();
+    engine->setAudioMixingHandler(mixer);
+    unsigned char audio[8] = {};
+    unsigned char sei[6] = {};
+    kivo_audio_mixing_data data{};
+    data.audio_data = audio;
+    data.audio_data_length = sizeof(audio);
+    data.param = kivo_audio_frame_param{48000, 1};
+    data.sei_data = sei;
+    data.sei_data_length = sizeof(sei);
+    kivo_strata_fake_fire_copy_audio_mixing_data(&data);
+    EXPECT_EQ(mixer->seen.lines(), std::vector<std::string>{"strata_audio 8 6 48000/1"});
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(audio), data.audio_data_length), "abc");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(sei), data.sei_data_length), "xy");
+    EXPECT_EQ(data.audio_data, audio);
+    EXPECT_EQ(data.sei_data, sei);
+    EXPECT_EQ(data.param.sample_rate, 16000);
+    EXPECT_EQ(data.param.channel, 2);
 }
 
 TEST_F(CallbackCenterTest, CapturedEncodedFramesReachNoListener) {

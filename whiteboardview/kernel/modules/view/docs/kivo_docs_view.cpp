@@ -9,14 +9,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QScroller>
-#include <QStyle>
 #include <algorithm>
 #include <cmath>
 
 #include "log/kivo_whiteboard_log.h"
 #include "model/kivo_file_model_p.h"
 #include "view/docs/kivo_docs_view_p.h"
-#include "view/whiteboard/kivo_canvas_spinner_p.h"
 
 namespace KIVOWHITEBOARDVIEW {
 
@@ -143,32 +141,6 @@ void KivoDocsViewPrivate::updateCurrentPage(bool silent) {
     } else if (m_document->currentPage() == 0) {
         m_document->setCurrentPage(1, silent);
     }
-}
-
-void KivoDocsViewPrivate::drawSpinner(QPainter* painter, const QRect& rect) {
-    if (!painter)
-        return;
-    const QRect box =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(30, 30), rect);
-    painter->translate(box.topLeft());
-    painter->setPen(Qt::NoPen);
-    m_spinnerStep = m_spinnerStep + 1 >= m_spinnerLines ? 0 : m_spinnerStep + 1;
-    for (int i = 0; i < m_spinnerLines; ++i) {
-        painter->save();
-        painter->translate(6, 6);
-        painter->rotate(qreal(i) * 360.0 / m_spinnerLines);
-        painter->translate(6, 0);
-        const int distance =
-            KivoCanvasSpinnerPrivate::lineCountDistanceFromPrimary(i, m_spinnerStep,
-                                                                   m_spinnerLines);
-        if (distance != 0) {
-            painter->setBrush(QBrush(KivoCanvasSpinnerPrivate::currentLineColor(
-                distance, m_spinnerLines, 30.0, 10.0, QColor(Qt::blue))));
-            painter->drawRoundedRect(QRectF(0, 1, 6, 2), 50, 50, Qt::RelativeSize);
-        }
-        painter->restore();
-    }
-    painter->translate(-box.topLeft());
 }
 
 void KivoDocsViewPrivate::updateScrollBars() {

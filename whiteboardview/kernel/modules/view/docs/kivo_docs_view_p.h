@@ -43,7 +43,6 @@ public:
     void calculateViewport();
     void setViewport(QRect viewport);
     void updateCurrentPage(bool silent);
-    void drawSpinner(QPainter* painter, const QRect& rect);
     void updateScrollBars();
     void setCacheCount(int count);
     QSizeF calculateDocumentPageSize(int page) const;
@@ -101,8 +100,6 @@ public:
     bool m_renderPending = true;
     double m_dpiScale = 1.0;
     bool m_lcdOptimized = false;
-    int m_spinnerStep = 0;
-    int m_spinnerLines = 8;
     mutable QRecursiveMutex m_lock;
     QPointer<KivoFileModelPrivate> m_document;
     // The bound document by identity, for its destroyed signal.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 
 #include "log/kivo_whiteboard_log.h"
 #include "model/whiteboard/canvas/kivo_whiteboard_canvas.h"
@@ -123,25 +124,20 @@ void KivoWhiteboardCanvasView::adjustContentSize() {
 }
 
 void KivoWhiteboardCanvasView::resizeInner(bool skipFirstSync) {
-    const bool block = m_syncSignals;
-    bool hWasBlocked = false;
-    bool vWasBlocked = false;
-    if (block) {
-        hWasBlocked = m_hBar->blockSignals(true);
-        vWasBlocked = m_vBar->blockSignals(true);
-    }
-    m_resizingContent = true;
-    const QRectF rect(0, 0, width(), height());
-    if (auto* canvas = qobject_cast<KivoWhiteboardCanvas*>(scene())) {
-        canvas->setSceneRect(rect);
-        canvas->setViewSize(size());
-    } else if (scene()) {
-        scene()->setSceneRect(rect);
-    }
-    m_resizingContent = false;
-    if (block) {
-        m_hBar->blockSignals(hWasBlocked);
-        m_vBar->blockSignals(vWasBlocked);
+    {
+        // While the scene takes the view's size, the bars it moves say nothing
+        // to a host that syncs their values.
+        const QSignalBlocker hBlocker(m_syncSignals ? m_hBar : nullptr);
+        const QSignalBlocker vBlocker(m_syncSignals ? m_vBar : nullptr);
+        m_resizingContent = true;
+        const QRectF rect(0, 0, width(), height());
+        if (auto* canvas = qobject_cast<KivoWhiteboardCanvas*>(scene())) {
+            canvas->setSceneRect(rect);
+            canvas->setViewSize(size());
+        } else if (scene()) {
+            scene()->setSceneRect(rect);
+        }
+        m_resizingContent = false;
     }
     if (!skipFirstSync && m_syncSignals && !g_firstSyncDone) {
         g_firstSyncDone = true;
@@ -290,10 +286,6 @@ void KivoWhiteboardCanvasView::resizeEvent(QResizeEvent* event) {
     }
     m_hBarState = {m_hBar->pageStep(), m_hBar->minimum(), m_hBar->maximum()};
     m_vBarState = {m_vBar->pageStep(), m_vBar->minimum(), m_vBar->maximum()};
-}
-
-void KivoWhiteboardCanvasView::showEvent(QShowEvent* event) {
-    QGraphicsView::showEvent(event);
 }
 
 bool KivoWhiteboardCanvasView::viewportEvent(QEvent* event) {
