@@ -294,6 +294,14 @@ TEST_F(CurrentSharingControllerTest, TheHeaderNamesTheShareAndItsWaveFollowsTheP
     EXPECT_EQ(spacer->width(), 6);
     EXPECT_FALSE(wave->isHidden());
     EXPECT_EQ(header->width(), title->width() + 2 + 28 + 6 + 20 + 24 + 24);
+    // The arrow follows the wave after a 12 px gap.
+    auto* drop = header->findChild<QWidget*>("container_drop_list");
+    QLayout* row = drop->parentWidget()->layout();
+    const int waveAt = row->indexOf(wave);
+    ASSERT_GE(waveAt, 0);
+    ASSERT_NE(row->itemAt(waveAt + 1)->spacerItem(), nullptr);
+    EXPECT_EQ(row->itemAt(waveAt + 1)->spacerItem()->sizeHint().width(), 12);
+    EXPECT_EQ(row->indexOf(drop), waveAt + 2);
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_TRUE(sizes.last().at(0).toBool()) << "a media file";
     EXPECT_EQ(sizes.last().at(1).toInt(), header->width());

@@ -394,11 +394,19 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     EXPECT_NE(qobject_cast<KivoAudioWaveView*>(page->videoPlayer()->backgroundView()), nullptr);
     // The wave on the tile's dark ground; a video's text over the picture.
     EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(QStringLiteral("#16151a")));
-    page->attachSource(sourceOf(QSize(1280, 720)));
+    auto video = sourceOf(QSize(1280, 720));
+    video->setPresented(true);  // shown: a paint without frames shows the background
+    page->attachSource(video);
     auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Waiting for Ada");
     EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(Qt::transparent));
+    // Painted, the text stands over the tile's surface, not under it.
+    page->videoPlayer()->grab();
+    const auto layers =
+        page->videoPlayer()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_GE(layers.indexOf(page->videoPlayer()->surface()), 0);
+    EXPECT_GT(layers.indexOf(label), layers.indexOf(page->videoPlayer()->surface()));
 }
 
 TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {

@@ -81,12 +81,12 @@ void KivoCurrentSharingModuleController::onInitView() {
         m_model->setFont(m_view->list()->font());
 }
 
+// Told by the view itself: 0 closed, 1 open.
 void KivoCurrentSharingModuleController::onViewModeChanged(int mode) {
-    QWidget* window = mainView(false);
     if (mode == 0) {
-        if (window != nullptr)
+        if (QWidget* window = mainView(false))
             window->setFixedHeight(kHeaderHeight);
-    } else if (mode == 1 && !m_view.isNull() && !m_model.isNull()) {
+    } else if (!m_model.isNull()) {
         m_view->adjustSizeByModelRowCount(m_model->rowCount());
     }
 }
@@ -108,9 +108,6 @@ void KivoCurrentSharingModuleController::loadView(RoomService::LoadReason reason
             HALLA_LINE(kTag, "entry");
         return;
     }
-    if (reason != RoomService::kLoadReasonRepeatedLogin &&
-        reason != RoomService::kLoadReasonRoomPrepared)
-        return;
     if (m_view.isNull())
         return;
     if (code != 0) {
@@ -148,9 +145,8 @@ void KivoCurrentSharingModuleController::loadView(RoomService::LoadReason reason
 }
 
 void KivoCurrentSharingModuleController::viewDidLoad(RoomService::LoadReason reason, int code) {
-    KivoRoomController::viewDidLoad(reason, code);
-    if (reason != RoomService::kLoadReasonRepeatedLogin &&
-        reason != RoomService::kLoadReasonRoomPrepared)
+    // The list follows the service once the room is prepared or entered again.
+    if (reason == RoomService::kLoadReasonRoomLogin)
         return;
     onShareModelListUpdated();
     context_helper::tconnect(TContextEngine::kContextTypeServices,

@@ -96,11 +96,10 @@ void KivoDesktopVideoController::viewDidInit() {
                 });
     }
     // The floating window is never part of the shared picture.
-    screen_share_window_filter::filterWindowWhenScreenShare(mainView(false), true, true);
+    screen_share_window_filter::keepOutOfSharing(mainView(false));
 }
 
 void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int code) {
-    KivoRoomController::viewDidLoad(reason, code);
     if (reason != RoomService::kLoadReasonRepeatedLogin &&
         reason != RoomService::kLoadReasonRoomPrepared)
         return;

@@ -116,9 +116,8 @@ void TScreenShareToolBarMgr::setupToolBar(QAction* stopScreenShareAction) {
     followCurrentMember();
 }
 
+// Called with the new bar, in a room.
 void TScreenShareToolBarMgr::buildElementList() {
-    if (!m_inRoom || m_bar.isNull())
-        return;
     auto* list = new KivoToolElementList(
         m_toolBarType == ui::TScreenShareToolBar::kToolBarMeeting ? kConferenceList : kLiveList,
         m_bar);
@@ -239,7 +238,7 @@ void TScreenShareToolBarMgr::showToolBar(QScreen* screen) {
         return;
     m_bar->setScreen(screen);
     m_bar->show();
-    screen_share_window_filter::filterWindowWhenScreenShare(m_bar, true, true);
+    screen_share_window_filter::keepOutOfSharing(m_bar);
 }
 
 void TScreenShareToolBarMgr::closeToolBar() {
