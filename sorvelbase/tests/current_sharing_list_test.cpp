@@ -41,6 +41,7 @@ class CurrentSharingModelTest : public ::testing::Test, public OpenSharesWorld {
 TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     Model model;
     QSignalSpy refreshes(&model, &Model::refreshRequest);
+    LogCapture log;
     EXPECT_TRUE(model.appendSharingModule(share("1", kShareContentFile, "old", 300)));
     EXPECT_TRUE(model.appendSharingModule(share("2", kShareContentWhiteboard, "new", 10)));
     EXPECT_TRUE(model.appendSharingModule(share("3", kShareContentMediaFile, "mid", 100)));
@@ -48,6 +49,12 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     EXPECT_EQ(refreshes.count(), 3);
     EXPECT_FALSE(model.appendSharingModule(share("3", kShareContentFile, "again", 0)));
     EXPECT_FALSE(model.appendSharingModule(nullptr));
+    // One notice per row taken in, naming it; none for a refused one.
+    EXPECT_EQ(log.count(LogChannel::kNotice, "[CurrentSharingList]"), 3);
+    for (const char* title : {"old", "new", "mid"})
+        EXPECT_EQ(log.count(LogChannel::kNotice, std::string("] append sharing module: ") + title), 1)
+            << title;
+    EXPECT_EQ(log.count(LogChannel::kNotice, "again"), 0);
     EXPECT_EQ(ids(model), QStringList({"2", "3", "1"}));
     EXPECT_EQ(model.at(1)->getTitle(), "mid");
     EXPECT_EQ(refreshes.count(), 3);
