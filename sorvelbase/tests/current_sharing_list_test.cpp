@@ -18,6 +18,7 @@
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_delegate.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_model.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_menu_delegate.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "support/log_capture.h"
 #include "support/open_shares_world.h"
 #include "testing/captured_qt_messages.h"
@@ -308,6 +309,10 @@ TEST_F(CurrentSharingListTest, WheelTurnsPastTheEndsAreSwallowed) {
     kivo_testing::drainEvents();
     QScrollBar* bar = list.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // The list scrolls through the room's thin floating bar, 6 px wide.
+    auto* floating = list.findChild<KivoFloatScrollBar*>("floatscrollbar_room");
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->width(), 6);
     QWidget target;
     QWheelEvent probe(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);

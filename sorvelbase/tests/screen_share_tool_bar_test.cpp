@@ -221,6 +221,9 @@ TEST_F(ScreenShareBarTest, TheLiveBarsPartsStandInOneRowInsideItsMargins) {
     EXPECT_EQ(live->statusLabel()->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(live->statusLabel()->geometry().right() + 1 + 14, live->width());
     EXPECT_EQ(live->findChildren<QLabel*>().size(), 3) << "divider, lamp and status only";
+    // Its own sheet paints it: the dark ground shows between the lamp and the status.
+    const QImage painted = live->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(lamp->geometry().right() + 3, 2).name().toStdString(), "#242424");
 }
 
 TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {

@@ -41,7 +41,6 @@ void KivoCurrentSharingModuleList::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     if (KivoCurrentSharingModuleListModel* shares = sharingModel())
         shares->setHoverRow(rowAt(event->pos().y()));
-    event->accept();
 }
 
 void KivoCurrentSharingModuleList::mouseReleaseEvent(QMouseEvent* event) {
