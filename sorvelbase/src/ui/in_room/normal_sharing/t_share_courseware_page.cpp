@@ -13,7 +13,6 @@ TShareCoursewarePage::TShareCoursewarePage(QWidget* parent)
     : QWidget(parent),
       m_layers(new QStackedLayout(this)),
       m_watermark(makeSharingWatermark(this, 300)) {
-    m_layers->setContentsMargins(0, 0, 0, 0);
     m_layers->setStackingMode(QStackedLayout::StackAll);
     m_layers->insertWidget(0, m_watermark);
 }

@@ -54,10 +54,6 @@ bool KivoCurrentSharingModuleController::mayShare() const {
     return self && self->shareEnabled();
 }
 
-bool KivoCurrentSharingModuleController::listHasFocus() const {
-    return !m_view.isNull() && m_view->list() != nullptr && m_view->list()->hasFocus();
-}
-
 void KivoCurrentSharingModuleController::shrinkView() {
     if (!m_view.isNull())
         m_view->showDropList(false);
@@ -248,11 +244,6 @@ void KivoCurrentSharingModuleController::onSelfPermissionChanged(QSharedPointer<
     m_model->setReadOnly(!shareEnabled);
     if (!m_view.isNull())
         m_view->setReadOnly(!shareEnabled);
-}
-
-void KivoCurrentSharingModuleController::viewWillUnload(RoomService::UnloadReason reason,
-                                                        int error) {
-    KivoRoomController::viewWillUnload(reason, error);
 }
 
 void KivoCurrentSharingModuleController::unloadView(RoomService::UnloadReason reason, int error) {
