@@ -214,6 +214,16 @@ TEST_F(CurrentSharingControllerTest, OnlyTheOwnPlayingMediaFileIsPaused) {
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
     EXPECT_TRUE(switches().isEmpty());
+
+    // In the drop-down itself, a click on the own row's pause icon pauses it.
+    mine->setVideoPlayState(TShareModel::kVideoPlayStatePlaying);
+    openDropDown(controller);
+    KivoCurrentSharingModuleList* list = view(controller)->list();
+    const QRect row = list->visualRect(model->index(mineRow, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(18 + 172 + 34 + 10, row.center().y()));
+    EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    EXPECT_TRUE(switches().isEmpty()) << "the pause icon switches nothing";
 }
 
 // The media sources of the room stand for its media-file rows.
