@@ -165,8 +165,8 @@ void TNormalSharingPage::attachSeatsWaitingView(QWidget* view) {
 
 void TNormalSharingPage::resetLayout() {
     if (!m_toolBarView.isNull() && !m_embedVideoView.isNull()) {
+        // The content, made first and never raised, stays under both.
         m_embedVideoView->stackUnder(m_toolBarView);
-        m_validSharingView->stackUnder(m_embedVideoView);
     }
     if (!m_sharingWaitingView.isNull())
         m_closeContainer->stackUnder(m_sharingWaitingView);
