@@ -409,6 +409,27 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     EXPECT_GT(layers.indexOf(label), layers.indexOf(page->videoPlayer()->surface()));
 }
 
+// A play action taken over shows its state at once, and the one it replaced
+// no longer drives the page.
+TEST_F(SharingMediaPageTest, AReplacedPlayActionNoLongerDrivesThePage) {
+    actions.play.setChecked(true);
+    operate();
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePause) << "attached while playing";
+    EXPECT_FALSE(centrePlay->isVisible());
+    QAction next;
+    next.setCheckable(true);
+    page->setPlayAction(&next);
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePlay);
+    EXPECT_TRUE(centrePlay->isVisible());
+    actions.play.setChecked(false);
+    actions.play.setChecked(true);
+    EXPECT_TRUE(centrePlay->isVisible()) << "the old action is no longer heard";
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePlay);
+    next.setChecked(true);
+    EXPECT_FALSE(centrePlay->isVisible());
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePause);
+}
+
 TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {
     auto* play = new QAction;
     play->setCheckable(true);

@@ -182,9 +182,8 @@ void TScreenShareToolBarMgr::wire() {
                 &TScreenShareToolBarMgr::onCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
 }
 
+// Called with the new meeting bar, in a room.
 void TScreenShareToolBarMgr::showRoomId() {
-    if (m_bar.isNull() || !m_inRoom || m_toolBarType != ui::TScreenShareToolBar::kToolBarMeeting)
-        return;
     m_bar->setMeetingId(roomConfig().roomId);
 }
 
@@ -263,10 +262,10 @@ void TScreenShareToolBarMgr::updateTooBarElement() {
     m_bar->updateToolBarElementByEvalInterpreter();
     if (!onStage)
         return;
-    QPointer<TScreenShareToolBarMgr> self_(this);
+    // The manager is the timer's context: the call never outlives it.
     QPointer<ui::TScreenShareToolBar> bar(m_bar);
-    QTimer::singleShot(m_resumePaintMs, this, [self_, bar] {
-        if (self_.isNull() || bar.isNull())
+    QTimer::singleShot(m_resumePaintMs, this, [bar] {
+        if (bar.isNull())
             return;
         bar->setUpdatesEnabled(true);
         bar->update();
