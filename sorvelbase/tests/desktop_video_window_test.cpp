@@ -284,6 +284,15 @@ TEST_F(DesktopVideoWindowTest, FoldingStopsEveryStreamAndUnfoldingReturnsToTheEa
     EXPECT_EQ(window->sourceIdList(), ids(0, 3));
 }
 
+// A null entry among the sources is passed over: the others are shown and told.
+TEST_F(DesktopVideoWindowTest, ANullEntryAmongTheSourcesIsPassedOver) {
+    shown = {all.at(0), nullptr, all.at(1)};
+    refresh();
+    showAll();
+    EXPECT_EQ(window->sourceIdList(), QStringList({"m0", "m1"}));
+    EXPECT_EQ(attached().filter(QStringLiteral("m")), QStringList({"m0", "m1"}));
+}
+
 TEST_F(DesktopVideoWindowTest, TilesAreMarkedFromTheSelfIdPropertyAndTheRegisteredRoles) {
     auto marks = [this](int tile) {
         auto* player = qobject_cast<KivoVideoSourcePlayer*>(d->playersLayout->itemAt(tile)->widget());
