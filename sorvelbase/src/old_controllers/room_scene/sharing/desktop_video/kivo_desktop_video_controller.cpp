@@ -78,10 +78,9 @@ void KivoDesktopVideoController::onInitView() {
     view->setWindowFlags(view->windowFlags() | Qt::FramelessWindowHint |
                          Qt::WindowStaysOnTopHint);
     view->setContentsMargins(0, 0, 0, 0);
+    // Movable by a drag, which keeps it 10 px inside its screen.
     view->setMovable(true);
-    // Dragged, it stays 10 px inside its screen, where it was placed.
     view->setBoundingRectSpace(10);
-    view->setDragable(true);
 }
 
 void KivoDesktopVideoController::viewDidInit() {
