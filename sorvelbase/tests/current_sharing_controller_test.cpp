@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/log_capture.h"
 #include "support/open_shares_world.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
@@ -80,6 +82,19 @@ TEST_F(CurrentSharingControllerTest, TheNeighboursFindOrMakeOneControllerInTheRe
     EXPECT_EQ(made->asObject()->parent(), registry);
     KivoCoreService::instance()->uninitRoomService();
     EXPECT_EQ(neighbours.currentSharingModuleController(true), nullptr) << "no room service";
+}
+
+// Going with its window, the controller closes it and says so once.
+TEST_F(CurrentSharingControllerTest, GoingWithItsWindowItClosesItAndSaysSo) {
+    Controller* controller = loaded();
+    QPointer<QWidget> window = controller->mainView(false);
+    ASSERT_FALSE(window.isNull());
+    LogCapture log;
+    delete controller;
+    EXPECT_EQ(log.count(LogChannel::kNotice, "[CurrentSharingList]["), 2);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "] [delete controller] open list"), 1);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "] close openlist main view"), 1);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return window.isNull() || !window->isVisible(); }));
 }
 
 TEST_F(CurrentSharingControllerTest, TheListFollowsTheServiceAndTheDropDownItsRows) {

@@ -21,7 +21,6 @@ TShareCoursewarePage::~TShareCoursewarePage() = default;
 
 void TShareCoursewarePage::attachWhiteboardView(QWidget* view) {
     if (view != nullptr) {
-        view->setParent(this);
         m_layers->insertWidget(1, view);
         view->setStyleSheet(QStringLiteral("background-color:transparent;"));
         // Inserting below the current layer keeps the watermark current; the
