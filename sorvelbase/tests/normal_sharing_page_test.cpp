@@ -253,9 +253,9 @@ TEST_F(NormalSharingPageTest, ThePictureInPictureWindowStartsAtTheCornerAndFollo
     EXPECT_EQ(window->pos(), QPoint(200, 199));
 }
 
-// Dragged to end on the content's last column, the window is inside: a
-// resize keeps it there rather than pulling it in by the margin.
-TEST_F(NormalSharingPageTest, AWindowEndingOnTheContentsLastColumnStaysThere) {
+// Dragged to end on the content's last column and row, the window is inside:
+// the next placement keeps it there rather than pulling it in by the margins.
+TEST_F(NormalSharingPageTest, AWindowEndingOnTheContentsLastColumnAndRowStaysThere) {
     auto* window = new KivoWindow(QStringLiteral("pip"));
     window->resize(200, 150);
     page.attachEmbedVideoView(window);
@@ -263,8 +263,11 @@ TEST_F(NormalSharingPageTest, AWindowEndingOnTheContentsLastColumnStaysThere) {
     resize(1000, 720);
     const QRect area = page.getValidSharingGeometry();
     const QPoint from = window->pos();
-    window->move(area.right() - 200, 100);
+    window->move(area.right() - 200, area.bottom() - 150);
     emit window->dragMoved(window->pos(), from, false);
+    page.showVideoSeatsView(true);  // places everything again at the same size
+    EXPECT_EQ(page.getValidSharingGeometry(), area);
+    EXPECT_EQ(window->pos(), QPoint(area.right() - 200, area.bottom() - 150));
     page.resize(1000, 730);
     EXPECT_EQ(page.getValidSharingGeometry().right(), area.right());
     EXPECT_EQ(window->x(), area.right() - 200);

@@ -91,7 +91,6 @@ void TScreenShareToolBarMgr::dropBar() {
         return;
     ui::TScreenShareToolBar* bar = m_bar;
     m_bar = nullptr;
-    bar->enableInactiveWindowMouseResponse(false);
     disconnect(bar, nullptr, this, nullptr);
     bar->hide();
     bar->deleteLater();
@@ -159,9 +158,8 @@ void TScreenShareToolBarMgr::lendBottomPainters() {
     }
 }
 
+// Called with the new bar, in a room.
 void TScreenShareToolBarMgr::wire() {
-    if (m_bar.isNull() || !m_inRoom)
-        return;
     connect(m_bar.data(), &ui::TScreenShareToolBar::toolBarButtonMaskClicked, this, [this] {
         if (!m_bar.isNull())
             m_bar->showTip(KivoWordings::m_operator_failure);
