@@ -335,6 +335,15 @@ TEST_F(ScreenShareToolBarMgrTest, TheMemberListsCloseUnchecksTheMemberToolOfAVis
     EXPECT_FALSE(tool("member")->isChecked());
 }
 
+// The member's share right may change after the bar went with its share.
+TEST_F(ScreenShareToolBarMgrTest, ARightChangedAfterTheBarWentChangesNothing) {
+    setUp();
+    manager->closeToolBar();
+    self->setShareEnabled(!self->shareEnabled());
+    self->setShareEnabled(!self->shareEnabled());
+    EXPECT_EQ(manager->toolBar(), nullptr);
+}
+
 TEST_F(ScreenShareToolBarMgrTest, AnOnStageMemberPausesThePaintingAfterAReevaluation) {
     TScreenShareToolBar* bar = setUp();
     manager->setResumePaintDelay(30);

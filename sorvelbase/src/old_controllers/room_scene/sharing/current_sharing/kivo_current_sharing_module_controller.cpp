@@ -260,7 +260,6 @@ void KivoCurrentSharingModuleController::viewWillUninit() {
     if (m_view.isNull())
         return;
     disconnect(m_view, nullptr, this, nullptr);
-    m_view->list()->setModel(nullptr);
     delete m_view.data();
     m_view = nullptr;
 }
