@@ -257,9 +257,6 @@ void KivoCurrentSharingModuleController::viewWillUninit() {
     HALLA_LINE(kTag, "entry");
     if (auto* window = qobject_cast<KivoWindow*>(mainView(false)))
         window->setupCentralWidget(nullptr, false);
-    if (m_view.isNull())
-        return;
-    disconnect(m_view, nullptr, this, nullptr);
+    // Deleting the view breaks its connections and clears the guarded pointer.
     delete m_view.data();
-    m_view = nullptr;
 }
