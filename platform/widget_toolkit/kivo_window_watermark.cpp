@@ -49,6 +49,13 @@ void KivoWindowWatermark::setSpacing(int horizontal, int vertical, bool update) 
     refresh(update);
 }
 
+void KivoWindowWatermark::setPattern(int maxRowWidth, double angle, int horizontalSpacing,
+                                     int verticalSpacing) {
+    setMaxRowWidth(maxRowWidth, false);
+    setRotateAngle(angle, false);
+    setSpacing(horizontalSpacing, verticalSpacing, true);
+}
+
 void KivoWindowWatermark::refresh(bool update) {
     if (update) {
         raise();

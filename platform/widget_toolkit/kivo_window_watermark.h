@@ -26,6 +26,8 @@ class KivoWindowWatermark : public QWidget {
     void setSpacing(int horizontal, int vertical, bool update);
     int horizontalSpacing() const { return m_horizontalSpacing; }
     int verticalSpacing() const { return m_verticalSpacing; }
+    // The three above in one pass, then a repaint.
+    void setPattern(int maxRowWidth, double angle, int horizontalSpacing, int verticalSpacing);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,6 +8,7 @@
 #include <QAbstractEventDispatcher>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +24,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/log_capture.h"
 #include "support/open_shares_world.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/top_toolbar/sharing_tool_page/t_room_sharing_tool_page.h"
@@ -80,6 +82,19 @@ TEST_F(CurrentSharingControllerTest, TheNeighboursFindOrMakeOneControllerInTheRe
     EXPECT_EQ(made->asObject()->parent(), registry);
     KivoCoreService::instance()->uninitRoomService();
     EXPECT_EQ(neighbours.currentSharingModuleController(true), nullptr) << "no room service";
+}
+
+// Going with its window, the controller closes it and says so once.
+TEST_F(CurrentSharingControllerTest, GoingWithItsWindowItClosesItAndSaysSo) {
+    Controller* controller = loaded();
+    QPointer<QWidget> window = controller->mainView(false);
+    ASSERT_FALSE(window.isNull());
+    LogCapture log;
+    delete controller;
+    EXPECT_EQ(log.count(LogChannel::kNotice, "[CurrentSharingList]["), 2);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "] [delete controller] open list"), 1);
+    EXPECT_EQ(log.count(LogChannel::kNotice, "] close openlist main view"), 1);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return window.isNull() || !window->isVisible(); }));
 }
 
 TEST_F(CurrentSharingControllerTest, TheListFollowsTheServiceAndTheDropDownItsRows) {
@@ -214,6 +229,16 @@ TEST_F(CurrentSharingControllerTest, OnlyTheOwnPlayingMediaFileIsPaused) {
     emit model->mediaFilePauseTriggered(mineRow);
     EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
     EXPECT_TRUE(switches().isEmpty());
+
+    // In the drop-down itself, a click on the own row's pause icon pauses it.
+    mine->setVideoPlayState(TShareModel::kVideoPlayStatePlaying);
+    openDropDown(controller);
+    KivoCurrentSharingModuleList* list = view(controller)->list();
+    const QRect row = list->visualRect(model->index(mineRow, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(18 + 172 + 34 + 10, row.center().y()));
+    EXPECT_EQ(mine->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    EXPECT_TRUE(switches().isEmpty()) << "the pause icon switches nothing";
 }
 
 // The media sources of the room stand for its media-file rows.
@@ -294,6 +319,14 @@ TEST_F(CurrentSharingControllerTest, TheHeaderNamesTheShareAndItsWaveFollowsTheP
     EXPECT_EQ(spacer->width(), 6);
     EXPECT_FALSE(wave->isHidden());
     EXPECT_EQ(header->width(), title->width() + 2 + 28 + 6 + 20 + 24 + 24);
+    // The arrow follows the wave after a 12 px gap.
+    auto* drop = header->findChild<QWidget*>("container_drop_list");
+    QLayout* row = drop->parentWidget()->layout();
+    const int waveAt = row->indexOf(wave);
+    ASSERT_GE(waveAt, 0);
+    ASSERT_NE(row->itemAt(waveAt + 1)->spacerItem(), nullptr);
+    EXPECT_EQ(row->itemAt(waveAt + 1)->spacerItem()->sizeHint().width(), 12);
+    EXPECT_EQ(row->indexOf(drop), waveAt + 2);
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_TRUE(sizes.last().at(0).toBool()) << "a media file";
     EXPECT_EQ(sizes.last().at(1).toInt(), header->width());

@@ -3,6 +3,8 @@
 // title rule, clicks by position, Return, wheel ends, the painted bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +18,10 @@
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_delegate.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list_model.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_menu_delegate.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "support/log_capture.h"
 #include "support/open_shares_world.h"
+#include "testing/captured_qt_messages.h"
 #include "testing/qt_wait.h"
 
 using namespace sorvel_test;
@@ -37,6 +42,7 @@ class CurrentSharingModelTest : public ::testing::Test, public OpenSharesWorld {
 TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     Model model;
     QSignalSpy refreshes(&model, &Model::refreshRequest);
+    LogCapture log;
     EXPECT_TRUE(model.appendSharingModule(share("1", kShareContentFile, "old", 300)));
     EXPECT_TRUE(model.appendSharingModule(share("2", kShareContentWhiteboard, "new", 10)));
     EXPECT_TRUE(model.appendSharingModule(share("3", kShareContentMediaFile, "mid", 100)));
@@ -44,6 +50,12 @@ TEST_F(CurrentSharingModelTest, NewestFirstDuplicatesAndNullsRefused) {
     EXPECT_EQ(refreshes.count(), 3);
     EXPECT_FALSE(model.appendSharingModule(share("3", kShareContentFile, "again", 0)));
     EXPECT_FALSE(model.appendSharingModule(nullptr));
+    // One notice per row taken in, naming it; none for a refused one.
+    EXPECT_EQ(log.count(LogChannel::kNotice, "[CurrentSharingList]"), 3);
+    for (const char* title : {"old", "new", "mid"})
+        EXPECT_EQ(log.count(LogChannel::kNotice, std::string("] append sharing module: ") + title), 1)
+            << title;
+    EXPECT_EQ(log.count(LogChannel::kNotice, "again"), 0);
     EXPECT_EQ(ids(model), QStringList({"2", "3", "1"}));
     EXPECT_EQ(model.at(1)->getTitle(), "mid");
     EXPECT_EQ(refreshes.count(), 3);
@@ -253,6 +265,24 @@ TEST_F(CurrentSharingListTest, ThePauseColumnIsOnlyOnTheOwnMediaRow) {
     EXPECT_EQ(activated.count() + paused.count(), 0);
 }
 
+// A click on a row whose share went meanwhile (the list changed under the
+// pointer) activates nothing and says so at error level.
+TEST_F(CurrentSharingListTest, AClickOnARowThatWentActivatesNothingAndSaysSo) {
+    model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
+    const QModelIndex second = model.index(1, 0);
+    model.updateModules({share("1", kShareContentFile, "a.pdf", 30)});
+    QSignalSpy activated(&model, &Model::activateTriggered);
+    QSignalSpy paused(&model, &Model::mediaFilePauseTriggered);
+    LogCapture log;
+    emit list.clicked(second);
+    EXPECT_EQ(activated.count() + paused.count(), 0);
+    const auto errors = log.lines(LogChannel::kError);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[ERROR][CurrentSharingList]["), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("] invalid sharing module from list, row: 1"), std::string::npos)
+        << errors[0];
+}
+
 TEST_F(CurrentSharingListTest, ReturnActivatesTheSelectedRowWithoutModifiers) {
     model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
     QSignalSpy activated(&model, &Model::activateTriggered);
@@ -279,6 +309,10 @@ TEST_F(CurrentSharingListTest, WheelTurnsPastTheEndsAreSwallowed) {
     kivo_testing::drainEvents();
     QScrollBar* bar = list.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
+    // The list scrolls through the room's thin floating bar, 6 px wide.
+    auto* floating = list.findChild<KivoFloatScrollBar*>("floatscrollbar_room");
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->width(), 6);
     QWidget target;
     QWheelEvent probe(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -315,10 +349,24 @@ TEST_F(CurrentSharingListTest, PaintsBarsAtTheirLevelAndTheCurrentTitleBlue) {
             }
         return count;
     };
-    QImage image = grab();
+    QImage image;
+    {
+        kivo_testing::CapturedQtMessages messages;
+        image = grab();
+        EXPECT_EQ(messages.count(QStringLiteral("QPainter")), 0) << "saves and restores pair up";
+    }
     // The own row's bars stand left of the pause icon, the other's within
-    // the column.
+    // the column, on one base line 16 px below the icon's top (row 8).
     EXPECT_EQ(waveBarHeights(image, 18 + 172 + 6 + 1, 8), QVector<int>({11, 6, 12, 5}));
+    for (int bar = 0; bar < 4; ++bar) {
+        int bottom = -1;
+        for (int y = 8; y < 36; ++y) {
+            const QColor pixel = image.pixelColor(18 + 172 + 6 + 1 + 4 * bar, y);
+            if (pixel.alpha() > 200 && pixel.red() > 200 && pixel.green() > 200 && pixel.blue() > 200)
+                bottom = y;
+        }
+        EXPECT_EQ(bottom, 8 + 16 - 1) << "bar " << bar;
+    }
     EXPECT_EQ(waveBarHeights(image.copy(0, 36, 256, 36), 18 + 196 + 6 + 1, 8),
               QVector<int>({11, 6, 12, 5}));
     EXPECT_EQ(waveBarHeights(image.copy(0, 72, 256, 36), 18 + 220 + 6 + 1, 8),
@@ -381,14 +429,33 @@ TEST_F(CurrentSharingListTest, TheMenuRowsPaintTitlesWithTheHoverRowOnBlue) {
     auto* menu = new KivoCurrentSharingModuleMenuDelegate(&list);
     menu->setViewModel(&model);
     list.setItemDelegate(menu);
-    model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
+    const QString title = QStringLiteral("Quarterly report.pdf");
+    model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, title, 20)});
     // The pointer moving over the second row makes it the hover row.
     QMouseEvent move(QEvent::MouseMove, at(100, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &move);
     EXPECT_EQ(model.hoverRow(), 1);
     list.viewport()->update();
     kivo_testing::drainEvents();
-    const QImage image = list.viewport()->grab().toImage();
+    QImage image;
+    {
+        kivo_testing::CapturedQtMessages messages;
+        image = list.viewport()->grab().toImage();
+        EXPECT_EQ(messages.count(QStringLiteral("QPainter")), 0) << "saves and restores pair up";
+    }
+    // The title is written 18 px in, in a 14 px font whatever the list's own.
+    QFont font;
+    font.setPixelSize(14);
+    const QRect ink = QFontMetrics(font).tightBoundingRect(title);
+    int left = image.width(), right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < 36; ++y)
+            if (image.pixelColor(x, y).red() > 80) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR(left, 18 + ink.left(), 2);
+    EXPECT_NEAR(right + 1 - left, ink.width(), 3);
     EXPECT_EQ(image.pixelColor(5, 18).name(), "#27292b");
     const QColor hover = image.pixelColor(5, 36 + 18);
     EXPECT_GT(hover.blue(), 200);

@@ -184,6 +184,7 @@ TEST_F(DesktopVideoWindowTest, OnlySelfShowsTheOwnSourceAloneAndAnEmptyRoomDisab
     EXPECT_EQ(attached(), QStringList{"self"});
     EXPECT_EQ(pulls.last().at(0).toStringList(), QStringList{"self"});
     EXPECT_TRUE(d->container->isVisibleTo(window));
+    EXPECT_EQ(d->foldButton->iconName(), Theme::Icon::kScreenShareFold);
     EXPECT_EQ(d->modeButton->text(), "Show all");
     EXPECT_EQ(d->modeButton->iconName(), Theme::Icon::kScreenSeatsDisplayAll);
     EXPECT_EQ(d->modeButton->iconHorizontalOffset(), 81);
@@ -194,6 +195,7 @@ TEST_F(DesktopVideoWindowTest, OnlySelfShowsTheOwnSourceAloneAndAnEmptyRoomDisab
     EXPECT_EQ(tiles(), 0);
     EXPECT_FALSE(d->container->isVisibleTo(window));
     EXPECT_FALSE(d->foldButton->isVisibleTo(window));
+    EXPECT_EQ(d->foldButton->iconName(), QString());
     EXPECT_FALSE(d->modeButton->isEnabled());
     EXPECT_EQ(d->modeButton->text(), "No video");
     EXPECT_EQ(d->modeButton->iconName(), QString());
@@ -280,6 +282,15 @@ TEST_F(DesktopVideoWindowTest, FoldingStopsEveryStreamAndUnfoldingReturnsToTheEa
     d->modeButton->click();
     EXPECT_TRUE(in(d->showAllState));
     EXPECT_EQ(window->sourceIdList(), ids(0, 3));
+}
+
+// A null entry among the sources is passed over: the others are shown and told.
+TEST_F(DesktopVideoWindowTest, ANullEntryAmongTheSourcesIsPassedOver) {
+    shown = {all.at(0), nullptr, all.at(1)};
+    refresh();
+    showAll();
+    EXPECT_EQ(window->sourceIdList(), QStringList({"m0", "m1"}));
+    EXPECT_EQ(attached().filter(QStringLiteral("m")), QStringList({"m0", "m1"}));
 }
 
 TEST_F(DesktopVideoWindowTest, TilesAreMarkedFromTheSelfIdPropertyAndTheRegisteredRoles) {

@@ -205,6 +205,7 @@ TEST_F(DesktopViewManagerTest, ATipDialogOpensOnThePrimaryScreenReplacesTheLastA
     EXPECT_EQ(first->screen(), QGuiApplication::primaryScreen());
     EXPECT_EQ(first->text(), "the window is minimised");
     EXPECT_EQ(first->buttonList(), QStringList{KivoWordings::m_confirm});
+    EXPECT_TRUE(first->isChecked()) << "its one button is drawn as the action asked for";
     EXPECT_TRUE(first->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(excludedFromCapture(first));
 

@@ -63,6 +63,16 @@ TEST_F(NormalSharingPageTest, APageOf1000By720PlacesStripContainerContentAndClos
     delete strip;
 }
 
+// The strip's owner may show or hide it directly: the page lays itself out again.
+TEST_F(NormalSharingPageTest, TheStripShownOrHiddenByItsOwnerReLaysThePage) {
+    resize(1000, 720);
+    strip->hide();
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 0, 1000, 720));
+    strip->show();
+    EXPECT_EQ(page.container()->geometry(), QRect(0, 81, 1000, 639));
+    EXPECT_EQ(strip->geometry(), QRect(0, 0, 1000, 81));
+}
+
 TEST_F(NormalSharingPageTest, TheContentIsTheLargestCentred16By9Rectangle) {
     struct Row {
         QSize container;
@@ -241,6 +251,26 @@ TEST_F(NormalSharingPageTest, ThePictureInPictureWindowStartsAtTheCornerAndFollo
     emit window->dragMoved(QPoint(50, 50), QPoint(50, 50), true);
     page.resize(2000, 1441);
     EXPECT_EQ(window->pos(), QPoint(200, 199));
+}
+
+// Dragged to end on the content's last column and row, the window is inside:
+// the next placement keeps it there rather than pulling it in by the margins.
+TEST_F(NormalSharingPageTest, AWindowEndingOnTheContentsLastColumnAndRowStaysThere) {
+    auto* window = new KivoWindow(QStringLiteral("pip"));
+    window->resize(200, 150);
+    page.attachEmbedVideoView(window);
+    window->show();
+    resize(1000, 720);
+    const QRect area = page.getValidSharingGeometry();
+    const QPoint from = window->pos();
+    window->move(area.right() - 200, area.bottom() - 150);
+    emit window->dragMoved(window->pos(), from, false);
+    page.showVideoSeatsView(true);  // places everything again at the same size
+    EXPECT_EQ(page.getValidSharingGeometry(), area);
+    EXPECT_EQ(window->pos(), QPoint(area.right() - 200, area.bottom() - 150));
+    page.resize(1000, 730);
+    EXPECT_EQ(page.getValidSharingGeometry().right(), area.right());
+    EXPECT_EQ(window->x(), area.right() - 200);
 }
 
 TEST_F(NormalSharingPageTest, APictureInPictureWindowLargerThanThePageIsNotMoved) {

@@ -15,7 +15,9 @@
 #include <QMetaType>
 #include <QPainter>
 #include <QScreen>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStyle>
 #include <QToolButton>
 #include <QWindow>
@@ -333,6 +335,15 @@ TEST_F(ScreenShareToolBarMgrTest, TheMemberListsCloseUnchecksTheMemberToolOfAVis
     EXPECT_FALSE(tool("member")->isChecked());
 }
 
+// The member's share right may change after the bar went with its share.
+TEST_F(ScreenShareToolBarMgrTest, ARightChangedAfterTheBarWentChangesNothing) {
+    setUp();
+    manager->closeToolBar();
+    self->setShareEnabled(!self->shareEnabled());
+    self->setShareEnabled(!self->shareEnabled());
+    EXPECT_EQ(manager->toolBar(), nullptr);
+}
+
 TEST_F(ScreenShareToolBarMgrTest, AnOnStageMemberPausesThePaintingAfterAReevaluation) {
     TScreenShareToolBar* bar = setUp();
     manager->setResumePaintDelay(30);
@@ -342,6 +353,15 @@ TEST_F(ScreenShareToolBarMgrTest, AnOnStageMemberPausesThePaintingAfterAReevalua
     manager->updateTooBarElement();
     EXPECT_FALSE(bar->updatesEnabled());
     ASSERT_TRUE(kivo_testing::waitUntil([bar] { return bar->updatesEnabled(); }));
+
+    // The bar closed before the painting resumes: the resume finds it gone.
+    manager->updateTooBarElement();
+    QPointer<TScreenShareToolBar> closing(bar);
+    manager->closeToolBar();
+    ASSERT_TRUE(kivo_testing::waitUntil([&closing] { return closing.isNull(); }));
+    bool past = false;
+    QTimer::singleShot(200, [&past] { past = true; });
+    EXPECT_TRUE(kivo_testing::waitUntil([&past] { return past; })) << "past the 30 ms resume";
 }
 
 TEST_F(ScreenShareToolBarMgrTest, TheCameraToolDrawsLikeItsBottomBarTwinWhileTheTwinLives) {

@@ -201,8 +201,7 @@ TEST_F(ScreenShareBarTest, LiveBarShowsItsNavigationInsteadOfTheNumber) {
     EXPECT_EQ(triggered.count() + masked.count(), 0);
 }
 
-// The live bar's parts stand in one row inside its side margins; its duration
-// label stays hidden and empty, whatever durations arrive.
+// The live bar's parts stand in one row inside its side margins.
 TEST_F(ScreenShareBarTest, TheLiveBarsPartsStandInOneRowInsideItsMargins) {
     makeBar(TScreenShareToolBar::kToolBarLive);
     bar->show();
@@ -221,12 +220,10 @@ TEST_F(ScreenShareBarTest, TheLiveBarsPartsStandInOneRowInsideItsMargins) {
     EXPECT_EQ(live->statusLabel()->height(), 30);
     EXPECT_EQ(live->statusLabel()->alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
     EXPECT_EQ(live->statusLabel()->geometry().right() + 1 + 14, live->width());
-    auto* duration = live->findChild<QLabel*>(QStringLiteral("live_time_label"));
-    ASSERT_TRUE(duration);
-    ASSERT_TRUE(QMetaObject::invokeMethod(live, "onLiveDurationChanged", Q_ARG(uint, 61),
-                                          Q_ARG(QString, QStringLiteral("01:01"))));
-    EXPECT_FALSE(duration->isVisible());
-    EXPECT_TRUE(duration->text().isEmpty());
+    EXPECT_EQ(live->findChildren<QLabel*>().size(), 3) << "divider, lamp and status only";
+    // Its own sheet paints it: the dark ground shows between the lamp and the status.
+    const QImage painted = live->grab().toImage();
+    EXPECT_EQ(painted.pixelColor(lamp->geometry().right() + 3, 2).name().toStdString(), "#242424");
 }
 
 TEST_F(ScreenShareBarTest, ToolClicksReachTheBarsSignal) {
@@ -295,14 +292,18 @@ TEST_F(ScreenShareBarTest, PointerBackMidFoldSlidesBackFromWhereTheRowIs) {
     bar->setTiming(slow);
     bar->enableInactiveWindowMouseResponse(true);
     ASSERT_TRUE(waitUntil([&] { return bar->toolBar()->y() < -10; }));
-    int lowest = bar->toolBar()->y();
+    const int from = bar->toolBar()->y();
+    int lowest = from;
     pointAt(bar->stopButton());
     ASSERT_TRUE(waitUntil(
         [&] {
             lowest = qMin(lowest, bar->toolBar()->y());
             return bar->toolBar()->y() == 0;
         }));
-    EXPECT_GE(lowest, -70);
+    // Never behind the button row (70 px up), and at most a little further
+    // than where the pointer found it (the 3 s slide goes on until the next look).
+    EXPECT_GT(lowest, -70) << from;
+    EXPECT_GE(lowest, from - 30);
     EXPECT_FALSE(bar->isFolded());
 }
 

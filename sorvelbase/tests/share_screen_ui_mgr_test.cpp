@@ -217,6 +217,35 @@ TEST_F(ShareScreenUIMgrTest, TheWaitingTextNamesTheSharerMiddleElided) {
     EXPECT_EQ(waitingLabel()->toolTip(), whole);
 }
 
+// In a page narrower than the text, the waiting text breaks onto a second
+// line inside the player instead of running off both of its sides.
+TEST_F(ShareScreenUIMgrTest, ALongWaitingTextBreaksOntoASecondLineInANarrowPage) {
+    auto source = makeSharingSource(QStringLiteral("Ann Lee ").repeated(12).trimmed());
+    source->setPresented(true);
+    shareBy(QStringLiteral("other"), source);
+    manager.createView()->resize(480, 360);
+    manager.getView()->show();
+    manager.update();
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_LT(waitingLabel()->width(),
+              waitingLabel()->fontMetrics().horizontalAdvance(waitingLabel()->text()));
+    const QImage shown = player()->grab().toImage();
+    const QRect area = waitingLabel()->geometry();
+    int top = shown.height(), bottom = -1, left = shown.width(), right = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((shown.pixel(x, y) | 0xff000000u) != kBackground) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_GT(bottom - top + 1, waitingLabel()->fontMetrics().height() * 3 / 2) << "two lines";
+    EXPECT_GT(left, area.left()) << "nothing cut at the left";
+    EXPECT_LT(right, area.right()) << "nothing cut at the right";
+}
+
 // Until the first frame the page shows who it waits for, in each language.
 TEST_F(ShareScreenUIMgrTest, TheWaitingTextShowsUntilTheFirstFrame) {
     for (const char* language : {"en", "zh_CN"}) {

@@ -394,11 +394,40 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     EXPECT_NE(qobject_cast<KivoAudioWaveView*>(page->videoPlayer()->backgroundView()), nullptr);
     // The wave on the tile's dark ground; a video's text over the picture.
     EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(QStringLiteral("#16151a")));
-    page->attachSource(sourceOf(QSize(1280, 720)));
+    auto video = sourceOf(QSize(1280, 720));
+    video->setPresented(true);  // shown: a paint without frames shows the background
+    page->attachSource(video);
     auto* label = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "Waiting for Ada");
     EXPECT_EQ(page->videoPlayer()->backgroundBrush().color(), QColor(Qt::transparent));
+    // Painted, the text stands over the tile's surface, not under it.
+    page->videoPlayer()->grab();
+    const auto layers =
+        page->videoPlayer()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_GE(layers.indexOf(page->videoPlayer()->surface()), 0);
+    EXPECT_GT(layers.indexOf(label), layers.indexOf(page->videoPlayer()->surface()));
+}
+
+// A play action taken over shows its state at once, and the one it replaced
+// no longer drives the page.
+TEST_F(SharingMediaPageTest, AReplacedPlayActionNoLongerDrivesThePage) {
+    actions.play.setChecked(true);
+    operate();
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePause) << "attached while playing";
+    EXPECT_FALSE(centrePlay->isVisible());
+    QAction next;
+    next.setCheckable(true);
+    page->setPlayAction(&next);
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePlay);
+    EXPECT_TRUE(centrePlay->isVisible());
+    actions.play.setChecked(false);
+    actions.play.setChecked(true);
+    EXPECT_TRUE(centrePlay->isVisible()) << "the old action is no longer heard";
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePlay);
+    next.setChecked(true);
+    EXPECT_FALSE(centrePlay->isVisible());
+    EXPECT_EQ(playButton->iconName(), Theme::Icon::kMediaSharePause);
 }
 
 TEST_F(SharingMediaPageTest, DestroyedActionsLeaveThePageQuiet) {

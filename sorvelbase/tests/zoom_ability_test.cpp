@@ -9,12 +9,14 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 
+#include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
 #include "ui/in_room/normal_sharing/t_share_courseware_page.h"
 #include "ui/in_room/normal_sharing/t_zoom_ability_impl.h"
+#include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
 using sorvel::inroom::ui::TScreenShareZoomAbilityPage;
 using sorvel::inroom::ui::TZoomAbilityImpl;
@@ -245,16 +247,20 @@ TEST(ScreenShareZoomPageTest, TheWatermarkCoversThePageThroughEveryResize) {
     EXPECT_EQ(page.getVideoWindow(), nullptr);  // a plain window is no video page
 }
 
-// The shared screen's and the courseware's watermarks: rows of their own
-// width, tilted alike and tiled on one grid.
+// The shared screen's, the courseware's and the media's watermarks: rows of
+// their own width, tilted alike and tiled on one grid.
 TEST(ScreenShareZoomPageTest, EachSharingPagesWatermarkIsSetOut) {
     TScreenShareZoomAbilityPage screen(contentIn, true);
     sorvel::inroom::ui::TShareCoursewarePage courseware(nullptr);
+    sorvel::inroom::ui::TSharingMediaPage media(QSharedPointer<KivoVideoSourceModel>::create(),
+                                                new QWidget, true, nullptr);
     const struct {
         const char* page;
         const KivoWindowWatermark* watermark;
         int rowWidth;
-    } cases[] = {{"screen", screen.watermark(), 380}, {"courseware", courseware.watermark(), 300}};
+    } cases[] = {{"screen", screen.watermark(), 380},
+                 {"courseware", courseware.watermark(), 300},
+                 {"media", media.watermark(), 380}};
     for (const auto& c : cases) {
         ASSERT_NE(c.watermark, nullptr) << c.page;
         EXPECT_EQ(c.watermark->maxRowWidth(), c.rowWidth) << c.page;

@@ -161,7 +161,7 @@ void KivoDesktopViewManager::popupRegionScreenshotView() {
     overlay->clearPixmap();
     overlay->showSelector();
     overlay->setTransparent(true);
-    filterWindowWhenScreenShare(overlay, true, true);
+    screen_share_window_filter::keepOutOfSharing(overlay);
     raiseDesktopToolBar();
 }
 
@@ -328,7 +328,7 @@ void KivoDesktopViewManager::popuScreenBorderView() {
     m_screenBorder->show();
     if (QScreen* screen = sharingScreen())
         m_screenBorder->setGeometry(screen->availableGeometry());
-    filterWindowWhenScreenShare(m_screenBorder, true, true);
+    screen_share_window_filter::keepOutOfSharing(m_screenBorder);
 }
 
 void KivoDesktopViewManager::closeScreenBorderView() {
@@ -406,7 +406,7 @@ void KivoDesktopViewManager::setupAndShowCountdown(QPointer<TCountDownWindow> wi
     window->hide();
     window->setAttribute(Qt::WA_DontShowOnScreen, false);
     window->show();
-    filterWindowWhenScreenShare(window, true, true);
+    screen_share_window_filter::keepOutOfSharing(window);
 }
 
 void KivoDesktopViewManager::onLiveCountdownBegin(int beginCount) {
@@ -452,7 +452,7 @@ void KivoDesktopViewManager::showDialog(const QString& text, QScreen* screen) {
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog->registerButtonClickFunc([](int, const QString&) {});
     dialog->show();
-    filterWindowWhenScreenShare(dialog, true, true);
+    screen_share_window_filter::keepOutOfSharing(dialog);
 }
 
 void KivoDesktopViewManager::closeDialog() {
@@ -543,7 +543,7 @@ void KivoDesktopViewManager::showChatWindow(bool show) {
         window->move(share_clear_place::clearOfShare(window->size(), sharedArea(),
                                                      toolBar ? toolBar->toolBarGeometry() : QRect(),
                                                      screen ? screen->availableGeometry() : QRect()));
-        filterWindowWhenScreenShare(window, true, true);
+        screen_share_window_filter::keepOutOfSharing(window);
     }
     chat->showView();
 }
@@ -588,14 +588,14 @@ void KivoDesktopViewManager::showMemberListWindow(bool show) {
     // Opened over the shared screen, the list is the sharer's own window:
     // the viewers must not see it, as they see neither the chat nor the bar.
     if (show && window != nullptr)
-        filterWindowWhenScreenShare(window, true, true);
+        screen_share_window_filter::keepOutOfSharing(window);
 }
 
 void KivoDesktopViewManager::addNeedFilterWindow() const {
     auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
     QWidget* window = invite ? invite->createView() : nullptr;
     if (window != nullptr && window->isHidden())
-        filterWindowWhenScreenShare(window, true, true);
+        screen_share_window_filter::keepOutOfSharing(window);
 }
 
 void KivoDesktopViewManager::closeAllView() {
@@ -622,7 +622,7 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
         if (QWidget* window = invite ? invite->createView() : nullptr) {
             window->show();
             window->raise();
-            filterWindowWhenScreenShare(window, true, true);
+            screen_share_window_filter::keepOutOfSharing(window);
         }
     } else if (toolName == kToolNameChatWindow) {
         showChatWindow(checked);

@@ -56,7 +56,6 @@ TNormalSharingPage::TNormalSharingPage(QWidget* parent) : QFrame(parent) {
 
     m_closeContainer = new QWidget(this);
     m_closeContainer->setAttribute(Qt::WA_TranslucentBackground);
-    m_closeContainer->setObjectName(QStringLiteral("container_end_sharing"));
     m_closeContainer->setFixedSize(32, 32);
     auto* row = new QHBoxLayout(m_closeContainer);
     row->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +100,6 @@ void TNormalSharingPage::showVideoSeatsView(bool show) {
 void TNormalSharingPage::insertPage(int index, QWidget* view) {
     if (view == nullptr)
         return;
-    view->setParent(m_validSharingView);
     m_stack->insertWidget(index, view);
 }
 
@@ -167,8 +165,8 @@ void TNormalSharingPage::attachSeatsWaitingView(QWidget* view) {
 
 void TNormalSharingPage::resetLayout() {
     if (!m_toolBarView.isNull() && !m_embedVideoView.isNull()) {
+        // The content, made first and never raised, stays under both.
         m_embedVideoView->stackUnder(m_toolBarView);
-        m_validSharingView->stackUnder(m_embedVideoView);
     }
     if (!m_sharingWaitingView.isNull())
         m_closeContainer->stackUnder(m_sharingWaitingView);
@@ -263,7 +261,7 @@ void TNormalSharingPage::updateEmbedVideoViewGeometry() {
         return;
     const QRect area = getValidSharingGeometry();
     const QSize size = m_embedVideoView->size();
-    if (m_embedVideoRatio.x() < 0 && m_embedVideoRatio.y() < 0) {
+    if (!m_embedVideoRatio) {
         // The content's corner, not the page's: the window lives in the
         // container, below the strip, and the page's corner would put it
         // past the container's bottom by the strip's height.
@@ -278,8 +276,8 @@ void TNormalSharingPage::updateEmbedVideoViewGeometry() {
                                         double(target.y()) / area.height());
         return;
     }
-    int x = scaled(m_embedVideoRatio.x(), area.width());
-    int y = scaled(m_embedVideoRatio.y(), area.height());
+    int x = scaled(m_embedVideoRatio->x(), area.width());
+    int y = scaled(m_embedVideoRatio->y(), area.height());
     if (x + size.width() > area.right())
         x = area.right() - size.width() - kEmbedRightMargin;
     if (y + size.height() > area.bottom())

@@ -9,6 +9,8 @@
 // parentless. Main thread only.
 #pragma once
 
+#include <optional>
+
 #include <QFrame>
 #include <QPointF>
 #include <QPointer>
@@ -112,8 +114,9 @@ class TNormalSharingPage : public QFrame {
     QPointer<QWidget> m_videoSeatsView;
     QPointer<QWidget> m_sharingWaitingView;
     QPointer<QWidget> m_seatsWaitingView;
+    // None until first placed.
+    std::optional<QPointF> m_embedVideoRatio;
     // (-1, -1) until first placed.
-    QPointF m_embedVideoRatio{-1, -1};
     QPointF m_toolBarRatio{-1, -1};
 };
 

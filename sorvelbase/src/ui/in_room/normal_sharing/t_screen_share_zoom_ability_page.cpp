@@ -4,6 +4,7 @@
 
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "ui/in_room/normal_sharing/t_sharing_video_page.h"
+#include "ui/in_room/normal_sharing/t_sharing_watermark.h"
 #include "ui/in_room/normal_sharing/t_zoom_ability_impl.h"
 
 namespace sorvel {
@@ -12,16 +13,12 @@ namespace ui {
 
 TScreenShareZoomAbilityPage::TScreenShareZoomAbilityPage(
     std::function<KivoWindow*(QScrollArea*)> factory, bool watermark)
-    : KivoWindow(QStringLiteral("zoom_widget"), 1, nullptr, 1) {
+    : KivoWindow(QStringLiteral("zoom_widget")) {
     m_zoom = new TZoomAbilityImpl(std::move(factory), this);
     connect(m_zoom, &TZoomAbilityImpl::scaleValueChanged, this,
             &TScreenShareZoomAbilityPage::scaleValueChanged);
-    if (watermark) {
-        m_watermark = new KivoWindowWatermark(this);
-        m_watermark->setMaxRowWidth(380, false);
-        m_watermark->setRotateAngle(-10.0, false);
-        m_watermark->setSpacing(320, 280, false);
-    }
+    if (watermark)
+        m_watermark = makeSharingWatermark(this, 380);
 }
 
 TScreenShareZoomAbilityPage::~TScreenShareZoomAbilityPage() = default;
@@ -40,7 +37,7 @@ void TScreenShareZoomAbilityPage::onRoomPrepared() {
 }
 
 void TScreenShareZoomAbilityPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    KivoWindow::resizeEvent(event);
     if (m_watermark != nullptr) {
         m_watermark->resize(event->size());
         m_watermark->raise();
@@ -48,7 +45,7 @@ void TScreenShareZoomAbilityPage::resizeEvent(QResizeEvent* event) {
 }
 
 TZoomAbilityPage::TZoomAbilityPage(std::function<KivoWindow*(QScrollArea*)> factory)
-    : KivoWindow(QStringLiteral("zoom_widget"), 1, nullptr, 1) {
+    : KivoWindow(QStringLiteral("zoom_widget")) {
     m_zoom = new TZoomAbilityImpl(std::move(factory), this);
 }
 

@@ -3,6 +3,7 @@
 #include <QStackedLayout>
 
 #include "platform/widget_toolkit/kivo_window_watermark.h"
+#include "ui/in_room/normal_sharing/t_sharing_watermark.h"
 
 namespace sorvel {
 namespace inroom {
@@ -11,13 +12,8 @@ namespace ui {
 TShareCoursewarePage::TShareCoursewarePage(QWidget* parent)
     : QWidget(parent),
       m_layers(new QStackedLayout(this)),
-      m_watermark(new KivoWindowWatermark(this)) {
-    m_layers->setContentsMargins(0, 0, 0, 0);
-    m_layers->setSpacing(0);
+      m_watermark(makeSharingWatermark(this, 300)) {
     m_layers->setStackingMode(QStackedLayout::StackAll);
-    m_watermark->setMaxRowWidth(300, false);
-    m_watermark->setRotateAngle(-10.0, false);
-    m_watermark->setSpacing(320, 280, false);
     m_layers->insertWidget(0, m_watermark);
 }
 
@@ -25,7 +21,6 @@ TShareCoursewarePage::~TShareCoursewarePage() = default;
 
 void TShareCoursewarePage::attachWhiteboardView(QWidget* view) {
     if (view != nullptr) {
-        view->setParent(this);
         m_layers->insertWidget(1, view);
         view->setStyleSheet(QStringLiteral("background-color:transparent;"));
         // Inserting below the current layer keeps the watermark current; the

@@ -15,10 +15,8 @@ constexpr int kMaxTextWidth = 680;
 
 QLabel* makeSharingWaitingLabel() {
     auto* label = new QLabel;
-    label->setObjectName(QStringLiteral("sharing_waiting_label"));
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->adjustSize();
     label->setFixedHeight(80);
     label->setStyleSheet(QStringLiteral("color:#85878b;font:28px;"));
     return label;

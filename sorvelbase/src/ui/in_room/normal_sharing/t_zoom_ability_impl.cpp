@@ -55,7 +55,6 @@ TZoomAbilityImpl::TZoomAbilityImpl(std::function<KivoWindow*(QScrollArea*)> fact
         host->setupCentralWidget(m_scrollArea, true);
         host->installEventFilter(this);
     }
-    updateScrollBars();
     connect(this, &TZoomAbilityImpl::posSync, this, &TZoomAbilityImpl::onPosSync,
             Qt::QueuedConnection);
     connect(this, &TZoomAbilityImpl::sizeSync, this, &TZoomAbilityImpl::onSizeSync,
@@ -197,7 +196,8 @@ void TZoomAbilityImpl::apply(double divisor) {
     updateScrollBars();
     if (m_mode != kZoomModeNone) {
         watchScrollRanges();
-        if (!m_content.isNull() && divisor > 0) {
+        // The divisor is a scale, which the range keeps above 0.
+        if (!m_content.isNull()) {
             const QSize base = unscaled(m_content->size(), divisor);
             m_content->setFixedSize(scaled(base, m_scale));
         }

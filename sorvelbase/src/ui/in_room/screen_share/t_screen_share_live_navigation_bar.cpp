@@ -14,12 +14,10 @@ TScreenShareLiveNavigationBar::TScreenShareLiveNavigationBar(QWidget* parent)
       m_liveButton(new KivoToolButton(QStringLiteral("live_btn"), this)),
       m_divider(new QLabel(this)),
       m_lamp(new QLabel(this)),
-      m_statusLabel(new QLabel(KivoWordings::m_live_pause, this)),
-      m_timeLabel(new QLabel(QStringLiteral("00:00"), this)) {
+      m_statusLabel(new QLabel(KivoWordings::m_live_pause, this)) {
     m_liveButton->setText(KivoWordings::m_start_live);
     m_liveButton->setCheckable(false);
     m_liveButton->setFixedSize(71, 30);
-    m_liveButton->setContentsMargins(0, 0, 0, 0);
     connect(m_liveButton, &QToolButton::clicked, this,
             &TScreenShareLiveNavigationBar::onLiveSwitchBtnClicked);
     m_divider->setObjectName(QStringLiteral("divider_line"));
@@ -32,12 +30,6 @@ TScreenShareLiveNavigationBar::TScreenShareLiveNavigationBar(QWidget* parent)
     m_statusLabel->setObjectName(QStringLiteral("live_status_label"));
     m_statusLabel->setFixedHeight(30);
     m_statusLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_statusLabel->setContentsMargins(0, 0, 0, 0);
-    m_timeLabel->setObjectName(QStringLiteral("live_time_label"));
-    m_timeLabel->hide();
-    m_timeLabel->setFixedHeight(30);
-    m_timeLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    m_timeLabel->setContentsMargins(10, 0, 0, 0);
     setObjectName(QStringLiteral("live_navigation_bar"));
     setContentsMargins(14, 0, 14, 0);
     auto* row = new QHBoxLayout(this);
@@ -48,12 +40,10 @@ TScreenShareLiveNavigationBar::TScreenShareLiveNavigationBar(QWidget* parent)
     row->addWidget(m_lamp);
     row->addSpacing(6);
     row->addWidget(m_statusLabel);
-    row->addWidget(m_timeLabel);
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("screen_share_live_navigation_bar"),
                                                 sheet))
         setStyleSheet(sheet);
-    m_timeLabel->setText(QString());
 }
 
 void TScreenShareLiveNavigationBar::enableStartLive(bool enable) {
@@ -67,10 +57,5 @@ void TScreenShareLiveNavigationBar::enablePauseResumeLive(bool enable) {
 void TScreenShareLiveNavigationBar::onLiveSwitchBtnClicked() {}
 
 void TScreenShareLiveNavigationBar::onLiveStatusChanged(int) {}
-
-void TScreenShareLiveNavigationBar::onLiveDurationChanged(uint, QString format) {
-    if (m_timeLabel->isVisible())
-        m_timeLabel->setText(format);
-}
 
 }  // namespace sorvel::inroom::ui

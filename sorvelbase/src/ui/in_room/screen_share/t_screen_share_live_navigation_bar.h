@@ -24,14 +24,12 @@ class TScreenShareLiveNavigationBar : public QFrame {
   private slots:
     void onLiveSwitchBtnClicked();
     void onLiveStatusChanged(int status);
-    void onLiveDurationChanged(uint seconds, QString format);
 
   private:
     KivoToolButton* m_liveButton;
     QLabel* m_divider;
     QLabel* m_lamp;
     QLabel* m_statusLabel;
-    QLabel* m_timeLabel;
     bool m_pauseResumeEnabled = false;
     bool m_startLiveEnabled = false;
 };

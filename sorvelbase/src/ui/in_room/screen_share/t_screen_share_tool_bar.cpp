@@ -449,13 +449,11 @@ QPoint TScreenShareToolBar::foldedToolsPosition() const {
     return QPoint(0, m_direction == 0 ? -kToolRowHeight : kToolRowHeight);
 }
 
-void TScreenShareToolBar::unfoldToolBar(bool fromFolded) {
+void TScreenShareToolBar::unfoldToolBar() {
     if (m_unfold.state() != QAbstractAnimation::Stopped)
         return;
-    // Mid-fold the tools slide back from where they are; folded, from
-    // behind the button row.
-    if (fromFolded)
-        m_toolBar->move(foldedToolsPosition());
+    // From where the tools are: mid-fold, part way; folded, behind the
+    // button row, where the fold left them.
     m_unfold.setStartValue(m_toolBar->pos());
     m_unfold.setEndValue(QPoint(0, 0));
     m_toolSlot->show();
@@ -477,11 +475,11 @@ void TScreenShareToolBar::enterEvent(QEvent* event) {
         return;
     if (m_fold.state() == QAbstractAnimation::Running) {
         m_fold.stop();
-        unfoldToolBar(false);
+        unfoldToolBar();
     } else if (m_folded) {
         const int height = this->height() + m_toolBar->height() + 12;
         setHeights(height, height - 6);
-        unfoldToolBar(true);
+        unfoldToolBar();
     }
 }
 

@@ -97,7 +97,7 @@ class TScreenShareToolBar : public QWidget {
     void setupUi();
     void foldToolbar();
     void onFoldFinished();
-    void unfoldToolBar(bool fromFolded);
+    void unfoldToolBar();
     void unfoldToolBarNoAnimation();
     void adjustToolBarPosition();
     void flipVerticalUi();

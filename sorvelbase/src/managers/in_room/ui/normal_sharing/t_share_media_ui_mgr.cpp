@@ -104,7 +104,6 @@ void TShareMediaUIMgr::update() {
     m_page->setBackgroundText(
         operates ? QString()
                  : KivoWordings::m_media_waiting_text_p.arg(sharerName(share, source->name())));
-    m_page->videoPlayer()->setBackgroundViewRaise(true);
     m_page->enableOperate(operates);
     const auto action = [media, operates](ITShareMediaMgr::ActionType type) {
         return operates ? media->getPlayerAction(type) : nullptr;

@@ -54,10 +54,6 @@ bool KivoCurrentSharingModuleController::mayShare() const {
     return self && self->shareEnabled();
 }
 
-bool KivoCurrentSharingModuleController::listHasFocus() const {
-    return !m_view.isNull() && m_view->list() != nullptr && m_view->list()->hasFocus();
-}
-
 void KivoCurrentSharingModuleController::shrinkView() {
     if (!m_view.isNull())
         m_view->showDropList(false);
@@ -81,12 +77,12 @@ void KivoCurrentSharingModuleController::onInitView() {
         m_model->setFont(m_view->list()->font());
 }
 
+// Told by the view itself: 0 closed, 1 open.
 void KivoCurrentSharingModuleController::onViewModeChanged(int mode) {
-    QWidget* window = mainView(false);
     if (mode == 0) {
-        if (window != nullptr)
+        if (QWidget* window = mainView(false))
             window->setFixedHeight(kHeaderHeight);
-    } else if (mode == 1 && !m_view.isNull() && !m_model.isNull()) {
+    } else if (!m_model.isNull()) {
         m_view->adjustSizeByModelRowCount(m_model->rowCount());
     }
 }
@@ -108,9 +104,6 @@ void KivoCurrentSharingModuleController::loadView(RoomService::LoadReason reason
             HALLA_LINE(kTag, "entry");
         return;
     }
-    if (reason != RoomService::kLoadReasonRepeatedLogin &&
-        reason != RoomService::kLoadReasonRoomPrepared)
-        return;
     if (m_view.isNull())
         return;
     if (code != 0) {
@@ -148,9 +141,8 @@ void KivoCurrentSharingModuleController::loadView(RoomService::LoadReason reason
 }
 
 void KivoCurrentSharingModuleController::viewDidLoad(RoomService::LoadReason reason, int code) {
-    KivoRoomController::viewDidLoad(reason, code);
-    if (reason != RoomService::kLoadReasonRepeatedLogin &&
-        reason != RoomService::kLoadReasonRoomPrepared)
+    // The list follows the service once the room is prepared or entered again.
+    if (reason == RoomService::kLoadReasonRoomLogin)
         return;
     onShareModelListUpdated();
     context_helper::tconnect(TContextEngine::kContextTypeServices,
@@ -254,11 +246,6 @@ void KivoCurrentSharingModuleController::onSelfPermissionChanged(QSharedPointer<
         m_view->setReadOnly(!shareEnabled);
 }
 
-void KivoCurrentSharingModuleController::viewWillUnload(RoomService::UnloadReason reason,
-                                                        int error) {
-    KivoRoomController::viewWillUnload(reason, error);
-}
-
 void KivoCurrentSharingModuleController::unloadView(RoomService::UnloadReason reason, int error) {
     HALLA_LINE(kTag, "reason: %d, error: %d", int(reason), error);
     if (!m_view.isNull())
@@ -270,11 +257,6 @@ void KivoCurrentSharingModuleController::viewWillUninit() {
     HALLA_LINE(kTag, "entry");
     if (auto* window = qobject_cast<KivoWindow*>(mainView(false)))
         window->setupCentralWidget(nullptr, false);
-    if (m_view.isNull())
-        return;
-    disconnect(m_view, nullptr, this, nullptr);
-    disconnect(m_view->list(), nullptr, this, nullptr);
-    m_view->list()->setModel(nullptr);
+    // Deleting the view breaks its connections and clears the guarded pointer.
     delete m_view.data();
-    m_view = nullptr;
 }

@@ -39,7 +39,6 @@ class KivoCurrentSharingModuleController : public KivoRoomController,
     // Null once the model object is gone.
     KivoCurrentSharingModuleListModel* currentSharingListModel() override { return m_model; }
     KivoCurrentSharingModuleView* view() const { return m_view; }
-    bool listHasFocus() const;
     // Folds the drop-down.
     void shrinkView();
     // Null when the member list service is absent.
@@ -69,7 +68,6 @@ class KivoCurrentSharingModuleController : public KivoRoomController,
     void loadView(RoomService::LoadReason reason, int code) override;
     void viewDidLoad(RoomService::LoadReason reason, int code) override;
     void unloadView(RoomService::UnloadReason reason, int error) override;
-    void viewWillUnload(RoomService::UnloadReason reason, int error) override;
 
   private:
     bool mayShare() const;

@@ -19,8 +19,6 @@ constexpr char kTag[] = "CurrentSharingList";
 KivoCurrentSharingModuleList::KivoCurrentSharingModuleList(QWidget* parent) : QTableView(parent) {
     setObjectName(QStringLiteral("table_opened_courseware"));
     setShowGrid(false);
-    setSortingEnabled(false);
-    setCornerButtonEnabled(false);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -31,7 +29,6 @@ KivoCurrentSharingModuleList::KivoCurrentSharingModuleList(QWidget* parent) : QT
     auto* floating = new KivoFloatScrollBar(Qt::Vertical, this);
     floating->setObjectName(QStringLiteral("floatscrollbar_room"));
     floating->setFixedWidth(6);
-    floating->setOffset(QPoint(0, 0));
     connect(this, &QAbstractItemView::clicked, this, &KivoCurrentSharingModuleList::onClicked);
     setMouseTracking(true);
 }
@@ -44,7 +41,6 @@ void KivoCurrentSharingModuleList::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
     if (KivoCurrentSharingModuleListModel* shares = sharingModel())
         shares->setHoverRow(rowAt(event->pos().y()));
-    event->accept();
 }
 
 void KivoCurrentSharingModuleList::mouseReleaseEvent(QMouseEvent* event) {

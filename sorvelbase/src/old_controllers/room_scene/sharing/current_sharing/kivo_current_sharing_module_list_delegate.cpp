@@ -49,11 +49,10 @@ void KivoCurrentSharingModuleListDelegate::paint(QPainter* painter,
         m_model.isNull() ? QSharedPointer<TShareModel>() : m_model->at(index.row());
     if (share.isNull())
         return;
-    QStyleOptionViewItem item(option);
-    initStyleOption(&item, index);
-    const QRect rect = item.rect;
-    const bool hovered = item.state.testFlag(QStyle::State_MouseOver);
-    const bool selected = item.state.testFlag(QStyle::State_Selected);
+    // Everything is drawn here from the share: the model's roles add nothing.
+    const QRect rect = option.rect;
+    const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
+    const bool selected = option.state.testFlag(QStyle::State_Selected);
     QColor text(index.row() == m_model->currentSharingModuleRow() ? QStringLiteral("#0a84fe")
                                                                    : QStringLiteral("#b3b6ba"));
     painter->save();
@@ -68,7 +67,7 @@ void KivoCurrentSharingModuleListDelegate::paint(QPainter* painter,
     const bool own = index.row() == m_model->rowOfSelfMediaFile();
     const int titleWidth =
         !playing ? kTitleWidth : (own ? kPlayingTitleWidth : kOtherPlayingTitleWidth);
-    const QFont font = m_list.isNull() ? item.font : m_list->font();
+    const QFont font = m_list.isNull() ? option.font : m_list->font();
     painter->setFont(font);
     painter->setPen(text);
     painter->drawText(QRect(rect.x() + kTitleLeft, rect.y(), titleWidth, rect.height()),

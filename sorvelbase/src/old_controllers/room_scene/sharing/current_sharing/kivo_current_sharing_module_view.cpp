@@ -191,8 +191,10 @@ void KivoCurrentSharingModuleView::onDropButtonClicked() {
     emit viewModeChanged(open ? 1 : 0);
 }
 
-void KivoCurrentSharingModuleView::onViewModeChanged(int viewMode) {
-    if (viewMode != 1 || m_dropDown.isNull() || !isDropListVisible())
+// Queued: the list may have been closed again meanwhile; a close then an open
+// in one pass shows it on the first of the two, as the second would.
+void KivoCurrentSharingModuleView::onViewModeChanged(int) {
+    if (!isDropListVisible() || m_dropDown.isNull())
         return;
     placeDropDown();
     m_list->show();

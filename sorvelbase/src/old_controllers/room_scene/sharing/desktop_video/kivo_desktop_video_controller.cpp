@@ -78,10 +78,9 @@ void KivoDesktopVideoController::onInitView() {
     view->setWindowFlags(view->windowFlags() | Qt::FramelessWindowHint |
                          Qt::WindowStaysOnTopHint);
     view->setContentsMargins(0, 0, 0, 0);
+    // Movable by a drag, which keeps it 10 px inside its screen.
     view->setMovable(true);
-    // Dragged, it stays 10 px inside its screen, where it was placed.
     view->setBoundingRectSpace(10);
-    view->setDragable(true);
 }
 
 void KivoDesktopVideoController::viewDidInit() {
@@ -96,11 +95,10 @@ void KivoDesktopVideoController::viewDidInit() {
                 });
     }
     // The floating window is never part of the shared picture.
-    screen_share_window_filter::filterWindowWhenScreenShare(mainView(false), true, true);
+    screen_share_window_filter::keepOutOfSharing(mainView(false));
 }
 
 void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int code) {
-    KivoRoomController::viewDidLoad(reason, code);
     if (reason != RoomService::kLoadReasonRepeatedLogin &&
         reason != RoomService::kLoadReasonRoomPrepared)
         return;

@@ -131,6 +131,8 @@ void KivoDesktopVideoWindowPrivate::buildStateMachine() {
         return;
     stateMachine = new QStateMachine(q);
     container->hide();
+    // Leaving a state puts back what it set: the container is hidden again
+    // wherever no state shows it, and a child state inherits its parent's.
     stateMachine->setGlobalRestorePolicy(QState::RestoreProperties);
 
     noAnyOneState = new QState(stateMachine);
@@ -164,7 +166,6 @@ void KivoDesktopVideoWindowPrivate::buildStateMachine() {
 
     noAnyOneState->assignProperty(modeButton, "text", KivoWordings::m_file_opened_video_empty_tips);
     noAnyOneState->assignProperty(foldButton, "shown", false);
-    noAnyOneState->assignProperty(container, "visible", false);
     noAnyOneState->assignProperty(modeButton, "enabled", false);
     noAnyOneState->assignProperty(modeButton, "icon_name", QString());
     noAnyOneState->assignProperty(modeButton, "icon_horizontal_offset", 80);
@@ -177,11 +178,8 @@ void KivoDesktopVideoWindowPrivate::buildStateMachine() {
                                   QString(Theme::Icon::kScreenSeatsDisplayAll));
     onlySelfState->assignProperty(modeButton, "icon_horizontal_offset", 81);
 
-    showAllState->assignProperty(container, "visible", true);
     showAllState->assignProperty(pageUpButton, "shown", true);
     showAllState->assignProperty(pageDownButton, "shown", true);
-    showAllState->assignProperty(modeButton, "icon_name", QString(Theme::Icon::kScreenSeatsOnlySelf));
-    showAllState->assignProperty(foldButton, "icon_name", QString(Theme::Icon::kScreenShareFold));
     showAllState->assignProperty(modeButton, "icon_horizontal_offset", 93);
 
     hasOwnSourceState->assignProperty(modeButton, "text", KivoWordings::m_only_look_self);

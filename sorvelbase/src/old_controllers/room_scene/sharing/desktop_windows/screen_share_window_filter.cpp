@@ -6,7 +6,11 @@ namespace screen_share_window_filter {
 
 void filterWindowWhenScreenShare(QWidget* window, bool exclude, bool) {
     if (exclude)
-        KivoMacUtils::setSharingTypeNone(window);
+        keepOutOfSharing(window);
+}
+
+void keepOutOfSharing(QWidget* window) {
+    KivoMacUtils::setSharingTypeNone(window);
 }
 
 }  // namespace screen_share_window_filter

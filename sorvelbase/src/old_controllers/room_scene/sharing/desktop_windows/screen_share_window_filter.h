@@ -10,5 +10,7 @@ class QWidget;
 namespace screen_share_window_filter {
 
 void filterWindowWhenScreenShare(QWidget* window, bool exclude, bool);
+// The same rule with `exclude` set, for callers that always keep it out.
+void keepOutOfSharing(QWidget* window);
 
 }  // namespace screen_share_window_filter

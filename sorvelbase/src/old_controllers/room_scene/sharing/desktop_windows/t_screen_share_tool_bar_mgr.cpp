@@ -91,7 +91,6 @@ void TScreenShareToolBarMgr::dropBar() {
         return;
     ui::TScreenShareToolBar* bar = m_bar;
     m_bar = nullptr;
-    bar->enableInactiveWindowMouseResponse(false);
     disconnect(bar, nullptr, this, nullptr);
     bar->hide();
     bar->deleteLater();
@@ -116,9 +115,8 @@ void TScreenShareToolBarMgr::setupToolBar(QAction* stopScreenShareAction) {
     followCurrentMember();
 }
 
+// Called with the new bar, in a room.
 void TScreenShareToolBarMgr::buildElementList() {
-    if (!m_inRoom || m_bar.isNull())
-        return;
     auto* list = new KivoToolElementList(
         m_toolBarType == ui::TScreenShareToolBar::kToolBarMeeting ? kConferenceList : kLiveList,
         m_bar);
@@ -160,9 +158,8 @@ void TScreenShareToolBarMgr::lendBottomPainters() {
     }
 }
 
+// Called with the new bar, in a room.
 void TScreenShareToolBarMgr::wire() {
-    if (m_bar.isNull() || !m_inRoom)
-        return;
     connect(m_bar.data(), &ui::TScreenShareToolBar::toolBarButtonMaskClicked, this, [this] {
         if (!m_bar.isNull())
             m_bar->showTip(KivoWordings::m_operator_failure);
@@ -183,9 +180,8 @@ void TScreenShareToolBarMgr::wire() {
                 &TScreenShareToolBarMgr::onCurrentMemberShareEnabledChanged, Qt::UniqueConnection);
 }
 
+// Called with the new meeting bar, in a room.
 void TScreenShareToolBarMgr::showRoomId() {
-    if (m_bar.isNull() || !m_inRoom || m_toolBarType != ui::TScreenShareToolBar::kToolBarMeeting)
-        return;
     m_bar->setMeetingId(roomConfig().roomId);
 }
 
@@ -239,7 +235,7 @@ void TScreenShareToolBarMgr::showToolBar(QScreen* screen) {
         return;
     m_bar->setScreen(screen);
     m_bar->show();
-    screen_share_window_filter::filterWindowWhenScreenShare(m_bar, true, true);
+    screen_share_window_filter::keepOutOfSharing(m_bar);
 }
 
 void TScreenShareToolBarMgr::closeToolBar() {
@@ -264,10 +260,10 @@ void TScreenShareToolBarMgr::updateTooBarElement() {
     m_bar->updateToolBarElementByEvalInterpreter();
     if (!onStage)
         return;
-    QPointer<TScreenShareToolBarMgr> self_(this);
+    // The manager is the timer's context: the call never outlives it.
     QPointer<ui::TScreenShareToolBar> bar(m_bar);
-    QTimer::singleShot(m_resumePaintMs, this, [self_, bar] {
-        if (self_.isNull() || bar.isNull())
+    QTimer::singleShot(m_resumePaintMs, this, [bar] {
+        if (bar.isNull())
             return;
         bar->setUpdatesEnabled(true);
         bar->update();

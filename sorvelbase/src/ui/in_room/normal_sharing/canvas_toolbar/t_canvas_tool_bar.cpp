@@ -106,7 +106,6 @@ void TCanvasToolBarPrivate::build() {
     topLayout->setSpacing(0);
     topLayout->setContentsMargins(0, 0, 0, 0);
     toolBar = new KivoToolBar(topContainer);
-    toolBar->setObjectName(QStringLiteral("canvas_toolbar"));
     // The first button's centre lies on row 1 of the pop-up placement.
     toolBar->setToolLayout(Qt::Vertical, kButtonSpacing, QMargins(0, 16, 0, 14));
     topLayout->addLayout(kivo_layouts::centredRow(toolBar));

@@ -25,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
+#include "ui/in_room/normal_sharing/t_sharing_watermark.h"
 
 namespace sorvel::inroom::ui {
 
@@ -110,12 +111,8 @@ TSharingMediaPage::TSharingMediaPage(QSharedPointer<KivoVideoSourceModel> source
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("media_share_page"), sheet))
         setStyleSheet(sheet);
     buildChildren();
-    if (watermark) {
-        m_watermark = new KivoWindowWatermark(this);
-        m_watermark->setMaxRowWidth(380, false);
-        m_watermark->setRotateAngle(-10.0, false);
-        m_watermark->setSpacing(320, 280, false);
-    }
+    if (watermark)
+        m_watermark = makeSharingWatermark(this, 380);
     retranslateUi();
     setMouseTracking(true);
     attachSource(source);
