@@ -33,7 +33,7 @@ unsigned int kivo_gateway_init(const char* config_json) {
 
 unsigned int kivo_gateway_execute(const char* api, const char* params_json) {
     return KIVO::SVGatewayImpl::Get()->Execute(api ? api : "", params_json ? params_json : "", true,
-                                               0);
+                                               0, true);
 }
 
 unsigned int kivo_gateway_uninit(void) {

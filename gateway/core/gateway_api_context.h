@@ -20,6 +20,7 @@ struct GatewayApiContext {
     uint32_t seq = 0;
     uint32_t halladcSeq = 0;  // the data-centre number once forwarded
     bool needCallback = true;
+    bool passThrough = true;
     std::shared_ptr<std::string> result;  // empty until a result arrives
     GatewayResultHandler resultHandler;
 };

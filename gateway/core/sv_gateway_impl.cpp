@@ -177,12 +177,14 @@ uint32_t SVGatewayImpl::UnInit() {
 uint32_t SVGatewayImpl::Execute(const std::string& api,
                                 const std::string& params,
                                 bool needCallback,
-                                uint32_t seq) {
+                                uint32_t seq,
+                                bool passThrough) {
     auto context = std::make_shared<GatewayApiContext>();
     context->api = std::make_shared<std::string>(api);
     context->params = std::make_shared<std::string>(params);
     context->seq = seq != 0 ? seq : GATEWAY::KivoGetNextSeq();
     context->needCallback = needCallback;
+    context->passThrough = passThrough;
     return Execute(context);
 }
 

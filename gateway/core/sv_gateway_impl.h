@@ -59,7 +59,8 @@ class SVGatewayImpl {
     uint32_t Execute(const std::string& api,
                      const std::string& params,
                      bool needCallback,
-                     uint32_t seq);
+                     uint32_t seq,
+                     bool passThrough);
     uint32_t Execute(const GatewayApiContextPtr& context);
 
     void ExecuteCallback(uint32_t seq, const std::string& api, const std::string& result);

@@ -6,7 +6,7 @@ namespace KIVO {
 namespace GATEWAY {
 
 void RunInternally(const std::string& api, const std::string& params) {
-    SVGatewayImpl::Get()->Execute(api, params, false, 0);
+    SVGatewayImpl::Get()->Execute(api, params, false, 0, true);
 }
 
 void Notify(const std::string& name, const std::string& json) {

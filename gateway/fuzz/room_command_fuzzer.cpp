@@ -378,7 +378,7 @@ bool IsCommand(const rapidjson::Document& command) {
 void EndVisitIfHeldBack() {
     if (!HeldBack())
         return;
-    SVGatewayImpl::Get()->Execute("/room/end", std::string(), false, 0);
+    SVGatewayImpl::Get()->Execute("/room/end", std::string(), false, 0, false);
     RunToEnd();
 }
 

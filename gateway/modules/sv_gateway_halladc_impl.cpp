@@ -63,12 +63,12 @@ uint32_t SVGatewayHalladcImpl::Init(const std::string& config, uint32_t seq) {
     GW_INFO(kTag, "[%s]", "Init");
     kivo_halladc_api_reg_callback(&ExecuteHalladcCallback, this);
     kivo_halladc_api_reg_notify(&NotifyHalladcCallback, this);
-    return SVGatewayImpl::Get()->Execute("/base/init", config, true, seq);
+    return SVGatewayImpl::Get()->Execute("/base/init", config, true, seq, true);
 }
 
 uint32_t SVGatewayHalladcImpl::UnInit() {
     GW_INFO(kTag, "[%s]", "UnInit");
-    return SVGatewayImpl::Get()->Execute("/base/uninit", std::string(), true, 0);
+    return SVGatewayImpl::Get()->Execute("/base/uninit", std::string(), true, 0, true);
 }
 
 void SVGatewayHalladcImpl::Execute(const GatewayApiContextPtr& context,
@@ -86,7 +86,7 @@ void SVGatewayHalladcImpl::Execute(const GatewayApiContextPtr& context,
 void SVGatewayHalladcImpl::SetGatewayVersion(const std::string& version) {
     char params[512];
     snprintf(params, sizeof(params), "{\"version\":\"%s\"}", version.c_str());
-    SVGatewayImpl::Get()->Execute("/base/set_gateway_version", params, false, 0);
+    SVGatewayImpl::Get()->Execute("/base/set_gateway_version", params, false, 0, true);
 }
 
 std::string SVGatewayHalladcImpl::GetHalladcVersion() const {
@@ -185,7 +185,7 @@ void SVGatewayHalladcImpl::AppError(const std::shared_ptr<std::string>& json) {
         return;
     SVGatewayImpl* gateway = SVGatewayImpl::Get();
     gateway->roomImpl().UnInit();
-    gateway->Execute("/room/quit", std::string(), false, 0);
+    gateway->Execute("/room/quit", std::string(), false, 0, true);
     gateway->NotifyCallback("/base/notify_error", *json);
 }
 
@@ -195,7 +195,7 @@ void SVGatewayHalladcImpl::MeetingEndNotify(const std::shared_ptr<std::string>& 
         return;
     SVGatewayImpl* gateway = SVGatewayImpl::Get();
     gateway->roomImpl().UnInit();
-    gateway->Execute("/room/quit", std::string(), false, 0);
+    gateway->Execute("/room/quit", std::string(), false, 0, true);
     const unsigned long long room_id = data["room_id"];
     const unsigned reason = data["reason"];
     const std::string text = GATEWAY::RoomEndNotice(room_id, GATEWAY::RoomEndReason(reason));

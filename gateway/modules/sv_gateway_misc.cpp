@@ -147,7 +147,7 @@ uint32_t SVGatewayMisc::StartClockRequests(int64_t delay_ms) {
     gateway->DelayRunInMainTask(
         [this, gateway, seq] {
             if (InClockChain(seq))
-                gateway->Execute(kTimestampApi, std::string(), false, seq);
+                gateway->Execute(kTimestampApi, std::string(), false, seq, true);
         },
         delay_ms);
     return seq;

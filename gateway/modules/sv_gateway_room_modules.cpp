@@ -66,7 +66,7 @@ void SVGatewayRoomModule::LoginCallback(const GatewayApiContextPtr& context) {
     std::string failure;
     if (!ParseCallbackResult(context, data, failure)) {
         gateway->roomImpl().UnInit();
-        gateway->Execute("/room/quit", std::string(), false, 0);
+        gateway->Execute("/room/quit", std::string(), false, 0, true);
         gateway->ExecuteCallback(context->seq, kAttendApi, failure);
         return;
     }
