@@ -12,6 +12,9 @@
 #include <QStackedLayout>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_coordinator.h"
@@ -23,6 +26,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/log_capture.h"
 #include "testing/qt_wait.h"
 
 using kivo_testing::waitUntil;
@@ -342,6 +346,7 @@ TEST_F(PublishToolBarTest, StartsWideWithTheFilterOverTheShareButton) {
 }
 
 TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnce) {
+    sorvel_test::LogCapture log;
     QSignalSpy sized(&bar, &KivoScreenshotPublishToolBar::sizeChanged);
     share.setData(2);
     EXPECT_TRUE(bar.isShareButtonSpinning());
@@ -371,6 +376,18 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
     EXPECT_FALSE(bar.isShareButtonSpinning());
     EXPECT_EQ(button("share_button")->text(), "Start Sharing");
     EXPECT_EQ(sized.count(), 1);
+
+    std::vector<std::string> states;
+    for (const std::string& line : log.lines(sorvel_test::LogChannel::kNotice)) {
+        const size_t at = line.find("screen sharing state: ");
+        if (at != std::string::npos)
+            states.push_back(line.substr(at, line.find_last_not_of(" \r\n") + 1 - at));
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{
+                          "screen sharing state: 2, show loading",
+                          "screen sharing state: 0, hide loading, show stop button and hide quit button",
+                          "screen sharing state: 2, show loading",
+                          "screen sharing state: 1, hide loading, show start button"}));
 }
 
 TEST_F(PublishToolBarTest, FollowsTheLaterActionAndReportsMaskedClicks) {

@@ -12,6 +12,8 @@
 #include <QJsonArray>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/wordings/kivo_wordings.h"
 #include "gateway/sharing_screen_machine.h"
@@ -75,12 +77,31 @@ class ClockTimer : public sorvel_test::ManualStepTimer {
     int elapsed = 0;
 };
 
+// The share's notice lines that hold one of `fragments`, their texts in
+// the order written.
+std::vector<std::string> sharingLines(const LogCapture& log, const std::vector<std::string>& fragments) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines(LogChannel::kNotice)) {
+        if (line.find("[SharingScreen]") == std::string::npos)
+            continue;
+        for (const std::string& fragment : fragments) {
+            if (line.find(fragment) != std::string::npos) {
+                const std::string text = line.substr(line.rfind("] ") + 2);
+                found.push_back(text.substr(0, text.find_last_not_of(" \r\n") + 1));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 class SharingScreenManagerTest : public SharingScreenMachineTest {};
 
 
 TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAndEndsWhenTheRoomClosesIt) {
     DescribedScreens screens({screenOf({1280, 720}, 1.0)});
     enterRoom();
+    LogCapture log;
     ASSERT_NO_FATAL_FAILURE(shareScreen());
 
     const std::string raw = onlyCall(kCreate);
@@ -118,6 +139,9 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
     EXPECT_EQ(visibility, QList<bool>({false, true}));
     EXPECT_EQ(tooltips.take(),
               QStringList({KivoWordings::m_share_screen_ended_tips}));
+    EXPECT_EQ(sharingLines(log, {"adjust resultion", "notSharedStateRequest", "eventloop"}),
+              (std::vector<std::string>{"adjust resultion width: 1280, height: 720",
+                                        "emit notSharedStateRequest", "eventloop quit"}));
     ASSERT_TRUE(settle());
     EXPECT_EQ(modules().calls(kCreate).size(), 1u);
     EXPECT_EQ(modules().calls(kClose).size(), 1u);
@@ -339,10 +363,15 @@ TEST_F(SharingScreenManagerTest, TheLeaveDialogReturnsOnlyOnceTheShareHasEnded) 
                              closeInTheRoom("s1");
                          });
                      });
+    LogCapture log;
     leave.callback(ITRoomDialogUIMgr::kButtonEnd);
     EXPECT_EQ(lastState(), "NotShared");
     EXPECT_EQ(states.mid(states.indexOf("PendingStopShare")),
               QStringList({"PendingStopShare", "NotShared"}));
+    EXPECT_EQ(sharingLines(log, {"stop conference", "eventloop"}),
+              (std::vector<std::string>{"stop screen share beacuse stop conference",
+                                        "wait for eventloop", "eventloop quit", "eventloop finished"}))
+        << "the room's end of the share ends the wait";
 }
 
 TEST_F(SharingScreenManagerTest, AnUnansweredStopEndsTheLeaveDialogsWaitAfterItsLimit) {
@@ -595,8 +624,10 @@ TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowR
 TEST_F(SharingScreenManagerTest, UninitializeWhileSharingEndsHereWithoutAClose) {
     enterRoom();
     ASSERT_NO_FATAL_FAILURE(shareScreen());
+    LogCapture log;
     machine()->uninitialize();
     EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(log.count(LogChannel::kNotice, "uninitialize emit d->notSharedStateRequest();"), 1);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(modules().calls(kClose).empty());
     EXPECT_EQ(stops, 0);
@@ -607,8 +638,11 @@ TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSay
     const TMemberModelSharedPointer bo = world.members->addMember("8", false, false);
     bo->setName("Bo");
     ASSERT_NO_FATAL_FAILURE(shareScreen());
+    LogCapture log;
     notify(kListNotify, listChange("s1", 2, 7, 8));
     ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(log.count(LogChannel::kNotice,
+                        "stop screen share beacuse self screen sharing endup by remote..."), 1);
     EXPECT_EQ(states.mid(states.indexOf("Sharing")),
               QStringList({"Sharing", "PendingStopShare", "NotShared"}));
     EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_endup_by_others}));
@@ -866,6 +900,23 @@ TEST_F(WindowTrackingTest, TheBorderHidesWhileTheWindowMovesAndReturnsAfterTheLa
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
     EXPECT_FALSE(borderTimer->isActive());
+}
+
+// A move reported while the stop waits for the room starts the border's
+// timer again; the share's end stops it, and no border comes back.
+TEST_F(WindowTrackingTest, AWindowMovedWhileTheStopIsPendingLeavesNoBorderAfterTheShare) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    report(8, 0x1000, QRect(120, 100, 640, 480));
+    ASSERT_TRUE(borderTimer->isActive());
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_FALSE(borderTimer->isActive());
+    borderTimer->advance(300);
+    EXPECT_EQ(border(), QRect());
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 0);
 }
 
 // Reports of other windows, unknown statuses and errors outside the

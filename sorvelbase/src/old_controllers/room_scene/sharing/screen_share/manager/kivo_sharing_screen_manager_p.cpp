@@ -43,7 +43,6 @@ KivoSharingScreenManagerPrivate::KivoSharingScreenManagerPrivate(KivoSharingScre
     connect(readyShareAction, &QAction::triggered, this, &P::makeSureSelectTargetRequest);
     connectViews();
     connect(quitAction, &QAction::triggered, views, &KivoDesktopViewManager::closeRegionScreenShowView);
-    connectCapture();
     connectNeighbours();
     buildStateMachine();
     borderTimer->setInterval(300);
