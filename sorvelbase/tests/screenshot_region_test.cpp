@@ -214,6 +214,23 @@ TEST_F(SelectorTest, PaintsTheBlueFrameAndTopBarOnly) {
     EXPECT_NE(image.pixelColor(200, 150).rgb(), kFrame.rgb());
 }
 
+// Transparent, the frame's handle bands still hold a nearly invisible
+// stroke, 8 px deep on every side, so clicks there land on the selector.
+TEST_F(SelectorTest, TheHandleBandsKeepANearlyInvisibleStrokeWhenTransparent) {
+    select();
+    selector->setTransparent(true);
+    const QImage image = selector->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    const auto alpha = [&image](int x, int y) { return image.pixelColor(x, y).alpha(); };
+    for (const QPoint& band : {QPoint(200, 292), QPoint(200, 295), QPoint(4, 150), QPoint(7, 150),
+                               QPoint(392, 150), QPoint(395, 150)}) {
+        EXPECT_GT(alpha(band.x(), band.y()), 0) << band.x() << "," << band.y();
+        EXPECT_LT(alpha(band.x(), band.y()), 8) << band.x() << "," << band.y();
+    }
+    for (const QPoint& inside : {QPoint(200, 291), QPoint(8, 150), QPoint(391, 150), QPoint(200, 150)})
+        EXPECT_EQ(alpha(inside.x(), inside.y()), 0) << inside.x() << "," << inside.y();
+}
+
 TEST(ScreenshotBorderTest, FramesTheTargetAndLetsClicksThrough) {
     EXPECT_EQ(KivoScreenshotBorderView::borderGeometry(QRect(100, 50, 800, 600)),
               QRect(96, 46, 808, 608));
@@ -301,6 +318,19 @@ TEST(ScreenshotFullViewTest, ShownWhileSharingClosedAtTheEnd) {
     EXPECT_TRUE(view.isVisible()) << "a detached action changes nothing";
     sharing.setData(1);
     EXPECT_FALSE(view.isVisible());
+}
+
+// The stop button fills the small window; the desktop shows through its
+// 60 % dark ground, nothing of a window's own ground around or under it.
+TEST(ScreenshotFullViewTest, TheStopButtonFillsTheWindowOverAClearGround) {
+    KivoScreenshotFullView view;
+    view.show();
+    ASSERT_TRUE(waitUntil([&view] { return view.button()->isVisible(); }));
+    EXPECT_EQ(view.size(), QSize(120, 30));
+    EXPECT_EQ(view.button()->geometry(), QRect(0, 0, 120, 30));
+    const QImage picture = view.grab().toImage();
+    for (const QPoint& at : {QPoint(1, 1), QPoint(118, 28), QPoint(1, 28)})
+        EXPECT_NEAR(picture.pixelColor(at).alpha(), 153, 1) << at.x() << "," << at.y();
 }
 
 class PublishToolBarTest : public ::testing::Test {
