@@ -1061,6 +1061,13 @@ TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensI
     EXPECT_EQ(dialog.message(), KivoWordings::m_window_sharing_privacy_title);
     ASSERT_TRUE(dialog.press(KivoWordings::m_device_privacy_setting_button));
     EXPECT_EQ(opened("accessibility"), 1);
+
+    // Answered, the prompt comes again at once, before its window is gone.
+    request(false);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(log.count(LogChannel::kNotice, "dialog_windowsharing_privacy has show"), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+    EXPECT_EQ(dialog.message(), KivoWordings::m_window_sharing_privacy_title);
 }
 
 TEST_F(SharingPrivacyTest, APromptClosedWithoutAChoiceShowsAgain) {
