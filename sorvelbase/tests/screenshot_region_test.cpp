@@ -420,6 +420,21 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
                           "screen sharing state: 1, hide loading, show start button"}));
 }
 
+TEST(PublishToolBarLifeTest, TheBarsMakingAndEndAreLogged) {
+    sorvel_test::LogCapture log;
+    {
+        QWidget overlay;
+        KivoScreenshotPublishToolBar bar(&overlay);
+        EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "[Screenshot]"), 1);
+    }
+    const std::vector<std::string> lines = log.lines(sorvel_test::LogChannel::kNotice);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("[Screenshot][", 0), 0u);
+    EXPECT_NE(lines[0].find("PublishToolBar("), std::string::npos);
+    EXPECT_NE(lines[0].find("] construct"), std::string::npos);
+    EXPECT_NE(lines[1].find("~KivoScreenshotPublishToolBar()] destruct"), std::string::npos);
+}
+
 TEST_F(PublishToolBarTest, FollowsTheLaterActionAndReportsMaskedClicks) {
     QAction sharing;
     sharing.setData(1);

@@ -622,9 +622,10 @@ TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowR
 }
 
 TEST_F(SharingScreenManagerTest, UninitializeWhileSharingEndsHereWithoutAClose) {
-    enterRoom();
-    ASSERT_NO_FATAL_FAILURE(shareScreen());
     LogCapture log;
+    enterRoom();
+    EXPECT_EQ(log.count(LogChannel::kNotice, "KivoSharingScreenManager::initialize()] entry"), 1);
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
     machine()->uninitialize();
     EXPECT_EQ(lastState(), "NotShared");
     EXPECT_EQ(log.count(LogChannel::kNotice, "uninitialize emit d->notSharedStateRequest();"), 1);
