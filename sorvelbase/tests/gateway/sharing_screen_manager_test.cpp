@@ -634,6 +634,16 @@ TEST_F(SharingScreenManagerTest, UninitializeWhileSharingEndsHereWithoutAClose) 
     EXPECT_EQ(stops, 0);
 }
 
+TEST_F(SharingScreenManagerTest, UninitializeDuringTheCountDownEndsHere) {
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    ASSERT_EQ(lastState(), "ReadyShare");
+    machine()->uninitialize();
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 0);
+}
+
 TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSaysWho) {
     enterRoom();
     const TMemberModelSharedPointer bo = world.members->addMember("8", false, false);
@@ -782,6 +792,20 @@ TEST_F(SharingScreenManagerTest, TheParametersFollowWhatIsSharedAndTheRoomsLimit
         ASSERT_EQ(lastState(), "NotShared");
         ASSERT_TRUE(settle());
     }
+}
+
+// A screen the picker offered but the desktop no longer lists: the
+// primary screen's size is asked for.
+TEST_F(SharingScreenManagerTest, AScreenPastTheDesktopsListTakesThePrimaryScreensSize) {
+    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
+    world.entrance->config.screenShareResolution = QSize(4096, 2160);
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeScreen,
+                                          QVariantMap{{"screenName", 2}, {"screenIndex", 1}, {"id", 6}});
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{1280, 720}, 1500, 15, 15}));
 }
 
 // A region resized while shared: the new size through the table, once per
