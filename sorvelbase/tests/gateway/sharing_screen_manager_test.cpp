@@ -326,10 +326,19 @@ TEST_F(SharingScreenManagerTest, ADisconnectWhileReadyIsReplayedOnceSharingAndTh
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->isEnabled()) << "nothing to click while the network is gone";
 
+    world.postRoomEvent(capture.get(), TInRoomEvent::kEnterRoomResult);
+    int frames = 0;
+    QObject::connect(capture.get(), &sorvel::services::TScreenCaptureService::videoFrameReady, machine(),
+                     [&frames] { ++frames; });
     postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
     ASSERT_TRUE(reaches("Sharing"));
     EXPECT_EQ(stops, 0);
     EXPECT_TRUE(strip->isEnabled());
+    // The capture's pictures are taken again.
+    const std::vector<unsigned char> bgra(4 * 2 * 4, 0x80);
+    const KivoScreenCaptureVideoCaptureFormat format{4, 2, {16, 0, 0, 0}, 0, KIVO_CAPTURE_PIXEL_BGRA};
+    kivo_screencapture_fake_fire_frame(bgra.data(), static_cast<uint32_t>(bgra.size()), &format);
+    EXPECT_TRUE(kivo_testing::waitUntil([&frames] { return frames > 0; }));
 }
 
 // Two transitions of the interrupted state hear the drop; one acts.
