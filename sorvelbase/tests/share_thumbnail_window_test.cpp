@@ -21,6 +21,7 @@
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 #include "support/english_wordings.h"
 #include "testing/qt_wait.h"
 
@@ -78,6 +79,15 @@ TEST_F(ShareThumbnailWindowTest, ShapeOfTheWindow) {
     EXPECT_EQ(window->findChild<QLabel*>("title_label")->text(), KivoWordings::m_screen_share);
     EXPECT_EQ(window->shareButton()->text(), KivoWordings::m_screen_sharing_tool_begin);
     EXPECT_EQ(window->shareButton()->size(), QSize(146, 34));
+}
+
+// Where windows are blended the picker casts the toolkit's light shadow,
+// straight down its margin.
+TEST_F(ShareThumbnailWindowTest, ItCastsTheLightShadow) {
+    auto* shadow = window->findChild<KivoWindowShadowEffect*>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 60));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0));
 }
 
 TEST_F(ShareThumbnailWindowTest, BarsAndButtonsSitWhereTheLayoutPutsThem) {
