@@ -12,6 +12,9 @@
 #include <QStackedLayout>
 #include <QTest>
 
+#include <string>
+#include <vector>
+
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_coordinator.h"
@@ -23,6 +26,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/log_capture.h"
 #include "testing/qt_wait.h"
 
 using kivo_testing::waitUntil;
@@ -210,6 +214,23 @@ TEST_F(SelectorTest, PaintsTheBlueFrameAndTopBarOnly) {
     EXPECT_NE(image.pixelColor(200, 150).rgb(), kFrame.rgb());
 }
 
+// Transparent, the frame's handle bands still hold a nearly invisible
+// stroke, 8 px deep on every side, so clicks there land on the selector.
+TEST_F(SelectorTest, TheHandleBandsKeepANearlyInvisibleStrokeWhenTransparent) {
+    select();
+    selector->setTransparent(true);
+    const QImage image = selector->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    const auto alpha = [&image](int x, int y) { return image.pixelColor(x, y).alpha(); };
+    for (const QPoint& band : {QPoint(200, 292), QPoint(200, 295), QPoint(4, 150), QPoint(7, 150),
+                               QPoint(392, 150), QPoint(395, 150)}) {
+        EXPECT_GT(alpha(band.x(), band.y()), 0) << band.x() << "," << band.y();
+        EXPECT_LT(alpha(band.x(), band.y()), 8) << band.x() << "," << band.y();
+    }
+    for (const QPoint& inside : {QPoint(200, 291), QPoint(8, 150), QPoint(391, 150), QPoint(200, 150)})
+        EXPECT_EQ(alpha(inside.x(), inside.y()), 0) << inside.x() << "," << inside.y();
+}
+
 TEST(ScreenshotBorderTest, FramesTheTargetAndLetsClicksThrough) {
     EXPECT_EQ(KivoScreenshotBorderView::borderGeometry(QRect(100, 50, 800, 600)),
               QRect(96, 46, 808, 608));
@@ -299,6 +320,19 @@ TEST(ScreenshotFullViewTest, ShownWhileSharingClosedAtTheEnd) {
     EXPECT_FALSE(view.isVisible());
 }
 
+// The stop button fills the small window; the desktop shows through its
+// 60 % dark ground, nothing of a window's own ground around or under it.
+TEST(ScreenshotFullViewTest, TheStopButtonFillsTheWindowOverAClearGround) {
+    KivoScreenshotFullView view;
+    view.show();
+    ASSERT_TRUE(waitUntil([&view] { return view.button()->isVisible(); }));
+    EXPECT_EQ(view.size(), QSize(120, 30));
+    EXPECT_EQ(view.button()->geometry(), QRect(0, 0, 120, 30));
+    const QImage picture = view.grab().toImage();
+    for (const QPoint& at : {QPoint(1, 1), QPoint(118, 28), QPoint(1, 28)})
+        EXPECT_NEAR(picture.pixelColor(at).alpha(), 153, 1) << at.x() << "," << at.y();
+}
+
 class PublishToolBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -342,6 +376,7 @@ TEST_F(PublishToolBarTest, StartsWideWithTheFilterOverTheShareButton) {
 }
 
 TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnce) {
+    sorvel_test::LogCapture log;
     QSignalSpy sized(&bar, &KivoScreenshotPublishToolBar::sizeChanged);
     share.setData(2);
     EXPECT_TRUE(bar.isShareButtonSpinning());
@@ -371,6 +406,33 @@ TEST_F(PublishToolBarTest, StartingSpinsInTheDominantColourThenSharingNarrowsOnc
     EXPECT_FALSE(bar.isShareButtonSpinning());
     EXPECT_EQ(button("share_button")->text(), "Start Sharing");
     EXPECT_EQ(sized.count(), 1);
+
+    std::vector<std::string> states;
+    for (const std::string& line : log.lines(sorvel_test::LogChannel::kNotice)) {
+        const size_t at = line.find("screen sharing state: ");
+        if (at != std::string::npos)
+            states.push_back(line.substr(at, line.find_last_not_of(" \r\n") + 1 - at));
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{
+                          "screen sharing state: 2, show loading",
+                          "screen sharing state: 0, hide loading, show stop button and hide quit button",
+                          "screen sharing state: 2, show loading",
+                          "screen sharing state: 1, hide loading, show start button"}));
+}
+
+TEST(PublishToolBarLifeTest, TheBarsMakingAndEndAreLogged) {
+    sorvel_test::LogCapture log;
+    {
+        QWidget overlay;
+        KivoScreenshotPublishToolBar bar(&overlay);
+        EXPECT_EQ(log.count(sorvel_test::LogChannel::kNotice, "[Screenshot]"), 1);
+    }
+    const std::vector<std::string> lines = log.lines(sorvel_test::LogChannel::kNotice);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("[Screenshot][", 0), 0u);
+    EXPECT_NE(lines[0].find("PublishToolBar("), std::string::npos);
+    EXPECT_NE(lines[0].find("] construct"), std::string::npos);
+    EXPECT_NE(lines[1].find("~KivoScreenshotPublishToolBar()] destruct"), std::string::npos);
 }
 
 TEST_F(PublishToolBarTest, FollowsTheLaterActionAndReportsMaskedClicks) {

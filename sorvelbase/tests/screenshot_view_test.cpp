@@ -66,6 +66,13 @@ class ScreenshotViewTest : public ::testing::Test {
     QPointer<KivoScreenshotView> view;
 };
 
+TEST_F(ScreenshotViewTest, NoOverlayIsActiveBeforeTheFirstOpens) {
+    EXPECT_FALSE(KivoScreenshotView::isActive());
+    view = KivoScreenshotView::create();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(KivoScreenshotView::isActive());
+}
+
 TEST_F(ScreenshotViewTest, OneOverlayAtATimeHeldByTheRoomService) {
     view = KivoScreenshotView::create();
     ASSERT_NE(view, nullptr);

@@ -21,6 +21,7 @@
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 #include "support/english_wordings.h"
 #include "testing/qt_wait.h"
 
@@ -78,6 +79,15 @@ TEST_F(ShareThumbnailWindowTest, ShapeOfTheWindow) {
     EXPECT_EQ(window->findChild<QLabel*>("title_label")->text(), KivoWordings::m_screen_share);
     EXPECT_EQ(window->shareButton()->text(), KivoWordings::m_screen_sharing_tool_begin);
     EXPECT_EQ(window->shareButton()->size(), QSize(146, 34));
+}
+
+// Where windows are blended the picker casts the toolkit's light shadow,
+// straight down its margin.
+TEST_F(ShareThumbnailWindowTest, ItCastsTheLightShadow) {
+    auto* shadow = window->findChild<KivoWindowShadowEffect*>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 60));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0));
 }
 
 TEST_F(ShareThumbnailWindowTest, BarsAndButtonsSitWhereTheLayoutPutsThem) {
@@ -193,6 +203,30 @@ TEST_F(ShareThumbnailWindowTest, TitlesIconsAndPictures) {
     EXPECT_FALSE(window->spinner()->isSpinning());
     delete window->spinner();
     window->showLoading(true);
+}
+
+// A tile's record: the picture button on top, under it a 32 px strip with
+// the icon and the title centred together, the title read from its left.
+TEST_F(ShareThumbnailWindowTest, ATileStandsThePictureAboveItsCentredIconAndTitle) {
+    const QPixmap icon = filled({20, 20}, Qt::white);
+    KivoThumbnailViewItem tile(3, "Editor", icon, nullptr);
+    tile.show();
+    QLabel* title = tile.itemLabel();
+    QWidget* strip = title->parentWidget();
+    ASSERT_TRUE(kivo_testing::waitUntil([strip] { return strip->isVisible(); }));
+    tile.layout()->activate();
+    EXPECT_EQ(tile.size(), QSize(200, 155));
+    EXPECT_EQ(tile.itemBtn()->geometry(), QRect(0, 0, 200, 123));
+    EXPECT_EQ(strip->geometry(), QRect(0, 123, 200, 32));
+    EXPECT_EQ(title->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(title->height(), 32);
+    const QRect iconAt = tile.itemIcon()->geometry();
+    EXPECT_EQ(iconAt.size(), QSize(20, 20));
+    EXPECT_EQ(iconAt.top(), 6) << "centred in the strip";
+    EXPECT_EQ(title->x(), iconAt.right() + 1 + 6);
+    EXPECT_NEAR(iconAt.left(), 200 - (title->geometry().right() + 1), 1)
+        << "the pair stands in the middle";
+    EXPECT_EQ(tile.itemIcon()->pixmap(Qt::ReturnByValue).size(), QSize(20, 20));
 }
 
 TEST_F(ShareThumbnailWindowTest, CleaningKeepsTheSelectedIdAndARebuiltListIsReachedAnew) {

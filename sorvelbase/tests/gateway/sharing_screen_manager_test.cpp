@@ -12,6 +12,8 @@
 #include <QJsonArray>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/wordings/kivo_wordings.h"
 #include "gateway/sharing_screen_machine.h"
@@ -75,12 +77,31 @@ class ClockTimer : public sorvel_test::ManualStepTimer {
     int elapsed = 0;
 };
 
+// The share's notice lines that hold one of `fragments`, their texts in
+// the order written.
+std::vector<std::string> sharingLines(const LogCapture& log, const std::vector<std::string>& fragments) {
+    std::vector<std::string> found;
+    for (const std::string& line : log.lines(LogChannel::kNotice)) {
+        if (line.find("[SharingScreen]") == std::string::npos)
+            continue;
+        for (const std::string& fragment : fragments) {
+            if (line.find(fragment) != std::string::npos) {
+                const std::string text = line.substr(line.rfind("] ") + 2);
+                found.push_back(text.substr(0, text.find_last_not_of(" \r\n") + 1));
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 class SharingScreenManagerTest : public SharingScreenMachineTest {};
 
 
 TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAndEndsWhenTheRoomClosesIt) {
     DescribedScreens screens({screenOf({1280, 720}, 1.0)});
     enterRoom();
+    LogCapture log;
     ASSERT_NO_FATAL_FAILURE(shareScreen());
 
     const std::string raw = onlyCall(kCreate);
@@ -118,6 +139,9 @@ TEST_F(SharingScreenManagerTest, TheCommonRoadSendsOneCreateCapturesTheScreenAnd
     EXPECT_EQ(visibility, QList<bool>({false, true}));
     EXPECT_EQ(tooltips.take(),
               QStringList({KivoWordings::m_share_screen_ended_tips}));
+    EXPECT_EQ(sharingLines(log, {"adjust resultion", "notSharedStateRequest", "eventloop"}),
+              (std::vector<std::string>{"adjust resultion width: 1280, height: 720",
+                                        "emit notSharedStateRequest", "eventloop quit"}));
     ASSERT_TRUE(settle());
     EXPECT_EQ(modules().calls(kCreate).size(), 1u);
     EXPECT_EQ(modules().calls(kClose).size(), 1u);
@@ -302,10 +326,19 @@ TEST_F(SharingScreenManagerTest, ADisconnectWhileReadyIsReplayedOnceSharingAndTh
     ASSERT_NE(strip, nullptr);
     EXPECT_FALSE(strip->isEnabled()) << "nothing to click while the network is gone";
 
+    world.postRoomEvent(capture.get(), TInRoomEvent::kEnterRoomResult);
+    int frames = 0;
+    QObject::connect(capture.get(), &sorvel::services::TScreenCaptureService::videoFrameReady, machine(),
+                     [&frames] { ++frames; });
     postToOwner(TInRoomEvent::kTemporaryReconnected, TInRoomEvent::kParamWaiting, QVariant());
     ASSERT_TRUE(reaches("Sharing"));
     EXPECT_EQ(stops, 0);
     EXPECT_TRUE(strip->isEnabled());
+    // The capture's pictures are taken again.
+    const std::vector<unsigned char> bgra(4 * 2 * 4, 0x80);
+    const KivoScreenCaptureVideoCaptureFormat format{4, 2, {16, 0, 0, 0}, 0, KIVO_CAPTURE_PIXEL_BGRA};
+    kivo_screencapture_fake_fire_frame(bgra.data(), static_cast<uint32_t>(bgra.size()), &format);
+    EXPECT_TRUE(kivo_testing::waitUntil([&frames] { return frames > 0; }));
 }
 
 // Two transitions of the interrupted state hear the drop; one acts.
@@ -339,10 +372,15 @@ TEST_F(SharingScreenManagerTest, TheLeaveDialogReturnsOnlyOnceTheShareHasEnded) 
                              closeInTheRoom("s1");
                          });
                      });
+    LogCapture log;
     leave.callback(ITRoomDialogUIMgr::kButtonEnd);
     EXPECT_EQ(lastState(), "NotShared");
     EXPECT_EQ(states.mid(states.indexOf("PendingStopShare")),
               QStringList({"PendingStopShare", "NotShared"}));
+    EXPECT_EQ(sharingLines(log, {"stop conference", "eventloop"}),
+              (std::vector<std::string>{"stop screen share beacuse stop conference",
+                                        "wait for eventloop", "eventloop quit", "eventloop finished"}))
+        << "the room's end of the share ends the wait";
 }
 
 TEST_F(SharingScreenManagerTest, AnUnansweredStopEndsTheLeaveDialogsWaitAfterItsLimit) {
@@ -593,13 +631,26 @@ TEST_F(SharingScreenManagerTest, AKickOutEndsTheShareWithoutACloseOrARoomWindowR
 }
 
 TEST_F(SharingScreenManagerTest, UninitializeWhileSharingEndsHereWithoutAClose) {
+    LogCapture log;
     enterRoom();
+    EXPECT_EQ(log.count(LogChannel::kNotice, "KivoSharingScreenManager::initialize()] entry"), 1);
     ASSERT_NO_FATAL_FAILURE(shareScreen());
     machine()->uninitialize();
     EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(log.count(LogChannel::kNotice, "uninitialize emit d->notSharedStateRequest();"), 1);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(modules().calls(kClose).empty());
     EXPECT_EQ(stops, 0);
+}
+
+TEST_F(SharingScreenManagerTest, UninitializeDuringTheCountDownEndsHere) {
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    ASSERT_NO_FATAL_FAILURE(chooseScreen());
+    ASSERT_EQ(lastState(), "ReadyShare");
+    machine()->uninitialize();
+    EXPECT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(shown<sorvel::inroom::ui::TCountDownWindow>(), 0);
 }
 
 TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSaysWho) {
@@ -607,8 +658,11 @@ TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSay
     const TMemberModelSharedPointer bo = world.members->addMember("8", false, false);
     bo->setName("Bo");
     ASSERT_NO_FATAL_FAILURE(shareScreen());
+    LogCapture log;
     notify(kListNotify, listChange("s1", 2, 7, 8));
     ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(log.count(LogChannel::kNotice,
+                        "stop screen share beacuse self screen sharing endup by remote..."), 1);
     EXPECT_EQ(states.mid(states.indexOf("Sharing")),
               QStringList({"Sharing", "PendingStopShare", "NotShared"}));
     EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_endup_by_others}));
@@ -749,6 +803,20 @@ TEST_F(SharingScreenManagerTest, TheParametersFollowWhatIsSharedAndTheRoomsLimit
     }
 }
 
+// A screen the picker offered but the desktop no longer lists: the
+// primary screen's size is asked for.
+TEST_F(SharingScreenManagerTest, AScreenPastTheDesktopsListTakesThePrimaryScreensSize) {
+    DescribedScreens screens({screenOf({1280, 720}, 1.0)});
+    world.entrance->config.screenShareResolution = QSize(4096, 2160);
+    enterRoom();
+    modules().script(kCreate, reply(0, R"({"id":"s1"})"));
+    machine()->onTryStartScreenSharing();
+    emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeScreen,
+                                          QVariantMap{{"screenName", 2}, {"screenIndex", 1}, {"id", 6}});
+    ASSERT_EQ(lastState(), "ReadyShare");
+    EXPECT_EQ(sharedWith(machine()), (Parameters{{1280, 720}, 1500, 15, 15}));
+}
+
 // A region resized while shared: the new size through the table, once per
 // size, the room's rate limit kept (the server gives it only once).
 TEST_F(SharingScreenManagerTest, AResizedRegionAdjustsTheParametersOnceAndKeepsTheRoomsRateLimit) {
@@ -866,6 +934,23 @@ TEST_F(WindowTrackingTest, TheBorderHidesWhileTheWindowMovesAndReturnsAfterTheLa
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
     EXPECT_FALSE(borderTimer->isActive());
+}
+
+// A move reported while the stop waits for the room starts the border's
+// timer again; the share's end stops it, and no border comes back.
+TEST_F(WindowTrackingTest, AWindowMovedWhileTheStopIsPendingLeavesNoBorderAfterTheShare) {
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    report(8, 0x1000, QRect(120, 100, 640, 480));
+    ASSERT_TRUE(borderTimer->isActive());
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_FALSE(borderTimer->isActive());
+    borderTimer->advance(300);
+    EXPECT_EQ(border(), QRect());
+    EXPECT_EQ(shown<KivoScreenshotBorderView>(), 0);
 }
 
 // Reports of other windows, unknown statuses and errors outside the
@@ -1010,6 +1095,13 @@ TEST_F(SharingPrivacyTest, OnePromptPerKindUntilItGoesAndTheSettingsButtonOpensI
     EXPECT_EQ(dialog.message(), KivoWordings::m_window_sharing_privacy_title);
     ASSERT_TRUE(dialog.press(KivoWordings::m_device_privacy_setting_button));
     EXPECT_EQ(opened("accessibility"), 1);
+
+    // Answered, the prompt comes again at once, before its window is gone.
+    request(false);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(log.count(LogChannel::kNotice, "dialog_windowsharing_privacy has show"), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
+    EXPECT_EQ(dialog.message(), KivoWordings::m_window_sharing_privacy_title);
 }
 
 TEST_F(SharingPrivacyTest, APromptClosedWithoutAChoiceShowsAgain) {

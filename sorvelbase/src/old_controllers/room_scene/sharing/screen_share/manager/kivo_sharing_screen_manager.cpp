@@ -79,7 +79,7 @@ void KivoSharingScreenManager::setSharingType(RoomService::ScreenSharingType typ
 }
 
 void KivoSharingScreenManager::setScreenSharingRegionGeometry(QRect rect) {
-    if (rect.isNull() || rect.isEmpty() || !rect.isValid()) {
+    if (!rect.isValid()) {
         SHARING_SCREEN_WARN_LINE("rect of region is invalid");
         return;
     }

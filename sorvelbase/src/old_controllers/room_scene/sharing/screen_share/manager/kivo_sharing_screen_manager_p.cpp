@@ -43,7 +43,6 @@ KivoSharingScreenManagerPrivate::KivoSharingScreenManagerPrivate(KivoSharingScre
     connect(readyShareAction, &QAction::triggered, this, &P::makeSureSelectTargetRequest);
     connectViews();
     connect(quitAction, &QAction::triggered, views, &KivoDesktopViewManager::closeRegionScreenShowView);
-    connectCapture();
     connectNeighbours();
     buildStateMachine();
     borderTimer->setInterval(300);
@@ -165,11 +164,8 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     drop(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
     addMove(shareInterrupt, this, &P::pendingStopShareStateRequest, pendingStopShare);
     addMove(shareInterrupt, this, &P::notSharedStateRequest, notShared);
-    QSignalTransition* back = addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing);
-    connect(back, &QSignalTransition::triggered, this, [this] {
-        if (ITScreenCaptureService* service = capture())
-            service->setCaptureReady(true);
-    });
+    // Entering the sharing state takes the capture's pictures again.
+    addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing);
 
     addTargetless(sharing, this, &P::makeSureSelectTargetRequest, this, &P::switchShareTarget);
     addTargetless(shareInterrupt, this, &P::makeSureSelectTargetRequest, this, [this] {

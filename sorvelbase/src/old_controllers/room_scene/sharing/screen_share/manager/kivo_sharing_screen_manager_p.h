@@ -71,7 +71,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
     // Capture parameters: computed for the target (the share's size through
     // `size`), adjusted to a region's or window's new size.
     void initPlayParams(QSize& size);
-    bool adjustPlayParms(QSize size);
+    void adjustPlayParms(QSize size);
     QSize toLimitedResolution(QSize size) const;
     int encoderFrameRate(int captureRate) const;
     QSize screenPixelSize() const;

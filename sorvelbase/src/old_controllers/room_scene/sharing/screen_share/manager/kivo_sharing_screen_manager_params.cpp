@@ -96,9 +96,9 @@ void KivoSharingScreenManagerPrivate::initPlayParams(QSize& size) {
 }
 
 // The room's frame-rate limit holds here too: the server gives it once.
-bool KivoSharingScreenManagerPrivate::adjustPlayParms(QSize size) {
+void KivoSharingScreenManagerPrivate::adjustPlayParms(QSize size) {
     if (size == lastAdjustedSize)
-        return true;
+        return;
     const QSize target = toLimitedResolution(video::captureSizeFor(size));
     const int rate = video::frameRateFor(target);
     playParams = KIVO::STRATA::KivoVideoConfig(KIVO::STRATA::KivoVideoPreset360P);
@@ -114,5 +114,4 @@ bool KivoSharingScreenManagerPrivate::adjustPlayParms(QSize size) {
     }
     lastAdjustedSize = size;
     emit q->playParamChanaged();
-    return true;
 }

@@ -20,8 +20,8 @@ constexpr int kErrorResolutionChanged = 5;
 }  // namespace
 
 // The service reports from its library's threads: queued to this thread.
-// Made with the room, it may come after this object: asked again at each
-// start, connected once per service.
+// Made with the room, it may come after this object: asked at each start,
+// connected once per service.
 void KivoSharingScreenManagerPrivate::connectCapture() {
     auto* service = dynamic_cast<QObject*>(capture());
     if (service == nullptr || service == connectedCapture.data())

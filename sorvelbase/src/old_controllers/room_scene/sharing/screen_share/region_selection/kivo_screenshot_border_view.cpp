@@ -34,8 +34,7 @@ KivoScreenshotBorderView::~KivoScreenshotBorderView() = default;
 
 // A clear inside would be painted black over the target where nothing
 // blends translucent windows, and would count as covering it.
-void KivoScreenshotBorderView::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void KivoScreenshotBorderView::resizeEvent(QResizeEvent*) {
     const QRect outer = rect();
     setMask(QRegion(outer).subtracted(
         QRegion(outer.adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth))));

@@ -32,7 +32,6 @@ KivoScreenshotFullView::KivoScreenshotFullView(QWidget* parent)
     d->button->setContentsMargins(0, 0, 0, 0);
 
     auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(d->button);
     column->addStretch();

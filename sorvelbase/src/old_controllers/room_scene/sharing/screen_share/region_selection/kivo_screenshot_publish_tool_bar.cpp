@@ -161,7 +161,6 @@ void KivoScreenshotPublishToolBar::onShareButtonChanged() {
     m_spinner->stop();
     m_spinner->hide();
     retranslateUi();
-    m_shareButton->setEnabled(true);
     HALLA_LINE(kTag, "screen sharing state: %d, hide loading, show %s", state,
                state == kSharing ? "stop button and hide quit button" : "start button");
     if (state == kSharing && m_exitButton) {

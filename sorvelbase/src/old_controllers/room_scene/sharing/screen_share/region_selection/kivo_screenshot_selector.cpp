@@ -71,7 +71,6 @@ void KivoScreenshotSelector::cancelAspectRatio() {
 }
 
 void KivoScreenshotSelector::forbidMove() {
-    setMouseTracking(false);
     m_moveForbidden = true;
 }
 
@@ -90,7 +89,6 @@ void KivoScreenshotSelector::setTransparent(bool transparent) {
 
 void KivoScreenshotSelector::handMove(QRect rect) {
     place(rect);
-    update();
 }
 
 QRect KivoScreenshotSelector::toLimitedRect(QRect rect) const {

@@ -13,7 +13,6 @@ KivoScreenIdentyfyWindow::KivoScreenIdentyfyWindow(QWidget* parent) : QWidget(pa
         QStringLiteral("background-color: rgba(0,0,0,0.9); font-size: 90px; color:#eff3fb"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     layout->addWidget(m_label);
 }
 

@@ -30,7 +30,6 @@ KivoThumbnailViewItem::KivoThumbnailViewItem(int id,
     m_title->setFixedHeight(32);
     m_title->setToolTip(text);
     m_title->setText(m_title->fontMetrics().elidedText(text, Qt::ElideMiddle, kTitleWidth));
-    m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     auto* row = new QHBoxLayout(strip);
     row->setSpacing(0);
