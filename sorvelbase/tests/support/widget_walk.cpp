@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QTableView>
 #include <QTextEdit>
 #include <QTabWidget>
 #include <QVariant>
@@ -128,6 +130,15 @@ QString layoutLine(const QWidget* widget, const QWidget* root) {
         parts << alignmentOf(label->alignment()) << (label->wordWrap() ? "wrap" : "");
     if (auto* list = qobject_cast<const QComboBox*>(widget))
         parts << QStringLiteral("rows=%1 current=").arg(list->count()) + quoted(list->currentText());
+    if (auto* table = qobject_cast<const QTableView*>(widget); table && table->model()) {
+        QStringList rows;
+        QStringList columns;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            rows << QString::number(table->rowHeight(row));
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            columns << QString::number(table->columnWidth(column));
+        parts << "rows=" + rows.join('|') << "columns=" + columns.join('|');
+    }
     if (auto* slider = qobject_cast<const QAbstractSlider*>(widget))
         parts << QStringLiteral("range=%1..%2 step=%3 value=%4")
                      .arg(slider->minimum())
