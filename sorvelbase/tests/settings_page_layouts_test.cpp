@@ -6,9 +6,11 @@
 
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTextEdit>
 
 #include "core_service/kivo_app_misc_service.h"
 #include "old_controllers/settings/kivo_settings_about_page.h"
+#include "old_controllers/settings/kivo_settings_accessibility_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_env_page.h"
@@ -33,6 +35,25 @@ void fixMachineValues(QWidget* page) {
         return;
     statistics->updateDeviceInfo(QStringLiteral("Test Processor 8 cores"), 16384);
     statistics->updateDeviceDynamicInfo(12.5, 40, 1024, 8192);
+}
+
+// The walk of `page` as shown, and of the states that show more of it.
+void recordPage(sorvel_test::WidgetWalk& walk, const QString& title, KivoSettingsPage* page) {
+    kivo_testing::drainEvents();
+    walk.addLayout(title, page);
+    // The screen mode rows show where there are two screens or more.
+    if (auto* accessibility = qobject_cast<KivoAccessibilityPage*>(page)) {
+        accessibility->enableMultiScreen(true);
+        kivo_testing::drainEvents();
+        walk.addLayout(title + QStringLiteral(", two screens"), page);
+        accessibility->enableMultiScreen(false);
+    }
+    // A long question shows the field's scroll bar.
+    if (auto* question = page->findChild<QTextEdit*>(QStringLiteral("question_textedit"))) {
+        question->setPlainText(QString(200, QLatin1Char('w')));
+        kivo_testing::drainEvents();
+        walk.addLayout(title + QStringLiteral(", a long question"), page);
+    }
 }
 
 class SettingsPageLayoutsTest : public sorvel_test::AppServicesFixture {
@@ -71,8 +92,7 @@ void SettingsPageLayoutsTest::checkPages(const char* name) {
                 model->updateData({{"Ada Lovelace", "camera", "1920x1080", "30 fps", "1105 kbps", "0.0%",
                                     "25 ms"}});
         }
-        kivo_testing::drainEvents();
-        walk.addLayout(rows->item(row)->text(), page);
+        recordPage(walk, rows->item(row)->text(), page);
         sorvel_test::keepShot(controller->mainView()->grab().toImage(),
                               QStringLiteral("settings_layout_%1_%2.png").arg(language).arg(row));
     }
@@ -94,8 +114,7 @@ void SettingsPageLayoutsTest::checkPages(const char* name) {
         others.setCurrentPage(key);
         others.show();
         ASSERT_TRUE(kivo_testing::waitUntil([page] { return page->isVisible(); }));
-        kivo_testing::drainEvents();
-        walk.addLayout(key, page);
+        recordPage(walk, key, page);
         sorvel_test::keepShot(others.grab().toImage(), QStringLiteral("settings_layout_%1_%2.png").arg(language, key));
     }
 

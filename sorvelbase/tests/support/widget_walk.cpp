@@ -147,6 +147,8 @@ QString layoutLine(const QWidget* widget, const QWidget* root) {
                      .arg(slider->value());
     if (auto* bar = qobject_cast<const QProgressBar*>(widget))
         parts << QStringLiteral("range=%1..%2 value=%3").arg(bar->minimum()).arg(bar->maximum()).arg(bar->value());
+    if (auto* tip = qobject_cast<const KivoTipIcon*>(widget))
+        parts << QStringLiteral("tip_width=%1").arg(tip->tipTextWidth());
     if (!shown.isEmpty())
         parts << shown.mid(name.size() + 1);
     parts.removeAll(QString());
