@@ -4,6 +4,7 @@
 // that come from the machine are fixed first so the record holds anywhere.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -72,6 +73,10 @@ class SettingsPageLayoutsTest : public sorvel_test::AppServicesFixture {
 void SettingsPageLayoutsTest::checkPages(const char* name) {
     const QString language = QString::fromLatin1(name);
     sorvel_test::LanguageWordings wordings(name);
+    // The statistics page names the process by the application's name, which
+    // the fixture makes each case's own.
+    const QString caseName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo Classroom"));
     controller->uninitialize();
     controller->mainView();
     controller->showMainView(true);
@@ -129,6 +134,7 @@ void SettingsPageLayoutsTest::checkPages(const char* name) {
     walk.addLayout(QStringLiteral("environment"), &env);
     sorvel_test::keepShot(env.grab().toImage(), QStringLiteral("settings_layout_%1_env.png").arg(language));
 
+    QCoreApplication::setApplicationName(caseName);
     EXPECT_TRUE(walk.matches(QStringLiteral(":/settings_layouts/%1.txt").arg(language)));
 }
 
