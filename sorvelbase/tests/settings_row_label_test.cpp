@@ -39,30 +39,35 @@ int advance(const QString& text, int pixels) {
 TEST(SettingsRowLabelTest, AWordATouchTooWideIsDrawnTighterAndAWiderOneWidensItsColumn) {
     int tightened = 0;
     int widened = 0;
-    for (int length = 2; length <= 14; ++length) {
-        for (int pixels = 10; pixels <= 40; ++pixels) {
-            const QString word(length, QLatin1Char('m'));
-            const int overflow = advance(word, pixels) - kColumn;
-            const Fitted shown = fit(word, pixels);
-            SCOPED_TRACE(QStringLiteral("%1 at %2 px, %3 px over").arg(word).arg(pixels).arg(overflow).toStdString());
-            if (overflow <= 0) {
-                EXPECT_EQ(shown.text, word);
-                EXPECT_EQ(shown.width, kColumn);
-                EXPECT_EQ(shown.spacing, 0);
-            } else if (overflow <= 2 * (length - 1)) {
-                ++tightened;
-                EXPECT_EQ(shown.text, word) << "whole on one line";
-                EXPECT_EQ(shown.width, kColumn);
-                EXPECT_LT(shown.spacing, 0);
-                EXPECT_GE(shown.spacing, -2.1);
-            } else {
-                ++widened;
-                EXPECT_GT(shown.width, kColumn);
+    int atTheLimit = 0;  // the last pixels a word's gaps may give
+    for (int length = 2; length <= 10; ++length) {
+        for (int pixels = 10; pixels <= (length == 2 ? 60 : 24); ++pixels) {
+            for (int narrow = 0; narrow <= length; ++narrow) {
+                const QString word = QString(length - narrow, QLatin1Char('m')) + QString(narrow, QLatin1Char('i'));
+                const int overflow = advance(word, pixels) - kColumn;
+                const Fitted shown = fit(word, pixels);
+                SCOPED_TRACE(QStringLiteral("%1 at %2 px, %3 px over").arg(word).arg(pixels).arg(overflow).toStdString());
+                if (overflow <= 0) {
+                    EXPECT_EQ(shown.text, word);
+                    EXPECT_EQ(shown.width, kColumn);
+                    EXPECT_EQ(shown.spacing, 0);
+                } else if (overflow <= 2 * (length - 1)) {
+                    ++tightened;
+                    atTheLimit += overflow > 2 * (length - 2) ? 1 : 0;
+                    EXPECT_EQ(shown.text, word) << "whole on one line";
+                    EXPECT_EQ(shown.width, kColumn);
+                    EXPECT_LT(shown.spacing, 0);
+                    EXPECT_GE(shown.spacing, -2.1);
+                } else {
+                    ++widened;
+                    EXPECT_GT(shown.width, kColumn);
+                }
             }
         }
     }
     EXPECT_GT(tightened, 3);
     EXPECT_GT(widened, 3);
+    EXPECT_GT(atTheLimit, 1);
 }
 
 TEST(SettingsRowLabelTest, ACaptionWithSpacesThatIsTooWideWrapsBetweenItsWords) {
