@@ -70,6 +70,27 @@ TEST(SettingsRowLabelTest, AWordATouchTooWideIsDrawnTighterAndAWiderOneWidensIts
     EXPECT_GT(atTheLimit, 1);
 }
 
+// Chinese breaks between any two characters: a caption within the last
+// pixels its gaps may give stays on one line, drawn tighter, rather than
+// leaving its last characters alone on a line of their own.
+TEST(SettingsRowLabelTest, AChineseCaptionATouchTooWideStaysOnOneLine) {
+    int atTheLimit = 0;
+    for (int length = 2; length <= 6; ++length) {
+        for (int pixels = 10; pixels <= 40; ++pixels) {
+            const QString caption(length, QChar(0x8BBE));  // 设
+            const int overflow = advance(caption, pixels) - kColumn;
+            if (overflow <= 0 || overflow > 2 * (length - 1))
+                continue;
+            atTheLimit += overflow > 2 * (length - 2) ? 1 : 0;
+            const Fitted shown = fit(caption, pixels);
+            EXPECT_EQ(shown.text, caption) << length << " at " << pixels << " px, " << overflow << " px over";
+            EXPECT_EQ(shown.width, kColumn);
+            EXPECT_LT(shown.spacing, 0);
+        }
+    }
+    EXPECT_GT(atTheLimit, 1);
+}
+
 TEST(SettingsRowLabelTest, ACaptionWithSpacesThatIsTooWideWrapsBetweenItsWords) {
     for (int pixels = 10; pixels <= 16; ++pixels) {
         // Only a pixel or two too wide: a caption of words still wraps.
