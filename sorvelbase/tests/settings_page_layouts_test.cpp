@@ -18,7 +18,6 @@
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_record_page.h"
 #include "old_controllers/settings/kivo_settings_statistics_page.h"
-#include "old_controllers/settings/kivo_stream_info_model.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
@@ -92,11 +91,6 @@ void SettingsPageLayoutsTest::checkPages(const char* name) {
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(kivo_testing::waitUntil([page] { return page->isVisible(); }));
         fixMachineValues(page);
-        for (auto* streams : page->findChildren<QObject*>()) {
-            if (auto* model = qobject_cast<KivoStreamInfoModel*>(streams))
-                model->updateData({{"Ada Lovelace", "camera", "1920x1080", "30 fps", "1105 kbps", "0.0%",
-                                    "25 ms"}});
-        }
         recordPage(walk, rows->item(row)->text(), page);
         sorvel_test::keepShot(controller->mainView()->grab().toImage(),
                               QStringLiteral("settings_layout_%1_%2.png").arg(language).arg(row));
