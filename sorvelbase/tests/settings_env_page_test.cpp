@@ -167,4 +167,31 @@ TEST(SettingsWatermarkPageTest, AChosenFileIsDroppedAndTheNextChooserStartsInIts
     }
 }
 
+// A stored type checks its radio and gives the hosts that preset: read-only
+// with the preset's hosts as placeholders, or open and empty for custom.
+TEST_F(SettingsEnvPageTest, AStoredTypeChecksItsRadioWithItsPreset) {
+    ASSERT_EQ(hosts.size(), 3);
+    const struct {
+        int type;
+        const char* radio;
+        bool readOnly;
+        QStringList placeholders;
+    } cases[] = {{2, "alpha_env_radio", true,
+                  {"https://alpha.main", QString::fromUtf8("https://test.feedback(同测试环境)"), "https://alpha.docs"}},
+                 {1, "test_env_radio", true, {"https://test.main", "https://test.feedback", "http://10.0.0.2"}},
+                 {0, "custom_env_radio", false, {"https://test.main", "https://test.feedback", "http://10.0.0.2"}},
+                 {2, "alpha_env_radio", true,
+                  {"https://alpha.main", QString::fromUtf8("https://test.feedback(同测试环境)"), "https://alpha.docs"}}};
+    for (const auto& c : cases) {
+        page.initParams({{"type", c.type}});
+        EXPECT_TRUE(radio(c.radio)->isChecked()) << c.type;
+        for (int i = 0; i < hosts.size(); ++i) {
+            EXPECT_EQ(hosts.at(i)->isReadOnly(), c.readOnly) << c.type << " " << i;
+            EXPECT_EQ(hosts.at(i)->placeholderText(), c.placeholders.at(i)) << c.type << " " << i;
+            EXPECT_TRUE(hosts.at(i)->text().isEmpty()) << c.type << " " << i;
+        }
+        EXPECT_EQ(save().value("type").toInt(), c.type);
+    }
+}
+
 }  // namespace

@@ -96,4 +96,22 @@ TEST(SettingsPageTest, NoToggleAfterThePageIsGone) {
     EXPECT_TRUE(kivo_testing::waitPastDelay(150));
 }
 
+// The button only opens and closes: it never stays pressed, and its pop-up
+// says the text it was given.
+TEST(SettingsPageTest, ATipButtonIsNeverLeftPressedAndItsPopUpSaysItsText) {
+    KivoSettingsPage page(nullptr);
+    page.resize(600, 400);
+    page.show();
+    KivoToolButton* button =
+        page.createTipButton(&page, "a", "Only the whole desktop is recorded.", Qt::AlignTop, QSize(188, 72));
+    QWidget* popup = popupOf(page, "a");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->findChild<QLabel*>("a_text")->text(), "Only the whole desktop is recorded.");
+    for (bool shown : {true, false}) {
+        button->click();
+        EXPECT_FALSE(button->isChecked());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return popup->isVisible() == shown; }));
+    }
+}
+
 }  // namespace

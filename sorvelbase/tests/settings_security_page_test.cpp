@@ -292,4 +292,15 @@ TEST_F(SettingsSecurityWindowTest, Pictures) {
     }
 }
 
+// A model that already holds devices when it is attached shows them at the
+// rows' height from the start, before any update.
+TEST_F(SettingsSecurityPageTest, AModelAttachedWithDevicesShowsThemAtTheRowsHeight) {
+    KivoSecurityInfoModel filled(nullptr);
+    filled.updateData({device({}), device({})});
+    page.attachTableModel(&filled);
+    ASSERT_EQ(page.deviceTable()->model()->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(page.deviceTable()->rowHeight(r), KivoSettingsSecurityPage::kRowHeight) << r;
+}
+
 }  // namespace

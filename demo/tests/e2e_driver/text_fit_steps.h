@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -143,6 +144,7 @@ class TextFitSteps {
                 faults << QStringLiteral("%1 %2: '%3' leaves '%4' alone on its last line")
                               .arg(m_what, where, label->text(), alone);
         }
+        faults << emptyCaptions(root, where);
         for (QString fault : faults) {
             // One line each: a wrapped text's breaks written as "\n".
             m_out->write("text_fault " + fault.replace(QLatin1Char('\n'), QLatin1String("\\n")));
@@ -152,6 +154,26 @@ class TextFitSteps {
                               QStringLiteral("%1_texts_%2_%3.png")
                                   .arg(m_role, QString(m_what + '_' + where).replace(' ', '_'),
                                        m_language));
+    }
+
+    // Form rows whose caption shows nothing.
+    QStringList emptyCaptions(QWidget* root, const QString& where) const {
+        QStringList found;
+        for (const QFormLayout* form : root->findChildren<QFormLayout*>()) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* caption = form->itemAt(row, QFormLayout::LabelRole);
+                auto* label = caption ? qobject_cast<QLabel*>(caption->widget()) : nullptr;
+                QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                if (label != nullptr && label->isVisible() && label->text().isEmpty() &&
+                    label->pixmap(Qt::ReturnByValue).isNull())
+                    found << QStringLiteral("%1 %2: the caption of row %3 (%4) is empty")
+                                 .arg(m_what, where)
+                                 .arg(row)
+                                 .arg(field && field->widget() ? text_fit::nameOf(field->widget())
+                                                               : QStringLiteral("a layout"));
+            }
+        }
+        return found;
     }
 
     void finish() {

@@ -164,7 +164,7 @@ void KivoAccessibilityPage::enableLanguageRow(bool enable) {
     }
     if (!m_languageLabel) {
         m_languageLabel = settings_page_parts::rowLabel(this);
-        m_languageLabel->setText(KivoWordings::m_settings_lang_switch_title);
+        settings_page_parts::setRowLabelText(m_languageLabel, KivoWordings::m_settings_lang_switch_title);
     }
     if (!existed)
         m_form->insertRow(0, m_languageLabel, m_languageList);

@@ -169,11 +169,14 @@ void KivoSettingsAudioPage::retranslateUi() {
         if (widget != nullptr)
             widget->setText(text);
     };
-    setText(m_microphone.label, KivoWordings::m_microphone);
+    // Row captions keep their text when the style changes their font.
+    if (m_microphone.label != nullptr)
+        settings_page_parts::setRowLabelText(m_microphone.label, KivoWordings::m_microphone);
     setText(m_microphone.volumeLabel, KivoWordings::m_volume);
     setText(m_agcCheck, KivoWordings::m_microphone_autovolume);
     setText(m_autoMutedCheck, KivoWordings::m_system_settings_mute_mic_joining);
-    setText(m_speaker.label, KivoWordings::m_speaker);
+    if (m_speaker.label != nullptr)
+        settings_page_parts::setRowLabelText(m_speaker.label, KivoWordings::m_speaker);
     setText(m_speaker.volumeLabel, KivoWordings::m_volume);
     setText(m_advancedLabel, KivoWordings::m_setting_audio_advance);
     setText(m_noiseSuppressCheck, KivoWordings::m_setting_audio_noise_suppress);

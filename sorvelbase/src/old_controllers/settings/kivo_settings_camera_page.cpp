@@ -93,7 +93,7 @@ void KivoSettingsCameraPage::retranslateUi() {
     if (m_previewLabel != nullptr)
         settings_page_parts::setRowLabelText(m_previewLabel, KivoWordings::m_camera_preview);
     if (m_cameraLabel != nullptr)
-        m_cameraLabel->setText(KivoWordings::m_camera);
+        settings_page_parts::setRowLabelText(m_cameraLabel, KivoWordings::m_camera);
     if (m_sharpnessLabel != nullptr)
         m_sharpnessLabel->setText(KivoWordings::m_clarity);
     if (m_mirrorSyncCheck != nullptr)

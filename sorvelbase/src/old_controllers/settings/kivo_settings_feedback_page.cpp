@@ -140,10 +140,9 @@ void KivoSettingsFeedbackPage::setQuestionModel(QStringListModel* model) {
 }
 
 void KivoSettingsFeedbackPage::reset() {
-    if (m_questionEdit != nullptr) {
+    // Clearing counts again through textChanged.
+    if (m_questionEdit != nullptr)
         m_questionEdit->clear();
-        showCount(0);
-    }
     if (m_contactEdit != nullptr)
         m_contactEdit->clear();
 }

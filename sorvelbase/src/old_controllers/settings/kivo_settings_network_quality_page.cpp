@@ -37,7 +37,6 @@ void KivoSettingsNetworkQualityPage::setupUi() {
         form->addRow(*row.first, *row.second);
     }
     auto* column = new QVBoxLayout(this);
-    column->setSpacing(0);
     column->setContentsMargins(settings_page_parts::kPageMargins);
     column->addLayout(form);
     column->addStretch();

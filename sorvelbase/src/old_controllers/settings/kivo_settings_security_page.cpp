@@ -16,9 +16,9 @@ namespace {
 
 constexpr char kTag[] = "Settings";
 
+// Its spacing is the content column's (none).
 QVBoxLayout* column(QMargins margins) {
     auto* layout = new QVBoxLayout;
-    layout->setSpacing(0);
     layout->setContentsMargins(margins);
     return layout;
 }

@@ -279,7 +279,6 @@ void KivoSettingsStatisticsPage::setupUi() {
     m_streamTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Two lines of the table's small font: longer names and titles wrap.
     m_streamTable->setWordWrap(true);
-    m_streamTable->verticalHeader()->setDefaultSectionSize(28);
     auto* tableBar = new KivoFloatScrollBar(Qt::Vertical, m_streamTable);
     tableBar->setObjectName(QStringLiteral("floatscrollbar"));
     tableBar->setFixedWidth(6);
