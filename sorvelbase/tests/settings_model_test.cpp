@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStringListModel>
 
@@ -579,6 +581,31 @@ TEST_F(SettingsModelTest, TheScreenListAndTheSystemSoundLogTheirSteps) {
     };
     EXPECT_EQ(capture.lines(LogChannel::kNotice), expected);
     EXPECT_TRUE(capture.lines(LogChannel::kWarn).empty());
+}
+
+// A file that cannot be written names itself, the step that failed and why.
+TEST_F(SettingsModelTest, TheFailureWarningNamesTheFileTheStepAndTheCause) {
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    LogCapture capture;
+    makeModel()->setLoginName("Ann");
+    const std::vector<std::string> expected{
+        "[WARN][Settings][void KivoSettingsModelPrivate::checkStatus(const char*) const] settings file " +
+        iniPath().toStdString() + " failed after open: access error"};
+    EXPECT_EQ(capture.lines(LogChannel::kWarn), expected);
+}
+
+// The model's switches go with it.
+TEST_F(SettingsModelTest, TheActionsGoWithTheModel) {
+    auto model = makeModel();
+    const QList<QPointer<QAction>> actions{
+        model->systemSoundAction(),   model->watermarkAction(), model->danmakuAction(),
+        model->screenAutoDetectAction(), model->disableCameraEnterRoomAction(),
+        model->microphoneEnableAction(), model->microphoneAGCAction(),
+        model->microphoneAutoMutedEnterRoomAction(), model->speakerEnableAction()};
+    model.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < actions.size(); ++i)
+        EXPECT_TRUE(actions.at(i).isNull()) << i;
 }
 
 }  // namespace
