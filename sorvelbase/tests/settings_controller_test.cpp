@@ -121,4 +121,37 @@ TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {
     EXPECT_EQ(stream.mirrorModes.size(), calls + 1);
 }
 
+// The lines that tell how the window was built and what it was asked.
+TEST_F(SettingsControllerTest, TheWindowsPagesAreWiredOnceEachAndTheRequestsAreLogged) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    LogCapture capture;
+    controller->showMainView(true);
+    std::vector<std::string> wired;
+    for (const std::string& line : capture.lines(LogChannel::kNotice)) {
+        const size_t at = line.find("] connect ");
+        if (at != std::string::npos)
+            wired.push_back(line.substr(at + 2));
+    }
+    // The shipped window's pages, in its list's order.
+    const std::vector<std::string> pages{"connect camera page",  "connect microphone page",
+                                         "connect quality page", "connect record page",
+                                         "connect accessibility page", "connect statistics page"};
+    EXPECT_EQ(wired, pages);
+
+    capture.clear();
+    controller->onDeviceError(QStringLiteral("camera"), 3);
+    controller->onResetRequested();
+    const std::vector<std::string> notices = capture.lines(LogChannel::kNotice);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(),
+              "[Settings][void KivoSettingsController::onDeviceError(const QString&, int)] "
+              "name:camera, error code:3");
+    EXPECT_EQ(capture.count(LogChannel::kNotice,
+                            "[Settings][void KivoSettingsController::onResetRequested()] entry"),
+              1);
+    controller->closeMainView();
+}
+
 }  // namespace
