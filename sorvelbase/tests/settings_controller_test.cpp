@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QSlider>
 
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
@@ -12,6 +14,7 @@
 #include "old_controllers/settings/kivo_security_info_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_settings_page.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -151,6 +154,36 @@ TEST_F(SettingsControllerTest, TheWindowsPagesAreWiredOnceEachAndTheRequestsAreL
     EXPECT_EQ(capture.count(LogChannel::kNotice,
                             "[Settings][void KivoSettingsController::onResetRequested()] entry"),
               1);
+    controller->closeMainView();
+}
+
+// The window's camera and audio pages as the controller sets them up: the
+// camera picture's mirror switch follows the setting wherever it changes,
+// and both volume sliders run from 0 to 100 in steps of 1.
+TEST_F(SettingsControllerTest, TheCameraAndAudioPagesFollowTheModel) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    KivoSettingsModel* model = controller->model();
+    KivoSettingsPage* camera = controller->pageContainer()->pageOf(kSettingsItemKeyCamera);
+    ASSERT_NE(camera, nullptr);
+    auto* mirror = camera->findChild<QAbstractButton*>("btn_mirror");
+    ASSERT_NE(mirror, nullptr);
+    for (bool enabled : {!mirror->isChecked(), mirror->isChecked()}) {
+        model->enableVideoMirror_fromui(enabled);
+        EXPECT_EQ(mirror->isChecked(), enabled);
+    }
+
+    KivoSettingsPage* audio = controller->pageContainer()->pageOf(kSettingsItemKeyAudio);
+    ASSERT_NE(audio, nullptr);
+    const QList<QSlider*> sliders = audio->findChildren<QSlider*>();
+    ASSERT_EQ(sliders.size(), 2);
+    for (QSlider* slider : sliders) {
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), 100);
+        EXPECT_EQ(slider->singleStep(), 1);
+    }
     controller->closeMainView();
 }
 

@@ -80,8 +80,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
     if (key == kSettingsItemKeyCamera) {
         HALLA_LINE(kTag, "connect camera page");
         call(page, "enableMirror(bool)", "enableMirror", Q_ARG(bool, m->isCameraMirrorEnabled()));
-        call(page, "enableVideoFillMode(bool)", "enableVideoFillMode",
-             Q_ARG(bool, m->isCameraFillEnabled()));
         call(page, "attachDisableCameraEnterRoomAction(QAction*)",
              "attachDisableCameraEnterRoomAction",
              Q_ARG(QAction*, m->disableCameraEnterRoomAction()));
@@ -90,8 +88,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(cameras, "cameraSharpnessChanged_toui(int)", page, "setSharpnessListIndex(int)");
         connect(m, &KivoSettingsModel::currentCameraSharpnessChanged, this,
                 &KivoSettingsController::onCurrentCameraSharpnessChanged, Qt::UniqueConnection);
-        wire(cameras, "videoMirrorEnableChanged_toui(bool)", page, "enableMirror(bool)");
-        wire(cameras, "cameraFillModeChanged_toui(bool)", page, "enableVideoFillMode(bool)");
     } else if (key == kSettingsItemKeyAudio) {
         HALLA_LINE(kTag, "connect microphone page");
         call(page, "initMicrophoneVolumeSlider(int,int,int)", "initMicrophoneVolumeSlider",
