@@ -2,8 +2,10 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSlider>
 
+#include "common/utils/kivo_cache_manager.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
@@ -184,6 +186,33 @@ TEST_F(SettingsControllerTest, TheCameraAndAudioPagesFollowTheModel) {
         EXPECT_EQ(slider->maximum(), 100);
         EXPECT_EQ(slider->singleStep(), 1);
     }
+    // With automatic gain the microphone's slider rests; the speaker's never does.
+    auto resting = [&sliders] {
+        int count = 0;
+        for (QSlider* slider : sliders)
+            count += slider->isEnabled() ? 0 : 1;
+        return count;
+    };
+    for (bool agc : {false, true, false}) {
+        model->enableMicrophoneAGC(agc);
+        EXPECT_EQ(resting(), agc ? 1 : 0) << agc;
+    }
+    controller->closeMainView();
+}
+
+// The accessibility page's clear-cache button empties the cache folder.
+TEST_F(SettingsControllerTest, TheClearCacheButtonClearsTheCache) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    KivoSettingsPage* page = controller->pageContainer()->pageOf(kSettingsItemKeyAccessibility);
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QAbstractButton*>("button_clear_cache");
+    ASSERT_NE(button, nullptr);
+    QSignalSpy cleared(KivoCacheManager::instance(), &KivoCacheManager::clearFinished);
+    button->click();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return cleared.count() == 1; }));
     controller->closeMainView();
 }
 
