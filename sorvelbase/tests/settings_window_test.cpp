@@ -793,6 +793,22 @@ TEST_F(SettingsWindowTest, LeavingTheAudioPageStopsTheSpeakerTestAndTheTitleBarS
     controller->closeMainView();
 }
 
+// Each time the audio page comes up its test buttons are given their texts.
+TEST_F(SettingsWindowTest, EnteringTheAudioPageRefreshesItsTestButtons) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->mainView();
+    KivoSettingsContainer* container = controller->pageContainer();
+    container->setCurrentPage(kSettingsItemKeyCamera);
+    controller->showMainView(true);
+    for (int visit = 1; visit <= 2; ++visit) {
+        g_pageCalls.clear();
+        container->setCurrentPage(kSettingsItemKeyAudio);
+        EXPECT_EQ(g_pageCalls.count(kSettingsItemKeyAudio + ":buttons"), 1) << visit;
+        container->setCurrentPage(kSettingsItemKeyCamera);
+    }
+    controller->closeMainView();
+}
+
 }  // namespace
 
 #include "settings_window_test.moc"
