@@ -216,4 +216,23 @@ TEST_F(SettingsControllerTest, TheClearCacheButtonClearsTheCache) {
     controller->closeMainView();
 }
 
+// An about page, once filled, carries the preference's copyright line.
+TEST_F(SettingsControllerTest, TheAboutPageShowsTheCopyright) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->mainView();
+    KivoSettingsPage* about = controller->pageContainer()->addPage(kSettingsItemKeyAbout);
+    ASSERT_NE(about, nullptr);
+    LogCapture capture;
+    emit app->preference()->updated(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return capture.count(LogChannel::kNotice, "connect information page") == 1;
+    }));
+    auto* copyright = about->findChild<QLabel*>("copyright_label");
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_FALSE(copyright->text().isEmpty());
+    EXPECT_EQ(copyright->text(), app->preference()->appCopyright());
+}
+
 }  // namespace
