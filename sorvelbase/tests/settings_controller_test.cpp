@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
 
@@ -17,6 +18,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -233,6 +235,29 @@ TEST_F(SettingsControllerTest, TheAboutPageShowsTheCopyright) {
     ASSERT_NE(copyright, nullptr);
     EXPECT_FALSE(copyright->text().isEmpty());
     EXPECT_EQ(copyright->text(), app->preference()->appCopyright());
+}
+
+// What a user typed as feedback stays while the window is shown and goes
+// when it is hidden.
+TEST_F(SettingsControllerTest, TheFeedbackIsClearedWhenTheWindowHidesAndOnlyThen) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    QWidget* window = controller->mainView();
+    KivoSettingsPage* feedback = controller->pageContainer()->addPage(kSettingsItemFeedBack);
+    ASSERT_NE(feedback, nullptr);
+    controller->showMainView(true);
+    auto* contact = feedback->findChild<QLineEdit*>();
+    ASSERT_NE(contact, nullptr);
+    contact->setText("ann@example.org");
+    window->resize(window->size() + QSize(1, 1));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &activate);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(contact->text(), "ann@example.org") << "kept while shown";
+    window->hide();
+    EXPECT_TRUE(contact->text().isEmpty()) << "cleared on hiding";
+    controller->closeMainView();
 }
 
 }  // namespace
