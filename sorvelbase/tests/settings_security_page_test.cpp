@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -323,6 +324,27 @@ TEST_F(SettingsSecurityPageTest, TheNameStandsOnItsLineTheTagEndsAtItsEdgeAndNoG
         EXPECT_EQ(each.pixel(150, 49), each.pixel(150, 46)) << "no line below row " << r;
         EXPECT_EQ(each.pixel(width - 1, 45), each.pixel(width - 3, 45)) << "no line right of row " << r;
     }
+}
+
+// The row delegate hands the view's painter back as it came.
+TEST_F(SettingsSecurityPageTest, TheRowDelegateHandsThePainterBack) {
+    model.updateData({device({{"device_id", "here"}, {"device_name", "Ann"}})});
+    model.registerIsLocalDevice([](const QString& id) { return id == "here"; });
+    auto* delegate = qobject_cast<KivoDeviceInfoDelegate*>(page.deviceTable()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QImage picture(400, 60, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QColor(Qt::red));
+    QFont font = painter.font();
+    font.setPixelSize(31);
+    painter.setFont(font);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, KivoSettingsSecurityPage::kColumnWidth, 50);
+    delegate->paint(&painter, option, model.index(0, 0));
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(painter.font().pixelSize(), 31);
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
 }
 
 }  // namespace
