@@ -2,7 +2,10 @@
 // shortcuts the settings controller binds while the user is in a room.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +21,7 @@
 #include "old_controllers/settings/kivo_hot_key_window.h"
 #include "old_controllers/settings/kivo_room_shortcuts.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
@@ -336,6 +340,57 @@ TEST_F(HotKeyWindowTest, TheControllersWindowGoesWhenClosedAndIsMadeAnew) {
     controller.showHotKeyWindow();
     ASSERT_NE(controller.hotKeyWindow(), nullptr);
     EXPECT_TRUE(controller.hotKeyWindow()->isVisible());
+}
+
+// Each key's text stands centred in its frame, whatever the frame's width.
+TEST_F(HotKeyWindowTest, EveryKeysTextStandsCentredInItsFrame) {
+    sorvel_test::LanguageWordings wordings("en");
+    KivoHotKeyWindow window(nullptr, 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int narrower = 0;
+    for (KivoHotKeyLabel* key : window.findChildren<KivoHotKeyLabel*>()) {
+        QLabel* text = key->findChild<QLabel*>();
+        ASSERT_NE(text, nullptr) << key->key().toStdString();
+        const QRect box = text->geometry();
+        if (box.width() < key->width())
+            ++narrower;
+        EXPECT_LE(std::abs(box.left() - (key->width() - 1 - box.right())), 1)
+            << key->key().toStdString() << " at " << box.left() << " in " << key->width();
+    }
+    EXPECT_GT(narrower, 30) << "most texts leave room on both sides";
+}
+
+// The settings windows' frame as the hot-key window shows it: the title
+// centred over the whole bar, the close button 10 px from its right edge,
+// and a light shadow all round.
+TEST_F(HotKeyWindowTest, TheTitleBarCentresTheTitleAndEndsWithTheCloseButton) {
+    sorvel_test::LanguageWordings wordings("en");
+    KivoHotKeyWindow window(nullptr, 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QLabel* title = window.findChild<QLabel*>("title_label");
+    KivoToolButton* close = window.closeButton();
+    ASSERT_TRUE(title && close);
+    QWidget* bar = title->parentWidget();
+    ASSERT_EQ(close->parentWidget(), bar);
+    EXPECT_EQ(bar->height(), 30);
+    EXPECT_EQ(title->text(), KivoWordings::m_shortcut_info);
+    EXPECT_EQ(title->alignment(), Qt::AlignCenter);
+    const QRect text = title->geometry();
+    EXPECT_LE(std::abs(text.left() - (bar->width() - 1 - text.right())), 1)
+        << text.left() << " of " << bar->width();
+    const QRect button = close->geometry();
+    EXPECT_EQ(button.size(), QSize(18, 18));
+    EXPECT_EQ(bar->width() - 1 - button.right(), 10);
+    EXPECT_EQ(button.top(), (bar->height() - 18) / 2);
+    EXPECT_EQ(close->iconName(), QString::fromLatin1(Theme::Icon::kHomePopUpWindowClose));
+
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(window.graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color(), QColor(0, 0, 0, 60));
+    EXPECT_EQ(shadow->blurRadius(), 16);
+    EXPECT_EQ(shadow->offset(), QPointF(0, 0));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
 
+#include "common/utils/kivo_cache_manager.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
@@ -12,6 +17,8 @@
 #include "old_controllers/settings/kivo_security_info_model.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_settings_page.h"
+#include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
@@ -119,6 +126,138 @@ TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {
     services.removeInterface("Sorvel.ITStreamService");
     controller->checkCameraMirrorMode();
     EXPECT_EQ(stream.mirrorModes.size(), calls + 1);
+}
+
+// The lines that tell how the window was built and what it was asked.
+TEST_F(SettingsControllerTest, TheWindowsPagesAreWiredOnceEachAndTheRequestsAreLogged) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    LogCapture capture;
+    controller->showMainView(true);
+    std::vector<std::string> wired;
+    for (const std::string& line : capture.lines(LogChannel::kNotice)) {
+        const size_t at = line.find("] connect ");
+        if (at != std::string::npos)
+            wired.push_back(line.substr(at + 2));
+    }
+    // The shipped window's pages, in its list's order.
+    const std::vector<std::string> pages{"connect camera page",  "connect microphone page",
+                                         "connect quality page", "connect record page",
+                                         "connect accessibility page", "connect statistics page"};
+    EXPECT_EQ(wired, pages);
+
+    capture.clear();
+    controller->onDeviceError(QStringLiteral("camera"), 3);
+    controller->onResetRequested();
+    const std::vector<std::string> notices = capture.lines(LogChannel::kNotice);
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.front(),
+              "[Settings][void KivoSettingsController::onDeviceError(const QString&, int)] "
+              "name:camera, error code:3");
+    EXPECT_EQ(capture.count(LogChannel::kNotice,
+                            "[Settings][void KivoSettingsController::onResetRequested()] entry"),
+              1);
+    controller->closeMainView();
+}
+
+// The window's camera and audio pages as the controller sets them up: the
+// camera picture's mirror switch follows the setting wherever it changes,
+// and both volume sliders run from 0 to 100 in steps of 1.
+TEST_F(SettingsControllerTest, TheCameraAndAudioPagesFollowTheModel) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    KivoSettingsModel* model = controller->model();
+    KivoSettingsPage* camera = controller->pageContainer()->pageOf(kSettingsItemKeyCamera);
+    ASSERT_NE(camera, nullptr);
+    auto* mirror = camera->findChild<QAbstractButton*>("btn_mirror");
+    ASSERT_NE(mirror, nullptr);
+    for (bool enabled : {!mirror->isChecked(), mirror->isChecked()}) {
+        model->enableVideoMirror_fromui(enabled);
+        EXPECT_EQ(mirror->isChecked(), enabled);
+    }
+
+    KivoSettingsPage* audio = controller->pageContainer()->pageOf(kSettingsItemKeyAudio);
+    ASSERT_NE(audio, nullptr);
+    const QList<QSlider*> sliders = audio->findChildren<QSlider*>();
+    ASSERT_EQ(sliders.size(), 2);
+    for (QSlider* slider : sliders) {
+        EXPECT_EQ(slider->minimum(), 0);
+        EXPECT_EQ(slider->maximum(), 100);
+        EXPECT_EQ(slider->singleStep(), 1);
+    }
+    // With automatic gain the microphone's slider rests; the speaker's never does.
+    auto resting = [&sliders] {
+        int count = 0;
+        for (QSlider* slider : sliders)
+            count += slider->isEnabled() ? 0 : 1;
+        return count;
+    };
+    for (bool agc : {false, true, false}) {
+        model->enableMicrophoneAGC(agc);
+        EXPECT_EQ(resting(), agc ? 1 : 0) << agc;
+    }
+    controller->closeMainView();
+}
+
+// The accessibility page's clear-cache button empties the cache folder.
+TEST_F(SettingsControllerTest, TheClearCacheButtonClearsTheCache) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    KivoSettingsPage* page = controller->pageContainer()->pageOf(kSettingsItemKeyAccessibility);
+    ASSERT_NE(page, nullptr);
+    auto* button = page->findChild<QAbstractButton*>("button_clear_cache");
+    ASSERT_NE(button, nullptr);
+    QSignalSpy cleared(KivoCacheManager::instance(), &KivoCacheManager::clearFinished);
+    button->click();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return cleared.count() == 1; }));
+    controller->closeMainView();
+}
+
+// An about page, once filled, carries the preference's copyright line.
+TEST_F(SettingsControllerTest, TheAboutPageShowsTheCopyright) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->mainView();
+    KivoSettingsPage* about = controller->pageContainer()->addPage(kSettingsItemKeyAbout);
+    ASSERT_NE(about, nullptr);
+    LogCapture capture;
+    emit app->preference()->updated(true);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return capture.count(LogChannel::kNotice, "connect information page") == 1;
+    }));
+    auto* copyright = about->findChild<QLabel*>("copyright_label");
+    ASSERT_NE(copyright, nullptr);
+    EXPECT_FALSE(copyright->text().isEmpty());
+    EXPECT_EQ(copyright->text(), app->preference()->appCopyright());
+}
+
+// What a user typed as feedback stays while the window is shown and goes
+// when it is hidden.
+TEST_F(SettingsControllerTest, TheFeedbackIsClearedWhenTheWindowHidesAndOnlyThen) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    QWidget* window = controller->mainView();
+    KivoSettingsPage* feedback = controller->pageContainer()->addPage(kSettingsItemFeedBack);
+    ASSERT_NE(feedback, nullptr);
+    controller->showMainView(true);
+    auto* contact = feedback->findChild<QLineEdit*>();
+    ASSERT_NE(contact, nullptr);
+    contact->setText("ann@example.org");
+    window->resize(window->size() + QSize(1, 1));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &activate);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(contact->text(), "ann@example.org") << "kept while shown";
+    window->hide();
+    EXPECT_TRUE(contact->text().isEmpty()) << "cleared on hiding";
+    controller->closeMainView();
 }
 
 }  // namespace

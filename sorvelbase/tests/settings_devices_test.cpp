@@ -391,4 +391,22 @@ TEST_F(SettingsDevicesTest, SharedStepsLogUnderTheSlotThatRanThem) {
     }
 }
 
+// Applying the settings again tells the microphone's volume only when the
+// device reports a new one.
+TEST_F(SettingsDevicesTest, ApplyingTheSettingsTellsTheMicrophoneVolumeOnlyWhenItChanged) {
+    devices.microphones = {{"A", "Mic A"}};
+    devices.volumes["A"] = 30;
+    d->updateDeviceList();
+    QSignalSpy changed(model.get(), &KivoSettingsModel::currentMicrophoneVolumeChanged);
+    model->applyCurrentSettings();
+    const int first = changed.count();
+    model->applyCurrentSettings();
+    EXPECT_EQ(changed.count(), first) << "the same volume is not told again";
+    devices.volumes["A"] = 45;
+    model->applyCurrentSettings();
+    ASSERT_EQ(changed.count(), first + 1);
+    EXPECT_EQ(changed.last().at(0).toString(), "A");
+    EXPECT_EQ(changed.last().at(1).toInt(), 45);
+}
+
 }  // namespace

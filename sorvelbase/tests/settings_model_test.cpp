@@ -3,7 +3,9 @@
 #include <functional>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStringListModel>
 
@@ -15,10 +17,13 @@
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
+#include "old_controllers/settings/kivo_security_info_model.h"
+#include "old_controllers/settings/kivo_stream_info_model.h"
 #include "platform/widget_toolkit/kivo_system_info.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/settings_fixture.h"
+#include "support/english_wordings.h"
 
 namespace {
 
@@ -325,7 +330,8 @@ TEST_F(SettingsModelTest, VideoQualityConfigurationKeepsValidEntriesInOrder) {
         {"limits",
          {{"resolution_list",
            QVariantList{sizeMap(1920, 1080), sizeMap(179, 100), sizeMap(320, 180),
-                        sizeMap(1920, 1081), sizeMap(180, 100)}},
+                        sizeMap(1920, 1081), sizeMap(180, 100), sizeMap(1921, 1080),
+                        sizeMap(180, 99)}},
           {"bitrate_list", QVariantList{3072000u, 102400u, 3071999u}},
           {"framerate_list", QVariantList{31u, 30u, 9u, 10u}}},
          {QSize(180, 100), QSize(320, 180), QSize(1920, 1080)},
@@ -527,6 +533,80 @@ TEST_F(SettingsModelTest, LanguageFollowsTheSystemUntilOneIsStored) {
     model->setCurrentLanguage(static_cast<KivoSettingsModel::Language>(9));
     EXPECT_EQ(model->currentLanguage(), 9);
     EXPECT_EQ(model->languageListModel()->rowCount(), 5);
+}
+
+// Before any figure arrives the statistics table shows its titles over a row
+// of dashes; asked for again it is the same table with the rows it was given.
+TEST_F(SettingsModelTest, TheStreamTableStartsAsTitlesOverDashesAndIsKept) {
+    sorvel_test::EnglishWordings english;
+    auto model = makeModel();
+    KivoSettingsModelPrivate* d = model->findChild<KivoSettingsModelPrivate*>();
+    KivoStreamInfoModel* table = d->streamInfoModel();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->parent(), model.get());
+    auto row = [table](int r) {
+        QStringList texts;
+        for (int c = 0; c < table->columnCount(); ++c)
+            texts << table->data(table->index(r, c)).toString();
+        return texts;
+    };
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(row(0).value(0), KivoWordings::m_name);
+    EXPECT_EQ(row(0).value(6), KivoWordings::m_col_delay);
+    EXPECT_EQ(row(1), QStringList({"-", "-", "-", "-", "-", "-", "-"}));
+
+    const QStringList local{"Local", "Audio Sent", "-", "50.0", "32.0", "0.0", "35"};
+    table->updateData({local});
+    EXPECT_EQ(d->streamInfoModel(), table);
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(row(1), local);
+    KivoSecurityInfoModel* devices = d->securityInfoModel();
+    ASSERT_NE(devices, nullptr);
+    EXPECT_EQ(devices->parent(), model.get());
+    EXPECT_EQ(d->securityInfoModel(), devices);
+}
+
+// What listing the screens and switching the system sound write to the log.
+TEST_F(SettingsModelTest, TheScreenListAndTheSystemSoundLogTheirSteps) {
+    auto model = makeModel();
+    model->systemSoundAction();
+    LogCapture capture;
+    model->onUpdateScreenNamesRequest();
+    model->enableSystemSound(true);
+    model->enableSystemSound(false);
+    const std::vector<std::string> expected{
+        "[Settings][void KivoSettingsModel::onUpdateScreenNamesRequest()] entry",
+        "[Settings][void KivoSettingsModel::onUpdateScreenNamesRequest()] exit",
+        "[Settings][bool KivoSettingsModel::enableSystemSound(bool)] set default mix system sound true",
+        "[Settings][bool KivoSettingsModel::enableSystemSound(bool)] set default mix system sound false",
+    };
+    EXPECT_EQ(capture.lines(LogChannel::kNotice), expected);
+    EXPECT_TRUE(capture.lines(LogChannel::kWarn).empty());
+}
+
+// A file that cannot be written names itself, the step that failed and why.
+TEST_F(SettingsModelTest, TheFailureWarningNamesTheFileTheStepAndTheCause) {
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    LogCapture capture;
+    makeModel()->setLoginName("Ann");
+    const std::vector<std::string> expected{
+        "[WARN][Settings][void KivoSettingsModelPrivate::checkStatus(const char*) const] settings file " +
+        iniPath().toStdString() + " failed after open: access error"};
+    EXPECT_EQ(capture.lines(LogChannel::kWarn), expected);
+}
+
+// The model's switches go with it.
+TEST_F(SettingsModelTest, TheActionsGoWithTheModel) {
+    auto model = makeModel();
+    const QList<QPointer<QAction>> actions{
+        model->systemSoundAction(),   model->watermarkAction(), model->danmakuAction(),
+        model->screenAutoDetectAction(), model->disableCameraEnterRoomAction(),
+        model->microphoneEnableAction(), model->microphoneAGCAction(),
+        model->microphoneAutoMutedEnterRoomAction(), model->speakerEnableAction()};
+    model.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < actions.size(); ++i)
+        EXPECT_TRUE(actions.at(i).isNull()) << i;
 }
 
 }  // namespace

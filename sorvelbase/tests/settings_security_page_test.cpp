@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -301,6 +302,58 @@ TEST_F(SettingsSecurityPageTest, AModelAttachedWithDevicesShowsThemAtTheRowsHeig
     ASSERT_EQ(page.deviceTable()->model()->rowCount(), 2);
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(page.deviceTable()->rowHeight(r), KivoSettingsSecurityPage::kRowHeight) << r;
+// This machine's row: the name stands on the bottom of its 18-px line from
+// y = 4, the tag's outline ends at x = 319, and no grid line runs between
+// the rows.
+TEST_F(SettingsSecurityPageTest, TheNameStandsOnItsLineTheTagEndsAtItsEdgeAndNoGridIsDrawn) {
+    model.updateData({device({{"device_id", "here"}, {"device_name", "HHHH"}}),
+                      device({{"device_id", "there"}})});
+    model.registerIsLocalDevice([](const QString& id) { return id == "here"; });
+    const QImage picture = row(0);
+    const QRgb border = QColor("#e6e8eb").rgb();
+    EXPECT_EQ(picture.pixel(319, 20), border) << "the tag's right edge";
+    EXPECT_NE(picture.pixel(320, 20), border);
+    EXPECT_EQ(picture.pixel(300, 10), border) << "the tag's top edge";
+
+    auto* delegate = qobject_cast<KivoDeviceInfoDelegate*>(page.deviceTable()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    int lowest = -1;
+    for (int y = 0; y < 22; ++y) {
+        for (int x = 30; x < 30 + KivoDeviceInfoDelegate::kNameWidth; ++x) {
+            if (qRed(picture.pixel(x, y)) < 100)  // the name's ink, not the grey details
+                lowest = y;
+        }
+    }
+    const int baseline = 4 + 18 - QFontMetrics(delegate->nameFont()).descent();
+    EXPECT_EQ(lowest, baseline - 1) << "the name's letters end on its line's baseline";
+
+    const int width = KivoSettingsSecurityPage::kColumnWidth;
+    for (int r = 0; r < 2; ++r) {
+        const QImage each = this->row(r);
+        EXPECT_EQ(each.pixel(150, 49), each.pixel(150, 46)) << "no line below row " << r;
+        EXPECT_EQ(each.pixel(width - 1, 45), each.pixel(width - 3, 45)) << "no line right of row " << r;
+    }
+}
+
+// The row delegate hands the view's painter back as it came.
+TEST_F(SettingsSecurityPageTest, TheRowDelegateHandsThePainterBack) {
+    model.updateData({device({{"device_id", "here"}, {"device_name", "Ann"}})});
+    model.registerIsLocalDevice([](const QString& id) { return id == "here"; });
+    auto* delegate = qobject_cast<KivoDeviceInfoDelegate*>(page.deviceTable()->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    QImage picture(400, 60, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(QColor(Qt::red));
+    QFont font = painter.font();
+    font.setPixelSize(31);
+    painter.setFont(font);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, KivoSettingsSecurityPage::kColumnWidth, 50);
+    delegate->paint(&painter, option, model.index(0, 0));
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+    EXPECT_EQ(painter.font().pixelSize(), 31);
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
@@ -764,6 +765,48 @@ TEST_F(SettingsWindowTest, Pictures) {
         controller.closeMainView();
         controller.uninitialize();
     }
+}
+
+// Leaving the audio page stops a running speaker test as it stops the
+// microphone's; the title bar stands above the pages.
+TEST_F(SettingsWindowTest, LeavingTheAudioPageStopsTheSpeakerTestAndTheTitleBarStandsAbove) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->mainView();
+    KivoSettingsContainer* container = controller->pageContainer();
+    container->setCurrentPage(kSettingsItemKeyAudio);
+    controller->showMainView(true);
+    KivoSettingsModel* model = controller->model();
+    model->speakerTestAction()->trigger();
+    ASSERT_TRUE(model->speakerTestAction()->isChecked());
+    container->setCurrentPage(kSettingsItemKeyCamera);
+    EXPECT_FALSE(model->speakerTestAction()->isChecked()) << "leaving audio stops the test";
+    EXPECT_FALSE(model->microphoneTestAction()->isChecked());
+
+    QWidget* window = controller->mainView();
+    QLabel* title = window->findChild<QLabel*>("title_label");
+    ASSERT_NE(title, nullptr);
+    QWidget* bar = title->parentWidget();
+    const QRect barBox(bar->mapTo(window, QPoint()), bar->size());
+    const QRect pagesBox(container->mapTo(window, QPoint()), container->size());
+    EXPECT_EQ(pagesBox.top(), barBox.bottom() + 1) << "the pages start below the title bar";
+    EXPECT_EQ(pagesBox.left(), barBox.left());
+    controller->closeMainView();
+}
+
+// Each time the audio page comes up its test buttons are given their texts.
+TEST_F(SettingsWindowTest, EnteringTheAudioPageRefreshesItsTestButtons) {
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    controller->mainView();
+    KivoSettingsContainer* container = controller->pageContainer();
+    container->setCurrentPage(kSettingsItemKeyCamera);
+    controller->showMainView(true);
+    for (int visit = 1; visit <= 2; ++visit) {
+        g_pageCalls.clear();
+        container->setCurrentPage(kSettingsItemKeyAudio);
+        EXPECT_EQ(g_pageCalls.count(kSettingsItemKeyAudio + ":buttons"), 1) << visit;
+        container->setCurrentPage(kSettingsItemKeyCamera);
+    }
+    controller->closeMainView();
 }
 
 }  // namespace

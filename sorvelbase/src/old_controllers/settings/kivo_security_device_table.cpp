@@ -101,15 +101,12 @@ void KivoDeviceInfoDelegate::paint(QPainter* painter,
 
 KivoSecurityDeviceTable::KivoSecurityDeviceTable(QWidget* parent) : QTableView(parent) {
     setShowGrid(false);
-    setSortingEnabled(false);
     setCornerButtonEnabled(false);
     setFocusPolicy(Qt::NoFocus);
     setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     verticalHeader()->hide();
     horizontalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(new KivoDeviceInfoDelegate(this));
 }

@@ -40,8 +40,7 @@ void KivoSettingCameraSurface::onDeviceError(bool error) {
         m_controlContainer->setVisible(!error);
 }
 
-void KivoSettingCameraSurface::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void KivoSettingCameraSurface::resizeEvent(QResizeEvent*) {
     if (m_controlContainer == nullptr)
         return;
     m_controlContainer->adjustSize();

@@ -122,7 +122,6 @@ class KivoSettingsController : public QObject {
     void enableMicrophoneVolumeTest(bool enabled);
     void onMicrophoneSoundLevelUpdated(float soundLevel);
     void enableSpeakerVolumeTest(bool enabled);
-    void onMicrophoneAGCStateChanged(bool checked);
     void onCurrentCameraSharpnessChanged(int index);
     void onDeviceError(const QString& deviceName, int errorCode);
     void enableStatisticsPage(bool enabled);

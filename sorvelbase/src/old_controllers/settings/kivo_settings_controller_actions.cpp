@@ -174,10 +174,6 @@ void KivoSettingsController::onSpeakerPlayStateChanged(int state) {
     callPage(kSettingsItemKeyAudio, "updateTestButtonText");
 }
 
-void KivoSettingsController::onMicrophoneAGCStateChanged(bool checked) {
-    callPage(kSettingsItemKeyAudio, "enableMicrophoneVolumeSlider", Q_ARG(bool, !checked));
-}
-
 void KivoSettingsController::onCurrentCameraSharpnessChanged(int) {
     if (auto* d = model()->findChild<KivoSettingsModelPrivate*>())
         d->updatePreviewPlayParams();

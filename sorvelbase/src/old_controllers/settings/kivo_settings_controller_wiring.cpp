@@ -80,8 +80,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
     if (key == kSettingsItemKeyCamera) {
         HALLA_LINE(kTag, "connect camera page");
         call(page, "enableMirror(bool)", "enableMirror", Q_ARG(bool, m->isCameraMirrorEnabled()));
-        call(page, "enableVideoFillMode(bool)", "enableVideoFillMode",
-             Q_ARG(bool, m->isCameraFillEnabled()));
         call(page, "attachDisableCameraEnterRoomAction(QAction*)",
              "attachDisableCameraEnterRoomAction",
              Q_ARG(QAction*, m->disableCameraEnterRoomAction()));
@@ -90,8 +88,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(cameras, "cameraSharpnessChanged_toui(int)", page, "setSharpnessListIndex(int)");
         connect(m, &KivoSettingsModel::currentCameraSharpnessChanged, this,
                 &KivoSettingsController::onCurrentCameraSharpnessChanged, Qt::UniqueConnection);
-        wire(cameras, "videoMirrorEnableChanged_toui(bool)", page, "enableMirror(bool)");
-        wire(cameras, "cameraFillModeChanged_toui(bool)", page, "enableVideoFillMode(bool)");
     } else if (key == kSettingsItemKeyAudio) {
         HALLA_LINE(kTag, "connect microphone page");
         call(page, "initMicrophoneVolumeSlider(int,int,int)", "initMicrophoneVolumeSlider",
@@ -118,8 +114,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(microphones, "currentMicrophoneVolumeChanged_toui(int)", page,
              "setMicrophoneDeviceVolume(int)");
         wire(microphones, "microphoneVolumeWave_toui(int)", page, "setMicrophoneCaptureVolumeWave(int)");
-        connect(microphones, &KivoDeviceStringListModel::microphoneAGCEnableStateChanged_toui, this,
-                &KivoSettingsController::onMicrophoneAGCStateChanged, Qt::UniqueConnection);
         wire(m, "microphoneAGCStateChanged(bool)", page, "enableMicrophoneAGC(bool)");
         wire(page, "speakerVolumeChangedRequested(int)", m, "setCurrentSpeakerVolume_fromui(int)");
         wire(speakers, "currentSpeakerVolumeChanged_toui(int)", page, "setSpeakerDeviceVolume(int)");
@@ -236,11 +230,8 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
             wire(page, "modeChanged(int)", d, "screenModeSelChanged_fromui(int)");
             wire(page, "autoDetectedChanged(bool)", d, "enableScreenAutoDetect_fromui(bool)");
         }
-        auto* app = qobject_cast<KivoAppMiscService*>(parent());
         call(page, "setCacheSize(QString)", "setCacheSize",
              Q_ARG(QString, KivoCacheManager::instance()->readableDiskSize()));
-        call(page, "setAppName(QString)", "setAppName",
-             Q_ARG(QString, app != nullptr ? app->appName() : QCoreApplication::applicationName()));
         call(page, "setLanguageListModel(QStringListModel*)", "setLanguageListModel",
              Q_ARG(QStringListModel*, m->languageListModel()));
         call(page, "setLanguageListIndex(int)", "setLanguageListIndex",

@@ -180,9 +180,6 @@ class KivoSettingsModel : public QObject {
     // 1920 x 1080 unless a stored size lies within 1 x 1 .. 1920 x 1080.
     QSize cameraCaptureResolution(const QString& id);
     void setCameraCaptureResolution(const QString& id, QSize size);
-    // The video resolution of the current room configuration; false when no
-    // room-entrance service is registered.
-    bool currentCamaraResolution(QSize* resolution) const;
 
     // Screens.
     void setScreenNames(const QStringList& rows);

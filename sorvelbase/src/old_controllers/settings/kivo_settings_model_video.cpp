@@ -9,7 +9,6 @@
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_settings_mgr.h"
-#include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
@@ -520,14 +519,6 @@ QSize KivoSettingsModel::cameraCaptureResolution(const QString& id) {
 void KivoSettingsModel::setCameraCaptureResolution(const QString& id, QSize size) {
     Q_D(KivoSettingsModel);
     d->setValue(kCameraGroup, kCaptureResolution + id, size);
-}
-
-bool KivoSettingsModel::currentCamaraResolution(QSize* resolution) const {
-    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
-    if (entrance == nullptr || resolution == nullptr)
-        return false;
-    *resolution = entrance->roomConfig().cameraResolution;
-    return true;
 }
 
 void KivoSettingsModelPrivate::updateCameraSharpness(const QString& id) {
