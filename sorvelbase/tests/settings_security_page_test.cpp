@@ -302,6 +302,8 @@ TEST_F(SettingsSecurityPageTest, AModelAttachedWithDevicesShowsThemAtTheRowsHeig
     ASSERT_EQ(page.deviceTable()->model()->rowCount(), 2);
     for (int r = 0; r < 2; ++r)
         EXPECT_EQ(page.deviceTable()->rowHeight(r), KivoSettingsSecurityPage::kRowHeight) << r;
+}
+
 // This machine's row: the name stands on the bottom of its 18-px line from
 // y = 4, the tag's outline ends at x = 319, and no grid line runs between
 // the rows.
