@@ -43,7 +43,10 @@ class ChatSteps : public QObject {
           m_shown(out, QStringLiteral("chat_shown")) {}
 
     void say(const QString& text) { m_pending << text; }
-    void switchRoomChat() { m_switchStep = 1; }
+    void switchRoomChat() {
+        m_switchStep = 1;
+        m_pointedForSwitch = false;
+    }
     void readDraft() { m_draftAsked = true; }
 
     void tick() {
@@ -52,8 +55,11 @@ class ChatSteps : public QObject {
             // What the user sees before the page; a user about to type or
             // open the menu points at it first, and types into what shows.
             this->box(face->input()->isEnabled(), face->input()->placeholderText());
-            if (!m_pending.isEmpty() || m_switchStep == 1)
+            // Once a wish, as a person points once and waits, not each tick.
+            if (!m_pending.isEmpty() || (m_switchStep == 1 && !m_pointedForSwitch)) {
                 pointAt(face);
+                m_pointedForSwitch = m_switchStep == 1;
+            }
             if (!m_pending.isEmpty())
                 typeInto(face->input(), m_pending.takeFirst());
             draft(QStringLiteral("face ") + face->draft());
@@ -186,6 +192,7 @@ class ChatSteps : public QObject {
     ChangeLine m_box;
     QPointer<TeachingToolView> m_watchedBox;
     int m_switchStep = 0;
+    bool m_pointedForSwitch = false;
     bool m_draftAsked = false;
     // Hidden while folded away or while the pop-up is open: found anyway.
     static TeachingToolView* messageList() {
