@@ -34,10 +34,7 @@ bool holdsFile(const QString& folder, const QByteArray& bytes) {
 // The preference file's requests the services received.
 QJsonArray preferenceReads(kivo::testing::FakeService& services) {
     QJsonArray reads;
-    const QJsonArray all = local_services::call(services, QJsonObject{{"cmd", "room.received"}})
-                               .value("requests")
-                               .toArray();
-    for (const QJsonValue& request : all) {
+    for (const QJsonValue& request : local_services::receivedRequests(services)) {
         if (request.toObject().value("path").toString().startsWith("/apppref_v2/"))
             reads << request;
     }

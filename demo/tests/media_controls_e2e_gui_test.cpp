@@ -79,10 +79,7 @@ std::vector<int> playStateWrites(kivo::testing::FakeService& services) {
 // Every request the room service received, oldest first.
 QStringList requestPaths(kivo::testing::FakeService& services) {
     QStringList paths;
-    const QJsonArray all = local_services::call(services, QJsonObject{{"cmd", "room.received"}})
-                               .value("requests")
-                               .toArray();
-    for (const QJsonValue& request : all)
+    for (const QJsonValue& request : local_services::receivedRequests(services))
         paths << request.toObject().value("path").toString();
     return paths;
 }
