@@ -317,6 +317,20 @@ def share_target(walk):
     return None
 
 
+def shared_window_closed(walk):
+    """A shared window that is gone (another client left and took it with it)
+    ends the host's share; the walk follows, and reads the lines the host
+    missed meanwhile once its room window is back."""
+    import soak_actions
+    if walk.model.screen_kind != "window" or soak_actions.latest(walk.host,
+                                                                "screen_sharing") != "0":
+        return False
+    walk.model.share = None
+    walk.errors_due = soak_actions.SHARED_WINDOW_CLOSED
+    walk.expect_sharer_read_chat()
+    return True
+
+
 def own_windows_out(walk):
     """While the host shares its screen, a region or a window, a viewer's
     frame shows none of the host's own windows (its floating bar and the
@@ -330,6 +344,8 @@ def own_windows_out(walk):
         return None
     shared = share_target(walk)
     if shared is None:
+        if shared_window_closed(walk):
+            return None
         return "the host's capture takes nothing while it shares its %s" % getattr(
             walk.model, "screen_kind", "screen")
     target, shared_window = shared
@@ -367,6 +383,10 @@ def check_more(walk, name):
     if complaint is not None:
         raise ActionFailed(complaint)
     previous = getattr(walk, "previous_action", None)
+    # Lines a check found due (a share its window's end stopped) may also
+    # come during the next step.
+    due = getattr(walk, "errors_due", ()) + getattr(walk, "errors_due_before", ())
+    walk.errors_due_before, walk.errors_due = getattr(walk, "errors_due", ()), ()
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
-               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())) + tuple(due))
     walk.previous_action = name

@@ -154,3 +154,40 @@ class FramePictureTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class SharedWindowClosedTest(unittest.TestCase):
+    """A window share whose window another client took with it ends; the
+    walk follows only once the host says its share stopped."""
+
+    class Model:
+        def __init__(self, kind):
+            self.share = "screen"
+            self.screen_kind = kind
+
+    class Walk:
+        def __init__(self, kind, host_lines):
+            self.model = SharedWindowClosedTest.Model(kind)
+            self.host = ShownLines("host", host_lines)
+            self.read_back = 0
+
+        def expect_sharer_read_chat(self):
+            self.read_back += 1
+
+    def test_only_a_stopped_window_share_is_taken_as_ended(self):
+        cases = [
+            ("window share, stopped", "window", ["screen_sharing 1", "screen_sharing 0"], True),
+            ("window share, still on", "window", ["screen_sharing 0", "screen_sharing 1"], False),
+            ("window share, no line", "window", [], False),
+            ("region share, stopped", "region", ["screen_sharing 1", "screen_sharing 0"], False),
+            ("whole screen, stopped", "screen", ["screen_sharing 0"], False),
+        ]
+        for name, kind, lines, ended in cases:
+            with self.subTest(name):
+                walk = self.Walk(kind, lines)
+                self.assertEqual(soak_checks.shared_window_closed(walk), ended)
+                self.assertEqual(walk.model.share, None if ended else "screen")
+                self.assertEqual(walk.read_back, 1 if ended else 0)
+                self.assertEqual(getattr(walk, "errors_due", ()),
+                                 ("stop screen share beacuse screenCaptureWindow error: 1$",)
+                                 if ended else ())
