@@ -319,7 +319,8 @@ def share_target(walk):
 
 def shared_window_closed(walk):
     """A shared window that is gone (another client left and took it with it)
-    ends the host's share; the walk follows, and reads the lines the host
+    ends the host's share, and the host is told so in a notice it answers
+    (确定) as a person does; the walk follows, and reads the lines the host
     missed meanwhile once its room window is back."""
     import soak_actions
     if walk.model.screen_kind != "window" or soak_actions.latest(walk.host,
@@ -327,8 +328,23 @@ def shared_window_closed(walk):
         return False
     walk.model.share = None
     walk.errors_due = soak_actions.SHARED_WINDOW_CLOSED
+    answer_shared_window_notice(walk)
     walk.expect_sharer_read_chat()
     return True
+
+
+SHARED_WINDOW_NOTICE = r"^message_dialog 你共享的窗口已关闭，共享已结束$"
+
+
+def answer_shared_window_notice(walk):
+    """The notice that the shared window closed, answered by its button."""
+    import soak_actions
+    host = walk.host
+    lines = host.read()
+    since = max((index for index, line in enumerate(lines) if line == "screen_sharing 1"),
+                default=0)
+    soak_actions.expect(host, SHARED_WINDOW_NOTICE, since)
+    soak_actions.click(walk, host, "TMessageDialog>QPushButton")
 
 
 def own_windows_out(walk):

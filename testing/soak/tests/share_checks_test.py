@@ -174,6 +174,12 @@ class SharedWindowClosedTest(unittest.TestCase):
         def expect_sharer_read_chat(self):
             self.read_back += 1
 
+    def setUp(self):
+        self.answered = []
+        real = soak_checks.answer_shared_window_notice
+        soak_checks.answer_shared_window_notice = lambda walk: self.answered.append(walk)
+        self.addCleanup(setattr, soak_checks, "answer_shared_window_notice", real)
+
     def test_only_a_stopped_window_share_is_taken_as_ended(self):
         cases = [
             ("window share, stopped", "window", ["screen_sharing 1", "screen_sharing 0"], True),
@@ -188,6 +194,7 @@ class SharedWindowClosedTest(unittest.TestCase):
                 self.assertEqual(soak_checks.shared_window_closed(walk), ended)
                 self.assertEqual(walk.model.share, None if ended else "screen")
                 self.assertEqual(walk.read_back, 1 if ended else 0)
+                self.assertEqual(self.answered.count(walk), 1 if ended else 0)
                 self.assertEqual(getattr(walk, "errors_due", ()),
                                  ("stop screen share beacuse screenCaptureWindow error: 1$",)
                                  if ended else ())
