@@ -344,7 +344,7 @@ def answer_shared_window_notice(walk):
     since = max((index for index, line in enumerate(lines) if line == "screen_sharing 1"),
                 default=0)
     soak_actions.expect(host, SHARED_WINDOW_NOTICE, since)
-    soak_actions.click(walk, host, "TMessageDialog>QPushButton")
+    soak_actions.click(walk, host, "MessageButton")
 
 
 def own_windows_out(walk):
