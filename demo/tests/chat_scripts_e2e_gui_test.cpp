@@ -4,7 +4,8 @@
 // each press the box (its page not started: no line in the room yet) and
 // type a line at once, through the server: Chinese, Japanese kana and mixed
 // lines. Characters the keyboard lacks come on a key mapped only for that
-// moment, while the client is still busy starting the box's page. Each line
+// moment, while the client's main thread may be busy (repaints, the room's own
+// work) past the moment the key is put back. Each line
 // goes out whole, once, and shows whole in both members' lists.
 #include <gtest/gtest.h>
 
@@ -101,6 +102,8 @@ TEST_P(ChatScriptsEndToEnd, ALineTypedThroughTheServerBeforeTheBoxsPageIsUpGoesO
             << user->report().toStdString();
         EXPECT_EQ(user->value("chat_pressed"), "0")
             << "the press came before any page of the chat: " << user->report().toStdString();
+        EXPECT_EQ(user->values("shortcut"), QStringList())
+            << "letters typed into the box fire no room shortcut: " << user->report().toStdString();
     }
     for (const auto& [user, line] : typists) {
         SCOPED_TRACE(line.toStdString());
