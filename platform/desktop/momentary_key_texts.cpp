@@ -37,7 +37,9 @@ MomentaryKeyTexts::MomentaryKeyTexts(std::unique_ptr<KeyMapWatcher> watcher)
 }
 
 MomentaryKeyTexts::~MomentaryKeyTexts() {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
+    // The application's own end has no instance left, nor any event to filter.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
 }
 
 void MomentaryKeyTexts::installForApplication() {
