@@ -76,25 +76,45 @@ class InputTool {
 
     // `text` on the keys the keyboard has (lower-case Latin letters).
     void typeOnKeyboard(const QString& text) {
-        for (const QChar ch : text) {
-            xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, ch.unicode());
-            press(codes[0]);
-            std::free(codes);
-        }
+        for (const QChar ch : text)
+            press(keycodeOf(ch.unicode()));
+    }
+
+    // The spare code bound to `plain` and `shifted`, pressed without and
+    // with Shift held, then put back.
+    void typeBothLevels(xcb_keysym_t plain, xcb_keysym_t shifted) {
+        bind(plain, shifted);
+        press(m_spare);
+        const xcb_keycode_t shift = keycodeOf(0xffe1);  // Shift_L
+        fake(XCB_KEY_PRESS, shift);
+        press(m_spare);
+        fake(XCB_KEY_RELEASE, shift);
+        std::this_thread::sleep_for(kBindingHeld);
+        bind(0);
     }
 
   private:
-    void bind(xcb_keysym_t symbol) {
+    void bind(xcb_keysym_t symbol, xcb_keysym_t shifted = 0) {
         std::vector<xcb_keysym_t> symbols(m_perKey, 0);
         symbols[0] = symbol;
+        if (m_perKey > 1)
+            symbols[1] = shifted;
         xcb_change_keyboard_mapping(m_connection, 1, m_spare, m_perKey, symbols.data());
         sync();
     }
-    void press(xcb_keycode_t code) {
-        xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                            0);
+    xcb_keycode_t keycodeOf(xcb_keysym_t symbol) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, symbol);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : 0;
+        std::free(codes);
+        return code;
+    }
+    void fake(uint8_t type, xcb_keycode_t code) {
+        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
+    }
+    void press(xcb_keycode_t code) {
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
     }
     void sync() {
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection),
@@ -118,20 +138,27 @@ void PrintTo(const Typing& typing, std::ostream* out) {
     *out << typing.name;
 }
 
-class MomentaryKeyTextsTest : public ::testing::TestWithParam<Typing> {};
+// A focused input of a window of its own, and an input tool.
+class KeyTextsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb")) << "needs an X display";
+        MomentaryKeyTexts::installForApplication();
+        input.show();
+        input.activateWindow();
+        input.setFocus();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return input.hasFocus() && input.isActiveWindow(); }, kDeadlineMs));
+        ASSERT_TRUE(tool.usable()) << "no spare key code";
+    }
+
+    QLineEdit input;
+    InputTool tool;
+};
+
+class MomentaryKeyTextsTest : public KeyTextsTest, public ::testing::WithParamInterface<Typing> {};
 
 TEST_P(MomentaryKeyTextsTest, EachPressKeepsTheCharacterItHadWhenItWasMade) {
-    ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb")) << "needs an X display";
-    MomentaryKeyTexts::installForApplication();
-    QLineEdit input;
-    input.show();
-    input.activateWindow();
-    input.setFocus();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return input.hasFocus() && input.isActiveWindow(); },
-                                        kDeadlineMs));
-    InputTool tool;
-    ASSERT_TRUE(tool.usable()) << "no spare key code";
-
     // The main thread handles nothing while the tool types.
     const Typing typing = GetParam();
     const QString bound = QString::fromUtf8(typing.bound);
@@ -142,6 +169,14 @@ TEST_P(MomentaryKeyTextsTest, EachPressKeepsTheCharacterItHadWhenItWasMade) {
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return input.text().size() >= expected.size(); },
                                         kDeadlineMs));
     EXPECT_EQ(input.text().toStdString(), expected.toStdString());
+}
+
+// A character typed with Shift on a key bound for the moment takes the
+// key's shifted symbol, as the toolkit reads an ordinary key.
+TEST_F(KeyTextsTest, AShiftedPressTakesTheKeysSecondSymbol) {
+    tool.typeBothLevels(0xe4, 0xc4);  // adiaeresis, Adiaeresis
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return input.text().size() >= 2; }, kDeadlineMs));
+    EXPECT_EQ(input.text().toStdString(), "\u00e4\u00c4");
 }
 
 INSTANTIATE_TEST_SUITE_P(
