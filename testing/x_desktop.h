@@ -45,6 +45,15 @@ class XDesktop {
         release();
     }
 
+    // Puts `window` above its siblings, as a window manager does with the
+    // window a person clicks (for displays without one).
+    void raise(unsigned long window) {
+        const uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
+                             XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        sync();
+    }
+
     // The window's _NET_WM_NAME (UTF-8), empty when it has none.
     QString windowManagerName(unsigned long window) {
         const xcb_atom_t name = atom("_NET_WM_NAME");

@@ -104,6 +104,42 @@ TEST(FrameScalerTest, AlphaFramesComePremultipliedOthersConverted) {
     EXPECT_LE(largestDifference(converted, qtSmooth(gradient({64, 36}), {32, 18})), 6);
 }
 
+TEST(FrameScalerTest, TheLastFramesBufferTakesTheNextOneUnlessSharedOrOfAnotherShape) {
+    const QImage frame = gradient({640, 360});
+    const QImage expected = frame_scaler::scaled(frame, {300, 169}, false, Qt::SmoothTransformation);
+    for (const bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "plain");
+        const QImage want = mirror ? expected.mirrored(true, false) : expected;
+        QImage last(300, 169, QImage::Format_RGB32);
+        last.fill(Qt::black);
+        const uchar* buffer = last.constBits();
+        const QImage shown =
+            frame_scaler::scaled(frame, {300, 169}, mirror, Qt::SmoothTransformation, std::move(last));
+        EXPECT_EQ(shown.constBits(), buffer);
+        EXPECT_EQ(shown, want);
+
+        // Another holder keeps its pixels.
+        QImage held(300, 169, QImage::Format_RGB32);
+        held.fill(Qt::black);
+        const QImage other = held;
+        const QImage apart =
+            frame_scaler::scaled(frame, {300, 169}, mirror, Qt::SmoothTransformation, held);
+        EXPECT_NE(apart.constBits(), other.constBits());
+        EXPECT_EQ(other.pixel(150, 80), qRgb(0, 0, 0));
+        EXPECT_EQ(apart, want);
+
+        // Another size or format is not written into.
+        for (const QImage& misfit : {QImage(301, 169, QImage::Format_RGB32),
+                                     QImage(300, 169, QImage::Format_ARGB32_Premultiplied)}) {
+            const QImage fresh =
+                frame_scaler::scaled(frame, {300, 169}, mirror, Qt::SmoothTransformation, misfit);
+            EXPECT_EQ(fresh.size(), QSize(300, 169));
+            EXPECT_EQ(fresh.format(), QImage::Format_RGB32);
+            EXPECT_EQ(fresh, want);
+        }
+    }
+}
+
 TEST(FrameScalerTest, NothingToScaleGivesANullImage) {
     EXPECT_TRUE(frame_scaler::scaled(QImage(), {10, 10}, false, Qt::SmoothTransformation).isNull());
     EXPECT_TRUE(frame_scaler::scaled(gradient({8, 8}), {0, 10}, true, Qt::SmoothTransformation)

@@ -4,7 +4,11 @@
 // send box, then types the text and Return at a person's pace. With "rest"
 // the pointer first rests on the box for half a second; with "arrive" the
 // press comes with the pointer, as a tap or a pen's does. A window too
-// narrow to show the box is widened first. Writes "chat_pressed <0|1>" as it
+// narrow to show the box is widened first. With "server" the press and the
+// keys go through the X server (XTEST, then xdotool typing the text and
+// Return at once): the keys reach the server while the client is still
+// busy with the press, and a character the keyboard lacks comes on a key
+// xdotool maps for a moment, as a person's input tools do. Writes "chat_pressed <0|1>" as it
 // presses (whether the chat's browser ran then: the message list's page had
 // loaded), "chat_typed <text>" once Return went, and "shortcut <keys>"
 // whenever a shortcut of the application fires from the first typing on.
@@ -16,12 +20,15 @@
 #include <QEvent>
 #include <QKeySequence>
 #include <QObject>
+#include <QProcess>
+#include <QScopedPointer>
 #include <QShortcutEvent>
 #include <QTest>
 #include <QWindow>
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "testing/x_desktop.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace chat_typing_steps {
@@ -45,6 +52,7 @@ class ChatTypingSteps : public QObject {
             return false;
         const QList<QByteArray> parts = command.mid(10).split(' ');
         m_rest = parts.value(0) == "rest";
+        m_server = parts.value(0) == "server";
         m_text = QString::fromUtf8(command.mid(10 + parts.value(0).size() + 1));
         m_step = kFind;
         // Only from the first typing on: an idle client runs no filter.
@@ -73,6 +81,10 @@ class ChatTypingSteps : public QObject {
         const QPoint middle = box->mapTo(box->window(), box->rect().center());
         switch (m_step) {
             case kFind:
+                if (m_server) {
+                    typeThroughServer(window, box->mapToGlobal(box->rect().center()));
+                    return;
+                }
                 if (m_rest) {
                     QTest::mouseMove(window, middle);
                     m_clock.start();
@@ -139,9 +151,37 @@ class ChatTypingSteps : public QObject {
         m_step = kTyping;
     }
 
+    void typeThroughServer(QWindow* window, const QPoint& at) {
+        m_out->write(QStringLiteral("chat_pressed %1").arg(listLoaded() ? 1 : 0));
+        if (m_desktop.isNull())
+            m_desktop.reset(new kivo_testing::XDesktop);
+        // What a window manager does with the window a person clicks.
+        m_desktop->raise(window->winId());
+        if (!window->isActive())
+            window->requestActivate();
+        m_desktop->click(at);
+        auto* typist = new QProcess(this);
+        typist->setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString text = m_text;
+        connect(typist, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+                [this, typist, text] {
+                    m_out->write("chat_typed " + text);
+                    typist->deleteLater();
+                });
+        // A brisk typist's pace: 60 ms a key (xdotool holds a missing
+        // character's key binding for a quarter of it).
+        typist->start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("xdotool type --delay 60 -- \"$1\" && xdotool key Return"),
+                       QStringLiteral("sh"), text});
+        m_step = kIdle;
+    }
+
     ResultFile* m_out;
     Step m_step = kIdle;
     bool m_rest = false;
+    bool m_server = false;
+    QScopedPointer<kivo_testing::XDesktop> m_desktop;
     bool m_watching = false;
     QString m_text;
     int m_typed = 0;

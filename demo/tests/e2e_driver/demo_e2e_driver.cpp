@@ -67,7 +67,7 @@
 // sends the text from the send box page, "chat_switch" switches the room's
 // chat from the send box's options menu, "chat_draft" writes what its input
 // holds, "tile_look <width>" is tile_look_steps.h's, "chat_look <width>" is
-// chat_look_steps.h's, "type_chat <rest|arrive> <text>" chat_typing_steps.h's;
+// chat_look_steps.h's, "type_chat <rest|arrive|server> <text>" chat_typing_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",

@@ -463,7 +463,8 @@ const QImage& KivoVideoSourcePlayer::scaledFrame(ScaledFrame& cache,
         if (shown.format() != format)
             shown = std::move(shown).convertToFormat(format);
     } else {
-        shown = frame_scaler::scaled(frame, frame.size().scaled(pixels, aspect), mirror, transform);
+        shown = frame_scaler::scaled(frame, frame.size().scaled(pixels, aspect), mirror, transform,
+                                     std::move(cache.image));
     }
     shown.setDevicePixelRatio(ratio);
     cache = ScaledFrame{frame.cacheKey(), mirror, pixels, std::move(shown)};
