@@ -66,6 +66,7 @@ class KivoCurlMulti : public QObject {
     static constexpr size_t kKeptHandles = 8;
 
     CURLM* m_multi;
+    bool m_adding = false;  // inside add()'s curl_multi_add_handle
     std::vector<CURL*> m_spareHandles;
     QTimer m_timer;
     std::map<curl_socket_t, Watch> m_sockets;
