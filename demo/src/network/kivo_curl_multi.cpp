@@ -64,6 +64,14 @@ void KivoCurlMulti::remove(CURL* easy) {
         curl_multi_remove_handle(m_multi, easy);
 }
 
+const QByteArray& KivoCurlMulti::curlUrl(const QUrl& url) {
+    if (m_lastCurlUrl.isEmpty() || url != m_lastUrl) {
+        m_lastUrl = url;
+        m_lastCurlUrl = url.toEncoded(QUrl::RemoveFragment);
+    }
+    return m_lastCurlUrl;
+}
+
 int KivoCurlMulti::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
     auto* multi = static_cast<KivoCurlMulti*>(self);
     if (what == CURL_POLL_REMOVE)

@@ -20,8 +20,10 @@
 #include <map>
 #include <vector>
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 class QSocketNotifier;
 
@@ -45,6 +47,10 @@ class KivoCurlMulti : public QObject {
     // False when libcurl refuses the handle; `done` is then dropped.
     bool add(CURL* easy, Done done);
     void remove(CURL* easy);
+
+    // `url` as libcurl takes it, fragment dropped. Requests go to the same
+    // few addresses over and over: the last one's form is kept.
+    const QByteArray& curlUrl(const QUrl& url);
 
   private:
     struct Watch {
@@ -71,4 +77,6 @@ class KivoCurlMulti : public QObject {
     QTimer m_timer;
     std::map<curl_socket_t, Watch> m_sockets;
     std::map<CURL*, Done> m_transfers;
+    QUrl m_lastUrl;
+    QByteArray m_lastCurlUrl;
 };

@@ -148,8 +148,7 @@ KivoCurlReply::~KivoCurlReply() {
 }
 
 void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& request) {
-    curl_easy_setopt(m_easy, CURLOPT_URL,
-                     request.url().toEncoded(QUrl::RemoveFragment).constData());
+    curl_easy_setopt(m_easy, CURLOPT_URL, m_multi->curlUrl(request.url()).constData());
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &KivoCurlReply::onHeader);
