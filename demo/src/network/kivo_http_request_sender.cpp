@@ -69,8 +69,9 @@ bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& reques
         return false;
     const quint64 sequence = m_counter;
     const QDeadlineTimer abortAt(m_abortMs, Qt::PreciseTimer);
-    connect(reply.get(), &QNetworkReply::finished, this, [this, sequence] { finish(sequence); });
-    m_pending.emplace(sequence, Pending{reply.release(), callback, abortAt});
+    connect(reply.get(), &QNetworkReply::finished, this,
+            [this, sequence, callback] { finish(sequence, callback); });
+    m_pending.emplace(sequence, Pending{reply.release(), abortAt});
     if (!abortAt.isForever() && (!m_abortTimer.isActive() || abortAt < m_abortTimerDue)) {
         m_abortTimerDue = abortAt;
         m_abortTimer.start(int(abortAt.remainingTime()));
@@ -78,12 +79,14 @@ bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& reques
     return true;
 }
 
-void KivoHttpRequestSender::finish(quint64 sequence) {
+void KivoHttpRequestSender::finish(quint64 sequence, const Callback& callback) {
     const auto found = m_pending.find(sequence);
-    if (found == m_pending.end())
-        return;  // told once already
+    if (found == m_pending.end()) {
+        if (callback)
+            callback(QByteArray());
+        return;
+    }
     QNetworkReply* reply = found->second.reply;
-    const Callback callback = std::move(found->second.callback);
     m_pending.erase(found);
     const QByteArray data = answerOf(reply);
     if (callback)

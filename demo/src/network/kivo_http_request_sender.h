@@ -46,13 +46,12 @@ class KivoHttpRequestSender : public QObject {
   private:
     struct Pending {
         QNetworkReply* reply;
-        Callback callback;
         QDeadlineTimer abortAt;
     };
 
     KivoHttpRequestSender();
     ~KivoHttpRequestSender() override;
-    void finish(quint64 sequence);
+    void finish(quint64 sequence, const Callback& callback);
     void abortOverdue();
     void armAbortTimer();
 
