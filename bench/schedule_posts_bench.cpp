@@ -1,7 +1,9 @@
 // 200 sequential JSON POSTs to the scheduling fake on loopback: the demo's
-// KivoHttpRequestSender on Qt's network manager (BM_SchedulePosts_Kivo)
-// against plain libcurl easy POSTs of the same bodies, each built per post,
-// with the same fields on one kept connection (BM_SchedulePosts_Ref).
+// KivoHttpRequestSender on its network manager, each answer's callback
+// sending the next post on one running event loop as the scheduling service
+// chains its calls (BM_SchedulePosts_Kivo), against plain libcurl easy POSTs
+// of the same bodies, each built per post, with the same fields on one kept
+// connection (BM_SchedulePosts_Ref).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -10,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,12 +43,29 @@ void BM_SchedulePosts_Kivo(benchmark::State& state) {
     const QString url = QStringLiteral("http://127.0.0.1:%1/room/get").arg(schedulePort(fake));
     KivoHttpRequestSender* sender = KivoHttpRequestSender::instance();
     for (auto _ : state) {
-        for (int i = 0; i < kPosts; ++i) {
+        // As the scheduling service chains its calls: each answer's callback
+        // sends the next post, all on one running event loop.
+        QEventLoop loop;
+        int left = kPosts;
+        bool unsent = false;
+        std::function<void()> postNext = [&] {
             std::unique_ptr<KivoHttpRequest> request = std::make_unique<KivoHttpPostRequest>(url);
             static_cast<KivoHttpPostRequest*>(request.get())->setParameter(body());
-            QEventLoop loop;
-            sender->sendRequest(request, [&](const QByteArray&) { loop.quit(); });
+            unsent = !sender->sendRequest(request, [&](const QByteArray&) {
+                if (--left > 0)
+                    postNext();
+                else
+                    loop.quit();
+            });
+            if (unsent)
+                loop.quit();
+        };
+        postNext();
+        if (!unsent)
             loop.exec();
+        if (unsent) {
+            state.SkipWithError("a post was not sent");
+            break;
         }
     }
     state.SetItemsProcessed(state.iterations() * kPosts);

@@ -271,6 +271,30 @@ TEST_F(HttpExchangeTest, AnUnreachableServerIsAnErrorAndAStallIsAborted) {
               "ERROR: Operation canceled");
 }
 
+// Requests pending together keep the time-out each was sent with: a shorter
+// one set later ends first, and the next one after it.
+TEST_F(HttpExchangeTest, EachPendingRequestIsAbortedAtItsOwnTimeOut) {
+    QTcpServer stall;
+    ASSERT_TRUE(stall.listen(QHostAddress::LocalHost));
+    const QString url = QStringLiteral("http://127.0.0.1:%1/x").arg(stall.serverPort());
+    QList<QByteArray> answers;
+    for (const auto& [abortMs, name] : {std::pair<int, QByteArray>{60000, "long"},
+                                        {300, "short"},
+                                        {900, "middle"}}) {
+        sender->setAbortTimeout(abortMs);
+        std::unique_ptr<KivoHttpRequest> request = std::make_unique<KivoHttpPostRequest>(url);
+        ASSERT_TRUE(sender->sendRequest(
+            request, [&answers, name = name](const QByteArray& data) { answers << name + ": " + data; }));
+    }
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 2; }));
+    EXPECT_EQ(answers, (QList<QByteArray>{"short: ERROR: Operation canceled",
+                                          "middle: ERROR: Operation canceled"}));
+    // The long one still waits; a closed server ends it.
+    stall.close();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 3; }));
+    EXPECT_TRUE(answers.last().startsWith("long: ERROR: ")) << answers.last().constData();
+}
+
 TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
     struct Case {
         int status;

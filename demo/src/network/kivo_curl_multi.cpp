@@ -46,12 +46,15 @@ void KivoCurlMulti::returnHandle(CURL* easy) {
 bool KivoCurlMulti::add(CURL* easy, Done done) {
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &KivoCurlMulti::onClose);
     curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    if (curl_multi_add_handle(m_multi, easy) != CURLM_OK)
+    // libcurl asks to be run at once for a new transfer: that is done here
+    // rather than on a timer a loop turn later, so the request leaves
+    // before this returns.
+    m_adding = true;
+    const CURLMcode added = curl_multi_add_handle(m_multi, easy);
+    m_adding = false;
+    if (added != CURLM_OK)
         return false;
     m_transfers[easy] = std::move(done);
-    // libcurl asks to be run at once for a new transfer: do it now rather
-    // than a loop turn later, so the request leaves before this returns.
-    m_timer.stop();
     act(CURL_SOCKET_TIMEOUT, 0);
     return true;
 }
@@ -59,6 +62,14 @@ bool KivoCurlMulti::add(CURL* easy, Done done) {
 void KivoCurlMulti::remove(CURL* easy) {
     if (m_transfers.erase(easy) > 0)
         curl_multi_remove_handle(m_multi, easy);
+}
+
+const QByteArray& KivoCurlMulti::curlUrl(const QUrl& url) {
+    if (m_lastCurlUrl.isEmpty() || url != m_lastUrl) {
+        m_lastUrl = url;
+        m_lastCurlUrl = url.toEncoded(QUrl::RemoveFragment);
+    }
+    return m_lastCurlUrl;
 }
 
 int KivoCurlMulti::onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
@@ -77,8 +88,9 @@ int KivoCurlMulti::onClose(void* self, curl_socket_t socket) {
 
 int KivoCurlMulti::onTimer(CURLM*, long timeoutMs, void* self) {
     auto* multi = static_cast<KivoCurlMulti*>(self);
-    // Never from inside libcurl: a wish for "now" waits for the next turn.
-    if (timeoutMs < 0)
+    // Never from inside libcurl: a wish for "now" waits for the next turn,
+    // but for a transfer being added, which add() runs at once.
+    if (timeoutMs < 0 || (timeoutMs == 0 && multi->m_adding))
         multi->m_timer.stop();
     else
         multi->m_timer.start(static_cast<int>(timeoutMs));

@@ -20,8 +20,10 @@
 #include <map>
 #include <vector>
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
+#include <QUrl>
 
 class QSocketNotifier;
 
@@ -46,6 +48,10 @@ class KivoCurlMulti : public QObject {
     bool add(CURL* easy, Done done);
     void remove(CURL* easy);
 
+    // `url` as libcurl takes it, fragment dropped. Requests go to the same
+    // few addresses over and over: the last one's form is kept.
+    const QByteArray& curlUrl(const QUrl& url);
+
   private:
     struct Watch {
         QSocketNotifier* read = nullptr;
@@ -66,8 +72,11 @@ class KivoCurlMulti : public QObject {
     static constexpr size_t kKeptHandles = 8;
 
     CURLM* m_multi;
+    bool m_adding = false;  // inside add()'s curl_multi_add_handle
     std::vector<CURL*> m_spareHandles;
     QTimer m_timer;
     std::map<curl_socket_t, Watch> m_sockets;
     std::map<CURL*, Done> m_transfers;
+    QUrl m_lastUrl;
+    QByteArray m_lastCurlUrl;
 };

@@ -1,5 +1,7 @@
 #include "network/kivo_curl_reply.h"
 
+#include <cstring>
+
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
@@ -79,6 +81,19 @@ QNetworkReply::NetworkError transferError(CURLcode result) {
     }
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The text in [begin, end) without the blanks around it.
+QByteArray trimmed(const char* begin, const char* end) {
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return QByteArray(begin, int(end - begin));
+}
+
 bool followsRedirects(const QNetworkRequest& request) {
     const QVariant policy = request.attribute(QNetworkRequest::RedirectPolicyAttribute);
     return policy.isValid() && policy.toInt() != QNetworkRequest::ManualRedirectPolicy;
@@ -133,8 +148,7 @@ KivoCurlReply::~KivoCurlReply() {
 }
 
 void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& request) {
-    curl_easy_setopt(m_easy, CURLOPT_URL,
-                     request.url().toEncoded(QUrl::RemoveFragment).constData());
+    curl_easy_setopt(m_easy, CURLOPT_URL, m_multi->curlUrl(request.url()).constData());
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &KivoCurlReply::onHeader);
@@ -180,17 +194,18 @@ void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& reque
 
 size_t KivoCurlReply::onHeader(char* data, size_t size, size_t count, void* self) {
     auto* reply = static_cast<KivoCurlReply*>(self);
-    // libcurl's buffer is read in place; only the kept parts are copied.
-    const QByteArray line = QByteArray::fromRawData(data, int(size * count)).trimmed();
-    if (line.startsWith("HTTP/")) {
+    const size_t length = size * count;
+    if (length >= 5 && memcmp(data, "HTTP/", 5) == 0) {
         // Each answer's head, interim ones included, starts afresh.
+        const QByteArray line = QByteArray::fromRawData(data, int(length)).trimmed();
         const int statusAt = line.indexOf(' ');
         const int reasonAt = statusAt < 0 ? -1 : line.indexOf(' ', statusAt + 1);
         reply->m_status = statusAt < 0 ? 0 : line.mid(statusAt + 1, reasonAt - statusAt - 1).toInt();
         reply->m_reason = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
-        reply->m_answerFields.clear();
-    } else if (const int colon = line.indexOf(':'); colon > 0) {
-        reply->m_answerFields.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        reply->m_answerHead.clear();
+    } else {
+        // Kept whole and split once the answer is complete.
+        reply->m_answerHead.append(data, int(length));
     }
     return size * count;
 }
@@ -227,13 +242,11 @@ void KivoCurlReply::onDone(CURLcode result) {
 }
 
 void KivoCurlReply::complete() {
-    releaseTransfer();  // its connection stays with the multi for the next request
+    // libcurl has let go of the transfer, and its connection stays with the
+    // multi for the next request; the handle goes back with this reply.
     setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
     setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, QString::fromUtf8(m_reason));
-    for (const auto& field : m_answerFields) {
-        const QByteArray earlier = rawHeader(field.first);
-        setRawHeader(field.first, earlier.isEmpty() ? field.second : earlier + ", " + field.second);
-    }
+    setAnswerFields();
     m_readOffset = 0;
     const NetworkError code = statusError(m_status);
     if (code != NoError) {
@@ -248,6 +261,22 @@ void KivoCurlReply::complete() {
     if (!m_content.isEmpty())
         emit readyRead();
     emit finished();
+}
+
+void KivoCurlReply::setAnswerFields() {
+    const char* const end = m_answerHead.constData() + m_answerHead.size();
+    for (const char* line = m_answerHead.constData(); line < end;) {
+        const char* lineEnd = static_cast<const char*>(memchr(line, '\n', size_t(end - line)));
+        lineEnd = lineEnd ? lineEnd : end;
+        const char* colon = static_cast<const char*>(memchr(line, ':', size_t(lineEnd - line)));
+        const QByteArray name = colon ? trimmed(line, colon) : QByteArray();
+        if (!name.isEmpty()) {
+            const QByteArray value = trimmed(colon + 1, lineEnd);
+            const QByteArray earlier = rawHeader(name);
+            setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
+        }
+        line = lineEnd + 1;
+    }
 }
 
 void KivoCurlReply::fail(NetworkError code, const QString& text) {

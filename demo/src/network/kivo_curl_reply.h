@@ -14,11 +14,9 @@
 #include <curl/curl.h>
 
 #include <QByteArray>
-#include <QList>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPair>
 #include <QPointer>
 
 class KivoCurlMulti;
@@ -48,6 +46,7 @@ class KivoCurlReply : public QNetworkReply {
     void setUp(const QByteArray& method, const QNetworkRequest& request);
     void onDone(CURLcode result);
     void complete();
+    void setAnswerFields();
     void fail(NetworkError code, const QString& text);
     void releaseTransfer();
 
@@ -58,7 +57,7 @@ class KivoCurlReply : public QNetworkReply {
     bool m_constructing = false;
     int m_status = 0;
     QByteArray m_reason;
-    QList<QPair<QByteArray, QByteArray>> m_answerFields;
+    QByteArray m_answerHead;  // the last answer's field lines
     QByteArray m_content;
     qint64 m_readOffset = 0;
     char m_errorText[CURL_ERROR_SIZE] = {};

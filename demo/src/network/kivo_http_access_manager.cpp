@@ -27,8 +27,9 @@ QByteArray methodOf(QNetworkAccessManager::Operation operation, const QNetworkRe
 }
 
 bool isHttp(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+    const QString scheme = url.scheme();
+    return (scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ||
+            scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) &&
            !url.host().isEmpty();
 }
 

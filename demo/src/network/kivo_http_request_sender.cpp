@@ -1,7 +1,41 @@
 #include "network/kivo_http_request_sender.h"
 
+#include <vector>
+
 #include "network/kivo_http_access_manager.h"
 #include "network/kivo_http_trace.h"
+
+namespace {
+
+// A finished reply's body, read at its size (readAll() grows its buffer in
+// 16 KiB steps).
+QByteArray bodyOf(QNetworkReply* reply) {
+    QByteArray body = reply->read(reply->bytesAvailable());
+    if (reply->bytesAvailable() > 0)
+        body += reply->readAll();
+    return body;
+}
+
+// What the callback gets: the body, or "ERROR: " and the error's text.
+QByteArray answerOf(QNetworkReply* reply) {
+    if (kivoHttpTrace().isDebugEnabled()) {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.isValid())
+            qCDebug(kivoHttpTrace) << "status code=" << status.toInt();
+        const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
+        if (reason.isValid())
+            qCDebug(kivoHttpTrace) << "reason=" << reason.toString();
+    }
+    QByteArray data;
+    if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        data = bodyOf(reply);
+    else if (reply->error() != QNetworkReply::NoError)
+        data = QByteArrayLiteral("ERROR: ") + reply->errorString().toUtf8();
+    qCDebug(kivoHttpTrace) << "operator()" << kivoMaskSecrets(data);
+    return data;
+}
+
+}  // namespace
 
 KivoHttpRequestSender* KivoHttpRequestSender::m_singleton = nullptr;
 std::mutex KivoHttpRequestSender::m_mtxSingleton;
@@ -13,17 +47,19 @@ KivoHttpRequestSender* KivoHttpRequestSender::instance() {
     return m_singleton;
 }
 
-KivoHttpRequestSender::KivoHttpRequestSender() : m_manager(new KivoHttpAccessManager(this)) {}
+KivoHttpRequestSender::KivoHttpRequestSender() : m_manager(new KivoHttpAccessManager(this)) {
+    m_abortTimer.setSingleShot(true);
+    m_abortTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_abortTimer, &QTimer::timeout, this, &KivoHttpRequestSender::abortOverdue);
+}
 
 KivoHttpRequestSender::~KivoHttpRequestSender() {
-    for (auto& entry : m_timers)
-        delete entry.second.data();
-    for (auto& entry : m_replies)
-        delete entry.second;
+    for (auto& entry : m_pending)
+        delete entry.second.reply;
 }
 
 bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& request,
-                                        const std::function<void(const QByteArray&)>& callback) {
+                                        const Callback& callback) {
     ++m_counter;
     if (!request)
         return false;
@@ -32,50 +68,62 @@ bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& reques
     if (!reply)
         return false;
     const quint64 sequence = m_counter;
-    // Goes with the reply: no deletion of its own to post.
-    auto* timer = new QTimer(reply.get());
-    timer->setSingleShot(true);
-    timer->setInterval(m_abortMs);
-    m_timers[sequence] = timer;
-    connect(timer, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-    timer->start();
+    const QDeadlineTimer abortAt(m_abortMs, Qt::PreciseTimer);
     connect(reply.get(), &QNetworkReply::finished, this,
             [this, sequence, callback] { finish(sequence, callback); });
-    m_replies[sequence] = reply.release();
+    m_pending.emplace(sequence, Pending{reply.release(), abortAt});
+    if (!abortAt.isForever() && (!m_abortTimer.isActive() || abortAt < m_abortTimerDue)) {
+        m_abortTimerDue = abortAt;
+        m_abortTimer.start(int(abortAt.remainingTime()));
+    }
     return true;
 }
 
-void KivoHttpRequestSender::finish(quint64 sequence,
-                                   const std::function<void(const QByteArray&)>& callback) {
-    const auto timer = m_timers.find(sequence);
-    if (timer != m_timers.end()) {
-        if (timer->second)
-            timer->second->stop();
-        m_timers.erase(timer);
-    }
-    const auto found = m_replies.find(sequence);
-    if (found == m_replies.end()) {
+void KivoHttpRequestSender::finish(quint64 sequence, const Callback& callback) {
+    const auto found = m_pending.find(sequence);
+    if (found == m_pending.end()) {
         if (callback)
             callback(QByteArray());
         return;
     }
-    QNetworkReply* reply = found->second;
-    m_replies.erase(found);
-
-    QByteArray data;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid())
-        qCDebug(kivoHttpTrace) << "status code=" << status.toInt();
-    const QVariant reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute);
-    if (reason.isValid())
-        qCDebug(kivoHttpTrace) << "reason=" << reason.toString();
-    if (reply->isFinished() && reply->error() == QNetworkReply::NoError)
-        data = reply->readAll();
-    else if (reply->error() != QNetworkReply::NoError)
-        data = QByteArrayLiteral("ERROR: ") + reply->errorString().toUtf8();
-    qCDebug(kivoHttpTrace) << "operator()" << kivoMaskSecrets(data);
-    // Released after its own finished notification has been delivered.
-    reply->deleteLater();
+    QNetworkReply* reply = found->second.reply;
+    m_pending.erase(found);
+    const QByteArray data = answerOf(reply);
     if (callback)
         callback(data);
+    // Released after its own finished notification has been delivered; the
+    // callback's next request has left by now.
+    reply->deleteLater();
+    if (m_pending.empty())
+        m_abortTimer.stop();
+}
+
+void KivoHttpRequestSender::abortOverdue() {
+    std::vector<quint64> overdue;
+    for (const auto& entry : m_pending) {
+        if (entry.second.abortAt.hasExpired())
+            overdue.push_back(entry.first);
+    }
+    // Each abort runs a callback, which may send or end other requests.
+    // A reply is aborted once, whether or not it tells its end.
+    for (const quint64 sequence : overdue) {
+        const auto found = m_pending.find(sequence);
+        if (found == m_pending.end())
+            continue;
+        found->second.abortAt = QDeadlineTimer::Forever;
+        found->second.reply->abort();
+    }
+    armAbortTimer();
+}
+
+void KivoHttpRequestSender::armAbortTimer() {
+    QDeadlineTimer earliest = QDeadlineTimer::Forever;
+    for (const auto& entry : m_pending)
+        earliest = qMin(earliest, entry.second.abortAt);
+    if (earliest.isForever()) {
+        m_abortTimer.stop();
+        return;
+    }
+    m_abortTimerDue = earliest;
+    m_abortTimer.start(int(earliest.remainingTime()));
 }

@@ -14,10 +14,10 @@
 #include <mutex>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include "network/kivo_http_request.h"
@@ -26,6 +26,8 @@ class KivoHttpRequestSender : public QObject {
     Q_OBJECT
 
   public:
+    using Callback = std::function<void(const QByteArray&)>;
+
     static constexpr int kDefaultAbortMs = 15000;
 
     static KivoHttpRequestSender* instance();
@@ -33,24 +35,35 @@ class KivoHttpRequestSender : public QObject {
     // True when a reply was started: then `callback` runs exactly once,
     // later, on the main thread. False: it never runs. The request is not
     // kept; the caller may drop it as soon as this returns.
-    bool sendRequest(std::unique_ptr<KivoHttpRequest>& request,
-                     const std::function<void(const QByteArray&)>& callback);
+    bool sendRequest(std::unique_ptr<KivoHttpRequest>& request, const Callback& callback);
 
     // The sequence number the last call took (also when nothing was sent).
     quint64 lastSequence() const { return m_counter; }
+    // For the requests sent from now on.
     void setAbortTimeout(int ms) { m_abortMs = ms; }
     int abortTimeout() const { return m_abortMs; }
 
   private:
+    struct Pending {
+        QNetworkReply* reply;
+        QDeadlineTimer abortAt;
+    };
+
     KivoHttpRequestSender();
     ~KivoHttpRequestSender() override;
-    void finish(quint64 sequence, const std::function<void(const QByteArray&)>& callback);
+    void finish(quint64 sequence, const Callback& callback);
+    void abortOverdue();
+    void armAbortTimer();
 
     static KivoHttpRequestSender* m_singleton;
     static std::mutex m_mtxSingleton;
 
-    std::map<quint64, QPointer<QTimer>> m_timers;
-    std::map<quint64, QNetworkReply*> m_replies;
+    // By sequence; each reply is deleted once its callback has run.
+    std::map<quint64, Pending> m_pending;
+    // One timer for every pending request, due no later than the earliest
+    // abort: a request costs no timer of its own.
+    QTimer m_abortTimer;
+    QDeadlineTimer m_abortTimerDue;
     quint64 m_counter = 0;
     int m_abortMs = kDefaultAbortMs;
     QNetworkAccessManager* m_manager;
