@@ -245,6 +245,8 @@ TEST_F(WindowTrackingTest, ASharedWindowClosedDuringTheCaptureIsToldOnlyAsItsEnd
     kivo_screencapture_set_fps(60);
     kivo_screencapture_start_capture();
     ASSERT_TRUE(WaitTicks(2));
+    // A count since this start, a tick at a time.
+    ASSERT_LT(kivo_screencapture_fake_capture_ticks(), 600u);
     const KivoWindowHandle window = shared.window();
     ASSERT_TRUE(shared.Command("destroy"));
     const std::vector<int> seen = statuses.Until(window, KIVO_CAPTURE_WINDOW_DESTROYED);
