@@ -73,6 +73,43 @@ TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients)
     clients.stop();
 }
 
+// The share tool clicked while a student shares its screen opens no menu
+// (the room tells why); asked again once that share ended, the upload
+// starts at a new click on the tool, as a person clicks it again.
+TEST(CloudDiskUploadRetry, AnUploadAskedAgainAfterTheShareMenuWasRefusedOpensTheMenuAnew) {
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(writeDeck(folder, {{0, 0.6, 0}}));
+    const std::string deck = folder.filePath("deck.pdf").toStdString();
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+
+    student.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("screen_sharing") == "1" && host.lastValue("share_mode") == "2"; },
+        kDeadlineMs))
+        << both();
+    const int tips = host.values("room_tip").size();
+    host.process->WriteLine("cloud_disk_upload " + deck);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.values("room_tip").size() > tips; },
+                                        kDeadlineMs))
+        << both();
+    EXPECT_FALSE(host.has("cloud_disk_uploading")) << both();
+
+    student.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("screen_sharing") == "0" && host.lastValue("share_mode") == "1"; },
+        kDeadlineMs))
+        << both();
+    host.process->WriteLine("cloud_disk_upload " + deck);
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return host.has("cloud_disk_uploading"); }, kDeadlineMs))
+        << both();
+    clients.stop();
+}
+
 // A finished upload is news, not a failure: its line is written at the
 // information level, where nobody reading the errors looks for it.
 TEST(CloudDiskUploadLog, AFinishedUploadIsLoggedAtTheInformationLevel) {

@@ -90,6 +90,8 @@ KIVO_CAPTURE_API bool kivo_screencapture_fake_grab(KivoWindowHandle target,
                                                    KivoScreenCaptureVideoCaptureFormat* format);
 /* Frames delivered since the last start. */
 KIVO_CAPTURE_API uint32_t kivo_screencapture_fake_frames_delivered(void);
+/* Ticks of the capture thread since the last start, a frame or not. */
+KIVO_CAPTURE_API uint32_t kivo_screencapture_fake_capture_ticks(void);
 
 /* ---- Firing the callbacks (on "kivo_capture_cb"; each returns once
  * delivered to the filled slot, or at once when the slot is empty) ---- */

@@ -51,6 +51,9 @@ class Model:
         # What of the screen a "screen" share shares: "screen", "region" or
         # "window".
         self.screen_kind = "screen"
+        # The client whose window a "window" share shares (None for none of
+        # the walk's): its window's end ends the share.
+        self.shared_window_owner = None
 
 
 class Walk:
@@ -163,6 +166,32 @@ class Walk:
 
     def wait_out_of_room(self, client):
         soak_checks.wait_out_of_room(self, client)
+
+    def owner_of_shared_window(self):
+        """The client that shows the window the host's capture takes, or None."""
+        shared = soak_checks.share_target(self)
+        if shared is None or shared[1] is None:
+            return None
+        found = subprocess.run([self._desktop_tool, "getwindowpid", str(shared[1])],
+                               env=dict(os.environ, DISPLAY=self.desktop.display),
+                               capture_output=True, text=True, timeout=60).stdout.strip()
+        for client in self.clients():
+            if client.running() and found == str(client.process.pid):
+                return client
+        return None
+
+    def shared_window_closed(self, client):
+        """The client's windows closed: where the host shared one of them,
+        its share ends as a closed window's does, and its room window (with
+        the lines said meanwhile) shows again."""
+        if (self.model.share != "screen" or self.model.screen_kind != "window"
+                or self.model.shared_window_owner is not client):
+            return
+        self.wait(lambda: None if soak_actions.latest(self.host, "screen_sharing") == "0"
+                  else "the host shares the closed window of %s" % client.name)
+        self.model.share = None
+        self.model.shared_window_owner = None
+        self.expect_sharer_read_chat()
 
     def stall_services(self, seconds):
         self.rate_watch.pause()

@@ -52,6 +52,7 @@ def leave(walk, student):
     expect(student, r"^confirmed$", since)
     expect(student, r"^room_window 0$", since)
     walk.wait_out_of_room(student)
+    walk.shared_window_closed(student)
     student.outside = True
 
 
@@ -186,6 +187,7 @@ def kill_and_restart(walk, rng):
     student = rng.choice(walk.students_in_room())
     student.kill()
     walk.wait_out_of_room(student)
+    walk.shared_window_closed(student)
     walk.start_student(student)
     return "%s is killed and started again" % student.name
 
@@ -204,6 +206,7 @@ def remove_student(walk, rng):
     step(walk.host, "member_menu %s meeting_remove" % student.uid,
          r"^member_picked meeting_remove$")
     walk.wait_out_of_room(student)
+    walk.shared_window_closed(student)
     # It may not come back: the services keep it out for the rest of the class.
     since = student.mark()
     student.send("rejoin " + student.nickname)
@@ -501,6 +504,8 @@ def share_screen_part(walk, rng):
     expect(host, r"^screen_sharing 1$", since)
     walk.model.share = "screen"
     walk.model.screen_kind = kind
+    if kind == "window":
+        walk.model.shared_window_owner = walk.owner_of_shared_window()
     return "host shares a %s of its screen" % kind
 
 

@@ -108,13 +108,13 @@ class CloudDiskSteps {
     void open(const QString& name) {
         m_name = name;
         m_upload.clear();
-        m_step = kOpenMenu;
+        startAtTheShareTool();
     }
 
     void upload(const QString& path) {
         m_name = QFileInfo(path).fileName();
         m_upload = path;
-        m_step = kOpenMenu;
+        startAtTheShareTool();
     }
 
     void tick() {
@@ -125,6 +125,14 @@ class CloudDiskSteps {
 
   private:
     enum Step { kIdle, kOpenMenu, kClickUpload, kClickUploadItem, kUploaded, kClickRow, kPlay };
+
+    // Each step begins with a click on the share tool: asked again, a menu
+    // that closed meanwhile (another window came up) is opened anew, as a
+    // person clicks the tool again.
+    void startAtTheShareTool() {
+        m_menuOpened = false;
+        m_step = kOpenMenu;
+    }
 
     void stepOpen() {
         if (m_step == kOpenMenu) {

@@ -379,6 +379,11 @@ bool CaptureLibrary::DisplayWindowLocked(uint32_t handle) {
     return true;
 }
 
+bool CaptureLibrary::LossToldByTrackerLocked(uint32_t target) {
+    Area area;
+    return DisplayWindowLocked(target) && !TargetAreaLocked(target, &area);
+}
+
 uint32_t CaptureLibrary::Target() {
     std::lock_guard<std::mutex> lock(mutex_);
     return rect_target_ ? 0 : target_;
@@ -424,6 +429,7 @@ void CaptureLibrary::Start() {
     stopping_ = false;
     capturing_ = true;
     delivered_ = 0;
+    ticks_ = 0;
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -471,12 +477,18 @@ void CaptureLibrary::Loop() {
                 ++delivered_;
             }
         } else {
+            // A shared window that is gone is told by the tracker, as the
+            // window's end: no capture error on top of it.
+            const bool told_as_window = LossToldByTrackerLocked(rect_target_ ? 0 : target_);
             lock.unlock();
             if (!reported_lost) {
                 reported_lost = true;
-                ReportError(KIVO_CAPTURE_ERROR_TARGET_LOST);
+                if (!told_as_window) {
+                    ReportError(KIVO_CAPTURE_ERROR_TARGET_LOST);
+                }
             }
         }
+        ++ticks_;
         ++sequence;
 
         next += period;

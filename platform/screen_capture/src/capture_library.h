@@ -63,6 +63,7 @@ class CaptureLibrary {
     void Stop();
     bool Capturing();
     uint32_t FramesDelivered() const { return delivered_.load(); }
+    uint32_t Ticks() const { return ticks_.load(); }
     // One frame of the target as the capture thread takes it (excluded and
     // private windows left out, black bars when on); false when the target
     // cannot be read.
@@ -94,6 +95,9 @@ class CaptureLibrary {
     void TrackLocked(uint32_t window);
     // Whether `handle` is a window of the display (not a screen, nor scripted).
     bool DisplayWindowLocked(uint32_t handle);
+    // A display window the tracker follows, no longer on the display: its
+    // destroy notice tells the loss.
+    bool LossToldByTrackerLocked(uint32_t target);
     bool TargetAreaLocked(uint32_t handle, Area* area);
     // Whether the window (or screen) is known; `desktop` is set when it is
     // the display's rather than the script's, for the desktop's own answer.
@@ -127,6 +131,7 @@ class CaptureLibrary {
     bool capturing_ = false;
     std::thread thread_;
     std::atomic<uint32_t> delivered_{0};
+    std::atomic<uint32_t> ticks_{0};
     std::set<uint32_t> registered_;
     std::map<uint32_t, std::string> titles_;  // registered windows' last titles
     std::condition_variable refresh_wake_;

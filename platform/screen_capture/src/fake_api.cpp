@@ -174,6 +174,10 @@ uint32_t kivo_screencapture_fake_frames_delivered(void) {
     return CaptureLibrary::Get().FramesDelivered();
 }
 
+uint32_t kivo_screencapture_fake_capture_ticks(void) {
+    return CaptureLibrary::Get().Ticks();
+}
+
 void kivo_screencapture_fake_fire_frame(const unsigned char* data, uint32_t length,
                                         const KivoScreenCaptureVideoCaptureFormat* format) {
     Fire<kivo_screencapture_captured_frame_available_notify_func>(

@@ -5,10 +5,12 @@
 // windows' changes and a window that is no longer the target report nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
@@ -193,3 +195,69 @@ TEST_F(WindowTrackingTest, CoveringCountsOtherWindowsButNeverLeftOutOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ErrorSink {
+    ErrorSink() {
+        kivo_screencapture_reg_capture_error_notify(
+            [](KivoScreenCaptureCaptureError error, void* user) {
+                auto* sink = static_cast<ErrorSink*>(user);
+                std::lock_guard<std::mutex> lock(sink->mutex);
+                sink->seen.push_back(error);
+                sink->changed.notify_all();
+            },
+            this);
+    }
+    ~ErrorSink() { kivo_screencapture_reg_capture_error_notify(nullptr, nullptr); }
+    bool WaitFor(int error) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), [&] {
+            return std::find(seen.begin(), seen.end(), error) != seen.end();
+        });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<int> seen;
+};
+
+bool WaitTicks(uint32_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (kivo_screencapture_fake_capture_ticks() < count) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace
+
+// A shared window closed while its capture runs ends as a closed window
+// (its destroy notice), never as a capture error as well: the capture
+// thread's ticks on the gone window stay silent.
+TEST_F(WindowTrackingTest, ASharedWindowClosedDuringTheCaptureIsToldOnlyAsItsEnd) {
+    ASSERT_TRUE(kivo_screencapture_fake_has_display());
+    StatusSink statuses;
+    ErrorSink errors;
+    TestWindow shared("00FF00", "closes-while-shared", "320x240+100+100");
+    ASSERT_NE(kivo_screencapture_set_target_window(shared.window()), 0);
+    kivo_screencapture_set_fps(60);
+    kivo_screencapture_start_capture();
+    ASSERT_TRUE(WaitTicks(2));
+    // A count since this start, a tick at a time.
+    ASSERT_LT(kivo_screencapture_fake_capture_ticks(), 600u);
+    const KivoWindowHandle window = shared.window();
+    ASSERT_TRUE(shared.Command("destroy"));
+    const std::vector<int> seen = statuses.Until(window, KIVO_CAPTURE_WINDOW_DESTROYED);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), KIVO_CAPTURE_WINDOW_DESTROYED);
+    // Ticks after the end, on the gone window.
+    ASSERT_TRUE(WaitTicks(kivo_screencapture_fake_capture_ticks() + 3));
+    kivo_screencapture_stop_capture();
+    // An injected error marks the end of what the callbacks deliver.
+    kivo_screencapture_fake_fire_error(KIVO_CAPTURE_ERROR_DISPLAY_LOST);
+    ASSERT_TRUE(errors.WaitFor(KIVO_CAPTURE_ERROR_DISPLAY_LOST));
+    std::lock_guard<std::mutex> lock(errors.mutex);
+    EXPECT_EQ(errors.seen, std::vector<int>{KIVO_CAPTURE_ERROR_DISPLAY_LOST});
+}
