@@ -182,13 +182,15 @@ class Walk:
 
     def shared_window_closed(self, client):
         """The client's windows closed: where the host shared one of them,
-        its share ends as a closed window's does, and its room window (with
-        the lines said meanwhile) shows again."""
+        its share ends as a closed window's does, the host answers the notice
+        that says so, and its room window (with the lines said meanwhile)
+        shows again."""
         if (self.model.share != "screen" or self.model.screen_kind != "window"
                 or self.model.shared_window_owner is not client):
             return
         self.wait(lambda: None if soak_actions.latest(self.host, "screen_sharing") == "0"
                   else "the host shares the closed window of %s" % client.name)
+        soak_checks.answer_shared_window_notice(self)
         self.model.share = None
         self.model.shared_window_owner = None
         self.expect_sharer_read_chat()

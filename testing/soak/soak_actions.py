@@ -536,9 +536,6 @@ LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
 # Requests the services did not answer while they stalled are tried again.
 OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
-# The window the host shared closed under it (its client left the room): the
-# share ends, as the capture's error says.
-SHARED_WINDOW_CLOSED = (r"stop screen share beacuse screenCaptureWindow error: 1$",)
 EXPECTED_ERRORS = {
     "stall_services": OUTAGE,
     "share_document": FIRST_OPENING,

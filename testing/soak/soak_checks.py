@@ -133,6 +133,17 @@ def responsive(client):
     return client.wait_line(r"^awake$", since, CHECK_DEADLINE_S) is not None
 
 
+def retry_failure_pages(walk):
+    """A client the services dropped (its heartbeats held up on a loaded
+    machine) shows the join mask's failure page over its room; a person
+    presses its 重试, which attends again."""
+    import soak_actions
+    members = _room_members(walk)
+    for client in walk.clients():
+        if client.running() and client.uid not in members and client.state()["failure_page"]:
+            soak_actions.step(client, "join_mask_retry", r"^join_mask_(clicked|no_link)$")
+
+
 def check_all(walk):
     for client in walk.clients():
         if not client.running():
@@ -140,6 +151,7 @@ def check_all(walk):
                                                                client.process.returncode))
         if not responsive(client):
             raise ActionFailed("%s does not answer" % client.name)
+    retry_failure_pages(walk)
     complaint = wait_until(lambda: agreement(walk))
     if complaint is not None:
         raise ActionFailed(complaint)
@@ -317,22 +329,6 @@ def share_target(walk):
     return None
 
 
-def shared_window_closed(walk):
-    """A shared window that is gone (another client left and took it with it)
-    ends the host's share, and the host is told so in a notice it answers
-    (确定) as a person does; the walk follows, and reads the lines the host
-    missed meanwhile once its room window is back."""
-    import soak_actions
-    if walk.model.screen_kind != "window" or soak_actions.latest(walk.host,
-                                                                "screen_sharing") != "0":
-        return False
-    walk.model.share = None
-    walk.errors_due = soak_actions.SHARED_WINDOW_CLOSED
-    answer_shared_window_notice(walk)
-    walk.expect_sharer_read_chat()
-    return True
-
-
 SHARED_WINDOW_NOTICE = r"^message_dialog 你共享的窗口已关闭，共享已结束$"
 
 
@@ -360,8 +356,6 @@ def own_windows_out(walk):
         return None
     shared = share_target(walk)
     if shared is None:
-        if shared_window_closed(walk):
-            return None
         return "the host's capture takes nothing while it shares its %s" % getattr(
             walk.model, "screen_kind", "screen")
     target, shared_window = shared
@@ -399,10 +393,6 @@ def check_more(walk, name):
     if complaint is not None:
         raise ActionFailed(complaint)
     previous = getattr(walk, "previous_action", None)
-    # Lines a check found due (a share its window's end stopped) may also
-    # come during the next step.
-    due = getattr(walk, "errors_due", ()) + getattr(walk, "errors_due_before", ())
-    walk.errors_due_before, walk.errors_due = getattr(walk, "errors_due", ()), ()
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
-               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())) + tuple(due))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
     walk.previous_action = name

@@ -125,10 +125,16 @@ class Client:
             time.sleep(POLL_S)
 
     def state(self):
-        """uid, whether it is in a room, the members it lists, the room ID."""
+        """uid, whether it is in a room, the members it lists, the room ID,
+        and whether the join mask's failure page shows over its room."""
         uid, in_room, members, room, failed = None, False, set(), None, None
+        failure_page = False
         for line in self.read():
             word, _, rest = line.partition(" ")
+            if word == "join_mask_failure":
+                failure_page = True
+            elif word in ("join", "leave") or line == "join_mask hidden":
+                failure_page = False
             if word == "user":
                 uid = rest.strip()
             elif word == "room":
@@ -145,7 +151,7 @@ class Client:
             elif word == "member_leave":
                 members.discard(rest.strip())
         return {"uid": uid, "in_room": in_room, "members": members, "room": room,
-                "join_failed": failed}
+                "join_failed": failed, "failure_page": failure_page}
 
     # -- the process's figures -----------------------------------------------
     def pss_kb(self):
