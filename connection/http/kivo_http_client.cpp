@@ -66,6 +66,11 @@ HttpClient::HttpClient(bool force_new_connection)
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Debian's libcurl names the certificate folder beside the bundle by
+    // default, and a folder keeps libcurl from sharing one parsed bundle
+    // between connections: every kept connection held its own (0.7 MB). The
+    // folder holds the bundle's certificates.
+    curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
     curl_easy_setopt(easy_, CURLOPT_VERBOSE, g_default_verbose.load() ? 1L : 0L);
 }
 

@@ -59,7 +59,9 @@ class KIVO_BASE_API HttpClient : public CKivoSocketEventSink {
     // Every host and port of the URL is reached at ip:port; the URL, the Host
     // header and the certificate name checks keep the URL's host.
     void SetConnectIP(const std::string& ip, int family, uint16_t port);
-    // PEM text of certificates trusted in addition to the system's.
+    // PEM text of certificates trusted in addition to the system's. They join
+    // the system's store, which the connections of one multi handle share
+    // (libcurl's cache of the bundle): give every client of a handle the same.
     void SetExtraRootCertificate(const std::string& pem);
 
     void AddMultiFilePart(const std::string& part_name,
