@@ -11,18 +11,19 @@
 
 #include "common/models/member_list.h"
 #include "common/models/member_list_p.h"
-#include "entry/attend_response_reader.h"
 #include "platform/sdk_engine/kivo_gateway_error_codes.h"
-#include "platform/sdk_engine/room/kivo_room_attend_response.h"
 #include "services/member_list/large/t_large_member_list_service.h"
 #include "services/member_list/meeting/t_meeting_member_list_service.h"
 #include "services/member_list/meeting/t_meeting_member_list_service_p.h"
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/member_signals.h"
+#include "support/room_events.h"
 
 using sorvel::services::TLargeMemberListService;
 using sorvel::services::TMeetingMemberListService;
+using sorvel_test::countOf;
 using sorvel_test::InRoomFixture;
 using sorvel_test::LogCapture;
 
@@ -135,19 +136,9 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
     // The attend answer naming the local user, as the room entry hands it on
     // before the enter.
     void attend() {
-        TAttendResponsePointer response(new KivoGateway::RoomAttendResponse());
-        response->fromResponse(QStringLiteral(
-            R"({"ret":{"code":0},"data":{"room":{"room_id":"r-1","room_type":1},"user":{"uid":%1}}})")
-                                   .arg(kLocalUser));
+        const TInRoomEvent event = sorvel_test::attendEvent(1, 0, kLocalUser);
         post(TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
-             QVariant::fromValue(response));
-    }
-    // How many of a member-list signal's members have that ID.
-    static int countOf(const QSignalSpy& spy, const QString& id) {
-        int n = 0;
-        for (const QVariantList& args : spy)
-            n += args.at(0).value<TMemberModelSharedPointer>()->id() == id ? 1 : 0;
-        return n;
+             event.queryParam(TInRoomEvent::kParamAttendResponse));
     }
     void clearSpies() {
         for (QSignalSpy* spy :
