@@ -2,12 +2,11 @@
 
 #include <unistd.h>
 
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509.h>
 
 #include "base/io/kivo_io.h"
 #include "base/log/kivo_log.h"
+#include "connection/http/http_trust_store.h"
 #include "connection/http/kivo_http_codes.h"
 
 namespace KIVO {
@@ -66,6 +65,18 @@ HttpClient::HttpClient(bool force_new_connection)
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The connection's store is the shared one of its trust setting
+    // (SslContext), so libcurl loads nothing itself and caches nothing: its
+    // cache would put the first connection's store, roots set later missing,
+    // in place of the later connections' own.
+    char* bundle = nullptr;
+    if (curl_easy_getinfo(easy_, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle != nullptr)
+        bundle_path_ = bundle;
+    curl_easy_setopt(easy_, CURLOPT_CAINFO, nullptr);
+    curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+    curl_easy_setopt(easy_, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &HttpClient::SslContext);
+    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this);
     curl_easy_setopt(easy_, CURLOPT_VERBOSE, g_default_verbose.load() ? 1L : 0L);
 }
 
@@ -149,33 +160,16 @@ void HttpClient::SetConnectIP(const std::string& ip, int family, uint16_t port) 
 
 void HttpClient::SetExtraRootCertificate(const std::string& pem) {
     extra_root_pem_ = pem;
-    if (pem.empty()) {
-        curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, nullptr);
-        return;
-    }
-    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_FUNCTION, &HttpClient::SslContext);
-    curl_easy_setopt(easy_, CURLOPT_SSL_CTX_DATA, this);
 }
 
 CURLcode HttpClient::SslContext(CURL*, void* ssl_ctx, void* self) {
     auto* client = static_cast<HttpClient*>(self);
-    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx));
-    BIO* bio = BIO_new_mem_buf(client->extra_root_pem_.data(),
-                               static_cast<int>(client->extra_root_pem_.size()));
-    if (store == nullptr || bio == nullptr) {
-        BIO_free(bio);
-        return CURLE_OK;
+    X509_STORE* store = SharedTrustStore(client->bundle_path_, client->extra_root_pem_);
+    if (store == nullptr) {
+        syslog_ex(1, kivolog_error, kTag, __LINE__, "[HttpClient::SslContext] no trust store");
+        return CURLE_SSL_CACERT_BADFILE;
     }
-    int added = 0;
-    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
-        added += X509_STORE_add_cert(store, cert) == 1 ? 1 : 0;
-        X509_free(cert);
-    }
-    BIO_free(bio);
-    if (added == 0) {
-        syslog_ex(1, kivolog_error, kTag, __LINE__,
-                  "[HttpClient::SslContext] root certificate text holds no usable certificate");
-    }
+    SSL_CTX_set_cert_store(static_cast<SSL_CTX*>(ssl_ctx), store);
     return CURLE_OK;
 }
 
@@ -429,7 +423,7 @@ void HttpClient::SetProxyUserPassword(const std::string& user, const std::string
 }
 
 void HttpClient::SetCAFile(const std::string& path) {
-    curl_easy_setopt(easy_, CURLOPT_CAINFO, path.c_str());
+    bundle_path_ = path;
 }
 
 void HttpClient::SetConnectOnly(bool on) {

@@ -59,7 +59,7 @@ class KIVO_BASE_API HttpClient : public CKivoSocketEventSink {
     // Every host and port of the URL is reached at ip:port; the URL, the Host
     // header and the certificate name checks keep the URL's host.
     void SetConnectIP(const std::string& ip, int family, uint16_t port);
-    // PEM text of certificates trusted in addition to the system's.
+    // PEM text of certificates trusted in addition to the bundle's.
     void SetExtraRootCertificate(const std::string& pem);
 
     void AddMultiFilePart(const std::string& part_name,
@@ -157,6 +157,7 @@ class KIVO_BASE_API HttpClient : public CKivoSocketEventSink {
     FILE* file_ = nullptr;
     std::atomic<bool> cancelled_{false};
     std::string extra_root_pem_;
+    std::string bundle_path_;  // libcurl's own bundle unless SetCAFile names one
     int finish_code_ = 0;
     unsigned connect_timeout_ms_ = 3000;
 };

@@ -6,7 +6,11 @@
 #include <QByteArray>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QString>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <string>
@@ -22,16 +26,42 @@ constexpr int kRounds = 20;
 // allocator's first arenas); the rounds after them are what a user repeats.
 constexpr int kWarmRounds = 5;
 // What the rounds after those still add as bounded stores fill (the
-// reporter's, the engine stand-in's call log) and the heaps settle: 1.5 to
-// 4 MB measured, 9 to 12 MB while glibc kept what each room freed.
-constexpr long kGrowthLimitKb = 4 * 1024;
-// What the first rounds add on top: 3.4 to 5.7 MB measured, 14 to 17 MB
+// reporter's store's write buffer, the stand-ins' call logs) and the heaps
+// settle: 0.8 to 1.2 MB measured; 1.5 to 4 MB while each kept connection
+// held its own certificate bundle and no report found a taker, 9 to 12 MB
 // while glibc kept what each room freed.
-constexpr long kWarmUpLimitKb = 10 * 1024;
+constexpr long kGrowthLimitKb = 2 * 1024;
+// What the first rounds add on top: 1.6 to 2.1 MB measured; 3.7 to 4.7 MB
+// with the bundles and the reports above, 14 to 17 MB while glibc kept what
+// each room freed.
+constexpr long kWarmUpLimitKb = 3 * 1024;
+
+// Writes out the files the process maps: a library the build has just
+// written is dirty in the page cache, counted as the process's until the
+// system writes it, which it does at any moment of the rounds.
+void writeOutMappedFiles(pid_t pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return;
+    QSet<QByteArray> paths;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int slash = line.indexOf('/');
+        if (slash > 0)
+            paths.insert(line.mid(slash));
+    }
+    for (const QByteArray& path : paths) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    }
+}
 
 // A process's proportional sizes (/proc/PID/smaps_rollup) in kB, by name
 // ("Pss", "Pss_Dirty", ...).
 QMap<QByteArray, long> rollup(pid_t pid) {
+    writeOutMappedFiles(pid);
     QMap<QByteArray, long> sizes;
     QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
     if (!file.open(QIODevice::ReadOnly))

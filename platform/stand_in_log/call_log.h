@@ -24,13 +24,16 @@ class CallLog {
     // The arguments of the `back`-th latest call of `name` (0: the latest).
     bool Args(const std::string& name, int back, std::string* args) const;
     bool WaitCount(const std::string& name, int count, int timeout_ms) const;
-    // Every kept call, one "name args" line each, oldest first.
+    // Every kept call (the latest kKeptCalls), one "name args" line each,
+    // oldest first.
     std::string Dump() const;
     void QueueResult(const std::string& name, int result);
     void Clear();
 
   private:
-    static constexpr size_t kKeptCalls = 4096;
+    // As a real engine's own log, the calls kept stay a few hundred: a
+    // client in class after class filled 4096 (about 0.7 MB).
+    static constexpr size_t kKeptCalls = 512;
 
     void AppendLocked(const char* name, const std::string& args_json);
 

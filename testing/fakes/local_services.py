@@ -5,10 +5,12 @@ usage: local_services.py [--tls FOLDER] [--settings FILE] [--key KEY --iv IV]
                          [--media FILE [--media-folder NAME]]
 Starts the room service (room_fake), the push server (push_fake), the
 scheduling and token service (schedule_fake), the feedback service and
-object store (feedback_fake), the media relay (media_relay) and the
-document service (doc_service_fake), then prints their ports on one line:
+object store (feedback_fake), the media relay (media_relay), the
+document service (doc_service_fake) and the rooms' event report endpoint
+(report_fake, plain HTTP as the client speaks it), then prints their ports on
+one line:
   {"room": P, "push": P, "token": P, "schedule": P, "feedback": P, "relay": P,
-   "docs": P}
+   "docs": P, "report": P}
 With --tls the HTTP services speak HTTPS under one throw-away authority,
 written to FOLDER/ca.pem for the client to trust. KEY and IV are the
 16-character texts of the data-centre library's general body key; the
@@ -93,7 +95,7 @@ uploads is stored, converted and served by the document service
 
 Control commands (one JSON line each, see fakelib/control.py) go to one
 service through its prefix: "room.", "push.", "schedule.", "feedback.",
-"relay.", "docs.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
+"relay.", "docs.", "report.", e.g. {"cmd": "schedule.secret", "value": hex} sets the signing
 secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
 issued (random, like a real one; the client makes its room token from it);
@@ -133,6 +135,7 @@ from local_rooms.request import Body
 from local_documents import LocalDocService
 import media_relay
 import push_fake
+import report_fake
 import room_fake
 import schedule_fake
 
@@ -177,6 +180,9 @@ DOCS_STORE_IV = "Dk4s8VmQ2xLr7nTz"
 DOCS_FILE_KEY = "d0cF1leK3yKivo16"
 DOCS_FILE_IV = "d0cF1le1vKivo-16"
 DOCS_PREFERENCE_PATH = "/doc_init/"
+# The event reporter's shipped package key, and where a room's reports go.
+REPORT_PACKAGE_KEY = "Kr8pT4q2Lm6Zx1Wd"
+ROOM_REPORT_PATH = "/kstats/speed"
 
 
 class _Prefixed:
@@ -457,7 +463,7 @@ def write_settings(path, ports, ca_file):
             "net_agent_backup_addresses": ["127.0.0.1"], "nat64": False,
             # Loopback: a name to resolve would leave the machine and hold up
             # the client's other requests while it is looked up.
-            "stats_host": "127.0.0.1:%d" % ports["room"],
+            "stats_host": "127.0.0.1:%d" % ports["report"],
         },
     }
     if ca_file:
@@ -494,6 +500,9 @@ def main():
     docs.register_commands(_Prefixed(control, "docs."))
     if args.media:
         serve_media(docs, args.media)
+    # Reports nobody takes stay queued in the client's memory.
+    report = report_fake.ReportFake(REPORT_PACKAGE_KEY, "", "127.0.0.1", ROOM_REPORT_PATH)
+    report.register_commands(_Prefixed(control, "report."))
     proto_folder, general, message = push_fake.load_messages()
     push = push_fake.PushServer("127.0.0.1", general, message)
     push.register_commands(_Prefixed(control, "push."))
@@ -513,14 +522,18 @@ def main():
         feedback.http.start()
         _open_log_store(feedback)
         docs.http.start()
+        report.http.start()
         push.start()
         threading.Thread(target=relay.run, daemon=True).start()
         ports = {"room": room.http.port, "push": push.port, "token": schedule.token_http.port,
                  "schedule": schedule.schedule_http.port, "feedback": feedback.http.port,
-                 "relay": relay.port, "docs": docs.http.port}
+                 "relay": relay.port, "docs": docs.http.port, "report": report.http.port}
         docs_base = "%s://127.0.0.1:%d" % ("https" if context else "http", docs.http.port)
-        room.on_app_signed = lambda app_id, signature: serve_application_docs(
-            docs, docs_base, app_id, signature)
+
+        def on_app_signed(app_id, signature):
+            serve_application_docs(docs, docs_base, app_id, signature)
+            report.set_app_signature(signature)
+        room.on_app_signed = on_app_signed
         if args.settings:
             ca_file = os.path.join(args.tls, "ca.pem") if args.tls else None
             secret = write_settings(args.settings, ports, ca_file)

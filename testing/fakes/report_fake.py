@@ -3,10 +3,11 @@
 usage: report_fake.py --key KEY [--app-signature SIG] [--host 127.0.0.1|::1]
 KEY is the 16-character package key (AES-128 key and IV, used as bytes).
 
-POST /report carries one package: AES-128-CBC (key = IV = KEY) of the zlib
-stream of a JSON object whose members are, in this order, "appid",
-"timestamp", "signature", "product", "message_id" (the number 1) and "s" (the
-text of {"speed_detail": [records]}). The plaintext is padded with spaces to a
+POST /report (or the path its owner names) carries one package:
+AES-128-CBC (key = IV = KEY) of the zlib stream of a JSON object whose
+members are, in this order, "appid", "timestamp", "signature", "product",
+"message_id" (the number 1) and "s" (the text of {"speed_detail":
+[records]}). The plaintext is padded with spaces to a
 whole block, so the fake inflates the stream and allows only spaces after
 it. The signature must be the lower-case hex MD5 of appid + timestamp + the
 first 32 characters of the application signature. A package that breaks any
@@ -52,7 +53,7 @@ def _plain(value):
 
 
 class ReportFake:
-    def __init__(self, key, app_signature, host):
+    def __init__(self, key, app_signature, host, path="/report"):
         self.key = key.encode()
         if len(self.key) != 16:
             raise ValueError("the package key has 16 bytes")
@@ -62,7 +63,7 @@ class ReportFake:
         self.script = []
         self.default = {"json": {"code": 0}}
         self.http = FakeHttp(host)
-        self.http.add_handler("/report", self._package)
+        self.http.add_handler(path, self._package)
 
     def _open(self, body):
         if len(body) == 0 or len(body) % 16 != 0:
@@ -159,8 +160,11 @@ class ReportFake:
             self.default = command["reply"]
 
     def _set_app(self, command):
+        self.set_app_signature(command["app_signature"])
+
+    def set_app_signature(self, app_signature):
         with self.lock:
-            self.app_signature = command["app_signature"]
+            self.app_signature = app_signature
 
     def _copy_packages(self):
         with self.lock:

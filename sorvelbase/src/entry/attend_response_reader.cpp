@@ -1,5 +1,7 @@
 #include "entry/attend_response_reader.h"
 
+#include <optional>
+
 #include "entry/in_room_event.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 
@@ -30,6 +32,13 @@ QString roomId(const TInRoomEvent& event) {
     TAttendResponsePointer holder;
     const KivoGateway::RoomAttendResponse* attend = attendOf(event, &holder);
     return attend ? attend->responseInfo().roomId.value_or(QString()) : QString();
+}
+
+QString userId(const TInRoomEvent& event) {
+    TAttendResponsePointer holder;
+    const KivoGateway::RoomAttendResponse* attend = attendOf(event, &holder);
+    const std::optional<quint64> id = attend ? attend->responseInfo().userId : std::nullopt;
+    return id && *id != 0 ? QString::number(*id) : QString();
 }
 
 }  // namespace attend_response

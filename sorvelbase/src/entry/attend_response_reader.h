@@ -20,5 +20,9 @@ int conferenceType(const TInRoomEvent& event);
 // The room ID of the attend response's room information; empty when the
 // parameter holds no readable attend response or it names no room.
 QString roomId(const TInRoomEvent& event);
+// The local user's ID (decimal) of the attend response's user information;
+// empty when the parameter holds no readable attend response or it names no
+// user.
+QString userId(const TInRoomEvent& event);
 
 }  // namespace attend_response

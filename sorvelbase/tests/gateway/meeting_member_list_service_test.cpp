@@ -4,6 +4,7 @@
 // lists, member changes with their undo and the room-wide switches.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QSignalSpy>
@@ -17,9 +18,12 @@
 #include "support/gateway_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
+#include "support/member_signals.h"
+#include "support/room_events.h"
 
 using sorvel::services::TLargeMemberListService;
 using sorvel::services::TMeetingMemberListService;
+using sorvel_test::countOf;
 using sorvel_test::InRoomFixture;
 using sorvel_test::LogCapture;
 
@@ -129,6 +133,13 @@ class MeetingMemberListServiceTest : public sorvel_test::GatewayTest {
         return kivo_testing::waitUntil(done);
     }
     TMemberModelSharedPointer member(const QString& id) { return service->getMemberWithUserID(id); }
+    // The attend answer naming the local user, as the room entry hands it on
+    // before the enter.
+    void attend() {
+        const TInRoomEvent event = sorvel_test::attendEvent(1, 0, kLocalUser);
+        post(TInRoomEvent::kAttendResult, 0, TInRoomEvent::kParamAttendResponse,
+             event.queryParam(TInRoomEvent::kParamAttendResponse));
+    }
     void clearSpies() {
         for (QSignalSpy* spy :
              {initFinished.get(), added.get(), removed.get(), counts.get(), reasons.get()})
@@ -170,6 +181,74 @@ TEST_F(MeetingMemberListServiceTest, AListBeforeTheOwnRecordLeavesNoSecondSelf) 
     EXPECT_EQ(member(kLocalUser), service->currentMember());
     EXPECT_EQ(service->openMiclist()->query(kLocalUser), service->currentMember());
     EXPECT_EQ(idsOf(service->memberlist()), (QStringList{"41", kLocalUser}));
+}
+
+// The local user's own join, its own record and the attendee list reach the
+// service in any order: it is told in once, as the current member, and never
+// told leaving.
+TEST_F(MeetingMemberListServiceTest, TheLocalUserIsToldInOnceWhateverOrderItsRecordsCome) {
+    const std::string selfJoined = "{\"delta\":1," + json({kLocalUser, 1}).substr(1);
+    const std::string otherJoined = "{\"delta\":1," + json({"42"}).substr(1);
+    auto listedSelf = [&] { return member(kLocalUser) == service->currentMember(); };
+    // Holds both replies while the room is entered.
+    auto enterHeld = [&] {
+        modules().hold(kGetUserInfo);
+        modules().hold(kGetAttendeeList);
+        post(TInRoomEvent::kEnterRoomResult);
+        return kivo_testing::waitUntil(
+            [&] { return modules().calls(kGetAttendeeList).size() == 1; });
+    };
+    // Answers both now, through a reload.
+    auto reloadAnswered = [&] {
+        modules().script(kGetUserInfo, reply(0, json({kLocalUser, 1})));
+        modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser, 1}})));
+        post(TInRoomEvent::kTemporaryReconnected);
+        return kivo_testing::waitUntil([&] { return initFinished->count() > 0; });
+    };
+    struct Case {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"own join before the enter",
+         [&] {
+             return push(kUserList, selfJoined, [&] { return added->count() == 1; }) &&
+                    enterWith({{"41"}}, {kLocalUser, 1});
+         }},
+        {"own join before both replies",
+         [&] {
+             return enterHeld() &&
+                    push(kUserList, selfJoined, [&] { return added->count() == 1; }) &&
+                    reloadAnswered();
+         }},
+        {"the list before the own record",
+         [&] {
+             modules().hold(kGetUserInfo);
+             modules().script(kGetAttendeeList, reply(0, attendees({{"41"}, {kLocalUser, 1}})));
+             post(TInRoomEvent::kEnterRoomResult);
+             return kivo_testing::waitUntil([&] { return added->count() == 2; }) &&
+                    reloadAnswered();
+         }},
+        {"own join after the load",
+         [&] {
+             return enterWith({{"41"}}, {kLocalUser, 1}) &&
+                    push(kUserList, selfJoined, [] { return true; }) &&
+                    push(kUserList, otherJoined, [&] { return countOf(*added, "42") == 1; });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        attend();
+        ASSERT_TRUE(c.run());
+        ASSERT_TRUE(roundTrip());
+        EXPECT_EQ(countOf(*added, kLocalUser), 1);
+        EXPECT_EQ(countOf(*removed, kLocalUser), 0);
+        EXPECT_TRUE(listedSelf());
+        EXPECT_EQ(countOf(*added, "41"), 1);
+        EXPECT_EQ(removed->count(), 0);
+    }
 }
 
 TEST_F(MeetingMemberListServiceTest, AFailedPartFinishesTheLoadAsFailedAfterBothAnswered) {

@@ -13,13 +13,15 @@
 
 namespace sorvel_test {
 
-// 4000 carrying an attend response of the room type.
-inline TInRoomEvent attendEvent(int conferenceType, int code = 0) {
+// 4000 carrying an attend response of the room type, naming the local user
+// when `userId` is given.
+inline TInRoomEvent attendEvent(int conferenceType, int code = 0, const QString& userId = {}) {
     TAttendResponsePointer response(new KivoGateway::RoomAttendResponse());
     response->fromResponse(
         QStringLiteral(
-            R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1},"user":{}}})")
-            .arg(conferenceType));
+            R"({"ret":{"code":0,"message":""},"data":{"room":{"room_type":%1},"user":{%2}}})")
+            .arg(conferenceType)
+            .arg(userId.isEmpty() ? QString() : QStringLiteral("\"uid\":") + userId));
     TInRoomEvent event(TInRoomEvent::kAttendResult);
     event.setErrorCode(code);
     event.setParam(TInRoomEvent::kParamAttendResponse, QVariant::fromValue(response));

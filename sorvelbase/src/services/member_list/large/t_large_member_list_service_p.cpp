@@ -77,8 +77,7 @@ TLargeMemberListServicePrivate::TLargeMemberListServicePrivate(TLargeMemberListS
     HALLA_INFO.noquote() << "ENTRY";
     member_list::registerMemberAttributeTypes();
     initHelper.clear();
-    currentMember = newCurrentMember();
-    connectMember(currentMember);
+    ensureCurrentMember();
     connect(memberList, &TMemberList::memberAdded, service, &TLargeMemberListService::memberAdded);
     connect(memberList, &TMemberList::memberRemoved, service,
             &TLargeMemberListService::memberRemoved);
@@ -100,13 +99,17 @@ TLargeMemberListServicePrivate::~TLargeMemberListServicePrivate() = default;
 
 // ---- Room events ----
 
+void TLargeMemberListServicePrivate::ensureCurrentMember() {
+    if (currentMember)
+        return;
+    currentMember = newCurrentMember();
+    connectMember(currentMember);
+}
+
 void TLargeMemberListServicePrivate::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
-    if (!currentMember) {
-        currentMember = newCurrentMember();
-        connectMember(currentMember);
-    }
+    ensureCurrentMember();
     connect(&initHelper, &InitHelper::finished, this,
             &TLargeMemberListServicePrivate::onInitHelperFinished, Qt::UniqueConnection);
     startLoad(false);

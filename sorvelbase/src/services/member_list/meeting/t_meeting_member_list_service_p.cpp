@@ -53,9 +53,7 @@ TMeetingMemberListServicePrivate::TMeetingMemberListServicePrivate(
     openMicList->setObjectName(QStringLiteral("open_mic_list"));
     publisherList->setObjectName(QStringLiteral("stream_publish_list"));
 
-    currentMember = TMemberModelSharedPointer::create();
-    currentMember->setIsCurrentMember(true);
-    connectMember(currentMember);
+    ensureCurrentMember();
 
     connect(memberList, &TMemberList::memberAdded, service,
             &TMeetingMemberListService::memberAdded);
@@ -77,14 +75,18 @@ TMeetingMemberListServicePrivate::~TMeetingMemberListServicePrivate() = default;
 
 // ---- Room events ----
 
+void TMeetingMemberListServicePrivate::ensureCurrentMember() {
+    if (currentMember)
+        return;
+    currentMember = TMemberModelSharedPointer::create();
+    currentMember->setIsCurrentMember(true);
+    connectMember(currentMember);
+}
+
 void TMeetingMemberListServicePrivate::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
-    if (!currentMember) {
-        currentMember = TMemberModelSharedPointer::create();
-        currentMember->setIsCurrentMember(true);
-        connectMember(currentMember);
-    }
+    ensureCurrentMember();
     initHelper.clear();
     m_load.next();
     connect(&initHelper, &TMeetingMemberListItemInitHelper::finished, this,

@@ -38,6 +38,8 @@ class TMeetingMemberListServicePrivate : public QObject {
 
     // Room events.
     void onEnterRoomEvent(TInRoomEvent* event);
+    // A current member again after the room was left.
+    void ensureCurrentMember();
     void onRoomReconnectEvent(TInRoomEvent* event);
     void onRoomDisconnectEvent(TInRoomEvent* event);
     void onWaitingStateChangedEvent(TInRoomEvent* event);
