@@ -305,6 +305,7 @@ class Tiles {
         }
         m_sawGone = anyGone;
         m_previous = grabs;
+        pattern_probe::forgetGrabs();
         if (!m_saved && (anyPainted || m_clock.elapsed() > kShotDeadlineMs)) {
             m_saved = true;
             saveWindows(m_folder, m_role, m_out);
