@@ -167,8 +167,11 @@ inline std::string PrepareDataCentre(int port, const std::string& name) {
 inline bool StartGateway(int port, const std::string& name) {
     Recorder recorder;
     const uint32_t init = kivo_gateway_init(PrepareDataCentre(port, name).c_str());
+    // The data centre fetches its preference document once it is up; its
+    // notice is waited for here so that it lands in no test's record.
     return recorder.WaitForKind(Event::kInit, init) &&
-           recorder.Of(Event::kInit, init).front().code == 0;
+           recorder.Of(Event::kInit, init).front().code == 0 &&
+           recorder.WaitForNamed(Event::kNotify, "/base/notify_preference");
 }
 
 // Runs fn on "gateway_mt" and returns once it has run; false (a test
