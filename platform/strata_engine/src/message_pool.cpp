@@ -1,6 +1,7 @@
 #include "platform/strata_engine/src/message_pool.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace kivo {
 namespace strata {
@@ -8,9 +9,31 @@ namespace {
 
 constexpr size_t kIdleBytes = 24u * 1024 * 1024;
 
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
 
-MessagePool::MessagePool() : shelf_(std::make_shared<Shelf>()) {}
+MessagePool::MessagePool(std::function<int64_t()> now_ms) : shelf_(std::make_shared<Shelf>()) {
+    shelf_->now_ms = now_ms ? std::move(now_ms) : SteadyMs;
+}
+
+void MessagePool::Shelf::ForgetStaleLocked() {
+    const int64_t now = now_ms();
+    idle.erase(std::remove_if(idle.begin(), idle.end(),
+                              [now](const Idle& kept) {
+                                  return now - kept.since_ms >= kIdleForgetMs;
+                              }),
+               idle.end());
+}
+
+void MessagePool::ForgetStale() {
+    std::lock_guard<std::mutex> lock(shelf_->mutex);
+    shelf_->ForgetStaleLocked();
+}
 
 std::shared_ptr<MessageBuffer> MessagePool::Take(size_t size) {
     if (size < kPooledSize) {
@@ -21,16 +44,17 @@ std::shared_ptr<MessageBuffer> MessagePool::Take(size_t size) {
     std::unique_ptr<MessageBuffer> buffer;
     {
         std::lock_guard<std::mutex> lock(shelf_->mutex);
+        shelf_->ForgetStaleLocked();
         auto& idle = shelf_->idle;
         auto best = idle.end();
         for (auto it = idle.begin(); it != idle.end(); ++it) {
-            if ((*it)->capacity() >= size &&
-                (best == idle.end() || (*it)->capacity() < (*best)->capacity())) {
+            if (it->buffer->capacity() >= size &&
+                (best == idle.end() || it->buffer->capacity() < best->buffer->capacity())) {
                 best = it;
             }
         }
         if (best != idle.end()) {
-            buffer = std::move(*best);
+            buffer = std::move(best->buffer);
             idle.erase(best);
         }
     }
@@ -43,17 +67,19 @@ std::shared_ptr<MessageBuffer> MessagePool::Take(size_t size) {
         buffer.release(), [shelf = shelf_](MessageBuffer* returned) {
             std::unique_ptr<MessageBuffer> owned(returned);
             std::lock_guard<std::mutex> lock(shelf->mutex);
+            shelf->ForgetStaleLocked();
             auto& idle = shelf->idle;
-            idle.push_back(std::move(owned));
+            idle.push_back({std::move(owned), shelf->now_ms()});
             size_t bytes = 0;
             for (const auto& kept : idle) {
-                bytes += kept->capacity();
+                bytes += kept.buffer->capacity();
             }
             while (idle.size() > kIdleKept || bytes > kIdleBytes) {
                 auto smallest = std::min_element(
-                    idle.begin(), idle.end(),
-                    [](const auto& a, const auto& b) { return a->capacity() < b->capacity(); });
-                bytes -= (*smallest)->capacity();
+                    idle.begin(), idle.end(), [](const Idle& a, const Idle& b) {
+                        return a.buffer->capacity() < b.buffer->capacity();
+                    });
+                bytes -= smallest->buffer->capacity();
                 idle.erase(smallest);
             }
         });

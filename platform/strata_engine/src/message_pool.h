@@ -3,11 +3,15 @@
 // pool when its last holder drops it and serves a later message of at most
 // its size, so a stream of frames reuses a few buffers instead of asking for
 // fresh pages every frame; small buffers are plain allocations. The pool
-// keeps a few idle buffers and frees the rest. Thread-safe: a buffer may be
+// keeps a few idle buffers and frees the rest, and frees a buffer no message
+// took back within kIdleForgetMs (a screen share's frames end; its buffers
+// must not stay for the camera's smaller ones). Thread-safe: a buffer may be
 // dropped on any thread, also after its pool has gone.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -40,18 +44,32 @@ class MessagePool {
     static constexpr size_t kPooledSize = 64 * 1024;
     // Idle buffers kept for later messages.
     static constexpr size_t kIdleKept = 6;
+    // An idle buffer this long untaken is freed.
+    static constexpr int64_t kIdleForgetMs = 2000;
 
-    MessagePool();
+    // `now_ms` reads a monotonic clock in milliseconds (the steady clock
+    // when empty); it is called on whichever thread takes or drops a buffer.
+    explicit MessagePool(std::function<int64_t()> now_ms = {});
 
     // A buffer of `size` bytes (contents undefined).
     std::shared_ptr<MessageBuffer> Take(size_t size);
+    // Frees the buffers idle for kIdleForgetMs; taking and dropping buffers
+    // does it too, so only a link whose frames stopped needs to call it.
+    void ForgetStale();
     // Idle buffers held now.
     size_t idle() const;
 
   private:
+    struct Idle {
+        std::unique_ptr<MessageBuffer> buffer;
+        int64_t since_ms;
+    };
     struct Shelf {
+        std::function<int64_t()> now_ms;
         std::mutex mutex;
-        std::vector<std::unique_ptr<MessageBuffer>> idle;
+        std::vector<Idle> idle;
+        // With `mutex` held.
+        void ForgetStaleLocked();
     };
     std::shared_ptr<Shelf> shelf_;
 };

@@ -447,6 +447,8 @@ bool RelayLink::Pump(int timeout_ms) {
         ssize_t n = read(wake_fd_, &drained, sizeof(drained));
         (void)n;
     }
+    // A share's big frames stop while the link lives on: their idle buffers go.
+    pool_.ForgetStale();
     if (fds[0].revents & POLLIN) {
         read_at_ = SteadyMs();
         if (!ReadAvailable()) {

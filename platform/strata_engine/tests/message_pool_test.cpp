@@ -70,6 +70,43 @@ TEST(MessagePoolTest, AFullShelfKeepsTheBiggerBuffers) {
     EXPECT_EQ(frames.idle(), 2u);
 }
 
+TEST(MessagePoolTest, ABufferNoMessageTookBackInTimeIsFreed) {
+    int64_t now = 1000;
+    MessagePool pool([&now] { return now; });
+    const size_t kShareFrame = 8u * 1024 * 1024;
+    auto share_frame = pool.Take(kShareFrame);
+    auto camera_frame = pool.Take(kBig);
+    share_frame.reset();
+    EXPECT_EQ(pool.idle(), 1u);
+
+    // Still wanted just before the limit: the next frame reuses it.
+    now += MessagePool::kIdleForgetMs - 1;
+    pool.ForgetStale();
+    EXPECT_EQ(pool.idle(), 1u);
+    share_frame = pool.Take(kShareFrame);
+    EXPECT_EQ(pool.idle(), 0u);
+
+    // The share ends: its buffer goes once it sat the limit out, whether
+    // the link asks, or a camera frame is dropped, or one is taken.
+    share_frame.reset();
+    now += MessagePool::kIdleForgetMs;
+    pool.ForgetStale();
+    EXPECT_EQ(pool.idle(), 0u);
+
+    pool.Take(kShareFrame).reset();
+    now += MessagePool::kIdleForgetMs;
+    camera_frame.reset();
+    ASSERT_EQ(pool.idle(), 1u);
+    EXPECT_EQ(pool.Take(kBig)->capacity(), kBig);  // the camera's own, not the share's
+
+    pool.Take(kShareFrame).reset();
+    now += MessagePool::kIdleForgetMs;
+    EXPECT_EQ(pool.Take(kBig + 1)->capacity(), kBig + 1);
+    // Only the buffer that last Take let go is idle.
+    ASSERT_EQ(pool.idle(), 1u);
+    EXPECT_EQ(pool.Take(kBig + 1)->capacity(), kBig + 1);
+}
+
 TEST(MessagePoolTest, ABufferMayOutliveItsPool) {
     std::shared_ptr<MessageBuffer> kept;
     {
