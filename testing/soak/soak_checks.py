@@ -7,7 +7,8 @@ that returns as soon as it holds:
   the room the services hold it in, it lists exactly their members, its
   own microphone is what they record, and so is each member's camera as it
   shows it (soak_devices.py);
-- each client's PSS and open descriptors after the last step stay within
+- each client's own memory (its PSS without the shared files' pages, see
+  Client.memory_kb) and open descriptors after the last step stay within
   bounds of their values after the first round;
 and (check_more) every client paints each shown window again when asked;
 what each lists of the open shares, and its mode, is the services' record;
@@ -26,7 +27,7 @@ from soak_actions import ActionFailed, expect, latest
 CHECK_DEADLINE_S = 120
 RATE_LIMIT = 20
 RATE_RUN_S = 5
-PSS_GROWTH_LIMIT_KB = 20 * 1024
+MEMORY_GROWTH_LIMIT_KB = 20 * 1024
 DESCRIPTOR_GROWTH_LIMIT = 10
 SWITCH_ON = 2
 POLL_S = 0.5
@@ -216,16 +217,22 @@ def room_window_of(client):
 
 
 def figures(walk):
-    return {client.name: (client.starts, client.pss_kb(), client.descriptors())
-            for client in walk.clients() if client.running()}
+    """name -> (starts, own memory kB, descriptors, PSS kB) of each running client."""
+    rows = {}
+    for client in walk.clients():
+        if client.running():
+            own, pss = client.memory_kb()
+            rows[client.name] = (client.starts, own, client.descriptors(), pss)
+    return rows
 
 
 def check_figures(walk, first, last):
-    for name, (starts, pss, descriptors) in last.items():
+    for name, (starts, own, descriptors, _) in last.items():
         if name not in first or first[name][0] != starts:
             continue  # started again since: another process
-        if pss - first[name][1] > PSS_GROWTH_LIMIT_KB:
-            raise ActionFailed("%s grew from %d to %d kB" % (name, first[name][1], pss))
+        if own - first[name][1] > MEMORY_GROWTH_LIMIT_KB:
+            raise ActionFailed("%s grew from %d to %d kB of its own memory"
+                               % (name, first[name][1], own))
         if descriptors - first[name][2] > DESCRIPTOR_GROWTH_LIMIT:
             raise ActionFailed("%s holds %d descriptors, %d after the first round"
                                % (name, descriptors, first[name][2]))
@@ -233,15 +240,16 @@ def check_figures(walk, first, last):
 
 def figures_text(walk):
     last = figures(walk)
-    rows = ["soak: figures (PSS kB and descriptors, after the first round -> at the end):"]
-    for name, (starts, pss, descriptors) in sorted(last.items()):
+    rows = ["soak: figures (own memory kB, PSS kB and descriptors,"
+            " after the first round -> at the end):"]
+    for name, (starts, own, descriptors, pss) in sorted(last.items()):
         first = (walk.first_figures or {}).get(name)
         if first and first[0] == starts:
-            rows.append("  %s: %d -> %d kB, %d -> %d descriptors"
-                        % (name, first[1], pss, first[2], descriptors))
+            rows.append("  %s: %d -> %d kB own, %d -> %d kB PSS, %d -> %d descriptors"
+                        % (name, first[1], own, first[3], pss, first[2], descriptors))
         else:
-            rows.append("  %s: %d kB, %d descriptors (started again since)"
-                        % (name, pss, descriptors))
+            rows.append("  %s: %d kB own, %d kB PSS, %d descriptors (started again since)"
+                        % (name, own, pss, descriptors))
     rows.append("  busiest second of each user: %s" % walk.rate_watch.busiest)
     return "\n".join(rows)
 

@@ -154,22 +154,29 @@ class Client:
                 "join_failed": failed, "failure_page": failure_page}
 
     # -- the process's figures -----------------------------------------------
-    def pss_kb(self):
-        """The proportional set size of the client and every process it started
-        but the local recorder, another program that runs only while it records."""
-        total = 0
+    def memory_kb(self):
+        """(own, pss) in kB, of the client and every process it started but
+        the local recorder (another program that runs only while it records):
+        `pss` their proportional set size, `own` the part of it in anonymous
+        and shared-memory pages. The rest is file pages, the libraries' code
+        above all, whose share moves with every other process that maps the
+        same files (a browser view starting in another client, another
+        program on the machine), not with what the client holds."""
+        own = pss = 0
         for pid in _tree(self.process.pid):
             if _command(pid) in OTHER_PROGRAMS:
                 continue
             try:
                 with open("/proc/%d/smaps_rollup" % pid) as f:
                     for line in f:
-                        if line.startswith("Pss:"):
-                            total += int(line.split()[1])
-                            break
+                        key, _, value = line.partition(":")
+                        if key == "Pss":
+                            pss += int(value.split()[0])
+                        elif key in ("Pss_Anon", "Pss_Shmem"):
+                            own += int(value.split()[0])
             except OSError:
                 pass
-        return total
+        return own, pss
 
     def descriptors(self):
         try:

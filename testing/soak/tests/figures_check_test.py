@@ -1,0 +1,52 @@
+"""The soak's memory check: a client fails it when its own memory or its
+descriptors grew past the bounds since the first round, and only then; a
+client started again since is another process and is not compared.
+
+run: /usr/bin/python3 -m unittest discover -s testing/soak/tests -p '*_test.py'
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import soak_checks  # noqa: E402
+from soak_actions import ActionFailed  # noqa: E402
+
+MB = 1024
+LIMIT = soak_checks.MEMORY_GROWTH_LIMIT_KB
+FDS = soak_checks.DESCRIPTOR_GROWTH_LIMIT
+# (starts, own kB, descriptors, PSS kB)
+FIRST = {"host": (1, 100 * MB, 120, 180 * MB)}
+
+
+class FiguresCheckTest(unittest.TestCase):
+    def test_bounds(self):
+        cases = [
+            ("unchanged", (1, 100 * MB, 120, 180 * MB), None),
+            ("own memory at the bound", (1, 100 * MB + LIMIT, 120, 180 * MB), None),
+            ("own memory past it", (1, 100 * MB + LIMIT + 1, 120, 180 * MB),
+             "host grew from %d to %d kB of its own memory" % (100 * MB, 100 * MB + LIMIT + 1)),
+            # The libraries' pages fell to fewer sharers: not the client's.
+            ("PSS alone past it", (1, 100 * MB, 120, 180 * MB + 3 * LIMIT), None),
+            ("descriptors at the bound", (1, 100 * MB, 120 + FDS, 180 * MB), None),
+            ("descriptors past it", (1, 100 * MB, 121 + FDS, 180 * MB),
+             "host holds %d descriptors, 120 after the first round" % (121 + FDS)),
+            ("started again since", (2, 200 * MB, 200, 300 * MB), None),
+            ("less than before", (1, 60 * MB, 90, 100 * MB), None),
+        ]
+        for name, last, failure in cases:
+            with self.subTest(name):
+                if failure is None:
+                    soak_checks.check_figures(None, FIRST, {"host": last})
+                else:
+                    with self.assertRaises(ActionFailed) as raised:
+                        soak_checks.check_figures(None, FIRST, {"host": last})
+                    self.assertEqual(str(raised.exception), failure)
+
+    def test_a_client_not_there_in_the_first_round_is_not_compared(self):
+        soak_checks.check_figures(None, FIRST, {"student9": (1, 900 * MB, 900, 900 * MB)})
+
+
+if __name__ == "__main__":
+    unittest.main()
