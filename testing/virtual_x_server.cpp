@@ -50,9 +50,7 @@ VirtualXServer::~VirtualXServer() {
 }
 
 void VirtualXServer::stop() {
-    // Only ever the server's own process: a pid of -1 would signal every process.
-    if (process_ && process_->pid() > 0) {
-        kill(process_->pid(), SIGTERM);
+    if (process_ && process_->Signal(SIGTERM)) {
         process_->Stop(kStopGraceMs);
     }
 }

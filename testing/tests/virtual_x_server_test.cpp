@@ -25,11 +25,15 @@ namespace {
 
 constexpr int kDeadlineMs = 30000;
 
+std::string socketPath(const std::string& display) {
+    return "/tmp/.X11-unix/X" + display.substr(1);
+}
+
 // The process that accepts connections on the display; -1 when none does.
 pid_t serverOf(const std::string& display) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    const std::string path = "/tmp/.X11-unix/X" + display.substr(1);
+    const std::string path = socketPath(display);
     std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ucred peer{};
@@ -54,6 +58,11 @@ bool ended(pid_t pid) {
     return !(stat >> skipped >> skipped >> state) || state == 'Z';
 }
 
+// A killed server leaves its socket file; one asked to end removes it.
+bool socketLeftBehind(const std::string& display) {
+    return access(socketPath(display).c_str(), F_OK) == 0 && serverOf(display) < 0;
+}
+
 // The server ended and left its display (which another server may take).
 bool leftDisplay(pid_t pid, const std::string& display) {
     return ended(pid) && serverOf(display) != pid;
@@ -72,6 +81,7 @@ TEST(VirtualXServerTest, TwoAtOnceTakeTwoDisplaysAndEachIsGoneWithItsObject) {
     first.reset();
     EXPECT_TRUE(reaped(pid)) << "stopped and reaped when the object went";
     EXPECT_TRUE(leftDisplay(pid, display));
+    EXPECT_FALSE(socketLeftBehind(display)) << "asked to end, not killed";
     EXPECT_GT(serverOf(second.display()), 0) << "the other one runs on";
 }
 
