@@ -2,13 +2,8 @@
 // with Composite): a frame of the whole screen with three windows left out
 // and painted from what lies below them (six windows and the root), against
 // a plain MIT-SHM grab of the same screen (xcb_shm_get_image).
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
@@ -16,70 +11,20 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
-
-extern char** environ;
+#include "testing/virtual_x_server.h"
 
 namespace {
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-pid_t g_server = -1;
 xcb_connection_t* g_connection = nullptr;
 std::vector<KivoWindowHandle> g_left_out;
-
-// Starts Xvfb on a free display and points DISPLAY at it.
-bool StartServer() {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-        return false;
-    }
-    const std::string fd = std::to_string(pipe_fds[1]);
-    const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24";
-    std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", size, "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(&arg[0]);
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int rc = posix_spawnp(&g_server, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_fds[1]);
-    if (rc != 0) {
-        g_server = -1;
-        close(pipe_fds[0]);
-        return false;
-    }
-    char display[32] = {};
-    const ssize_t n = read(pipe_fds[0], display, sizeof display - 1);
-    close(pipe_fds[0]);
-    if (n <= 0) {
-        return false;
-    }
-    const std::string number(display, std::strspn(display, "0123456789"));
-    if (number.empty()) {
-        return false;
-    }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-}
-
-void StopServer() {
-    if (g_server > 0) {  // only the server's own process
-        kill(g_server, SIGTERM);
-        waitpid(g_server, nullptr, 0);
-        g_server = -1;
-    }
-}
 
 xcb_window_t Window(xcb_screen_t* screen, int x, int y, int width, int height, uint32_t colour) {
     const xcb_window_t window = xcb_generate_id(g_connection);
@@ -168,16 +113,18 @@ BENCHMARK(BM_PaintUnder_Ref)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (!StartServer()) {
-        std::fprintf(stderr, "capture_paint_under_bench: no X server came up\n");
+    const kivo::testing::VirtualXServer server(
+        {std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24"});
+    if (!server.started()) {
+        std::fprintf(stderr, "capture_paint_under_bench: %s\n", server.error().c_str());
         return 1;
     }
+    setenv("DISPLAY", server.display().c_str(), 1);
     MakeDesktop();
     kivo_screencapture_fake_use_pattern(false);
     kivo_screencapture_init();
     benchmark::RunSpecifiedBenchmarks();
     kivo_screencapture_uninit();
     xcb_disconnect(g_connection);
-    StopServer();
     return 0;
 }

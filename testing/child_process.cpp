@@ -112,6 +112,11 @@ ChildProcess::~ChildProcess() {
     Stop();
 }
 
+bool ChildProcess::Signal(int signal) {
+    // kill() with -1 or 0 would reach every process we may signal, or our group.
+    return pid_ > 0 && kill(pid_, signal) == 0;
+}
+
 bool ChildProcess::WriteLine(const std::string& text) {
     if (to_child_ < 0) {
         return false;

@@ -39,6 +39,10 @@ class ChildProcess {
     pid_t pid() const { return pid_; }
     const std::string& error() const { return error_; }
 
+    // Sends `signal` to the program while it runs (never to any other
+    // process); true when it was sent.
+    bool Signal(int signal);
+
     bool WriteLine(const std::string& line);
     // One line without its newline; false when none came within the time.
     bool ReadLine(std::string* line, int timeout_ms);

@@ -15,15 +15,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <csignal>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
-#include "testing/child_process.h"
 #include "testing/qt_wait.h"
+#include "testing/virtual_x_server.h"
 
 namespace {
 
@@ -45,28 +44,6 @@ QStringList sentLines(kivo::testing::FakeService& services) {
     return sent;
 }
 
-// A second X screen beside the program's own, for the student.
-class SecondScreen {
-  public:
-    SecondScreen()
-        : m_server("/usr/bin/Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24",
-                                     "-nolisten", "tcp"}) {
-        std::string number;
-        if (m_server.started() && m_server.ReadLine(&number, kDeadlineMs))
-            m_display = ":" + number;
-    }
-    ~SecondScreen() {
-        // Only ever the server's own process.
-        if (m_server.pid() > 0)
-            kill(m_server.pid(), SIGTERM);
-    }
-    const std::string& display() const { return m_display; }
-
-  private:
-    kivo::testing::ChildProcess m_server;
-    std::string m_display;
-};
-
 // What the fresh teacher and the fresh student type.
 struct Lines {
     const char* name;
@@ -81,8 +58,9 @@ void PrintTo(const Lines& lines, std::ostream* out) {
 class ChatScriptsEndToEnd : public ::testing::TestWithParam<Lines> {};
 
 TEST_P(ChatScriptsEndToEnd, ALineTypedThroughTheServerBeforeTheBoxsPageIsUpGoesOutWhole) {
-    SecondScreen screen;
-    ASSERT_FALSE(screen.display().empty()) << "no second X server came up";
+    // A second X screen beside the program's own, for the student.
+    kivo::testing::VirtualXServer screen;
+    ASSERT_TRUE(screen.started()) << screen.error();
     demo_test::TwoClients clients;
     clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
     ASSERT_NO_FATAL_FAILURE(clients.join());

@@ -22,9 +22,11 @@
 #include "support/qt_print.h"
 #include "support/settings_fixture.h"
 #include "testing/child_process.h"
+#include "testing/virtual_x_server.h"
 
 using kivo::testing::ChildProcess;
 using kivo::testing::SteadyNowMs;
+using kivo::testing::VirtualXServer;
 
 namespace {
 
@@ -81,15 +83,9 @@ TEST_F(SettingsModelScreensTest, RowsNameThePrimaryScreenFirstThenTheOther) {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Xvfb is not installed: no display with two screens to build the rows from";
 
-    // The shell ends the server when this test closes its input, or dies.
-    ChildProcess server("/bin/sh", {"-c",
-                                    "Xvfb -displayfd 1 -nolisten tcp -extension RANDR "
-                                    "-screen 0 1280x800x24 -screen 1 1024x768x24 2>/dev/null & "
-                                    "server=$!; read line; kill $server; wait $server"});
+    const VirtualXServer server({"1280x800x24", "1024x768x24"}, {"RANDR"});
     ASSERT_TRUE(server.started()) << server.error();
-    std::string display;
-    ASSERT_TRUE(server.ReadLine(&display, 30000)) << "no X server came up";
-    display = ":" + display;
+    const std::string& display = server.display();
 
     KivoWordings::translate();
     const std::string program = ownProgram();

@@ -4,16 +4,16 @@
 // keeps the region it surrounds.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/screen_capture/tests/capture_test_support.h"
-#include "testing/child_process.h"
+#include "testing/virtual_x_server.h"
 #include "testing/x11/test_window.h"
 
 using capture_test::Frame;
@@ -26,30 +26,23 @@ namespace {
 class DisplayWithoutCompositeTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        server_ = std::make_unique<kivo::testing::ChildProcess>(
-            "/usr/bin/Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten",
-                                             "tcp", "-extension", "Composite"});
-        std::string display;
+        server_ = std::make_unique<kivo::testing::VirtualXServer>(
+            std::vector<std::string>{"1280x1024x24"}, std::vector<std::string>{"Composite"});
         ASSERT_TRUE(server_->started()) << server_->error();
-        ASSERT_TRUE(server_->ReadLine(&display, 30000)) << "no X server came up";
-        setenv("DISPLAY", (":" + display).c_str(), 1);
+        setenv("DISPLAY", server_->display().c_str(), 1);
         kivo_screencapture_fake_use_pattern(false);
         kivo_screencapture_init();
     }
     static void TearDownTestSuite() {
         kivo_screencapture_uninit();
-        // Only ever the server's own process: a pid of -1 would signal every process.
-        if (server_ && server_->pid() > 0) {
-            kill(server_->pid(), SIGTERM);
-        }
         server_.reset();
     }
     void TearDown() override { kivo_screencapture_fake_reset(); }
 
-    static std::unique_ptr<kivo::testing::ChildProcess> server_;
+    static std::unique_ptr<kivo::testing::VirtualXServer> server_;
 };
 
-std::unique_ptr<kivo::testing::ChildProcess> DisplayWithoutCompositeTest::server_;
+std::unique_ptr<kivo::testing::VirtualXServer> DisplayWithoutCompositeTest::server_;
 
 TEST_F(DisplayWithoutCompositeTest, LeftOutWindowsAreBlackInsideTheirShapesOnly) {
     ASSERT_TRUE(kivo_screencapture_fake_has_display());
