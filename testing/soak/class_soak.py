@@ -287,9 +287,11 @@ class Walk:
                 kinds_done.add(name)
                 figures_due = True
             # A shown share holds its frames (tens of MB at full screen):
-            # both figures are taken with none open, like with like.
+            # figures are taken with none open, like with like; the first
+            # round's are each client's most at such moments.
             if figures_due and self.model.share is None:
-                self.first_figures = soak_checks.figures(self)
+                self.first_figures = soak_checks.with_first_round(self.first_figures,
+                                                                  soak_checks.figures(self))
                 figures_due = False
         self.end_shares()
         if self.first_figures is None:

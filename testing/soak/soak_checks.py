@@ -226,6 +226,21 @@ def figures(walk):
     return rows
 
 
+def with_first_round(first, now):
+    """The first round's figures with `now`'s taken in: each client's most
+    (its working set at rest can be low just after it joined a room, which
+    frees what the last one held, or high after a share in the same room);
+    a client started again since is another process and starts afresh."""
+    merged = dict(first or {})
+    for name, row in now.items():
+        kept = merged.get(name)
+        if kept is None or kept[0] != row[0]:
+            merged[name] = row
+        else:
+            merged[name] = (row[0],) + tuple(max(a, b) for a, b in zip(kept[1:], row[1:]))
+    return merged
+
+
 def check_figures(walk, first, last):
     for name, (starts, own, descriptors, _) in last.items():
         if name not in first or first[name][0] != starts:

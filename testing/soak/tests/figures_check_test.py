@@ -48,5 +48,25 @@ class FiguresCheckTest(unittest.TestCase):
         soak_checks.check_figures(None, FIRST, {"student9": (1, 900 * MB, 900, 900 * MB)})
 
 
+    def test_the_first_round_keeps_each_clients_most(self):
+        taken = [
+            {"host": (1, 90 * MB, 118, 170 * MB), "student1": (1, 70 * MB, 100, 150 * MB)},
+            # The host just joined a fresh room: its memory is low.
+            {"host": (1, 60 * MB, 121, 140 * MB), "student1": (1, 80 * MB, 99, 145 * MB)},
+            # student1 was started again; student2 came.
+            {"host": (1, 85 * MB, 119, 175 * MB), "student1": (2, 50 * MB, 90, 130 * MB),
+             "student2": (1, 65 * MB, 95, 140 * MB)},
+        ]
+        first = None
+        for now in taken:
+            first = soak_checks.with_first_round(first, now)
+        self.assertEqual(first, {
+            "host": (1, 90 * MB, 121, 175 * MB),
+            "student1": (2, 50 * MB, 90, 130 * MB),
+            "student2": (1, 65 * MB, 95, 140 * MB),
+        })
+        self.assertEqual(taken[0]["host"], (1, 90 * MB, 118, 170 * MB))  # not changed
+
+
 if __name__ == "__main__":
     unittest.main()
