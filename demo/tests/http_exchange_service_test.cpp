@@ -15,7 +15,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractSocket>
 #include <QDir>
+#include <QDateTime>
 #include <QJsonArray>
+#include <QNetworkCookie>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslCertificate>
@@ -342,6 +344,57 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
         EXPECT_EQ(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 2);
         EXPECT_EQ(reply->readAll(), "ok");
     }
+}
+
+// The final answer's status line and fields, as Qt's own replies give them:
+// repeated fields joined (cookies one a line), blanks around names and
+// values dropped, an interim answer's fields forgotten.
+TEST_F(HttpExchangeTest, TheAnswersHeadReachesTheReplyAsQtGivesIt) {
+    struct Case {
+        const char* name;
+        QByteArray head;
+        int status;
+        QString reason;
+        QList<QPair<QByteArray, QByteArray>> fields;
+    };
+    const QByteArray cookies = "Set-Cookie: a=1\r\nset-cookie: b=2; Expires=Wed, 09 Jun 2027 10:18:14 GMT\r\n";
+    const Case cases[] = {
+        {"repeated", "HTTP/1.1 200 OK\r\nX-A: 1\r\nx-a: 2\r\nX-B:\r\nX-B: 3\r\n", 200, "OK",
+         {{"X-A", "1, 2"}, {"X-B", "3"}, {"X-None", ""}}},
+        {"cookies", "HTTP/1.1 200 OK\r\n" + cookies, 200, "OK",
+         {{"Set-Cookie", "a=1\nb=2; Expires=Wed, 09 Jun 2027 10:18:14 GMT"}}},
+        {"blanks", "HTTP/1.1 201 Made It Here\r\nX-Pad: \t v w \t\r\n", 201, "Made It Here",
+         {{"x-pad", "v w"}}},
+        {"no reason", "HTTP/1.1 202\r\nX-A: a\r\n", 202, "", {{"X-A", "a"}}},
+        {"interim", "HTTP/1.1 100 Continue\r\nX-Early: e\r\n\r\nHTTP/1.1 203 Late\r\nX-Late: l\r\n",
+         203, "Late", {{"X-Early", ""}, {"X-Late", "l"}}},
+    };
+    KivoHttpAccessManager manager;
+    ScriptedServer server;
+    for (const Case& c : cases)
+        server.script.append({c.head + "Content-Length: 2\r\n\r\nok"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/h")))));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), c.reason);
+        for (const auto& field : c.fields)
+            EXPECT_EQ(reply->rawHeader(field.first), field.second) << field.first.constData();
+        EXPECT_EQ(reply->readAll(), "ok");
+    }
+    // Both cookies, each whole, as the cookie jar reads them.
+    server.script.append({"HTTP/1.1 200 OK\r\n" + cookies + "Content-Length: 0\r\n\r\n"});
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/c")))));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+    const auto parsed =
+        reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    ASSERT_EQ(parsed.size(), 2);
+    EXPECT_EQ(parsed[0].name(), "a");
+    EXPECT_EQ(parsed[1].name(), "b");
+    EXPECT_EQ(parsed[1].value(), "2");
+    EXPECT_EQ(parsed[1].expirationDate(), QDateTime(QDate(2027, 6, 9), QTime(10, 18, 14), Qt::UTC));
 }
 
 // Each operation leaves with its own method, and a body only where it has
