@@ -222,6 +222,35 @@ TEST_F(HttpExchangeTest, AConnectionIsKeptUntilTheServerEndsIt) {
     EXPECT_EQ(fresh.requests.size(), 1);
 }
 
+// Posts chained from each answer's callback, as the scheduling service
+// sends them: finished replies go as the chain goes (each callback sees at
+// most its own and the one before), and none outlives the chain.
+TEST_F(HttpExchangeTest, FinishedRepliesGoAsAChainOfPostsGoes) {
+    constexpr int kPosts = 30;
+    ScriptedServer server;
+    for (int i = 0; i < kPosts; ++i)
+        server.script.append({ok(QByteArray::number(i))});
+    const auto alive = [this] { return sender->findChildren<QNetworkReply*>().size(); };
+    QList<int> aliveInCallbacks;
+    QList<QByteArray> answers;
+    std::function<void()> postNext = [&] {
+        std::unique_ptr<KivoHttpRequest> request =
+            std::make_unique<KivoHttpPostRequest>(server.url("/chain"));
+        ASSERT_TRUE(sender->sendRequest(request, [&](const QByteArray& data) {
+            aliveInCallbacks.append(alive());
+            answers.append(data);
+            if (answers.size() < kPosts)
+                postNext();
+        }));
+    };
+    postNext();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == kPosts; }));
+    EXPECT_EQ(answers.first(), "0");
+    EXPECT_EQ(answers.last(), QByteArray::number(kPosts - 1));
+    EXPECT_LE(*std::max_element(aliveInCallbacks.begin(), aliveInCallbacks.end()), 2);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return alive() == 0; }));
+}
+
 TEST_F(HttpExchangeTest, AnswersAreReadAsTheirFramingSays) {
     struct Case {
         const char* name;
