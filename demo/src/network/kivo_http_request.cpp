@@ -25,18 +25,18 @@ KivoHttpRequest::~KivoHttpRequest() = default;
 QUrl KivoHttpRequest::destinationUrl() {
     // Requests go to the same few addresses over and over, each from a new
     // request object: the last address's parse is kept, one per thread.
+    // (An empty address parses to the empty URL it starts with.)
     struct Parsed {
-        bool held = false;
         QString address;
         int port = 0;
         QUrl url;
     };
     static thread_local Parsed last;
-    if (!last.held || last.port != m_port || last.address != m_address) {
+    if (last.port != m_port || last.address != m_address) {
         QUrl url(m_address, QUrl::TolerantMode);
         if (m_port > 0)
             url.setPort(m_port);
-        last = Parsed{true, m_address, m_port, url};
+        last = Parsed{m_address, m_port, url};
     }
     return last.url;
 }
