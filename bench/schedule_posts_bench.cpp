@@ -2,8 +2,8 @@
 // KivoHttpRequestSender on its network manager, each answer's callback
 // sending the next post on one running event loop as the scheduling service
 // chains its calls (BM_SchedulePosts_Kivo), against plain libcurl easy POSTs
-// of the same bodies, each built per post, with the same fields on one kept
-// connection (BM_SchedulePosts_Ref).
+// of the same bodies, each built per post, with the same fields and signal
+// handling on one kept connection (BM_SchedulePosts_Ref).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -84,6 +84,9 @@ void BM_SchedulePosts_Ref(benchmark::State& state) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    // As the sender's transfers go: without SIGPIPE set aside and back
+    // around every call (nine system calls a post).
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     for (auto _ : state) {
         for (int i = 0; i < kPosts; ++i) {
             // Built per post, as the sender builds each request's body.

@@ -15,7 +15,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractSocket>
 #include <QDir>
+#include <QDateTime>
 #include <QJsonArray>
+#include <QNetworkCookie>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslCertificate>
@@ -220,6 +222,35 @@ TEST_F(HttpExchangeTest, AConnectionIsKeptUntilTheServerEndsIt) {
     EXPECT_EQ(fresh.requests.size(), 1);
 }
 
+// Posts chained from each answer's callback, as the scheduling service
+// sends them: finished replies go as the chain goes (each callback sees at
+// most its own and the one before), and none outlives the chain.
+TEST_F(HttpExchangeTest, FinishedRepliesGoAsAChainOfPostsGoes) {
+    constexpr int kPosts = 30;
+    ScriptedServer server;
+    for (int i = 0; i < kPosts; ++i)
+        server.script.append({ok(QByteArray::number(i))});
+    const auto alive = [this] { return sender->findChildren<QNetworkReply*>().size(); };
+    QList<int> aliveInCallbacks;
+    QList<QByteArray> answers;
+    std::function<void()> postNext = [&] {
+        std::unique_ptr<KivoHttpRequest> request =
+            std::make_unique<KivoHttpPostRequest>(server.url("/chain"));
+        ASSERT_TRUE(sender->sendRequest(request, [&](const QByteArray& data) {
+            aliveInCallbacks.append(alive());
+            answers.append(data);
+            if (answers.size() < kPosts)
+                postNext();
+        }));
+    };
+    postNext();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == kPosts; }));
+    EXPECT_EQ(answers.first(), "0");
+    EXPECT_EQ(answers.last(), QByteArray::number(kPosts - 1));
+    EXPECT_LE(*std::max_element(aliveInCallbacks.begin(), aliveInCallbacks.end()), 2);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return alive() == 0; }));
+}
+
 TEST_F(HttpExchangeTest, AnswersAreReadAsTheirFramingSays) {
     struct Case {
         const char* name;
@@ -342,6 +373,57 @@ TEST_F(HttpExchangeTest, EachStatusGivesTheReplyQtsOwnError) {
         EXPECT_EQ(reply->header(QNetworkRequest::ContentLengthHeader).toInt(), 2);
         EXPECT_EQ(reply->readAll(), "ok");
     }
+}
+
+// The final answer's status line and fields, as Qt's own replies give them:
+// repeated fields joined (cookies one a line), blanks around names and
+// values dropped, an interim answer's fields forgotten.
+TEST_F(HttpExchangeTest, TheAnswersHeadReachesTheReplyAsQtGivesIt) {
+    struct Case {
+        const char* name;
+        QByteArray head;
+        int status;
+        QString reason;
+        QList<QPair<QByteArray, QByteArray>> fields;
+    };
+    const QByteArray cookies = "Set-Cookie: a=1\r\nset-cookie: b=2; Expires=Wed, 09 Jun 2027 10:18:14 GMT\r\n";
+    const Case cases[] = {
+        {"repeated", "HTTP/1.1 200 OK\r\nX-A: 1\r\nx-a: 2\r\nX-B:\r\nX-B: 3\r\n", 200, "OK",
+         {{"X-A", "1, 2"}, {"X-B", "3"}, {"X-None", ""}}},
+        {"cookies", "HTTP/1.1 200 OK\r\n" + cookies, 200, "OK",
+         {{"Set-Cookie", "a=1\nb=2; Expires=Wed, 09 Jun 2027 10:18:14 GMT"}}},
+        {"blanks", "HTTP/1.1 201 Made It Here\r\nX-Pad: \t v w \t\r\nX-Tight:tight\r\n", 201,
+         "Made It Here", {{"x-pad", "v w"}, {"X-Tight", "tight"}}},
+        {"no reason", "HTTP/1.1 202\r\nX-A: a\r\n", 202, "", {{"X-A", "a"}}},
+        {"interim", "HTTP/1.1 100 Continue\r\nX-Early: e\r\n\r\nHTTP/1.1 203 Late\r\nX-Late: l\r\n",
+         203, "Late", {{"X-Early", ""}, {"X-Late", "l"}}},
+    };
+    KivoHttpAccessManager manager;
+    ScriptedServer server;
+    for (const Case& c : cases)
+        server.script.append({c.head + "Content-Length: 2\r\n\r\nok"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/h")))));
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+        EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), c.status);
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), c.reason);
+        for (const auto& field : c.fields)
+            EXPECT_EQ(reply->rawHeader(field.first), field.second) << field.first.constData();
+        EXPECT_EQ(reply->readAll(), "ok");
+    }
+    // Both cookies, each whole, as the cookie jar reads them.
+    server.script.append({"HTTP/1.1 200 OK\r\n" + cookies + "Content-Length: 0\r\n\r\n"});
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/c")))));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return reply->isFinished(); }));
+    const auto parsed =
+        reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>();
+    ASSERT_EQ(parsed.size(), 2);
+    EXPECT_EQ(parsed[0].name(), "a");
+    EXPECT_EQ(parsed[1].name(), "b");
+    EXPECT_EQ(parsed[1].value(), "2");
+    EXPECT_EQ(parsed[1].expirationDate(), QDateTime(QDate(2027, 6, 9), QTime(10, 18, 14), Qt::UTC));
 }
 
 // Each operation leaves with its own method, and a body only where it has

@@ -85,13 +85,32 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The text in [begin, end) without the blanks around it.
-QByteArray trimmed(const char* begin, const char* end) {
+void trimBlanks(const char*& begin, const char*& end) {
     while (begin < end && isBlank(*begin))
         ++begin;
     while (end > begin && isBlank(end[-1]))
         --end;
+}
+
+// The text in [begin, end) without the blanks around it.
+QByteArray trimmed(const char* begin, const char* end) {
+    trimBlanks(begin, end);
     return QByteArray(begin, int(end - begin));
+}
+
+// The status code in [begin, end), blanks around it allowed; 0 unless it is
+// all digits.
+int statusCode(const char* begin, const char* end) {
+    trimBlanks(begin, end);
+    if (begin == end || end - begin > 9)
+        return 0;
+    int status = 0;
+    for (; begin < end; ++begin) {
+        if (*begin < '0' || *begin > '9')
+            return 0;
+        status = status * 10 + (*begin - '0');
+    }
+    return status;
 }
 
 bool followsRedirects(const QNetworkRequest& request) {
@@ -179,16 +198,24 @@ void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& reque
     }
 
     // The request's own fields, and none that libcurl would add by itself.
+    bool asksAccept = false;
+    bool asksExpect = false;
+    QByteArray field;
     for (const QByteArray& name : request.rawHeaderList()) {
-        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
-            name.compare("Host", Qt::CaseInsensitive) == 0)
+        if (qstricmp(name.constData(), "Content-Length") == 0 ||
+            qstricmp(name.constData(), "Host") == 0)
             continue;
-        m_fields = curl_slist_append(m_fields, (name + ": " + request.rawHeader(name)).constData());
+        asksAccept = asksAccept || qstricmp(name.constData(), "Accept") == 0;
+        asksExpect = asksExpect || qstricmp(name.constData(), "Expect") == 0;
+        field = name;
+        field += ": ";
+        field += request.rawHeader(name);
+        m_fields = curl_slist_append(m_fields, field.constData());
     }
-    for (const char* unasked : {"Accept:", "Expect:"}) {
-        if (!request.hasRawHeader(QByteArray(unasked).chopped(1)))
-            m_fields = curl_slist_append(m_fields, unasked);
-    }
+    if (!asksAccept)
+        m_fields = curl_slist_append(m_fields, "Accept:");
+    if (!asksExpect)
+        m_fields = curl_slist_append(m_fields, "Expect:");
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_fields);
 }
 
@@ -197,11 +224,15 @@ size_t KivoCurlReply::onHeader(char* data, size_t size, size_t count, void* self
     const size_t length = size * count;
     if (length >= 5 && memcmp(data, "HTTP/", 5) == 0) {
         // Each answer's head, interim ones included, starts afresh.
-        const QByteArray line = QByteArray::fromRawData(data, int(length)).trimmed();
-        const int statusAt = line.indexOf(' ');
-        const int reasonAt = statusAt < 0 ? -1 : line.indexOf(' ', statusAt + 1);
-        reply->m_status = statusAt < 0 ? 0 : line.mid(statusAt + 1, reasonAt - statusAt - 1).toInt();
-        reply->m_reason = reasonAt < 0 ? QByteArray() : line.mid(reasonAt + 1);
+        // Read in place: this line stands between an answer and the next
+        // request a callback sends.
+        const char* const end = data + length;
+        const char* const statusAt = static_cast<const char*>(memchr(data, ' ', length));
+        const char* const reasonAt =
+            statusAt ? static_cast<const char*>(memchr(statusAt + 1, ' ', size_t(end - statusAt - 1)))
+                     : nullptr;
+        reply->m_status = statusAt ? statusCode(statusAt + 1, reasonAt ? reasonAt : end) : 0;
+        reply->m_reason = reasonAt ? trimmed(reasonAt + 1, end) : QByteArray();
         reply->m_answerHead.clear();
     } else {
         // Kept whole and split once the answer is complete.
@@ -273,7 +304,11 @@ void KivoCurlReply::setAnswerFields() {
         if (!name.isEmpty()) {
             const QByteArray value = trimmed(colon + 1, lineEnd);
             const QByteArray earlier = rawHeader(name);
-            setRawHeader(name, earlier.isEmpty() ? value : earlier + ", " + value);
+            // As Qt's own replies join them: cookies one a line, since a
+            // cookie's own text may hold a comma.
+            const char* const joint =
+                qstricmp(name.constData(), "Set-Cookie") == 0 ? "\n" : ", ";
+            setRawHeader(name, earlier.isEmpty() ? value : earlier + joint + value);
         }
         line = lineEnd + 1;
     }

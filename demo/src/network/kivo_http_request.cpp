@@ -23,10 +23,22 @@ KivoHttpRequest::KivoHttpRequest(const QString& address) : m_address(address) {}
 KivoHttpRequest::~KivoHttpRequest() = default;
 
 QUrl KivoHttpRequest::destinationUrl() {
-    QUrl url(m_address, QUrl::TolerantMode);
-    if (m_port > 0)
-        url.setPort(m_port);
-    return url;
+    // Requests go to the same few addresses over and over, each from a new
+    // request object: the last address's parse is kept, one per thread.
+    // (An empty address parses to the empty URL it starts with.)
+    struct Parsed {
+        QString address;
+        int port = 0;
+        QUrl url;
+    };
+    static thread_local Parsed last;
+    if (last.port != m_port || last.address != m_address) {
+        QUrl url(m_address, QUrl::TolerantMode);
+        if (m_port > 0)
+            url.setPort(m_port);
+        last = Parsed{m_address, m_port, url};
+    }
+    return last.url;
 }
 
 bool KivoHttpRequest::canSendRequest(QNetworkAccessManager* manager) {

@@ -56,6 +56,7 @@ KivoHttpRequestSender::KivoHttpRequestSender() : m_manager(new KivoHttpAccessMan
 KivoHttpRequestSender::~KivoHttpRequestSender() {
     for (auto& entry : m_pending)
         delete entry.second.reply;
+    releaseFinished();
 }
 
 bool KivoHttpRequestSender::sendRequest(std::unique_ptr<KivoHttpRequest>& request,
@@ -91,11 +92,24 @@ void KivoHttpRequestSender::finish(quint64 sequence, const Callback& callback) {
     const QByteArray data = answerOf(reply);
     if (callback)
         callback(data);
-    // Released after its own finished notification has been delivered; the
-    // callback's next request has left by now.
-    reply->deleteLater();
-    if (m_pending.empty())
+    // The callback's next request has left by now. Replies that finished
+    // earlier have told their end, those inside the callback included; this
+    // one is still telling it, and goes with the next finish, or on the next
+    // loop turn once nothing is pending: no loop turn per request.
+    releaseFinished();
+    if (m_pending.empty()) {
         m_abortTimer.stop();
+        reply->deleteLater();
+    } else {
+        m_finished.push_back(reply);
+    }
+}
+
+void KivoHttpRequestSender::releaseFinished() {
+    std::vector<QNetworkReply*> finished;
+    finished.swap(m_finished);
+    for (QNetworkReply* reply : finished)
+        delete reply;
 }
 
 void KivoHttpRequestSender::abortOverdue() {

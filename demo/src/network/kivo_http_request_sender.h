@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -54,12 +55,15 @@ class KivoHttpRequestSender : public QObject {
     void finish(quint64 sequence, const Callback& callback);
     void abortOverdue();
     void armAbortTimer();
+    void releaseFinished();
 
     static KivoHttpRequestSender* m_singleton;
     static std::mutex m_mtxSingleton;
 
     // By sequence; each reply is deleted once its callback has run.
     std::map<quint64, Pending> m_pending;
+    // Replies whose callback has run, deleted at the next finish.
+    std::vector<QNetworkReply*> m_finished;
     // One timer for every pending request, due no later than the earliest
     // abort: a request costs no timer of its own.
     QTimer m_abortTimer;
