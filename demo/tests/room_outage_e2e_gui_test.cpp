@@ -51,6 +51,16 @@ int count(const demo_test::ScriptedUser& user, const QString& line) {
     return user.lines().count(line);
 }
 
+// The user's last "member_join <uid>" or "member_leave <uid>"; empty if none.
+QString lastMemberLine(const demo_test::ScriptedUser& user, const QString& uid) {
+    const QStringList lines = user.lines();
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (*it == "member_join " + uid || *it == "member_leave " + uid)
+            return *it;
+    }
+    return QString();
+}
+
 TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -263,12 +273,19 @@ TEST_F(RoomLostEndToEnd, ARetryWhileTheServicesAreDownSaysSoCentredAndLeavesNoFr
     ASSERT_FALSE(tips.isEmpty());
     EXPECT_EQ(tips.last(), QString::fromUtf8("1 无法连接网络，请稍后再试"));
 
-    // Nothing of the lost room is in the way of joining again.
+    // Nothing of the lost room is in the way of joining again: the student
+    // is in, and the host lists it. The attend the student gave up on still
+    // reaches the services as they resume, with the quit the student sent
+    // on giving up; so the host may see it come and go once more before
+    // the join, and only its last word on the student counts.
     student.process->WriteLine("rejoin");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return count(student, "join 0") == 2 &&
-                   count(host, "member_join " + clients.studentUid()) == 2;
+                   lastMemberLine(host, clients.studentUid()) ==
+                       "member_join " + clients.studentUid() &&
+                   heldMembers(clients.services(), clients.roomId())
+                       .contains(clients.studentUid());
         },
         kDeadlineMs))
         << clients.both();

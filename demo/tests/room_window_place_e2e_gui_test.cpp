@@ -6,15 +6,13 @@
 
 #include <xcb/xcb.h>
 
-#include <QProcess>
 #include <QRect>
-#include <QStandardPaths>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "fixtures/lone_host.h"
+#include "fixtures/window_manager.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -90,25 +88,7 @@ class Display {
     xcb_window_t m_root;
 };
 
-class RoomWindowPlaceEndToEnd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            GTEST_SKIP() << "needs an X server";
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
-            GTEST_SKIP() << "openbox is not installed (scripts/deps)";
-        m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(m_manager.waitForStarted(10000));
-    }
-    void TearDown() override {
-        m_lone.stop();
-        m_manager.terminate();
-        m_manager.waitForFinished(10000);
-    }
-
-    QProcess m_manager;
-    demo_test::LoneHost m_lone;
-};
+class RoomWindowPlaceEndToEnd : public demo_test::LoneHostUnderWindowManager {};
 
 TEST_F(RoomWindowPlaceEndToEnd, AfterEachScreenShareTheRoomWindowIsWhereTheUserLeftIt) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN"));

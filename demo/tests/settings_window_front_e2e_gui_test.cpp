@@ -8,6 +8,11 @@
 // keyboard focus again, with no click.
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+#include <QRect>
+#include <QWidget>
+#include <QWindow>
+
 #include <string>
 
 #include "fixtures/lone_host.h"
@@ -17,6 +22,15 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// Another program's window that counts the clicks it takes.
+class ClickedWindow : public QWidget {
+  public:
+    int clicks = 0;
+
+  protected:
+    void mousePressEvent(QMouseEvent*) override { ++clicks; }
+};
 
 // With a compositing manager or without.
 class SettingsWindowFrontEndToEnd : public ::testing::TestWithParam<bool> {
@@ -72,6 +86,32 @@ TEST_P(SettingsWindowFrontEndToEnd, ClosedItHandsTheKeyboardBackToTheRoomWindow)
         [&] { return host().has("settings_closed") && host().lastValue("room_focus") == "1"; },
         kDeadlineMs))
         << report();
+}
+
+// Another program's window that stays on top (a sharer's member list) lies
+// over the left part of the room window's title bar: the person clicks
+// where their own title bar shows, then presses Q.
+TEST_P(SettingsWindowFrontEndToEnd, TheQKeyReachesTheRoomWindowPastAWindowOverItsTitleBar) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    host().process->WriteLine("where kivo_title_bar");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host().value("where").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    const QStringList parts = host().value("where").split(' ');
+    ASSERT_EQ(parts.size(), 6) << host().value("where").toStdString();
+    const QRect bar(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
+
+    ClickedWindow cover;
+    cover.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    cover.setAttribute(Qt::WA_ShowWithoutActivating);
+    cover.setGeometry(bar.x(), bar.y(), bar.width() * 3 / 16, bar.height() + 40);
+    cover.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return cover.windowHandle()->isExposed(); },
+                                        kDeadlineMs));
+
+    EXPECT_TRUE(pressQ()) << report();
+    EXPECT_EQ(cover.clicks, 0) << "the click landed on the other window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops,

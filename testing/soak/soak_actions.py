@@ -355,7 +355,7 @@ def open_and_close_settings(walk, rng):
     # The settings key on the room window, through the X server (the
     # driver's click on its title, then the key), the window in front first.
     walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
-    step(client, "room_key q", r"^room_key q$")
+    press_room_key(client, "q")
     walk.wait(lambda: None if settings_shown(client) else "%s shows no settings" % client.name)
     # Its close button, found by the driver in the settings window (every
     # window's has the same name), clicked through the X server.
@@ -363,6 +363,14 @@ def open_and_close_settings(walk, rng):
     walk.wait(lambda: "%s still shows its settings" % client.name
               if settings_shown(client) else None)
     return "%s opens the settings and closes them" % client.name
+
+
+def press_room_key(client, key):
+    """The driver clicks where the room window's own title bar shows (other
+    programs' windows that stay on top may lie over part of it), then the key."""
+    line = step(client, "room_key " + key, r"^room_key(_covered)? %s$" % key)
+    if line.startswith("room_key_covered"):
+        raise ActionFailed("%s's title bar lies under other windows" % client.name)
 
 
 def wait_geometry(walk, client, holds, what):

@@ -12,6 +12,9 @@
 //   record_question <text>    "stop_record <where>": that button clicked
 //                             again, its question shown; then its confirm
 //                             button clicked
+//   record_question_behind <text>  the question waits behind another dialog
+//                             (a notice) that shows that text, once; a person
+//                             answers that one first
 //   record_file <path>        the recording's file, once it ended
 //   record_opened <path>      a folder the desktop's handler was asked to open
 //   record_shot <file>        the window of a notice or a question, saved
@@ -26,8 +29,7 @@
 #include <QUrl>
 
 #include "common/context/context_helper.h"
-#include "common/widgets/message_button.h"
-#include "common/widgets/message_dialog.h"
+#include "e2e_driver/dialog_questions.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_record_mgr.h"
@@ -90,21 +92,6 @@ inline KivoToolButton* recordButton(const QString& where) {
                : nullptr;
 }
 
-inline MessageButton* shownDialogButton(const QString& text, QString* question) {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<TMessageDialog*>(top);
-        if (dialog == nullptr || !dialog->isVisible())
-            continue;
-        for (MessageButton* button : dialog->findChildren<MessageButton*>()) {
-            if (button->text() != text)
-                continue;
-            *question = dialog->message();
-            return button;
-        }
-    }
-    return nullptr;
-}
-
 class RecordSteps {
   public:
     RecordSteps(ResultFile* out, const QString& shots, const QString& role, const QString& language)
@@ -140,11 +127,18 @@ class RecordSteps {
                 break;
             case kConfirm: {
                 QString question;
-                if (MessageButton* confirm = shownDialogButton(text("confirm"), &question)) {
+                if (MessageButton* confirm =
+                        dialog_questions::answer(text("close_record"), text("confirm"), &question)) {
                     m_out->write("record_question " + question);
                     save(confirm->window());
                     confirm->click();
                     m_step = kIdle;
+                    m_behindNoted = false;
+                } else if (!m_behindNoted) {
+                    const QString other = dialog_questions::shownInstead(text("close_record"));
+                    m_behindNoted = !other.isEmpty();
+                    if (m_behindNoted)
+                        m_out->write("record_question_behind " + other);
                 }
                 break;
             }
@@ -215,6 +209,7 @@ class RecordSteps {
     QString m_language;
     QString m_where;
     Step m_step = kIdle;
+    bool m_behindNoted = false;
     int m_state = 0;
     QString m_recordedPath;
     QString m_reportedPath;

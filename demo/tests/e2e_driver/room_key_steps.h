@@ -4,6 +4,8 @@
 // settings window:
 //   room_key <key>           "room_key <key>" (a lower-case letter): the
 //                            click and the key went to the server
+//   room_key_covered <key>   other windows lie over the whole title bar:
+//                            nothing was clicked or pressed
 //   settings_closed          "close_settings": the settings window's close
 //                            button was clicked
 //   settings_front <0|1>     the settings window shows over every other
@@ -20,6 +22,7 @@
 // thread.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -90,7 +93,36 @@ class Display {
     }
     bool hasFocus(xcb_window_t window) { return focus() == window; }
 
+    // Whether the screen shows `window` (or its window manager's frame) at
+    // a point: no other window lies over it there.
+    bool showsAt(xcb_window_t window, QPoint at) {
+        xcb_translate_coordinates_reply_t* under = xcb_translate_coordinates_reply(
+            m_connection,
+            xcb_translate_coordinates(m_connection, m_root, m_root, static_cast<int16_t>(at.x()),
+                                      static_cast<int16_t>(at.y())),
+            nullptr);
+        const xcb_window_t shown = under != nullptr ? under->child : XCB_NONE;
+        std::free(under);
+        return shown != XCB_NONE && shown == topLevelOf(window);
+    }
+
   private:
+    // The root's child that holds `window`: its frame under a window
+    // manager, else the window itself.
+    xcb_window_t topLevelOf(xcb_window_t window) {
+        while (true) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+            if (tree == nullptr)
+                return XCB_NONE;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == m_root || parent == XCB_NONE)
+                return window;
+            window = parent;
+        }
+    }
+
     xcb_keycode_t keycode(xcb_keysym_t sym) { return kivo_testing::keycodeOf(m_symbols, sym); }
 
     xcb_window_t topWindow() {
@@ -150,10 +182,13 @@ class RoomKeySteps {
         if (m_display == nullptr)
             m_display.reset(new Display);
         if (m_letter != 0 && m_display->usable()) {
-            // The title bar's left part, clear of every control.
-            const QWidget* room = quit->window();
-            m_display->clickThenType(room->mapToGlobal(QPoint(room->width() / 8, 8)), m_letter);
-            m_out->write(QStringLiteral("room_key %1").arg(QLatin1Char(m_letter)));
+            QPoint at;
+            if (titleBarPlace(quit->window(), &at)) {
+                m_display->clickThenType(at, m_letter);
+                m_out->write(QStringLiteral("room_key %1").arg(QLatin1Char(m_letter)));
+            } else {
+                m_out->write(QStringLiteral("room_key_covered %1").arg(QLatin1Char(m_letter)));
+            }
             m_letter = 0;
         }
         KivoSettingsContainer* container = settings_steps::shownContainer();
@@ -182,6 +217,26 @@ class RoomKeySteps {
     }
 
   private:
+    // A place on the room window's title bar, clear of its controls, where
+    // the screen shows the room window: another program's window (a
+    // sharer's member list that stays on top) may lie over part of it, and
+    // a person clicks where their own window shows.
+    bool titleBarPlace(QWidget* room, QPoint* at) {
+        for (const int eighth : {1, 2, 3, 4, 5, 6}) {
+            const QPoint local(room->width() * eighth / 8, 8);
+            QWidget* under = room->childAt(local);
+            const bool onControl =
+                under != nullptr && (qobject_cast<QAbstractButton*>(under) != nullptr ||
+                                     qobject_cast<QAbstractButton*>(under->parentWidget()) != nullptr);
+            const QPoint global = room->mapToGlobal(local);
+            if (!onControl && m_display->showsAt(static_cast<xcb_window_t>(room->winId()), global)) {
+                *at = global;
+                return true;
+            }
+        }
+        return false;
+    }
+
     ResultFile* m_out;
     ChangeLine m_front;
     ChangeLine m_roomFocus;

@@ -30,6 +30,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
+#include "e2e_driver/dialog_questions.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -217,7 +218,9 @@ class ShareSteps {
                 m_close = kConfirm;
             }
         } else if (m_close == kConfirm) {
-            if (QAbstractButton* confirm = room_watch::shownButtonWithText(confirmText())) {
+            const QString asking =
+                QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module");
+            if (QAbstractButton* confirm = dialog_questions::answer(asking, confirmText())) {
                 confirm->click();
                 m_close = kIdle;
                 m_out->write("share_close_confirmed");

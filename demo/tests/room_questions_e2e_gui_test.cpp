@@ -1,0 +1,77 @@
+// A question the teacher asks waits behind a notice the room put up first,
+// end to end on a lone host on an X screen of this program's own, under a
+// window manager (openbox): the teacher records, shares a window of another
+// program, and that window closes, so the room says that the share ended
+// (a dialog with 确定). With the notice still up the teacher stops the
+// recording: the scripted user answers its own question, 「确定要停止录制吗？」,
+// once the person has answered the notice, never the notice in its place.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+#include "fixtures/window_manager.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+class RoomQuestionsEndToEnd : public demo_test::LoneHostUnderWindowManager {};
+
+TEST_F(RoomQuestionsEndToEnd, TheRecordingsStopAnswersItsOwnQuestionNotTheNoticeBeforeIt) {
+    // The capture takes the real screen and its windows.
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    demo_test::ScriptedUser& host = *m_lone.host;
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    host.process->WriteLine("record toolbar");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "1"; }, kDeadlineMs))
+        << m_lone.report();
+
+    // Another program's window, shared, then closed.
+    auto other = std::make_unique<QWidget>();
+    other->setWindowTitle(QStringLiteral("notes"));
+    // It takes no focus: the share menu stays open.
+    other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    other->setAttribute(Qt::WA_ShowWithoutActivating);
+    other->setGeometry(900, 500, 400, 300);
+    other->show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
+                                        kDeadlineMs));
+    host.process->WriteLine("share_screen window");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("screen_picked"); }, kDeadlineMs))
+        << m_lone.report();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+    other.reset();
+    const QString notice = QStringLiteral("message_dialog ") +
+                           QString::fromUtf8("你共享的窗口已关闭，共享已结束");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("screen_sharing") == "0" && host.has(notice); }, kDeadlineMs))
+        << m_lone.report();
+
+    // The stop's question waits behind the notice: the scripted user says
+    // so and answers nothing in its place.
+    host.process->WriteLine("stop_record toolbar");
+    const QString behind = QStringLiteral("record_question_behind ") + notice.section(' ', 1);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has(behind) || !host.values("record_question").isEmpty(); },
+        kDeadlineMs))
+        << m_lone.report();
+    EXPECT_TRUE(host.values("record_question").isEmpty()) << m_lone.report();
+    // The person answers the notice; the question shows and is answered.
+    host.process->WriteLine("confirm");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "0"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+    EXPECT_EQ(host.values("record_question"),
+              QStringList{QString::fromUtf8("确定要停止录制吗？")})
+        << m_lone.report();
+}
+
+}  // namespace
