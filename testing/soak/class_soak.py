@@ -70,6 +70,7 @@ class Walk:
         self.room = None
         self.rate_watch = None
         self.first_figures = None
+        self.figures_report = None
         self._desktop_tool = shutil.which("xdotool")
         # The host's cloud disk keeps the deck once uploaded, class to class.
         self.deck = os.path.join(folder, soak_actions.DECK_NAME)
@@ -296,9 +297,11 @@ class Walk:
         self.end_shares()
         if self.first_figures is None:
             self.first_figures = soak_checks.figures(self)
-        soak_checks.check_figures(self, self.first_figures, soak_checks.figures(self))
-        # While the clients still run: the figures are theirs.
-        self.figures_report = soak_checks.figures_text(self)
+        # One reading, taken while the clients still run, is both checked
+        # and reported.
+        last = soak_checks.figures(self)
+        self.figures_report = soak_checks.figures_text(self, last)
+        soak_checks.check_figures(self, self.first_figures, last)
 
     def end_shares(self):
         """The walk's last step: a share still open is stopped, as checked as any."""
@@ -386,6 +389,8 @@ def main():
         failed = True
         traceback.print_exc()
         walk.report(error)
+        if walk.figures_report:
+            print(walk.figures_report, flush=True)
     finally:
         walk.stop()
     if failed:

@@ -253,8 +253,7 @@ def check_figures(walk, first, last):
                                % (name, descriptors, first[name][2]))
 
 
-def figures_text(walk):
-    last = figures(walk)
+def figures_text(walk, last):
     rows = ["soak: figures (own memory kB, PSS kB and descriptors,"
             " after the first round -> at the end):"]
     for name, (starts, own, descriptors, pss) in sorted(last.items()):
