@@ -26,6 +26,7 @@ import soak_actions  # noqa: E402
 import soak_checks  # noqa: E402
 import soak_devices  # noqa: E402
 import soak_files  # noqa: E402
+import soak_figures  # noqa: E402
 from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
@@ -291,17 +292,21 @@ class Walk:
             # figures are taken with none open, like with like; the first
             # round's are each client's most at such moments.
             if figures_due and self.model.share is None:
-                self.first_figures = soak_checks.with_first_round(self.first_figures,
-                                                                  soak_checks.figures(self))
+                # The walk's minutes are its steps': the time a reading takes
+                # to settle is added.
+                began = time.monotonic()
+                self.first_figures = soak_figures.with_first_round(self.first_figures,
+                                                                  soak_figures.figures(self))
+                end += time.monotonic() - began
                 figures_due = False
         self.end_shares()
         if self.first_figures is None:
-            self.first_figures = soak_checks.figures(self)
+            self.first_figures = soak_figures.figures(self)
         # One reading, taken while the clients still run, is both checked
         # and reported.
-        last = soak_checks.figures(self)
-        self.figures_report = soak_checks.figures_text(self, last)
-        soak_checks.check_figures(self, self.first_figures, last)
+        last = soak_figures.figures(self)
+        self.figures_report = soak_figures.figures_text(self, last)
+        soak_figures.check_figures(self, self.first_figures, last)
 
     def end_shares(self):
         """The walk's last step: a share still open is stopped, as checked as any."""

@@ -7,9 +7,8 @@ that returns as soon as it holds:
   the room the services hold it in, it lists exactly their members, its
   own microphone is what they record, and so is each member's camera as it
   shows it (soak_devices.py);
-- each client's own memory (its PSS without the shared files' pages, see
-  Client.memory_kb) and open descriptors after the last step stay within
-  bounds of their values after the first round;
+- each client's own memory and open descriptors after the last step stay
+  within bounds of their values after the first round (soak_figures.py);
 and (check_more) every client paints each shown window again when asked;
 what each lists of the open shares, and its mode, is the services' record;
 while the host shares its whole screen a viewer's frame shows none of the
@@ -27,8 +26,6 @@ from soak_actions import ActionFailed, expect, latest
 CHECK_DEADLINE_S = 120
 RATE_LIMIT = 20
 RATE_RUN_S = 5
-MEMORY_GROWTH_LIMIT_KB = 20 * 1024
-DESCRIPTOR_GROWTH_LIMIT = 10
 SWITCH_ON = 2
 POLL_S = 0.5
 
@@ -214,58 +211,6 @@ def room_window_of(client):
         if width * height > best_area:
             best, best_area = window, width * height
     return best
-
-
-def figures(walk):
-    """name -> (starts, own memory kB, descriptors, PSS kB) of each running client."""
-    rows = {}
-    for client in walk.clients():
-        if client.running():
-            own, pss = client.memory_kb()
-            rows[client.name] = (client.starts, own, client.descriptors(), pss)
-    return rows
-
-
-def with_first_round(first, now):
-    """The first round's figures with `now`'s taken in: each client's most
-    (its working set at rest can be low just after it joined a room, which
-    frees what the last one held, or high after a share in the same room);
-    a client started again since is another process and starts afresh."""
-    merged = dict(first or {})
-    for name, row in now.items():
-        kept = merged.get(name)
-        if kept is None or kept[0] != row[0]:
-            merged[name] = row
-        else:
-            merged[name] = (row[0],) + tuple(max(a, b) for a, b in zip(kept[1:], row[1:]))
-    return merged
-
-
-def check_figures(walk, first, last):
-    for name, (starts, own, descriptors, _) in last.items():
-        if name not in first or first[name][0] != starts:
-            continue  # started again since: another process
-        if own - first[name][1] > MEMORY_GROWTH_LIMIT_KB:
-            raise ActionFailed("%s grew from %d to %d kB of its own memory"
-                               % (name, first[name][1], own))
-        if descriptors - first[name][2] > DESCRIPTOR_GROWTH_LIMIT:
-            raise ActionFailed("%s holds %d descriptors, %d after the first round"
-                               % (name, descriptors, first[name][2]))
-
-
-def figures_text(walk, last):
-    rows = ["soak: figures (own memory kB, PSS kB and descriptors,"
-            " after the first round -> at the end):"]
-    for name, (starts, own, descriptors, pss) in sorted(last.items()):
-        first = (walk.first_figures or {}).get(name)
-        if first and first[0] == starts:
-            rows.append("  %s: %d -> %d kB own, %d -> %d kB PSS, %d -> %d descriptors"
-                        % (name, first[1], own, first[3], pss, first[2], descriptors))
-        else:
-            rows.append("  %s: %d kB own, %d kB PSS, %d descriptors (started again since)"
-                        % (name, own, pss, descriptors))
-    rows.append("  busiest second of each user: %s" % walk.rate_watch.busiest)
-    return "\n".join(rows)
 
 
 __all__ = ["RateWatch", "check_all", "expect"]

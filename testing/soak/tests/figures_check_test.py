@@ -10,12 +10,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
-import soak_checks  # noqa: E402
+import soak_figures  # noqa: E402
 from soak_actions import ActionFailed  # noqa: E402
 
 MB = 1024
-LIMIT = soak_checks.MEMORY_GROWTH_LIMIT_KB
-FDS = soak_checks.DESCRIPTOR_GROWTH_LIMIT
+LIMIT = soak_figures.MEMORY_GROWTH_LIMIT_KB
+FDS = soak_figures.DESCRIPTOR_GROWTH_LIMIT
 # (starts, own kB, descriptors, PSS kB)
 FIRST = {"host": (1, 100 * MB, 120, 180 * MB)}
 
@@ -38,14 +38,14 @@ class FiguresCheckTest(unittest.TestCase):
         for name, last, failure in cases:
             with self.subTest(name):
                 if failure is None:
-                    soak_checks.check_figures(None, FIRST, {"host": last})
+                    soak_figures.check_figures(None, FIRST, {"host": last})
                 else:
                     with self.assertRaises(ActionFailed) as raised:
-                        soak_checks.check_figures(None, FIRST, {"host": last})
+                        soak_figures.check_figures(None, FIRST, {"host": last})
                     self.assertEqual(str(raised.exception), failure)
 
     def test_a_client_not_there_in_the_first_round_is_not_compared(self):
-        soak_checks.check_figures(None, FIRST, {"student9": (1, 900 * MB, 900, 900 * MB)})
+        soak_figures.check_figures(None, FIRST, {"student9": (1, 900 * MB, 900, 900 * MB)})
 
 
     def test_the_first_round_keeps_each_clients_most(self):
@@ -59,13 +59,30 @@ class FiguresCheckTest(unittest.TestCase):
         ]
         first = None
         for now in taken:
-            first = soak_checks.with_first_round(first, now)
+            first = soak_figures.with_first_round(first, now)
         self.assertEqual(first, {
             "host": (1, 90 * MB, 121, 175 * MB),
             "student1": (2, 50 * MB, 90, 130 * MB),
             "student2": (1, 65 * MB, 95, 140 * MB),
         })
         self.assertEqual(taken[0]["host"], (1, 90 * MB, 118, 170 * MB))  # not changed
+
+    def test_a_figure_is_each_clients_lowest_over_its_readings(self):
+        readings = [
+            {"host": (1, 96 * MB, 121, 176 * MB), "student1": (1, 70 * MB, 100, 150 * MB)},
+            # Frames in flight; a buffer no frame took not let go yet.
+            {"host": (1, 99 * MB, 120, 179 * MB), "student1": (1, 72 * MB, 101, 152 * MB)},
+            # student1 was started again between readings.
+            {"host": (1, 90 * MB, 122, 171 * MB), "student1": (2, 75 * MB, 95, 155 * MB)},
+            {"host": (1, 91 * MB, 119, 172 * MB), "student1": (2, 74 * MB, 96, 154 * MB)},
+        ]
+        lowest = {}
+        for rows in readings:
+            lowest = soak_figures.merged(lowest, rows, min)
+        self.assertEqual(lowest, {
+            "host": (1, 90 * MB, 119, 171 * MB),
+            "student1": (2, 74 * MB, 95, 154 * MB),
+        })
 
 
 if __name__ == "__main__":

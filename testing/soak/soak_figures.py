@@ -1,0 +1,117 @@
+"""Each client's figures, and the check that they stay within bounds of
+the first round's: own memory (its PSS without the shared files' pages,
+see Client.memory_kb) and open descriptors.
+
+A client's memory follows its layout by tens of MB with nothing leaked:
+video tiles, overlays and their caches are sized by its window, so every
+reading is taken at one layout (room windows at their default size, no
+share shown, each window painted again), and it is the lowest of a few
+readings a moment apart, so that frames in flight and buffers about to be
+let go do not count as held."""
+import time
+
+import soak_actions
+import soak_checks
+from soak_actions import ActionFailed
+
+MEMORY_GROWTH_LIMIT_KB = 20 * 1024
+DESCRIPTOR_GROWTH_LIMIT = 10
+# The room window's own default size.
+SETTLED_SIZE = (1280, 840)
+SIZE_SLACK = 10
+# Over three seconds: a relay lets a buffer no frame took go after two.
+READINGS = 7
+READING_GAP_S = 0.5
+
+
+def settled_size(geometry):
+    return all(abs(got - wanted) <= SIZE_SLACK
+               for got, wanted in zip(geometry[2:], SETTLED_SIZE))
+
+
+def settle(walk):
+    """Each room window at its default size, then every window painted."""
+    if walk.has_desktop_tool():
+        for client in walk.clients():
+            if not (client.running() and client.state()["in_room"]):
+                continue
+            geometry = walk.room_window_geometry(client)
+            if geometry is None or settled_size(geometry):
+                continue
+            print("soak: %s's room window back to %dx%d from %dx%d for its figures"
+                  % ((client.name,) + SETTLED_SIZE + tuple(geometry[2:])), flush=True)
+            walk.desktop_action(client, ["windowsize", "%WINDOW%"]
+                                + [str(side) for side in SETTLED_SIZE])
+            soak_actions.wait_geometry(walk, client, settled_size,
+                                       "at %dx%d" % SETTLED_SIZE)
+    soak_checks.repaints(walk)
+
+
+def reading(walk):
+    """name -> (starts, own memory kB, descriptors, PSS kB) of each running client."""
+    rows = {}
+    for client in walk.clients():
+        if client.running():
+            own, pss = client.memory_kb()
+            rows[client.name] = (client.starts, own, client.descriptors(), pss)
+    return rows
+
+
+def merged(kept_rows, new_rows, pick):
+    """`kept_rows` with `new_rows` taken in, figure by figure by `pick`; a
+    client started again since is another process and starts afresh."""
+    rows = dict(kept_rows or {})
+    for name, row in new_rows.items():
+        kept = rows.get(name)
+        if kept is None or kept[0] != row[0]:
+            rows[name] = row
+        else:
+            rows[name] = (row[0],) + tuple(pick(a, b) for a, b in zip(kept[1:], row[1:]))
+    return rows
+
+
+def figures(walk):
+    settle(walk)
+    readings = []
+    for index in range(READINGS):
+        if index:
+            time.sleep(READING_GAP_S)  # the readings' spacing, not a wait for an event
+        readings.append(reading(walk))
+    lowest = {}
+    for rows in readings:
+        lowest = merged(lowest, rows, min)
+    return lowest
+
+
+def with_first_round(first, now):
+    """The first round's figures with `now`'s taken in: each client's most
+    (its working set at rest can be low just after it joined a room, which
+    frees what the last one held, or high after a share in the same room)."""
+    return merged(first, now, max)
+
+
+def check_figures(walk, first, last):
+    for name, (starts, own, descriptors, _) in last.items():
+        if name not in first or first[name][0] != starts:
+            continue  # started again since: another process
+        if own - first[name][1] > MEMORY_GROWTH_LIMIT_KB:
+            raise ActionFailed("%s grew from %d to %d kB of its own memory"
+                               % (name, first[name][1], own))
+        if descriptors - first[name][2] > DESCRIPTOR_GROWTH_LIMIT:
+            raise ActionFailed("%s holds %d descriptors, %d after the first round"
+                               % (name, descriptors, first[name][2]))
+
+
+def figures_text(walk, last):
+    rows = ["soak: figures (own memory kB, PSS kB and descriptors,"
+            " after the first round -> at the end):"]
+    for name, (starts, own, descriptors, pss) in sorted(last.items()):
+        first = (walk.first_figures or {}).get(name)
+        if first and first[0] == starts:
+            rows.append("  %s: %d -> %d kB own, %d -> %d kB PSS, %d -> %d descriptors"
+                        % (name, first[1], own, first[3], pss, first[2], descriptors))
+        else:
+            rows.append("  %s: %d kB own, %d kB PSS, %d descriptors (started again since)"
+                        % (name, own, pss, descriptors))
+    rows.append("  busiest second of each user: %s" % walk.rate_watch.busiest)
+    return "\n".join(rows)
