@@ -5,9 +5,12 @@
 // (a dialog with 确定). With the notice still up the teacher stops the
 // recording: the scripted user answers its own question, 「确定要停止录制吗？」,
 // once the person has answered the notice, never the notice in its place.
+// The same for the whole screen's share, started again with the notice up:
+// its stop answers 「确定要停止共享屏幕吗？」 and leaves the notice to the person.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 #include <QWindow>
 
@@ -71,6 +74,51 @@ TEST_F(RoomQuestionsEndToEnd, TheRecordingsStopAnswersItsOwnQuestionNotTheNotice
         << m_lone.report();
     EXPECT_EQ(host.values("record_question"),
               QStringList{QString::fromUtf8("确定要停止录制吗？")})
+        << m_lone.report();
+}
+
+TEST_F(RoomQuestionsEndToEnd, TheScreenSharesStopAnswersItsOwnQuestionNotTheNoticeBesideIt) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    demo_test::ScriptedUser& host = *m_lone.host;
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    auto other = std::make_unique<QWidget>();
+    other->setWindowTitle(QStringLiteral("notes"));
+    other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    other->setAttribute(Qt::WA_ShowWithoutActivating);
+    other->setGeometry(900, 500, 400, 300);
+    other->show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
+                                        kDeadlineMs));
+    host.process->WriteLine("share_screen window");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+    other.reset();
+    const QString notice = QStringLiteral("message_dialog ") +
+                           QString::fromUtf8("你共享的窗口已关闭，共享已结束");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("screen_sharing") == "0" && host.has(notice); }, kDeadlineMs))
+        << m_lone.report();
+
+    // With the notice still up, the whole screen is shared and its share
+    // stopped: the stop's own dialog is answered, the notice stays.
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+    host.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("screen_stop_confirmed") && host.lastValue("screen_sharing") == "0"; },
+        kDeadlineMs))
+        << m_lone.report();
+    host.process->WriteLine("windows");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("windows").isEmpty(); },
+                                        kDeadlineMs))
+        << m_lone.report();
+    QStringList shown;
+    for (const QString& window : host.values("windows").last().split('|'))
+        shown << window.section(' ', 0, 0);
+    EXPECT_EQ(shown, (QStringList{"message_dialog", "sorvel::global::ui::TMainWindow"}))
         << m_lone.report();
 }
 

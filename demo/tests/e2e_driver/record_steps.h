@@ -127,7 +127,7 @@ class RecordSteps {
                 break;
             case kConfirm: {
                 QString question;
-                if (MessageButton* confirm =
+                if (QAbstractButton* confirm =
                         dialog_questions::answer(text("close_record"), text("confirm"), &question)) {
                     m_out->write("record_question " + question);
                     save(confirm->window());

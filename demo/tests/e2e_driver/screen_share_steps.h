@@ -27,6 +27,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
+#include "e2e_driver/dialog_questions.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
@@ -153,7 +154,10 @@ class ScreenShareSteps {
                 m_stop = kConfirm;
             }
         } else if (m_stop == kConfirm) {
-            if (QAbstractButton* confirm = room_watch::shownButtonWithText(share_steps::confirmText())) {
+            // Its own question: a notice may show beside it with the same 确定.
+            const QString asking =
+                QCoreApplication::translate("sorvel", "make_sure_to_end_screen_sharing");
+            if (QAbstractButton* confirm = dialog_questions::answer(asking, share_steps::confirmText())) {
                 confirm->click();
                 m_stop = kIdle;
                 m_out->write("screen_stop_confirmed");
