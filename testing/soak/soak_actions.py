@@ -542,8 +542,10 @@ STARTS = (r"Init, preference file is NOT exists", r"LoadLastUserDetail, load fai
 LEAVES = (r"TRoomLayoutMgr::leave\]\[\d+\]:room is nullptr$",)
 # A file's first opening misses the document library's cache.
 FIRST_OPENING = (r"\[CacheExistRead\]\[\d+\]:GetHistoryRecord, failed to read, file_id",)
-# Requests the services did not answer while they stalled are tried again.
-OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",)
+# Requests the services did not answer while they stalled are tried again;
+# one whose tries ran out before they came back fails with a transfer code.
+OUTAGE = (r"\[CKivoHttpCenter::RetryHttpRequest\], .*has tried \d+ times, url: https://127\.0\.0\.1:",
+          r"\[ReadRoomReply:\d+\] \w+, uSeq: \d+, net seq: \d+, error: 12000(?:0[4-8]|28|55) or lost buffer$")
 EXPECTED_ERRORS = {
     "stall_services": OUTAGE,
     "share_document": FIRST_OPENING,

@@ -30,6 +30,10 @@ LINES = {
     "a heartbeat retried": HEAD + "[connection] [error] [2026-12-31 15:55:06][13339731][error ][hc:8024]"
     "[HttpImpl:354]: [CKivoHttpCenter::RetryHttpRequest], handle: 0x7f0f481fcdf0, seq: 185, HTTP CLIENT "
     "ERROR: 28, status code: 0, has tried 1 times, url: https://127.0.0.1:35011/meeting_room/heartbeat, ip: x",
+    "a heartbeat's tries ran out": HEAD + "[halladc] [error] [ReadRoomReply:74] ZizizuvAzerHeartBeat, uSeq: 2731,"
+    " net seq: 322, error: 1200028 or lost buffer",
+    "a room reply unreadable": HEAD + "[halladc] [error] [ReadRoomReply:74] ZizizuvAzerHeartBeat, uSeq: 2731,"
+    " net seq: 322, error: 1300404 or lost buffer",
     "left no room": HEAD + "[app] [error] [15:49:29][Halla][17492][sorvel::inroom::mgr::TRoomLayoutMgr::leave]"
     "[384]:room is nullptr",
     "first opening": "[2026-12-31 15:51:14,170][error][docs_mt:4690][KEY_QUERY][CacheExistRead][180]:"
@@ -56,7 +60,7 @@ class ExpectedErrorsTest(unittest.TestCase):
             ("remove_student", soak_actions.EXPECTED_ERRORS["remove_student"],
              STARTS | {"left no room"}),
             ("stall_services", soak_actions.EXPECTED_ERRORS["stall_services"],
-             {"a heartbeat retried", "preference refused"}),
+             {"a heartbeat retried", "preference refused", "a heartbeat's tries ran out"}),
             ("share_media", soak_actions.EXPECTED_ERRORS["share_media"], {"first opening"}),
             ("share_document", soak_actions.EXPECTED_ERRORS["share_document"],
              {"first opening"}),
