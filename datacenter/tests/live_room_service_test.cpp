@@ -1166,8 +1166,9 @@ TEST_F(LiveRoomTest, TheStatusReplyFetchesTheListsOfTheUsersRole) {
         OnMain([] { Live().LiveRoomStatusChange(false, 1); });
         ASSERT_TRUE(recorder().WaitForNotification("/live_room/notify_live_room_status")) << c.role;
         for (int i = 0; i < 4; ++i) {
-            if (c.fetched[i])
+            if (c.fetched[i]) {
                 ASSERT_TRUE(WaitForRequests(lists[i], 1)) << c.role << " " << lists[i];
+            }
         }
         dc_startup::DrainMainTask();
         for (int i = 0; i < 4; ++i)

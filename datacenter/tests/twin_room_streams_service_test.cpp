@@ -290,6 +290,67 @@ TEST_P(TwinStreamsTest, HeartbeatShowingNewerStreamsStartsACatchUp) {
     EXPECT_EQ(Self().UserStatusSerializer().LocalSeq(), 6u);
 }
 
+// A member that left and came back between two lists is listed under a new
+// login, with switches that started afresh; a status notice may have brought
+// that login first (its type tells one switch only). The catch-up tells it
+// gone, then come with its new record; under the same login, nothing.
+TEST_P(TwinStreamsTest, AMemberThatCameBackBetweenTwoListsGoesAndComesWithItsNewRecord) {
+    const struct {
+        const char* name;
+        int listed_login;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"came back", 200,
+         {"\"delta\":-1,\"login_timestamp\":200,\"mic\":2,\"nick_name\":\"Dee\",\"role\":32,"
+          "\"type\":5,\"uid\":77,",
+          "\"camera\":1,", "\"delta\":1,\"login_timestamp\":200,\"mic\":2,\"nick_name\":\"Dee\","
+          "\"role\":32,\"type\":2,\"uid\":77,"}},
+        {"same login", 100, {}},
+    };
+    for (const auto& c : cases) {
+        LoadRoom();
+        Push("set_user_list_status",
+             "{\"seq\":4,\"delta\":-1,\"uid\":77}");
+        Push("set_user_list_status",
+             "{\"seq\":5,\"delta\":1,\"uid\":77,\"role\":32,\"nick_name\":\"Dee\",\"camera\":2,"
+             "\"mic\":1,\"login_timestamp\":100}");
+        ASSERT_TRUE(WaitForNotes(Api("notify_user_list_status"), 2)) << c.name;
+        const std::string record = "{\"uid\":77,\"role\":32,\"nick_name\":\"Dee\",\"camera\":1,"
+                                   "\"mic\":2,\"login_timestamp\":" +
+                                   std::to_string(c.listed_login) + "}";
+        Push("set_user_status", "{\"gb_personal_state_seq\":5,\"type\":3,\"users\":[" + record + "]}");
+        ASSERT_TRUE(WaitForNotes(Api("notify_user_status"), 1)) << c.name;
+        ASSERT_TRUE(fake().Script(
+            Api("heartbeat"),
+            {"{\"code\":0,\"data\":{\"attendee_list_seq\":7,\"room_state_seq\":5,"
+             "\"gb_personal_state_seq\":5}}",
+             "{\"code\":0}"}));
+        ASSERT_TRUE(fake().Script(
+            Api("get_attendee_list"),
+            {"{\"code\":0,\"data\":{\"attendee_list_seq\":7,\"gb_personal_state_seq\":5,"
+             "\"attendee_list\":[{\"uid\":1234,\"role\":4,\"nick_name\":\"Ann\",\"camera\":1},"
+             "{\"uid\":9223372036854775808,\"role\":1}," +
+             record + "]}}"}));
+        OnMain([this] { Self().HeartBeat(); });
+        ASSERT_TRUE(
+            Waiter::WaitFor([&] { return Self().UserListSerializer().LocalSeq() == 7; }, 10000))
+            << c.name;
+        dc_startup::DrainMainTask();
+        std::vector<std::string> told = Notes(Api("notify_user_list_status"));
+        ASSERT_GE(told.size(), 2u) << c.name;
+        told.erase(told.begin(), told.begin() + 2);
+        ASSERT_EQ(told.size(), c.told.empty() ? 0u : 2u) << c.name;
+        for (size_t i = 0; i < c.told.size(); ++i) {
+            const std::string& note = told[i == 0 ? 0 : 1];
+            EXPECT_NE(note.find(c.told[i]), std::string::npos) << c.name << ": " << note;
+        }
+        EXPECT_EQ(AttendeeUids(), (std::vector<uint64_t>{77, 1234, 9223372036854775808ull}))
+            << c.name;
+        EXPECT_EQ(Attendee(77)->camera, 1) << c.name;
+        EXPECT_EQ(Attendee(77)->listed_login, c.listed_login) << c.name;
+    }
+}
+
 // Status notices take any JSON the engine passes; broken text is refused.
 TEST_P(TwinStreamsTest, StatusNoticesTakeAnyJsonAndRefuseBrokenText) {
     for (const char* api : {"set_user_list_status", "set_user_status"}) {

@@ -340,6 +340,47 @@ QHash<QString, int> serviceSwitches(demo_test::TwoClients& clients, const QStrin
     return switches;
 }
 
+// A student that leaves and is back at once, between two of the teacher's
+// heartbeats, comes back with the switches its new join opened: the teacher
+// muted everyone, the student turned its own microphone on again, and after
+// its return the room's join switch keeps it off. The teacher's list shows
+// that, not the microphone the student left with: the list's only news is
+// the attendee list, where the student is under a new login.
+TEST(ClassControlsEndToEnd, AStudentBackTheMomentItLeftIsListedWithTheSwitchesItCameBackWith) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentMic = "member_mic " + clients.studentUid();
+    const auto studentMicIs = [&](const char* shown, int recorded) {
+        return student.lastValue("own_mic") == shown && host.lastValue(studentMic) == shown &&
+               serviceSwitches(clients, "mic").value(clients.studentUid()) == recorded;
+    };
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return studentMicIs("1", 2); }, kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("mute_all");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return studentMicIs("0", 1); }, kDeadlineMs))
+        << clients.both();
+    student.process->WriteLine("mic_click");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return studentMicIs("1", 2); }, kDeadlineMs))
+        << clients.both();
+
+    student.process->WriteLine("leave");
+    student.process->WriteLine("confirm");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.lastValue("room_window") == "0"; },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("rejoin");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lines().count("join 0") == 2 && student.lastValue("own_mic") == "0"; },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return studentMicIs("0", 1); }, kDeadlineMs))
+        << clients.both();
+    clients.stop();
+}
+
 // The teacher mutes everyone from the member list's bottom bar, which only
 // the teacher's list shows: the student's own microphone goes off with the
 // host's notice, the teacher's stays on; unmuting all turns the student's

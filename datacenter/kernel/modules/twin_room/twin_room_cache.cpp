@@ -13,6 +13,7 @@ std::shared_ptr<TwinRoomCache::Attendee> TwinRoomCache::NewAttendee(
     const KivoJsonParser& json) const {
     auto attendee = std::make_shared<Attendee>(default_can_draw_);
     UpdateAttendeeFromJson(*attendee, json);
+    attendee->listed_login = attendee->login_timestamp;
     return attendee;
 }
 

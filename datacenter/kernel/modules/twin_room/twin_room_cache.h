@@ -46,6 +46,9 @@ class TwinRoomCache {
         int can_share = 0;
         int can_draw;
         int64_t login_timestamp = 0;
+        // The login the user list told of. A status notice may bring a newer
+        // one before the list tells that the member left and came back.
+        int64_t listed_login = 0;
     };
     using AttendeeMap = std::map<uint64_t, std::shared_ptr<Attendee>>;
 

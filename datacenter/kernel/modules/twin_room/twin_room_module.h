@@ -176,6 +176,7 @@ class TwinRoomModule : public KivoApiRoute, public CKIVOTimer {
     void OnRoomFetched(const std::string& text, bool catch_up);
     void OnUserList(const std::string& text);
     void OnUserListFetched(const std::string& text, bool catch_up);
+    void AnnounceGone(const TwinRoomCache::Attendee& attendee);
     void OnUserStatus(const std::string& text);
     void OnUserStatusFetched(const std::string& text, bool catch_up);
 

@@ -40,6 +40,12 @@ void AddCatchUpOperator(VariantMap& data) {
     data["type"] = -1;
 }
 
+// Both logins known and not the same.
+bool ReturnedSince(const TwinRoomCache::Attendee& listed, const KivoJsonParser& record) {
+    const int64_t login = static_cast<int64_t>(record["login_timestamp"]);
+    return listed.listed_login != 0 && login != 0 && login != listed.listed_login;
+}
+
 }  // namespace
 
 void TwinRoomModule::InitSerializer() {
@@ -141,9 +147,11 @@ void TwinRoomModule::OnUserList(const std::string& text) {
     const int delta = static_cast<int>(json["delta"]);
     const uint64_t uid = static_cast<uint64_t>(json["uid"]);
     TwinRoomCache::AttendeeMap& attendees = m_roomCache->attendees;
+    const auto listed = attendees.find(uid);
     if (uid != 0 && delta == -1) {
         attendees.erase(uid);
-    } else if (uid != 0 && delta == 1 && attendees.count(uid) == 0) {
+    } else if (uid != 0 && delta == 1 &&
+               (listed == attendees.end() || ReturnedSince(*listed->second, json))) {
         std::shared_ptr<TwinRoomCache::Attendee> added = m_roomCache->NewAttendee(json);
         attendees[uid] = added;
     }
@@ -166,12 +174,18 @@ void TwinRoomModule::OnUserListFetched(const std::string& text, bool catch_up) {
         }
         return;
     }
-    // Who is new is announced first, who is gone after, each on its own.
+    // Who is new is announced first, who is gone after, each on its own. A
+    // member listed under another login left and came back: it goes, then
+    // comes with its new record (its switches start afresh).
     TwinRoomCache::AttendeeMap gone = cache.attendees;
     for (unsigned i = 0; i < list.GetSize(); ++i) {
         KivoJsonParser element = list[i];
         const uint64_t uid = static_cast<uint64_t>(element["uid"]);
-        if (uid == 0 || cache.attendees.count(uid) == 0) {
+        const auto listed = uid != 0 ? cache.attendees.find(uid) : cache.attendees.end();
+        const bool returned = listed != cache.attendees.end() && ReturnedSince(*listed->second, element);
+        if (returned)
+            AnnounceGone(*listed->second);
+        if (listed == cache.attendees.end() || returned) {
             std::shared_ptr<TwinRoomCache::Attendee> added = cache.NewAttendee(element);
             cache.attendees[added->uid] = added;
             VariantMap data = AttendeeToMap(*added);
@@ -183,11 +197,15 @@ void TwinRoomModule::OnUserListFetched(const std::string& text, bool catch_up) {
     }
     for (const auto& entry : gone) {
         cache.attendees.erase(entry.first);
-        VariantMap data = AttendeeToMap(*entry.second);
-        data["type"] = 5;
-        data["delta"] = -1;
-        Announce("notify_user_list_status", std::move(data));
+        AnnounceGone(*entry.second);
     }
+}
+
+void TwinRoomModule::AnnounceGone(const TwinRoomCache::Attendee& attendee) {
+    VariantMap data = AttendeeToMap(attendee);
+    data["type"] = 5;
+    data["delta"] = -1;
+    Announce("notify_user_list_status", std::move(data));
 }
 
 // ---- User status ----
