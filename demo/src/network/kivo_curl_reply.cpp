@@ -5,6 +5,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "network/kivo_curl_multi.h"
 
@@ -144,12 +145,17 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (m_easy) {
         setUp(method, request);
-        // An end met at once is told once the caller can have connected.
+        // An end met at once (under load, the answer is often in before
+        // libcurl looks) is told once the caller can have connected: on a
+        // zero timer, which the next loop turn runs without the wake-up
+        // write and read a posted call costs.
         auto done = [this](CURLcode result) {
-            if (m_constructing)
-                QTimer::singleShot(0, this, [this, result] { onDone(result); });
-            else
+            if (m_constructing) {
+                m_toldResult = result;
+                m_tellTimer = startTimer(0, Qt::PreciseTimer);
+            } else {
                 onDone(result);
+            }
         };
         m_constructing = true;
         const bool started = m_multi->add(m_easy, done);
@@ -164,6 +170,16 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
 
 KivoCurlReply::~KivoCurlReply() {
     releaseTransfer();
+}
+
+void KivoCurlReply::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_tellTimer) {
+        QNetworkReply::timerEvent(event);
+        return;
+    }
+    killTimer(m_tellTimer);
+    m_tellTimer = 0;
+    onDone(m_toldResult);
 }
 
 void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& request) {
@@ -315,6 +331,11 @@ void KivoCurlReply::setAnswerFields() {
 }
 
 void KivoCurlReply::fail(NetworkError code, const QString& text) {
+    // An abort before an end met at once was told: that end is not told.
+    if (m_tellTimer) {
+        killTimer(m_tellTimer);
+        m_tellTimer = 0;
+    }
     releaseTransfer();
     m_content.clear();
     setError(code, text);

@@ -39,6 +39,7 @@ class KivoCurlReply : public QNetworkReply {
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
@@ -55,6 +56,8 @@ class KivoCurlReply : public QNetworkReply {
     curl_slist* m_fields = nullptr;
     QByteArray m_body;  // libcurl reads it while sending
     bool m_constructing = false;
+    int m_tellTimer = 0;  // tells an end met while constructing
+    CURLcode m_toldResult = CURLE_OK;
     int m_status = 0;
     QByteArray m_reason;
     QByteArray m_answerHead;  // the last answer's field lines
