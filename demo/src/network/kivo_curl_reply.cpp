@@ -4,7 +4,6 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 #include <QTimerEvent>
 
 #include "network/kivo_curl_multi.h"
@@ -150,12 +149,10 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
         // zero timer, which the next loop turn runs without the wake-up
         // write and read a posted call costs.
         auto done = [this](CURLcode result) {
-            if (m_constructing) {
-                m_toldResult = result;
-                m_tellTimer = startTimer(0, Qt::PreciseTimer);
-            } else {
+            if (m_constructing)
+                tellLater(result);
+            else
                 onDone(result);
-            }
         };
         m_constructing = true;
         const bool started = m_multi->add(m_easy, done);
@@ -164,12 +161,16 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
             return;
     }
     // Told once the caller, who gets this object back, can have connected.
-    QTimer::singleShot(0, this,
-                       [this] { fail(UnknownNetworkError, tr("Error creating the request")); });
+    tellLater(CURLE_FAILED_INIT);
 }
 
 KivoCurlReply::~KivoCurlReply() {
     releaseTransfer();
+}
+
+void KivoCurlReply::tellLater(CURLcode result) {
+    m_toldResult = result;
+    m_tellTimer = startTimer(0, Qt::PreciseTimer);
 }
 
 void KivoCurlReply::timerEvent(QTimerEvent* event) {
@@ -265,6 +266,10 @@ size_t KivoCurlReply::onBody(char* data, size_t size, size_t count, void* self) 
 void KivoCurlReply::onDone(CURLcode result) {
     if (result == CURLE_OK) {
         complete();
+        return;
+    }
+    if (result == CURLE_FAILED_INIT) {
+        fail(UnknownNetworkError, tr("Error creating the request"));
         return;
     }
     QString text;
