@@ -302,6 +302,31 @@ TEST_F(HttpExchangeTest, AnUnreachableServerIsAnErrorAndAStallIsAborted) {
               "ERROR: Operation canceled");
 }
 
+// A TCP connection to the broadcast address fails in connect() itself, so
+// the transfer ends while the reply is made: that end is told after post() returns, once, to the reply's and
+// the manager's receivers, and not at all after an abort came first.
+TEST_F(HttpExchangeTest, AnEndMetWhileTheReplyIsMadeIsToldOnceAfterward) {
+    const QUrl url(QStringLiteral("http://255.255.255.255:1/x"));
+    KivoHttpAccessManager manager;
+    for (const bool abortFirst : {false, true}) {
+        SCOPED_TRACE(abortFirst ? "aborted first" : "told");
+        QSignalSpy managerFinished(&manager, &QNetworkAccessManager::finished);
+        std::unique_ptr<QNetworkReply> reply(manager.post(QNetworkRequest(url), QByteArray("x")));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        EXPECT_FALSE(reply->isFinished());
+        if (abortFirst)
+            reply->abort();
+        // Started after any telling of the end: once it fires, all was told.
+        bool settled = false;
+        QTimer::singleShot(1, [&] { settled = true; });
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return settled && finished.count() > 0; }));
+        EXPECT_EQ(finished.count(), 1);
+        EXPECT_EQ(managerFinished.count(), 1);
+        EXPECT_EQ(reply->error(), abortFirst ? QNetworkReply::OperationCanceledError
+                                             : QNetworkReply::ConnectionRefusedError);
+    }
+}
+
 // Requests pending together keep the time-out each was sent with: a shorter
 // one set later ends first, and the next one after it.
 TEST_F(HttpExchangeTest, EachPendingRequestIsAbortedAtItsOwnTimeOut) {

@@ -4,7 +4,7 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
+#include <QTimerEvent>
 
 #include "network/kivo_curl_multi.h"
 
@@ -144,10 +144,13 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (m_easy) {
         setUp(method, request);
-        // An end met at once is told once the caller can have connected.
+        // An end met at once (under load, the answer is often in before
+        // libcurl looks) is told once the caller can have connected: on a
+        // zero timer, which the next loop turn runs without the wake-up
+        // write and read a posted call costs.
         auto done = [this](CURLcode result) {
             if (m_constructing)
-                QTimer::singleShot(0, this, [this, result] { onDone(result); });
+                tellLater(result);
             else
                 onDone(result);
         };
@@ -158,12 +161,26 @@ KivoCurlReply::KivoCurlReply(QNetworkAccessManager::Operation operation,
             return;
     }
     // Told once the caller, who gets this object back, can have connected.
-    QTimer::singleShot(0, this,
-                       [this] { fail(UnknownNetworkError, tr("Error creating the request")); });
+    tellLater(CURLE_FAILED_INIT);
 }
 
 KivoCurlReply::~KivoCurlReply() {
     releaseTransfer();
+}
+
+void KivoCurlReply::tellLater(CURLcode result) {
+    m_toldResult = result;
+    m_tellTimer = startTimer(0, Qt::PreciseTimer);
+}
+
+void KivoCurlReply::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_tellTimer) {
+        QNetworkReply::timerEvent(event);
+        return;
+    }
+    killTimer(m_tellTimer);
+    m_tellTimer = 0;
+    onDone(m_toldResult);
 }
 
 void KivoCurlReply::setUp(const QByteArray& method, const QNetworkRequest& request) {
@@ -251,6 +268,10 @@ void KivoCurlReply::onDone(CURLcode result) {
         complete();
         return;
     }
+    if (result == CURLE_FAILED_INIT) {
+        fail(UnknownNetworkError, tr("Error creating the request"));
+        return;
+    }
     QString text;
     switch (transferError(result)) {
         case ConnectionRefusedError:
@@ -315,6 +336,11 @@ void KivoCurlReply::setAnswerFields() {
 }
 
 void KivoCurlReply::fail(NetworkError code, const QString& text) {
+    // An abort before an end met at once was told: that end is not told.
+    if (m_tellTimer) {
+        killTimer(m_tellTimer);
+        m_tellTimer = 0;
+    }
     releaseTransfer();
     m_content.clear();
     setError(code, text);

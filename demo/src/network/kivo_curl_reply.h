@@ -39,11 +39,14 @@ class KivoCurlReply : public QNetworkReply {
 
   protected:
     qint64 readData(char* data, qint64 maxSize) override;
+    void timerEvent(QTimerEvent* event) override;
 
   private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     void setUp(const QByteArray& method, const QNetworkRequest& request);
+    // Tells `result` on the next loop turn, when the caller has connected.
+    void tellLater(CURLcode result);
     void onDone(CURLcode result);
     void complete();
     void setAnswerFields();
@@ -55,6 +58,8 @@ class KivoCurlReply : public QNetworkReply {
     curl_slist* m_fields = nullptr;
     QByteArray m_body;  // libcurl reads it while sending
     bool m_constructing = false;
+    int m_tellTimer = 0;  // of tellLater()
+    CURLcode m_toldResult = CURLE_OK;
     int m_status = 0;
     QByteArray m_reason;
     QByteArray m_answerHead;  // the last answer's field lines

@@ -1,6 +1,8 @@
 #include "network/kivo_http_access_manager.h"
 
 #include <QBuffer>
+#include <QList>
+#include <QSslError>
 
 #include "network/kivo_curl_multi.h"
 #include "network/kivo_curl_reply.h"
@@ -32,6 +34,14 @@ bool isHttp(const QUrl& url) {
             scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) &&
            !url.host().isEmpty();
 }
+
+// post() connects every reply's sslErrors(QList<QSslError>) by its name,
+// four type look-ups a request. A name not registered is compared with every
+// registered type; one registered before most others is found in a few.
+void registerSslErrorList() {
+    qRegisterMetaType<QList<QSslError>>();
+}
+Q_CONSTRUCTOR_FUNCTION(registerSslErrorList)
 
 }  // namespace
 

@@ -11,9 +11,15 @@ bool sendable(const QUrl& url, const QNetworkAccessManager* manager) {
 }
 
 QNetworkRequest jsonRequestFor(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    return request;
+    // Posts go to the same few addresses: the last one's request is kept,
+    // one per thread, and shared by every post to it.
+    static thread_local QNetworkRequest last;
+    if (last.url().isEmpty() || last.url() != url) {
+        QNetworkRequest request(url);
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        last = request;
+    }
+    return last;
 }
 
 }  // namespace
