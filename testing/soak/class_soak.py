@@ -269,10 +269,10 @@ class Walk:
     def run(self):
         rng = soak_actions.new_rng(self.args.seed)
         end = time.monotonic() + self.args.minutes * 60
-        # The first round ends with the first of each kind of action: what
-        # a client holds after it (a browser for the whiteboard, the
-        # recorder's link) is its working set.
-        kinds_done = set()
+        # A client's first round ends with the first of each kind of action
+        # since its process started: what it holds after it (a browser for
+        # the whiteboard, the recorder's link) is its working set.
+        kinds_seen = {}
         figures_due = False
         while time.monotonic() < end:
             self.step_number += 1
@@ -285,8 +285,8 @@ class Walk:
             print("soak: " + self.history[-1], flush=True)
             soak_checks.check_all(self)
             soak_checks.check_more(self, name)
-            if name not in kinds_done:
-                kinds_done.add(name)
+            running = {client.name: client.starts for client in self.clients() if client.running()}
+            if soak_figures.first_round_due(kinds_seen, running, name):
                 figures_due = True
             # A shown share holds its frames (tens of MB at full screen):
             # figures are taken with none open, like with like; the first
@@ -295,8 +295,10 @@ class Walk:
                 # The walk's minutes are its steps': the time a reading takes
                 # to settle is added.
                 began = time.monotonic()
-                self.first_figures = soak_figures.with_first_round(self.first_figures,
-                                                                  soak_figures.figures(self))
+                reading = soak_figures.figures(self)
+                print("soak: reading after step %d (own memory MB, browser helpers' part): %s"
+                      % (self.step_number, soak_figures.reading_text(reading)), flush=True)
+                self.first_figures = soak_figures.with_first_round(self.first_figures, reading)
                 end += time.monotonic() - began
                 figures_due = False
         self.end_shares()

@@ -14,6 +14,9 @@ from soak_logs import LogReader
 POLL_S = 0.2
 # Programs a client starts whose memory is not the client's.
 OTHER_PROGRAMS = ("KivoRecord",)
+# The browser pages' helper processes (their command name is cut to 15
+# characters), whose part of a client's memory is shown apart.
+BROWSER_HELPERS = ("QtWebEngineProc",)
 
 
 class Client:
@@ -155,16 +158,19 @@ class Client:
 
     # -- the process's figures -----------------------------------------------
     def memory_kb(self):
-        """(own, pss) in kB, of the client and every process it started but
-        the local recorder (another program that runs only while it records):
-        `pss` their proportional set size, `own` the part of it in anonymous
-        and shared-memory pages. The rest is file pages, the libraries' code
-        above all, whose share moves with every other process that maps the
-        same files (a browser view starting in another client, another
-        program on the machine), not with what the client holds."""
-        own = pss = 0
+        """(own, pss, helpers) in kB, of the client and every process it
+        started but the local recorder (another program that runs only while
+        it records): `pss` their proportional set size, `own` the part of it
+        in anonymous and shared-memory pages, `helpers` the part of `own` in
+        the browser pages' helper processes. The rest of PSS is file pages,
+        the libraries' code above all, whose share moves with every other
+        process that maps the same files (a browser view starting in another
+        client, another program on the machine), not with what the client
+        holds."""
+        own = pss = helpers = 0
         for pid in _tree(self.process.pid):
-            if _command(pid) in OTHER_PROGRAMS:
+            command = _command(pid)
+            if command in OTHER_PROGRAMS:
                 continue
             try:
                 with open("/proc/%d/smaps_rollup" % pid) as f:
@@ -174,9 +180,11 @@ class Client:
                             pss += int(value.split()[0])
                         elif key in ("Pss_Anon", "Pss_Shmem"):
                             own += int(value.split()[0])
+                            if command in BROWSER_HELPERS:
+                                helpers += int(value.split()[0])
             except OSError:
                 pass
-        return own, pss
+        return own, pss, helpers
 
     def descriptors(self):
         try:

@@ -48,13 +48,19 @@ def settle(walk):
 
 
 def reading(walk):
-    """name -> (starts, own memory kB, descriptors, PSS kB) of each running client."""
+    """name -> (starts, own memory kB, descriptors, PSS kB, the browser
+    helpers' part of own memory kB) of each running client."""
     rows = {}
     for client in walk.clients():
         if client.running():
-            own, pss = client.memory_kb()
-            rows[client.name] = (client.starts, own, client.descriptors(), pss)
+            own, pss, helpers = client.memory_kb()
+            rows[client.name] = (client.starts, own, client.descriptors(), pss, helpers)
     return rows
+
+
+def reading_text(rows):
+    return " ".join("%s %.1f/%.1f" % (name, row[1] / 1024, row[4] / 1024)
+                    for name, row in sorted(rows.items()))
 
 
 def merged(kept_rows, new_rows, pick):
@@ -83,6 +89,23 @@ def figures(walk):
     return lowest
 
 
+def first_round_due(seen, running, name):
+    """Whether action `name` ends a step of some running client's first
+    round: the first of its kind since that process started. `seen` (client
+    name -> (starts, kinds)) is brought up to date; `running` is client name
+    -> starts. A client started again begins a first round of its own."""
+    due = False
+    for client, starts in running.items():
+        kept_starts, kinds = seen.get(client, (None, frozenset()))
+        if kept_starts != starts:
+            kinds = frozenset()
+        if name not in kinds:
+            kinds = kinds | {name}
+            due = True
+        seen[client] = (starts, kinds)
+    return due
+
+
 def with_first_round(first, now):
     """The first round's figures with `now`'s taken in: each client's most
     (its working set at rest can be low just after it joined a room, which
@@ -91,7 +114,8 @@ def with_first_round(first, now):
 
 
 def check_figures(walk, first, last):
-    for name, (starts, own, descriptors, _) in last.items():
+    for name, row in last.items():
+        starts, own, descriptors = row[:3]
         if name not in first or first[name][0] != starts:
             continue  # started again since: another process
         if own - first[name][1] > MEMORY_GROWTH_LIMIT_KB:
@@ -105,13 +129,16 @@ def check_figures(walk, first, last):
 def figures_text(walk, last):
     rows = ["soak: figures (own memory kB, PSS kB and descriptors,"
             " after the first round -> at the end):"]
-    for name, (starts, own, descriptors, pss) in sorted(last.items()):
+    for name, row in sorted(last.items()):
+        starts, own, descriptors, pss, helpers = row
         first = (walk.first_figures or {}).get(name)
         if first and first[0] == starts:
-            rows.append("  %s: %d -> %d kB own, %d -> %d kB PSS, %d -> %d descriptors"
-                        % (name, first[1], own, first[3], pss, first[2], descriptors))
+            rows.append("  %s: %d -> %d kB own (browser helpers %d -> %d), %d -> %d kB PSS,"
+                        " %d -> %d descriptors"
+                        % (name, first[1], own, first[4], helpers, first[3], pss, first[2],
+                           descriptors))
         else:
-            rows.append("  %s: %d kB own, %d kB PSS, %d descriptors (started again since)"
-                        % (name, own, pss, descriptors))
+            rows.append("  %s: %d kB own (browser helpers %d), %d kB PSS, %d descriptors"
+                        " (started again since)" % (name, own, helpers, pss, descriptors))
     rows.append("  busiest second of each user: %s" % walk.rate_watch.busiest)
     return "\n".join(rows)

@@ -67,6 +67,25 @@ class FiguresCheckTest(unittest.TestCase):
         })
         self.assertEqual(taken[0]["host"], (1, 90 * MB, 118, 170 * MB))  # not changed
 
+    def test_a_first_round_is_each_processes_own(self):
+        seen = {}
+        steps = [
+            # (action, running clients -> starts, a reading due)
+            ("chat", {"host": 1, "student1": 1}, True),
+            ("chat", {"host": 1, "student1": 1}, False),
+            ("mute_all", {"host": 1, "student1": 1}, True),
+            # student1 was started again: its kinds begin anew.
+            ("chat", {"host": 1, "student1": 2}, True),
+            ("mute_all", {"host": 1, "student1": 2}, True),
+            ("mute_all", {"host": 1, "student1": 2}, False),
+            # A student that came later has its own first round too.
+            ("chat", {"host": 1, "student1": 2, "student2": 1}, True),
+            ("chat", {"host": 1, "student1": 2, "student2": 1}, False),
+        ]
+        for number, (action, running, due) in enumerate(steps):
+            with self.subTest(number=number, action=action):
+                self.assertEqual(soak_figures.first_round_due(seen, running, action), due)
+
     def test_a_figure_is_each_clients_lowest_over_its_readings(self):
         readings = [
             {"host": (1, 96 * MB, 121, 176 * MB), "student1": (1, 70 * MB, 100, 150 * MB)},
