@@ -17,6 +17,8 @@ Prints the port, then answers control commands (see fakelib/control.py):
       act as the room's service (sender user ID ""); "app_id" narrows the
       room, else every application's room of that ID.
   {"cmd": "drop_links"}  closes every connection (the relay stays).
+  {"cmd": "hold_joined", "ms": N}  answers the joins of the next N ms that
+      late (a slow relay: what a member sends meanwhile is still read).
   {"cmd": "whiteboard", "room_id": R, "op": "wb_zorder"|"wb_laser", ...}
       a z-order change or laser pointer as the service (fakelib/whiteboards.py).
 
@@ -193,6 +195,8 @@ class Relay:
         self.max_queued = 0
         self.closed_bad = 0
         self.closed_slow = 0
+        self.hold_joined_until = 0.0
+        self.held_joined = []  # (when, connection, the joined answer)
 
     # ---- the loop thread ----
 
@@ -216,10 +220,19 @@ class Relay:
                     if events & selectors.EVENT_WRITE and conn in self.connections:
                         self.write(conn)
             self.run_tasks()
+            self.answer_held_joins()
             self.close_expired()
             self.beat()
             for conn in list(self.connections):
                 self.update_interest(conn)
+
+    def answer_held_joins(self):
+        now = time.monotonic()
+        due = [held for held in self.held_joined if held[0] <= now]
+        self.held_joined = [held for held in self.held_joined if held[0] > now]
+        for _, conn, answer in due:
+            if conn in self.connections:
+                self.send(conn, answer)
 
     def beat(self):
         now = time.monotonic()
@@ -228,8 +241,9 @@ class Relay:
         self.next_beat += self.heartbeat
         if self.next_beat <= now:  # after a pause of the process: one beat, not a burst
             self.next_beat = now + self.heartbeat
+        held = [held_conn for _, held_conn, _ in self.held_joined]
         for conn in list(self.connections):
-            if conn.joined and conn.close_at is None and not conn.control:
+            if conn.joined and conn.close_at is None and not conn.control and conn not in held:
                 self.send(conn, {"op": "heartbeat"})
 
     def call(self, fn):
@@ -473,7 +487,7 @@ class Relay:
                 self.send(older, {"op": "replaced"})
                 self.close_after_flush(older)
         conn.joined = True
-        self.send(conn, {
+        answer = {
             "op": "joined",
             "members": [{"user_id": c.user_id, "user_name": c.user_name}
                         for c in self.members(room)],
@@ -483,7 +497,12 @@ class Relay:
             "whiteboards": room.whiteboards.snapshot(),
             "client": room.clients.setdefault(user_id, len(room.clients) + 1) if role == "member"
             else 0,
-        })
+        }
+        now = time.monotonic()
+        if now < self.hold_joined_until:
+            self.held_joined.append((self.hold_joined_until, conn, answer))
+        else:
+            self.send(conn, answer)
         if role == "member":
             for other in self.members(room):
                 self.send(other, {"op": "member_added", "user_id": user_id,
@@ -864,6 +883,11 @@ class Relay:
                 self.send(member, answer)
                 sent += 1
         return {"sent": sent}
+
+    def cmd_hold_joined(self, command):
+        ms = command.get("ms", 0)
+        self.hold_joined_until = time.monotonic() + (ms / 1000.0 if isinstance(ms, int) else 0)
+        return {}
 
     def cmd_drop_links(self, _command):
         count = len(self.connections)

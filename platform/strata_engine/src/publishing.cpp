@@ -39,7 +39,8 @@ void AnnounceChannelLocked(EngineState* state, const Room& room, int channel) {
         request.key = ch.stream_id;
         request.channel = channel;
         state->requests[seq] = request;
-        room.link->SendControl(JsonObject()
+        room.link->SendPublish(ch.stream_id,
+                               JsonObject()
                                    .Str("op", "publish")
                                    .Int("seq", seq)
                                    .Str("stream_id", ch.stream_id)
@@ -70,8 +71,8 @@ void StopChannelLocked(EngineState* state, int channel) {
     ChannelState& ch = state->channels[channel];
     PostPublisherState(ch.stream_id, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0);
     if (state->room && state->room->link) {
-        state->room->link->SendControl(
-            JsonObject().Str("op", "unpublish").Str("stream_id", ch.stream_id).Text());
+        state->room->link->SendUnpublish(
+            ch.stream_id, JsonObject().Str("op", "unpublish").Str("stream_id", ch.stream_id).Text());
     }
     ClearChannelLocked(&ch);
 }

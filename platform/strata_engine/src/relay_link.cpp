@@ -160,25 +160,52 @@ bool RelayLink::NeedsWakeLocked() {
     return wake;
 }
 
-void RelayLink::SendControl(const std::string& json) {
-    WireMessage message{EncodeControl(json)};
+bool RelayLink::QueueControlLocked(WireMessage message) {
     if (message.size() > kMaxWireMessage) {
         LogWarning("control message of %zu bytes too large for the relay; dropped",
                    message.size());
-        return;
+        return false;
     }
+    control_bytes_ += message.size();
+    control_.push_back(std::move(message));
+    NeedsWakeLocked();
+    return true;
+}
+
+void RelayLink::SendControl(const std::string& json) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        control_bytes_ += message.size();
-        control_.push_back(std::move(message));
-        NeedsWakeLocked();
+        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+            return;
     }
     // Control goes at once (and a backlog past the limit is looked at).
     Wake();
 }
 
+void RelayLink::SendPublish(const std::string& stream_id, const std::string& json) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+            return;
+        // Media queued from now on is written after it: control goes first.
+        published_.insert(stream_id);
+    }
+    Wake();
+}
+
+void RelayLink::SendUnpublish(const std::string& stream_id, const std::string& json) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        published_.erase(stream_id);
+        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+            return;
+    }
+    Wake();
+}
+
 void RelayLink::QueueMedia(MediaQueues* queues,
                            const std::string& stream_id,
+                           const std::string& queue_key,
                            size_t limit,
                            WireMessage message) {
     if (message.size() > kMaxWireMessage) {
@@ -191,7 +218,9 @@ void RelayLink::QueueMedia(MediaQueues* queues,
     bool wake;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto& waiting = (*queues)[stream_id];
+        if (published_.count(stream_id) == 0)
+            return;
+        auto& waiting = (*queues)[queue_key];
         if (waiting.size() >= limit) {
             waiting.pop_front();
         }
@@ -207,11 +236,12 @@ void RelayLink::SendVideo(const std::string& stream_id, WireMessage message) {
     // A stream's base layer waits apart from its full frames (no stream ID
     // holds a NUL).
     const bool base = !message.head.empty() && message.head[0] == static_cast<char>(kWireBaseVideo);
-    QueueMedia(&video_, base ? stream_id + '\0' : stream_id, kMaxVideoWaiting, std::move(message));
+    QueueMedia(&video_, stream_id, base ? stream_id + '\0' : stream_id, kMaxVideoWaiting,
+               std::move(message));
 }
 
 void RelayLink::SendAudio(const std::string& stream_id, WireMessage message) {
-    QueueMedia(&audio_, stream_id, kMaxAudioWaiting, std::move(message));
+    QueueMedia(&audio_, stream_id, stream_id, kMaxAudioWaiting, std::move(message));
 }
 
 void RelayLink::CloseSocket() {
@@ -290,6 +320,7 @@ bool RelayLink::Connect() {
     control_.clear();
     video_.clear();
     audio_.clear();
+    published_.clear();
     control_bytes_ = hello.size();
     control_.push_back(std::move(hello));
     return true;

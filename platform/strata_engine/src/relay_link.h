@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -70,6 +71,12 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
 
     // One control message (a JSON object text).
     void SendControl(const std::string& json);
+    // A stream's "publish" and "unpublish" control messages. The relay takes
+    // a stream's media only after its "publish" on the same connection, so
+    // media goes from the "publish" on, and a new connection sends none
+    // until the stream is published on it again.
+    void SendPublish(const std::string& stream_id, const std::string& json);
+    void SendUnpublish(const std::string& stream_id, const std::string& json);
     // One media message (type and body, without the length); `stream_id`
     // picks the queue, and a stream's two video layers queue apart.
     void SendVideo(const std::string& stream_id, WireMessage message);
@@ -113,8 +120,11 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     // Queues one media message, dropping the oldest of its stream when full.
     void QueueMedia(MediaQueues* queues,
                     const std::string& stream_id,
+                    const std::string& queue_key,
                     size_t limit,
                     WireMessage message);
+    // Queues one control message; true when it may go.
+    bool QueueControlLocked(WireMessage message);
     // Whether a message just queued must wake the thread: not while it
     // already waits to write.
     bool NeedsWakeLocked();
@@ -146,6 +156,7 @@ class RelayLink : public std::enable_shared_from_this<RelayLink> {
     bool write_wanted_ = false;  // the thread waits to write (or will look)
     MediaQueues video_;
     MediaQueues audio_;
+    std::set<std::string> published_;  // on this connection
     std::string next_media_key_;  // round robin over the media queues
     std::atomic<bool> too_large_logged_{false};
 

@@ -249,6 +249,29 @@ TEST_F(TwoPeersTest, ARelayPausedTwentySecondsIsRejoinedAndEveryStreamPlaysAgain
               std::string::npos);
 }
 
+// A member whose link broke joins again, and the relay answers the join
+// late: its media keeps coming from the capture meanwhile, but none is sent
+// before its stream is published on the new link (the relay closes a link
+// that sends media of a stream it has not published there).
+TEST_F(TwoPeersTest, ALinkBackOnASlowRelaySendsNoMediaBeforeItsStreamIsPublishedAgain) {
+    auto a = StartPeer();
+    auto b = StartPeer();
+    Join(*a, "1");
+    Join(*b, "2");
+    PublishAndPlayEachOther(*a, *b, 15);
+    ASSERT_TRUE(WaitReport(*b, "stream-a", "frames", 5));
+    relay_.Call(R"({"cmd":"hold_joined","ms":1500})");
+    relay_.Call(R"({"cmd":"drop_links"})");
+    for (PeerProcess* peer : {a.get(), b.get()}) {
+        EXPECT_EQ(peer->WaitEvent("event room_state r1 2", 30000), "event room_state r1 2 0 -");
+    }
+    const double before = Report(*b, "stream-a")["frames"];
+    EXPECT_TRUE(WaitReport(*b, "stream-a", "frames", before + 15));
+    EXPECT_NE(relay_.Call(R"({"cmd":"state"})").find("\"closed_bad_input\": 0"),
+              std::string::npos)
+        << relay_.Call(R"({"cmd":"state"})");
+}
+
 TEST_F(TwoPeersTest, ARelayPausedPastTheRetryWindowEndsTheRoomWithItsCode) {
     MediaRelay relay("127.0.0.1", 0, {"--heartbeat-ms", "500"});
     ASSERT_TRUE(relay.running()) << relay.error();
