@@ -23,7 +23,39 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-class RoomQuestionsEndToEnd : public demo_test::LoneHostUnderWindowManager {};
+class RoomQuestionsEndToEnd : public demo_test::LoneHostUnderWindowManager {
+protected:
+    // The notice the room puts up when a shared window closes.
+    const QString m_notice = QStringLiteral("message_dialog ") +
+                             QString::fromUtf8("你共享的窗口已关闭，共享已结束");
+
+    // Another program's window, shared, then closed: the share ends and
+    // the notice is up.
+    void shareAWindowThatThenCloses() {
+        demo_test::ScriptedUser& host = *m_lone.host;
+        auto other = std::make_unique<QWidget>();
+        other->setWindowTitle(QStringLiteral("notes"));
+        // It takes no focus: the share menu stays open.
+        other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        other->setAttribute(Qt::WA_ShowWithoutActivating);
+        other->setGeometry(900, 500, 400, 300);
+        other->show();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
+                                            kDeadlineMs));
+        host.process->WriteLine("share_screen window");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("screen_picked"); },
+                                            kDeadlineMs))
+            << m_lone.report();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.lastValue("screen_sharing") == "1"; }, kDeadlineMs))
+            << m_lone.report();
+        other.reset();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.lastValue("screen_sharing") == "0" && host.has(m_notice); },
+            kDeadlineMs))
+            << m_lone.report();
+    }
+};
 
 TEST_F(RoomQuestionsEndToEnd, TheRecordingsStopAnswersItsOwnQuestionNotTheNoticeBeforeIt) {
     // The capture takes the real screen and its windows.
@@ -35,33 +67,12 @@ TEST_F(RoomQuestionsEndToEnd, TheRecordingsStopAnswersItsOwnQuestionNotTheNotice
         kivo_testing::waitUntil([&] { return host.lastValue("record_state") == "1"; }, kDeadlineMs))
         << m_lone.report();
 
-    // Another program's window, shared, then closed.
-    auto other = std::make_unique<QWidget>();
-    other->setWindowTitle(QStringLiteral("notes"));
-    // It takes no focus: the share menu stays open.
-    other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    other->setAttribute(Qt::WA_ShowWithoutActivating);
-    other->setGeometry(900, 500, 400, 300);
-    other->show();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
-                                        kDeadlineMs));
-    host.process->WriteLine("share_screen window");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("screen_picked"); }, kDeadlineMs))
-        << m_lone.report();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
-                                        kDeadlineMs))
-        << m_lone.report();
-    other.reset();
-    const QString notice = QStringLiteral("message_dialog ") +
-                           QString::fromUtf8("你共享的窗口已关闭，共享已结束");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return host.lastValue("screen_sharing") == "0" && host.has(notice); }, kDeadlineMs))
-        << m_lone.report();
+    ASSERT_NO_FATAL_FAILURE(shareAWindowThatThenCloses());
 
     // The stop's question waits behind the notice: the scripted user says
     // so and answers nothing in its place.
     host.process->WriteLine("stop_record toolbar");
-    const QString behind = QStringLiteral("record_question_behind ") + notice.section(' ', 1);
+    const QString behind = QStringLiteral("record_question_behind ") + m_notice.section(' ', 1);
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has(behind) || !host.values("record_question").isEmpty(); },
         kDeadlineMs))
@@ -81,24 +92,7 @@ TEST_F(RoomQuestionsEndToEnd, TheScreenSharesStopAnswersItsOwnQuestionNotTheNoti
     ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
     demo_test::ScriptedUser& host = *m_lone.host;
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
-    auto other = std::make_unique<QWidget>();
-    other->setWindowTitle(QStringLiteral("notes"));
-    other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-    other->setAttribute(Qt::WA_ShowWithoutActivating);
-    other->setGeometry(900, 500, 400, 300);
-    other->show();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
-                                        kDeadlineMs));
-    host.process->WriteLine("share_screen window");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
-                                        kDeadlineMs))
-        << m_lone.report();
-    other.reset();
-    const QString notice = QStringLiteral("message_dialog ") +
-                           QString::fromUtf8("你共享的窗口已关闭，共享已结束");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return host.lastValue("screen_sharing") == "0" && host.has(notice); }, kDeadlineMs))
-        << m_lone.report();
+    ASSERT_NO_FATAL_FAILURE(shareAWindowThatThenCloses());
 
     // With the notice still up, the whole screen is shared and its share
     // stopped: the stop's own dialog is answered, the notice stays.
