@@ -173,9 +173,10 @@ bool RelayLink::QueueControlLocked(WireMessage message) {
 }
 
 void RelayLink::SendControl(const std::string& json) {
+    WireMessage message{EncodeControl(json)};
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+        if (!QueueControlLocked(std::move(message)))
             return;
     }
     // Control goes at once (and a backlog past the limit is looked at).
@@ -183,9 +184,10 @@ void RelayLink::SendControl(const std::string& json) {
 }
 
 void RelayLink::SendPublish(const std::string& stream_id, const std::string& json) {
+    WireMessage message{EncodeControl(json)};
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+        if (!QueueControlLocked(std::move(message)))
             return;
         // Media queued from now on is written after it: control goes first.
         published_.insert(stream_id);
@@ -194,10 +196,11 @@ void RelayLink::SendPublish(const std::string& stream_id, const std::string& jso
 }
 
 void RelayLink::SendUnpublish(const std::string& stream_id, const std::string& json) {
+    WireMessage message{EncodeControl(json)};
     {
         std::lock_guard<std::mutex> lock(mutex_);
         published_.erase(stream_id);
-        if (!QueueControlLocked(WireMessage{EncodeControl(json)}))
+        if (!QueueControlLocked(std::move(message)))
             return;
     }
     Wake();
