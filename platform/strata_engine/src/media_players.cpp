@@ -218,16 +218,26 @@ int LoadMediaResource(const char* path_text, int index) {
     return result;
 }
 
+namespace {
+
+// A file played from its end plays from the start; from anywhere else it
+// plays on from where a seek put it.
+void FromTheStartIfAtTheEndLocked(MediaPlayer* player) {
+    if (player->position_ms >= player->duration_ms) {
+        player->position_ms = 0;
+        SeekPlaybackLocked(*player);
+    }
+}
+
+}  // namespace
+
 int StartMediaPlayer(int index) {
     return WithMediaPlayer(index, [index](MediaPlayer* player) {
         if (!player->loaded) {
             return static_cast<int>(KIVO_ERROR_INVALID_PARAMETER);
         }
         const int64_t now = SteadyMs();
-        if (player->position_ms >= player->duration_ms) {
-            player->position_ms = 0;  // ended: from the start; else from where a seek put it
-            SeekPlaybackLocked(*player);
-        }
+        FromTheStartIfAtTheEndLocked(player);
         player->position_since_ms = now;
         player->last_progress_ms = now;
         SetStateLocked(player, index, KIVO_MEDIA_PLAYER_STATE_PLAYING);
@@ -262,6 +272,8 @@ int PauseMediaPlayer(int index) {
 int ResumeMediaPlayer(int index) {
     return WithMediaPlayer(index, [index](MediaPlayer* player) {
         if (player->state == KIVO_MEDIA_PLAYER_STATE_PAUSING) {
+            // A pause moved to the end by a seek plays again, not ends at once.
+            FromTheStartIfAtTheEndLocked(player);
             player->position_since_ms = SteadyMs();
             SetStateLocked(player, index, KIVO_MEDIA_PLAYER_STATE_PLAYING);
             UpdateMediaClockLocked(&EngineCore::Get().state());

@@ -288,6 +288,30 @@ TEST_F(MediaDecodeTest, PauseHoldsProgressAndSeekGoesOnFromThere) {
     }
 }
 
+// A person who moves a paused clip to its end and presses play sees it
+// play again from the start, as after a play that ended.
+TEST_F(MediaDecodeTest, APauseMovedToTheEndPlaysAgainFromTheStart) {
+    ASSERT_EQ(Load(mp4_), 0);
+    ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
+    ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() >= 2; }));
+    ASSERT_EQ(kivo_strata_media_player_pause(player_), 0);
+    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PAUSING)));
+    const unsigned long long end = kivo_strata_media_player_get_total_duration(player_);
+    const int seq = kivo_strata_media_player_seek_to(end, player_);
+    ASSERT_GT(seq, 0);
+    ASSERT_TRUE(events_.WaitFor("seek " + std::to_string(seq) + " 0"));
+    EXPECT_EQ(kivo_strata_media_player_get_current_progress(player_), end);
+
+    const size_t before = played_.FrameCount();
+    ASSERT_EQ(kivo_strata_media_player_resume(player_), 0);
+    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PLAY_ENDED)));
+    const std::vector<Played::Frame> frames = played_.Frames();
+    ASSERT_GT(frames.size(), before + 10) << "most of the clip's 50 frames again";
+    EXPECT_EQ(frames[before].colour, kRed);
+    EXPECT_LT(frames[before].progress, 1000u);
+    EXPECT_EQ(frames.back().colour, kBlue);
+}
+
 TEST_F(MediaDecodeTest, WavGivesItsToneAndNoFrames) {
     const std::string wav = folder_.path() + "/tone.wav";
     ASSERT_TRUE(kivo::testing::WriteToneWav(wav, 1000, 440));
