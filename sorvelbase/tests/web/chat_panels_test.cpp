@@ -784,6 +784,46 @@ TEST_F(ChatPanelsTest, AWithdrawnLineLeavesThePageAndMayComeAgain) {
     EXPECT_EQ(rows(list), "3");
 }
 
+// Nobody scrolls the docked list (the pointer passes through it): it keeps
+// its last 50 lines, the oldest let go. The pop-up, which a person scrolls,
+// keeps the whole chat.
+TEST_F(ChatPanelsTest, TheDockedListKeepsItsLastFiftyLinesAndThePopUpTheWholeChat) {
+    enter();
+    RecordingPageView* list = messageList();
+    RecordingPageView* window = popupWindow();
+    ASSERT_TRUE(window->waitReady());
+    const auto texts = [](RecordingPageView* page) {
+        return page->ask("Array.from(document.querySelectorAll('.context')).map(function (e)"
+                         " { return e.textContent; }).join('|')");
+    };
+    const auto rows = [](RecordingPageView* page) {
+        return page->ask("document.querySelectorAll('.message').length");
+    };
+    // A batch larger than the list, then lines one by one.
+    QVector<TChatMessageModel> batch;
+    for (int id = 1; id <= 60; ++id)
+        batch.append(chatLine(id, QStringLiteral("line %1").arg(id)));
+    logic.add(batch);
+    ASSERT_TRUE(list->waitReady());
+    EXPECT_EQ(rows(list), "50");
+    for (int id = 61; id <= 120; ++id)
+        logic.add({chatLine(id, QStringLiteral("line %1").arg(id))});
+    QStringList last;
+    for (int id = 71; id <= 120; ++id)
+        last << QStringLiteral("line %1").arg(id);
+    EXPECT_EQ(texts(list), '"' + last.join('|') + '"');
+    EXPECT_EQ(rows(window), "120");
+
+    // A withdrawal among the kept lines takes its line; a change of a line
+    // let go brings nothing back.
+    emit logic.deleteMessageNotify({120});
+    emit logic.updateMessageNotify({chatLine(3, "changed")});
+    EXPECT_EQ(rows(list), "49");
+    EXPECT_FALSE(texts(list).contains("changed"));
+    EXPECT_EQ(rows(window), "119");
+    EXPECT_TRUE(texts(window).contains("changed"));
+}
+
 TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPages) {
     enter();
     RecordingPageView* list = messageList();

@@ -7,6 +7,8 @@
     function MessageList(container) {
         this.container = container;
         this.rows = {};
+        // The most lines the page holds, the oldest let go first; 0: all.
+        this.kept = 0;
     }
 
     MessageList.prototype.fill = function (row, message) {
@@ -49,8 +51,18 @@
             }
             self.fill(row, message);
         });
+        this.trim();
         this.container.scrollTop = this.container.scrollHeight;
         this.changed();
+    };
+
+    MessageList.prototype.trim = function () {
+        var container = this.container;
+        while (this.kept > 0 && container.children.length > this.kept) {
+            var oldest = container.firstElementChild;
+            delete this.rows[oldest.getAttribute('data-message-id')];
+            container.removeChild(oldest);
+        }
     };
 
     MessageList.prototype.update = function (messages) {

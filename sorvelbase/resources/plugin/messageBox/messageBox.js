@@ -6,6 +6,10 @@
     'use strict';
     var container = document.getElementById('messages');
     var list = window.HallaMessageList.attach(container);
+    // Nobody scrolls this list, so a line gone past its top never shows
+    // again; what it keeps leaves room for withdrawals below. A long class
+    // would otherwise hold every line it ever had in the page.
+    list.kept = 50;
     var clearAreas = [];
 
     function meetsClearArea(box) {
