@@ -6,6 +6,8 @@
 // one they are shadowed again, also when it starts while they are shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QGuiApplication>
 #include <QImage>
@@ -265,8 +267,14 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
         popup->show();
         ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, 10000));
         const QRect frame = popup->frameGeometry();
-        // Once it is drawn: its middle dark.
         const QRect middle(frame.center() - QPoint(10, 10), QSize(20, 20));
+        const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
+                                       frame.bottomRight()};
+        const auto cornerGray = [](const QPoint& corner) {
+            return qGray(kivo_testing::grabScreen(QRect(corner, QSize(1, 1))).pixel(0, 0));
+        };
+        // Once it is drawn at its final size (a loaded X server may show
+        // the resize late): its middle dark, and then its corners.
         ASSERT_TRUE(waitUntil(
             [&] {
                 const QImage picture = kivo_testing::grabScreen(middle);
@@ -274,10 +282,14 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
             },
             10000))
             << "blended " << blended;
-        for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
-                                     frame.bottomRight()}) {
-            const QImage picture = kivo_testing::grabScreen(QRect(corner, QSize(1, 1)));
-            EXPECT_LT(qGray(picture.pixel(0, 0)), 80)
+        waitUntil(
+            [&] {
+                return std::all_of(corners.begin(), corners.end(),
+                                   [&](const QPoint& corner) { return cornerGray(corner) < 80; });
+            },
+            10000);
+        for (const QPoint& corner : corners) {
+            EXPECT_LT(cornerGray(corner), 80)
                 << "blended " << blended << ", corner at " << corner.x() << "," << corner.y();
         }
         sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
