@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
 
@@ -52,7 +53,7 @@ bool windowManagerRuns() {
            !qEnvironmentVariableIsEmpty("KIVO_XVFB_WINDOW_MANAGER");
 }
 
-// The presses and releases the application's windows were given.
+// The presses, releases and pointer moves the application's windows were given.
 class ButtonsSeen : public QObject {
   public:
     ButtonsSeen() { qApp->installEventFilter(this); }
@@ -60,11 +61,14 @@ class ButtonsSeen : public QObject {
         if (watched->isWindowType()) {
             presses += event->type() == QEvent::MouseButtonPress;
             releases += event->type() == QEvent::MouseButtonRelease;
+            if (event->type() == QEvent::MouseMove)
+                lastMove = static_cast<QMouseEvent*>(event)->globalPos();
         }
         return false;
     }
     int presses = 0;
     int releases = 0;
+    QPoint lastMove;
 };
 
 class RoomWindowOnADesktop : public ::testing::Test {
@@ -215,10 +219,25 @@ TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderTheP
     EXPECT_TRUE(moveHeld(from, via, [&] { return restoredUnder(via); })) << where();
     EXPECT_TRUE(moveHeld(via, to, [&] { return restoredUnder(to); })) << where();
     desktop.release();
+    // The window manager lets the pointer go once it has handled the release,
+    // after its last move of the window: a motion that reaches the window
+    // again marks the drag's end, and every move of the window came before it.
+    // Motions it still took came after the release, so they move nothing.
+    const auto reachTheWindowAt = [&](const QPoint& at) {
+        return waitUntil(
+            [&] {
+                desktop.moveTo(at + QPoint(1, 0));
+                desktop.moveTo(at);
+                return buttons.lastMove == at;
+            },
+            kDeadlineMs);
+    };
+    const QPoint after = to + QPoint(50, 50);
+    ASSERT_TRUE(reachTheWindowAt(after)) << where();
+    EXPECT_TRUE(restoredUnder(to)) << where();
     // The window stays where it was dropped.
     const QRect dropped = window->geometry();
-    desktop.moveTo(to + QPoint(50, 50));
-    kivo_testing::drainEvents();
+    ASSERT_TRUE(reachTheWindowAt(after + QPoint(30, 20))) << where();
     EXPECT_EQ(window->geometry(), dropped) << where();
 }
 
