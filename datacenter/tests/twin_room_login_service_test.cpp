@@ -2,6 +2,7 @@
 // room service: what is answered from the cache and what is fetched, the
 // attend's login, the "login_room" request with its retries, and the
 // gateway's engine login and logout reports.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,10 +251,18 @@ TEST_P(TwinLoginTest, LoginRoomServiceErrorsAreAnsweredOnce) {
     EXPECT_EQ(Notes("/room/notify_meeting_end")[0],
               "{\"data\":{\"meeting_id\":31,\"reason\":1,\"room_id\":31}}");
     EXPECT_EQ(SentTo(Api("login_room")).size(), 1u);
-    // The answer comes before the room's end.
+    // The answer comes before the room's end (the library's own start-up
+    // notices may come at any time).
     std::vector<dc_startup::Message> all = recorder().All();
-    ASSERT_GE(all.size(), 2u);
-    EXPECT_EQ(all[0].api, Api("login_room"));
+    const auto first = [&](const std::string& api) {
+        return std::find_if(all.begin(), all.end(),
+                            [&](const dc_startup::Message& m) { return m.api == api; });
+    };
+    const auto answer = first(Api("login_room"));
+    const auto end = first("/room/notify_meeting_end");
+    ASSERT_NE(answer, all.end());
+    ASSERT_NE(end, all.end());
+    EXPECT_LT(answer, end);
 }
 
 // The engine's login takes the attendee list as the room's record: nobody on
