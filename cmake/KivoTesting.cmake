@@ -10,10 +10,18 @@
 # named under NO_TSAN: their label gets the suffix `-notsan` (say why where
 # you name them). Tests named under XVFB run on a virtual X display of their
 # own (scripts/xvfb-test), those under DESKTOP on one with a window manager
-# (scripts/xvfb-desktop-test). Programs named under SERIAL run with no other test
-# beside them: whole-system runs of several processes whose deadlines a fully
-# loaded machine could miss.
+# (scripts/xvfb-desktop-test). Programs named under SERIAL are whole-system
+# runs of several processes whose deadlines a fully loaded machine could miss:
+# each takes half the machine's cores from CTest's count (`ctest -j` the core
+# count, as scripts/test runs it), so at most two run at once, with few
+# others beside them.
 include(GoogleTest)
+
+cmake_host_system_information(RESULT kivo_host_cores QUERY NUMBER_OF_LOGICAL_CORES)
+math(EXPR kivo_whole_system_cores "${kivo_host_cores} / 2")
+if(kivo_whole_system_cores LESS 1)
+  set(kivo_whole_system_cores 1)
+endif()
 
 # gtest_discover_tests(<target> ...) for a program that reports the tests of
 # a suite whose SetUpTestSuite failed as failed, not as skipped
@@ -62,14 +70,14 @@ function(kivo_add_tests folder)
       set_target_properties(${target} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-desktop-test)
     endif()
-    set(serial FALSE)
+    set(cores 1)
     if(name IN_LIST ARG_SERIAL)
-      set(serial TRUE)
+      set(cores ${kivo_whole_system_cores})
     endif()
     set_target_properties(${target} PROPERTIES KIVO_TEST_LABEL "${label}")
     kivo_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${label}" TIMEOUT 300 RUN_SERIAL ${serial}
+      PROPERTIES LABELS "${label}" TIMEOUT 300 PROCESSORS ${cores}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()
