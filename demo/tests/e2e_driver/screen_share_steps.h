@@ -129,6 +129,7 @@ class ScreenShareSteps {
             m_pictures.keep(picker, QStringLiteral("screen_picker"));
             picker->shareButton()->click();
             m_share = kIdle;
+            m_pickerClock.invalidate();
             m_out->write("screen_picked");
         }
     }

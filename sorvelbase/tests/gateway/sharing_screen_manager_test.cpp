@@ -683,6 +683,37 @@ TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSay
     EXPECT_TRUE(modules().calls(kClose).empty());
 }
 
+// The user's own stop stays the user's however the room tells its close
+// (from a fetched list it comes without an operator), and nothing of one
+// share's end reaches the next: its stop closes it too, in the user's words.
+TEST_F(SharingScreenManagerTest, AStopToldWithoutItsOperatorIsTheUsersOwnAndTheNextStopClosesToo) {
+    enterRoom();
+    LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s1"));
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    notify(kListNotify, listChange("s1", 2, 7, 0));
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+
+    // A word of an end by others with no share on changes nothing.
+    machine()->onSelfScreenSharingEndupByRemote();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastState(), "NotShared");
+
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s2"));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    ASSERT_TRUE(waitForCalls(kClose, 2));
+    EXPECT_EQ(objectOf(modules().calls(kClose).back()).value("ids").toArray(), QJsonArray({"s2"}));
+    closeInTheRoom("s2");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+    EXPECT_EQ(log.count(LogChannel::kNotice, "endup by remote"), 0);
+    EXPECT_EQ(stops, 2);
+}
+
 // A screen plugged in, out or resized ends the share, and the user reads
 // why once the room has closed it.
 TEST_F(SharingScreenManagerTest, AScreenChangeStopsTheShareWithItsReason) {
