@@ -158,8 +158,7 @@ void KivoSharingScreenManager::onScreenSharingEndup(QSharedPointer<TMemberModel>
 // the notice is that stop's close (the services may tell it without its
 // operator), and a flag set then would skip the close of the next share.
 void KivoSharingScreenManager::onSelfScreenSharingEndupByRemote() {
-    if (!d->isActive(d->readyShare) && !d->isActive(d->sharing) &&
-        !d->isActive(d->shareInterrupt)) {
+    if (!d->isShareOn()) {
         SHARING_SCREEN_LINE("the own share ended by its own stop");
         return;
     }
