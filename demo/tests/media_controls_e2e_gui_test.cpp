@@ -185,6 +185,58 @@ TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSe
 
 }  // namespace
 
+// The picture of a second of the file: red on even seconds, blue on odd.
+QString colourAt(int second) {
+    return second % 2 == 0 ? QStringLiteral("red") : QStringLiteral("blue");
+}
+
+// Paused, the host clicks the slider at half and at four fifths of its
+// width (the room window's docked chat list may lie over its left part) and
+// steps 15 s on and back from there: each click seeks to its place, and
+// both members show the second it stands at with that second's picture (a
+// step of 15 s changes the colour), the clock and the picture agreeing.
+TEST_F(MediaControlsEndToEnd, AClickOnTheSliderSeeksThereAndBothShowThatPlacesPicturePaused) {
+    const auto act = [&](const char* action) {
+        host().process->WriteLine(std::string("media ") + action + " 0");
+        ++m_done;
+        ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == m_done; })) << both();
+        EXPECT_TRUE(host().values("media_missed").isEmpty()) << both();
+    };
+    const auto second = [&] { return host().lastValue("media_second").toInt(); };
+    // Both members at `at`, each showing its picture.
+    const auto showBoth = [&](int at) {
+        return waitFor([&] {
+            return host().lastValue("media_second").toInt() == at &&
+                   student().lastValue("media_second").toInt() == at &&
+                   host().lastValue("media_colour") == colourAt(at) &&
+                   student().lastValue("media_colour") == colourAt(at);
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(act("pause"));
+    ASSERT_TRUE(waitFor([&] { return shownByBoth("paused"); })) << both();
+
+    const struct {
+        const char* click;
+        int place;  // seconds of the three minutes
+    } clicks[] = {{"slider_50", 90}, {"slider_80", 144}};
+    for (const auto& row : clicks) {
+        SCOPED_TRACE(row.click);
+        const QString before = host().lastValue("media_second");
+        ASSERT_NO_FATAL_FAILURE(act(row.click));
+        ASSERT_TRUE(waitFor([&] { return host().lastValue("media_second") != before; })) << both();
+        const int at = second();
+        // The handle's middle under the pointer: a few seconds either way.
+        EXPECT_NEAR(at, row.place, 5) << both();
+        EXPECT_TRUE(showBoth(at)) << both();
+        ASSERT_NO_FATAL_FAILURE(act("forward"));
+        EXPECT_TRUE(showBoth(at + 15)) << both();
+        ASSERT_NO_FATAL_FAILURE(act("rewind"));
+        EXPECT_TRUE(showBoth(at)) << both();
+    }
+    EXPECT_TRUE(shownByBoth("paused")) << both();
+    m_clients->stop();
+}
+
 TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsActsForBoth) {
     // Shown at the start, gone 3 s later with no move over the page.
     ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();

@@ -197,6 +197,41 @@ TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
     EXPECT_EQ(written.count(), 3);
 }
 
+// A click on the slider's groove seeks to that place at once, one write,
+// wherever the handle was; a click on the handle itself moves nothing.
+TEST_F(SharingMediaPageTest, AClickOnTheSliderSeeksToThatPlace) {
+    operate();
+    ASSERT_TRUE(progressSlider->isVisible());
+    const auto click = [this](int x) {
+        const QPoint at(x, progressSlider->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, progressSlider->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(progressSlider, &event);
+        }
+    };
+    QSignalSpy written(&actions.progress, &QAction::changed);
+    const int width = progressSlider->width();
+    // Within the handle's half width of the place, at 2 s a pixel or less.
+    const int near = 600 * 12 / width + 1;
+    for (int percent : {50, 20, 90, 5}) {
+        SCOPED_TRACE(percent);
+        const int before = written.count();
+        click(width * percent / 100);
+        EXPECT_EQ(written.count(), before + 1);
+        const int seconds = actions.progress.data().toInt() / 1000;
+        EXPECT_NEAR(seconds, 6 * percent, near);
+        EXPECT_EQ(progressSlider->value(), seconds);
+        EXPECT_EQ(currentTime->text(), TSharingMediaPage::timeDesc(seconds));
+    }
+    const int before = written.count();
+    const int value = progressSlider->value();
+    click(width * 5 / 100);
+    EXPECT_EQ(written.count(), before) << "the handle was there already";
+    EXPECT_EQ(progressSlider->value(), value);
+}
+
 // The manager attaches the position before the duration: the fresh range
 // of 0 to 100 holds the position until the duration and the next report.
 TEST_F(SharingMediaPageTest, PositionBeforeDurationWaitsForTheNextReport) {

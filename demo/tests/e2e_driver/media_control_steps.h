@@ -13,7 +13,9 @@
 // Actions: "play", "pause", "forward", "rewind" pick that item of the page's
 // context menu (a right click on the picture); "hover" moves the pointer over
 // the picture; "footer_play", "footer_forward", "footer_rewind" click that
-// footer button, after moving the pointer over the picture. Main thread.
+// footer button, after moving the pointer over the picture; "slider_<n>"
+// clicks the footer's slider n % of its width from its left end, after the
+// same move. Main thread.
 #pragma once
 
 #include <QAbstractButton>
@@ -117,7 +119,20 @@ class MediaControlSteps {
             return clickShown(page->findChild<QWidget*>(QStringLiteral("fast_forward_buttons")));
         if (action == QLatin1String("footer_rewind"))
             return clickShown(page->findChild<QWidget*>(QStringLiteral("rewind_button")));
+        if (action.startsWith(QLatin1String("slider_")))
+            return clickSlider(seekSlider(page), action.mid(7).toInt());
         return false;
+    }
+
+    static bool clickSlider(QSlider* slider, int percent) {
+        if (slider == nullptr || !slider->isVisible())
+            return false;
+        QWidget* window = slider->window();
+        const QPoint at = slider->mapTo(window, QPoint(slider->width() * percent / 100,
+                                                       slider->height() / 2));
+        QTest::mouseMove(window->windowHandle(), at);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
     }
 
     // Over the middle of the picture, as the pointer comes onto it.

@@ -26,6 +26,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "ui/in_room/normal_sharing/t_sharing_watermark.h"
+#include "ui/in_room/normal_sharing/video_module_window/t_media_seek_slider.h"
 
 namespace sorvel::inroom::ui {
 
@@ -149,7 +150,7 @@ void TSharingMediaPage::buildChildren() {
     progressLayout->setContentsMargins(0, 0, 0, 0);
     m_currentTime = translucentLabel(QStringLiteral("time_label"), timeDesc(0), progressRow);
     m_totalTime = translucentLabel(QStringLiteral("time_label"), timeDesc(0), progressRow);
-    m_progressSlider = new QSlider(Qt::Horizontal, progressRow);
+    m_progressSlider = new TMediaSeekSlider(progressRow);
     m_progressSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_progressSlider->setRange(0, 100);
     m_progressSlider->setFixedHeight(12);
