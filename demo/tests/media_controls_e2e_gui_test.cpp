@@ -105,6 +105,14 @@ kivo::testing::Mp4Fixture threeMinutes() {
 class MediaControlsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(joinWithTheFile());
+        host().process->WriteLine(std::string("cloud_disk ") + kMediaName);
+        ASSERT_TRUE(waitFor([&] { return host().has("media_play_clicked"); })) << both();
+        ASSERT_TRUE(waitFor([&] { return shownByBoth("playing"); })) << both();
+    }
+
+    // Both members in the room, the file on the host's cloud disk.
+    void joinWithTheFile() {
         ASSERT_TRUE(m_media.isValid());
         const std::string mp4 = m_media.filePath(kMediaName).toStdString();
         ASSERT_TRUE(kivo::testing::WriteMp4(mp4, threeMinutes()));
@@ -112,9 +120,6 @@ class MediaControlsEndToEnd : public ::testing::Test {
             std::vector<std::string>{"DEMO_E2E_LANGUAGE=zh_CN"},
             std::vector<std::string>{"--media", mp4});
         ASSERT_NO_FATAL_FAILURE(m_clients->join());
-        host().process->WriteLine(std::string("cloud_disk ") + kMediaName);
-        ASSERT_TRUE(waitFor([&] { return host().has("media_play_clicked"); })) << both();
-        ASSERT_TRUE(waitFor([&] { return shownByBoth("playing"); })) << both();
     }
 
     demo_test::ScriptedUser& host() { return m_clients->host(); }
@@ -246,5 +251,35 @@ TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsAc
 
     ++m_done;
     ASSERT_NO_FATAL_FAILURE(runSequences(kFooterControls));
+    m_clients->stop();
+}
+
+// A file shared and not yet played: the student's page reads the waiting
+// text alone, not 「已暂停」 over it; played and paused, it reads 「已暂停」
+// alone. No two texts over the student's page ever lie over each other.
+class MediaStateTextsEndToEnd : public MediaControlsEndToEnd {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(joinWithTheFile()); }
+};
+
+TEST_F(MediaStateTextsEndToEnd, AViewerReadsOneStateTextAtATime) {
+    const QString waiting = QString::fromUtf8("等待 Teacher 播放媒体文件");
+    const QString paused = QString::fromUtf8("已暂停");
+    host().process->WriteLine(std::string("cloud_disk_unplayed ") + kMediaName);
+    ASSERT_TRUE(waitFor([&] { return host().has("media_unplayed"); })) << both();
+    ASSERT_TRUE(waitFor([&] { return student().lastValue("media_texts") == waiting; })) << both();
+
+    host().process->WriteLine("media play 0");
+    ASSERT_TRUE(waitFor([&] { return student().lastValue("media_colour") == "red" ||
+                                     student().lastValue("media_colour") == "blue"; }))
+        << both();
+    host().process->WriteLine("media pause 0");
+    ASSERT_TRUE(waitFor([&] { return shownByBoth("paused"); })) << both();
+    EXPECT_TRUE(waitFor([&] { return student().lastValue("media_texts") == paused; })) << both();
+    for (const QString& texts : student().values("media_texts")) {
+        EXPECT_FALSE(texts.contains(waiting) && texts.contains(paused))
+            << texts.toStdString() << "\n" << both();
+    }
+    EXPECT_EQ(student().values("media_texts_over"), QStringList()) << both();
     m_clients->stop();
 }

@@ -444,6 +444,34 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
     EXPECT_GT(layers.indexOf(label), layers.indexOf(page->videoPlayer()->surface()));
 }
 
+// One state text at a time: a watcher waiting for the sharer's first
+// picture reads the waiting text alone, not the pause over it; once a
+// picture shows, the pause reads as such.
+TEST_F(SharingMediaPageTest, AWatcherReadsOneStateTextAtATime) {
+    watch();
+    auto video = sourceOf(QSize(1280, 720));
+    video->setPresented(true);
+    page->attachSource(video);
+    page->setBackgroundText(QStringLiteral("Waiting for Ada to play the media file"));
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    page->videoPlayer()->grab();
+    auto* waiting = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_FALSE(pauseTip->isVisible());
+
+    QImage picture(64, 36, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    video->updateFrame(picture, 1);
+    page->videoPlayer()->grab();
+    ASSERT_FALSE(waiting->isVisible()) << "the picture stands in its place";
+    EXPECT_TRUE(pauseTip->isVisible());
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePlaying);
+    EXPECT_FALSE(pauseTip->isVisible());
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    EXPECT_TRUE(pauseTip->isVisible());
+}
+
 // A play action taken over shows its state at once, and the one it replaced
 // no longer drives the page.
 TEST_F(SharingMediaPageTest, AReplacedPlayActionNoLongerDrivesThePage) {
