@@ -65,7 +65,6 @@ void KivoSharingScreenManagerPrivate::onSelectTargetStateEntered() {
     SHARING_SCREEN_LINE("entry");
     createOutstanding = false;
     endedByRemote = false;
-    endTip.clear();
     ++createGeneration;
     armCancelListener(false);
     views->showThumbNailWindow(false);
