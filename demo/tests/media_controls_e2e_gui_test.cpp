@@ -105,6 +105,14 @@ kivo::testing::Mp4Fixture threeMinutes() {
 class MediaControlsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(joinWithTheFile());
+        host().process->WriteLine(std::string("cloud_disk ") + kMediaName);
+        ASSERT_TRUE(waitFor([&] { return host().has("media_play_clicked"); })) << both();
+        ASSERT_TRUE(waitFor([&] { return shownByBoth("playing"); })) << both();
+    }
+
+    // Both members in the room, the file on the host's cloud disk.
+    void joinWithTheFile() {
         ASSERT_TRUE(m_media.isValid());
         const std::string mp4 = m_media.filePath(kMediaName).toStdString();
         ASSERT_TRUE(kivo::testing::WriteMp4(mp4, threeMinutes()));
@@ -112,9 +120,6 @@ class MediaControlsEndToEnd : public ::testing::Test {
             std::vector<std::string>{"DEMO_E2E_LANGUAGE=zh_CN"},
             std::vector<std::string>{"--media", mp4});
         ASSERT_NO_FATAL_FAILURE(m_clients->join());
-        host().process->WriteLine(std::string("cloud_disk ") + kMediaName);
-        ASSERT_TRUE(waitFor([&] { return host().has("media_play_clicked"); })) << both();
-        ASSERT_TRUE(waitFor([&] { return shownByBoth("playing"); })) << both();
     }
 
     demo_test::ScriptedUser& host() { return m_clients->host(); }
@@ -185,6 +190,58 @@ TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSe
 
 }  // namespace
 
+// The picture of a second of the file: red on even seconds, blue on odd.
+QString colourAt(int second) {
+    return second % 2 == 0 ? QStringLiteral("red") : QStringLiteral("blue");
+}
+
+// Paused, the host clicks the slider at half and at four fifths of its
+// width (the room window's docked chat list may lie over its left part) and
+// steps 15 s on and back from there: each click seeks to its place, and
+// both members show the second it stands at with that second's picture (a
+// step of 15 s changes the colour), the clock and the picture agreeing.
+TEST_F(MediaControlsEndToEnd, AClickOnTheSliderSeeksThereAndBothShowThatPlacesPicturePaused) {
+    const auto act = [&](const char* action) {
+        host().process->WriteLine(std::string("media ") + action + " 0");
+        ++m_done;
+        ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == m_done; })) << both();
+        EXPECT_TRUE(host().values("media_missed").isEmpty()) << both();
+    };
+    const auto second = [&] { return host().lastValue("media_second").toInt(); };
+    // Both members at `at`, each showing its picture.
+    const auto showBoth = [&](int at) {
+        return waitFor([&] {
+            return host().lastValue("media_second").toInt() == at &&
+                   student().lastValue("media_second").toInt() == at &&
+                   host().lastValue("media_colour") == colourAt(at) &&
+                   student().lastValue("media_colour") == colourAt(at);
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(act("pause"));
+    ASSERT_TRUE(waitFor([&] { return shownByBoth("paused"); })) << both();
+
+    const struct {
+        const char* click;
+        int place;  // seconds of the three minutes
+    } clicks[] = {{"slider_50", 90}, {"slider_80", 144}};
+    for (const auto& row : clicks) {
+        SCOPED_TRACE(row.click);
+        const QString before = host().lastValue("media_second");
+        ASSERT_NO_FATAL_FAILURE(act(row.click));
+        ASSERT_TRUE(waitFor([&] { return host().lastValue("media_second") != before; })) << both();
+        const int at = second();
+        // The handle's middle under the pointer: a few seconds either way.
+        EXPECT_NEAR(at, row.place, 5) << both();
+        EXPECT_TRUE(showBoth(at)) << both();
+        ASSERT_NO_FATAL_FAILURE(act("forward"));
+        EXPECT_TRUE(showBoth(at + 15)) << both();
+        ASSERT_NO_FATAL_FAILURE(act("rewind"));
+        EXPECT_TRUE(showBoth(at)) << both();
+    }
+    EXPECT_TRUE(shownByBoth("paused")) << both();
+    m_clients->stop();
+}
+
 TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsActsForBoth) {
     // Shown at the start, gone 3 s later with no move over the page.
     ASSERT_TRUE(waitFor([&] { return host().lastValue("media_footer") == "hidden"; })) << both();
@@ -194,5 +251,35 @@ TEST_F(MediaControlsEndToEnd, TheFooterShowsOnAPointerMoveAndEachOfItsControlsAc
 
     ++m_done;
     ASSERT_NO_FATAL_FAILURE(runSequences(kFooterControls));
+    m_clients->stop();
+}
+
+// A file shared and not yet played: the student's page reads the waiting
+// text alone, not 「已暂停」 over it; played and paused, it reads 「已暂停」
+// alone. No two texts over the student's page ever lie over each other.
+class MediaStateTextsEndToEnd : public MediaControlsEndToEnd {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(joinWithTheFile()); }
+};
+
+TEST_F(MediaStateTextsEndToEnd, AViewerReadsOneStateTextAtATime) {
+    const QString waiting = QString::fromUtf8("等待 Teacher 播放媒体文件");
+    const QString paused = QString::fromUtf8("已暂停");
+    host().process->WriteLine(std::string("cloud_disk_unplayed ") + kMediaName);
+    ASSERT_TRUE(waitFor([&] { return host().has("media_unplayed"); })) << both();
+    ASSERT_TRUE(waitFor([&] { return student().lastValue("media_texts") == waiting; })) << both();
+
+    host().process->WriteLine("media play 0");
+    ASSERT_TRUE(waitFor([&] { return student().lastValue("media_colour") == "red" ||
+                                     student().lastValue("media_colour") == "blue"; }))
+        << both();
+    host().process->WriteLine("media pause 0");
+    ASSERT_TRUE(waitFor([&] { return shownByBoth("paused"); })) << both();
+    EXPECT_TRUE(waitFor([&] { return student().lastValue("media_texts") == paused; })) << both();
+    for (const QString& texts : student().values("media_texts")) {
+        EXPECT_FALSE(texts.contains(waiting) && texts.contains(paused))
+            << texts.toStdString() << "\n" << both();
+    }
+    EXPECT_EQ(student().values("media_texts_over"), QStringList()) << both();
     m_clients->stop();
 }

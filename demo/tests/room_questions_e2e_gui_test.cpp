@@ -33,15 +33,9 @@ protected:
     // the notice is up.
     void shareAWindowThatThenCloses() {
         demo_test::ScriptedUser& host = *m_lone.host;
-        auto other = std::make_unique<QWidget>();
-        other->setWindowTitle(QStringLiteral("notes"));
-        // It takes no focus: the share menu stays open.
-        other->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
-        other->setAttribute(Qt::WA_ShowWithoutActivating);
-        other->setGeometry(900, 500, 400, 300);
-        other->show();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return other->windowHandle()->isExposed(); },
-                                            kDeadlineMs));
+        std::unique_ptr<QWidget> other =
+            demo_test::showOtherWindow(QStringLiteral("notes"), QRect(900, 500, 400, 300));
+        ASSERT_TRUE(other);
         host.process->WriteLine("share_screen window");
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("screen_picked"); },
                                             kDeadlineMs))

@@ -9,12 +9,15 @@
 // the student with the host's name, the host in words of its own.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 #include <string>
 
+#include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -176,6 +179,79 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
         << both();
     host.process->WriteLine("save large_screen_ended");
     student.process->WriteLine("save large_screen_ended");
+    clients.stop();
+}
+
+// The IDs of the shares the services hold open in the room.
+QStringList heldShares(kivo::testing::FakeService& services, const QString& roomId) {
+    QStringList held;
+    const QJsonArray rooms =
+        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() != roomId)
+            continue;
+        for (const QJsonValue& share : room.toObject().value("shares").toArray())
+            held << share.toObject().value("id").toString();
+    }
+    return held;
+}
+
+// The services tell the close of the host's first share only through their
+// numbers (its broadcast lost on the way), so the host learns it from a
+// fetched list, which names no operator. The host shares again the moment
+// its first share is gone and stops again: that stop closes the share on
+// the services too, the student's window shows no share after it, and the
+// host never shows its own screen as a viewer does.
+TEST(ScreenShareRoundsEndToEnd, AStopRightAfterAStopToldWithoutItsOperatorClosesTheShareToo) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    // The host's own share, on and off in turn, from the "0" it starts with.
+    const auto turns = [&] { return host.values("screen_sharing").size(); };
+
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return turns() == 2 && student.lastValue("share_mode") == "2"; }, kDeadlineMs))
+        << both();
+    ASSERT_TRUE(local_services::call(clients.services(),
+                                     QJsonObject{{"cmd", "room.lose_broadcasts"}, {"number", 3001}})
+                    .value("ok")
+                    .toBool());
+    host.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return turns() == 3; }, kDeadlineMs)) << both();
+
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return turns() == 4; }, kDeadlineMs)) << both();
+    host.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lines().count("screen_stop_confirmed") == 2 && turns() == 5;
+        },
+        kDeadlineMs))
+        << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return heldShares(clients.services(), clients.roomId()).isEmpty(); }, kDeadlineMs))
+        << heldShares(clients.services(), clients.roomId()).join(' ').toStdString() << "\n"
+        << both();
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/meeting_room/close_share").size(), 2)
+        << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("share_mode") == "1" &&
+                   student.lastValue("open_shares") == "none" &&
+                   student.lastValue("sharing_tool") == "hidden";
+        },
+        kDeadlineMs))
+        << both();
+    EXPECT_EQ(host.values("screen_sharing"), QStringList({"0", "1", "0", "1", "0"})) << both();
+    // Each stop reads as the host's own, never as an end by others.
+    const QStringList tips = host.values("room_tip");
+    EXPECT_EQ(tips.count(QString::fromUtf8("你的屏幕共享已结束")), 2) << both();
+    EXPECT_FALSE(tips.contains("screen_sharing_endup_by_others")) << both();
+    EXPECT_FALSE(tips.contains(QString::fromUtf8("其他成员结束了你的屏幕共享"))) << both();
+    EXPECT_FALSE(host.has("screen_paints")) << both();
     clients.stop();
 }
 

@@ -248,6 +248,36 @@ TEST_F(ShareMediaPlayerHandlerTest, PlayingSendsEveryTickAndAPauseSendsFiveTimes
     EXPECT_EQ(syncs, QVector<int>(5, 3));
 }
 
+// A paused file moved: the picture of its new place is the one the pause's
+// repeats send, with the new position, five times again.
+TEST_F(ShareMediaPlayerHandlerTest, APausedFileMovedRepeatsThePictureOfItsNewPlace) {
+    load(mediaFile("clip.mp4"));
+    engineMakesNoFrames();
+    fireFrame(TestFrame(16, 16, 1, 1, 1, 255));
+    ASSERT_TRUE(waitShared());
+    handler->startPlay();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return progressTimer->active; }));
+    handler->pausePlay();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return pauseTimer->active; }));
+    while (pauseTimer->fire()) {
+    }
+    frames.clear();
+
+    handler->getProgressAction()->setData(static_cast<qulonglong>(1500));
+    EXPECT_TRUE(pauseTimer->active);
+    fireFrame(TestFrame(16, 16, 9, 9, 9, 255));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.size() == 1; }));
+    const std::shared_ptr<TCustomVideoFrame> moved = frames.back();
+    syncs.clear();
+    positions.clear();
+    frames.clear();
+    while (pauseTimer->fire()) {
+    }
+    EXPECT_EQ(frames, QVector<std::shared_ptr<TCustomVideoFrame>>(5, moved));
+    EXPECT_EQ(positions, QVector<quint64>(5, 1500));
+    EXPECT_EQ(syncs, QVector<int>(5, 3));
+}
+
 // Resuming stops the run and keeps its count: the next pause sends the rest.
 TEST_F(ShareMediaPlayerHandlerTest, APauseAfterAnInterruptedRunSendsOnlyTheRest) {
     load(mediaFile("song.mp3"));

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimerEvent>
 
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -195,6 +197,72 @@ TEST_F(SharingMediaPageTest, ReleasedSeekWritesTheProgressOnceInMilliseconds) {
     EXPECT_FALSE(progressSlider->isVisibleTo(footer));
     page->setProgressSliderValue(50);
     EXPECT_EQ(written.count(), 3);
+}
+
+// A click on the slider's groove seeks to that place at once, one write,
+// wherever the handle was; a click on the handle itself moves nothing.
+TEST_F(SharingMediaPageTest, AClickOnTheSliderSeeksToThatPlace) {
+    operate();
+    ASSERT_TRUE(progressSlider->isVisible());
+    const auto click = [this](int x) {
+        const QPoint at(x, progressSlider->height() / 2);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, progressSlider->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(progressSlider, &event);
+        }
+    };
+    const auto handle = [this] {
+        QStyleOptionSlider option;
+        option.initFrom(progressSlider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = progressSlider->minimum();
+        option.maximum = progressSlider->maximum();
+        option.sliderPosition = progressSlider->sliderPosition();
+        option.sliderValue = progressSlider->value();
+        option.singleStep = progressSlider->singleStep();
+        option.pageStep = progressSlider->pageStep();
+        option.state |= QStyle::State_Horizontal;
+        return progressSlider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                       QStyle::SC_SliderHandle, progressSlider);
+    };
+    QSignalSpy written(&actions.progress, &QAction::changed);
+    const int width = progressSlider->width();
+    // Within the handle's half width of the place, at 2 s a pixel or less.
+    const int near = 600 * 12 / width + 1;
+    for (int percent : {50, 20, 90, 5}) {
+        SCOPED_TRACE(percent);
+        const int before = written.count();
+        const int x = width * percent / 100;
+        click(x);
+        EXPECT_EQ(written.count(), before + 1);
+        const int seconds = actions.progress.data().toInt() / 1000;
+        EXPECT_NEAR(seconds, 6 * percent, near);
+        EXPECT_EQ(progressSlider->value(), seconds);
+        EXPECT_EQ(currentTime->text(), TSharingMediaPage::timeDesc(seconds));
+        EXPECT_NEAR(handle().center().x(), x, 1) << "the handle's middle under the pointer";
+    }
+    const int before = written.count();
+    const int value = progressSlider->value();
+    click(width * 5 / 100);
+    EXPECT_EQ(written.count(), before) << "the handle was there already";
+    EXPECT_EQ(progressSlider->value(), value);
+
+    // Pressed on the handle, it drags; the release seeks once, where it was let go.
+    const QPoint from = handle().center();
+    const QPoint to(width * 60 / 100, from.y());
+    const auto send = [this](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, progressSlider->mapToGlobal(at), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(progressSlider, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    EXPECT_EQ(written.count(), before) << "nothing while dragging";
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    EXPECT_EQ(written.count(), before + 1);
+    EXPECT_NEAR(actions.progress.data().toInt() / 1000, 360, near);
 }
 
 // The manager attaches the position before the duration: the fresh range
@@ -407,6 +475,39 @@ TEST_F(SharingMediaPageTest, AudioOnlySourceShowsTheWave) {
         page->videoPlayer()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_GE(layers.indexOf(page->videoPlayer()->surface()), 0);
     EXPECT_GT(layers.indexOf(label), layers.indexOf(page->videoPlayer()->surface()));
+}
+
+// One state text at a time: a watcher waiting for the sharer's first
+// picture reads the waiting text alone, not the pause over it; once a
+// picture shows, the pause reads as such.
+TEST_F(SharingMediaPageTest, AWatcherReadsOneStateTextAtATime) {
+    watch();
+    auto video = sourceOf(QSize(1280, 720));
+    video->setPresented(true);
+    page->attachSource(video);
+    page->setBackgroundText(QStringLiteral("Waiting for Ada to play the media file"));
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    page->videoPlayer()->grab();
+    auto* waiting = qobject_cast<QLabel*>(page->videoPlayer()->backgroundView());
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_TRUE(waiting->isVisible());
+    EXPECT_FALSE(pauseTip->isVisible());
+    // Without words the background says nothing: the pause reads again.
+    page->setBackgroundText(QString());
+    EXPECT_TRUE(pauseTip->isVisible());
+    page->setBackgroundText(QStringLiteral("Waiting for Ada to play the media file"));
+    EXPECT_FALSE(pauseTip->isVisible());
+
+    QImage picture(64, 36, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    video->updateFrame(picture, 1);
+    page->videoPlayer()->grab();
+    ASSERT_FALSE(waiting->isVisible()) << "the picture stands in its place";
+    EXPECT_TRUE(pauseTip->isVisible());
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePlaying);
+    EXPECT_FALSE(pauseTip->isVisible());
+    page->syncVideoPlayState(TShareModel::kVideoPlayStatePaused);
+    EXPECT_TRUE(pauseTip->isVisible());
 }
 
 // A play action taken over shows its state at once, and the one it replaced

@@ -100,7 +100,9 @@ secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
 issued (random, like a real one; the client makes its room token from it);
 {"cmd": "room.rooms"} the rooms (type, status, numbers, members, on stage);
-{"cmd": "room.notices"} what the rooms sent through the relay. End of input,
+{"cmd": "room.notices"} what the rooms sent through the relay;
+{"cmd": "room.lose_broadcasts", "number": N, "count": C} loses the next C
+room broadcasts of number N (1 unless given) on their way. End of input,
 SIGINT or SIGTERM stops every service.
 """
 import argparse
@@ -228,6 +230,8 @@ class LocalRoomService(room_fake.RoomFake):
         control.on("app_signatures", lambda c: {"app_signatures": self._issued_signatures()})
         control.on("rooms", lambda c: {"rooms": self._rooms_snapshot()})
         control.on("notices", lambda c: {"notices": list(self._notices.sent)})
+        control.on("lose_broadcasts",
+                   lambda c: self._notices.lose(int(c["number"]), int(c.get("count", 1))))
 
     def _issued_signatures(self):
         with self.lock:

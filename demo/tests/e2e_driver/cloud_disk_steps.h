@@ -7,6 +7,8 @@
 //   media_play_clicked      the window closed from its title bar once the
 //                           own media page offers its centre play button,
 //                           and that button clicked
+//   media_unplayed          "cloud_disk_unplayed <name>": the same, the play
+//                           button left as it is
 //   cloud_disk_uploading    "cloud_disk_upload <path>" (host): the window
 //                           opened as above, its upload button's item for
 //                           ordinary files clicked, and the file dialog
@@ -105,8 +107,9 @@ class CloudDiskSteps {
         QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { fillDialog(); });
     }
 
-    void open(const QString& name) {
+    void open(const QString& name, bool play = true) {
         m_name = name;
+        m_play = play;
         m_upload.clear();
         startAtTheShareTool();
     }
@@ -189,8 +192,12 @@ class CloudDiskSteps {
             auto* play = media->findChild<QAbstractButton*>(QStringLiteral("center_play_btn"));
             if (play == nullptr || !play->isVisible())
                 return;
-            sorvel_test::leftClick(play);
             m_step = kIdle;
+            if (!m_play) {
+                m_out->write("media_unplayed");
+                return;
+            }
+            sorvel_test::leftClick(play);
             m_out->write("media_play_clicked");
         }
     }
@@ -297,6 +304,7 @@ class CloudDiskSteps {
     QTimer m_dialogTimer;
     QString m_name;
     QString m_upload;
+    bool m_play = true;
     bool m_documentSaved = false;
     bool m_menuOpened = false;
     Step m_step = kIdle;

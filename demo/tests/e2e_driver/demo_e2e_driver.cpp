@@ -83,7 +83,8 @@
 // it shows ("list_shown 1|0" whether it shows, idle); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen [screen|region|window]" and
-// "stop_screen" screen_share_steps.h's, "cloud_disk <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "stop_screen" screen_share_steps.h's, "cloud_disk <name>",
+// "cloud_disk_unplayed <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
@@ -741,6 +742,8 @@ int main(int argc, char** argv) {
                 cloudDisk.upload(QString::fromUtf8(command.mid(18)));
             else if (command.startsWith("cloud_disk "))
                 cloudDisk.open(QString::fromUtf8(command.mid(11)));
+            else if (command.startsWith("cloud_disk_unplayed "))
+                cloudDisk.open(QString::fromUtf8(command.mid(20)), false);
             else if (command == "camera_menu")
                 cameraMenu.open();
             else if (command == "camera_menu_camera")

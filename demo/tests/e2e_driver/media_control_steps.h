@@ -2,10 +2,15 @@
 // window system's pointer, and what each member's media page shows:
 //   media_state <playing|paused>  the shown media page's play state as it
 //                           shows it: the sharer's centre play button, a
-//                           watcher's pause tip (hidden: playing); on a change
+//                           watcher's pause tip or the waiting text it shows
+//                           before the first picture (neither: playing); on
+//                           a change
 //   media_second <s>        the position it shows: the sharer's seek slider, a
 //                           watcher's progress line; on a change
 //   media_footer <shown|hidden>  the sharer's footer, on a change
+//   media_texts <a|b|...>   the texts shown over the media page (its shown
+//                           labels, top to bottom), "none" without; on a change
+//   media_texts_over <a|b>  two of them lie over each other, once each pair
 //   media_done <n>          "media <action,...> <gap ms>" (the sharer): the
 //                           actions done one after the other, at once (gap 0)
 //                           or one each gap; n counts them
@@ -13,11 +18,17 @@
 // Actions: "play", "pause", "forward", "rewind" pick that item of the page's
 // context menu (a right click on the picture); "hover" moves the pointer over
 // the picture; "footer_play", "footer_forward", "footer_rewind" click that
-// footer button, after moving the pointer over the picture. Main thread.
+// footer button, after moving the pointer over the picture; "slider_<n>"
+// clicks the footer's slider n % of its width from its left end, after the
+// same move. Main thread.
 #pragma once
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenu>
+#include <QSet>
 #include <QSlider>
 #include <QStringList>
 #include <QTest>
@@ -26,6 +37,7 @@
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
 namespace media_control_steps {
@@ -36,7 +48,7 @@ class MediaControlSteps {
   public:
     explicit MediaControlSteps(ResultFile* out)
         : m_out(out), m_state(out, "media_state"), m_second(out, "media_second"),
-          m_footer(out, "media_footer") {
+          m_footer(out, "media_footer"), m_texts(out, "media_texts") {
         QObject::connect(&m_gap, &QTimer::timeout, [this] { next(); });
     }
 
@@ -62,6 +74,7 @@ class MediaControlSteps {
         TSharingMediaPage* page = room_watch::shownOfType<TSharingMediaPage>();
         if (page == nullptr)
             return;
+        watchTexts(page);
         if (page->isOperable()) {
             auto* centre = page->findChild<QWidget*>(QStringLiteral("center_play_btn"));
             m_state.set(centre != nullptr && centre->isVisible() ? QStringLiteral("paused")
@@ -73,14 +86,45 @@ class MediaControlSteps {
                 m_second.set(QString::number(slider->value()));
         } else {
             auto* tip = page->findChild<QWidget*>(QStringLiteral("pause_container"));
-            m_state.set(tip != nullptr && tip->isVisible() ? QStringLiteral("paused")
-                                                           : QStringLiteral("playing"));
+            auto* waiting = page->videoPlayer()
+                                ? qobject_cast<QLabel*>(page->videoPlayer()->backgroundView())
+                                : nullptr;
+            const bool paused = (tip != nullptr && tip->isVisible()) ||
+                                (waiting != nullptr && waiting->isVisible() && !waiting->text().isEmpty());
+            m_state.set(paused ? QStringLiteral("paused") : QStringLiteral("playing"));
             if (QSlider* line = progressLine(page))
                 m_second.set(QString::number(line->value()));
         }
     }
 
   private:
+    void watchTexts(QWidget* page) {
+        QList<QLabel*> shown;
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().trimmed().isEmpty())
+                shown << label;
+        }
+        const auto place = [](QLabel* label) { return label->mapToGlobal(QPoint(0, 0)); };
+        std::sort(shown.begin(), shown.end(), [&](QLabel* a, QLabel* b) {
+            return place(a).y() != place(b).y() ? place(a).y() < place(b).y() : place(a).x() < place(b).x();
+        });
+        QStringList texts;
+        for (QLabel* label : shown)
+            texts << label->text();
+        m_texts.set(texts.isEmpty() ? QStringLiteral("none") : texts.join('|'));
+        for (int i = 0; i < shown.size(); ++i) {
+            for (int j = i + 1; j < shown.size(); ++j) {
+                const QRect a(place(shown[i]), shown[i]->size());
+                const QRect b(place(shown[j]), shown[j]->size());
+                const QString pair = texts[i] + '|' + texts[j];
+                if (a.intersects(b) && !m_over.contains(pair)) {
+                    m_over.insert(pair);
+                    m_out->write("media_texts_over " + pair);
+                }
+            }
+        }
+    }
+
     void next() {
         if (m_actions.isEmpty()) {
             m_gap.stop();
@@ -117,7 +161,20 @@ class MediaControlSteps {
             return clickShown(page->findChild<QWidget*>(QStringLiteral("fast_forward_buttons")));
         if (action == QLatin1String("footer_rewind"))
             return clickShown(page->findChild<QWidget*>(QStringLiteral("rewind_button")));
+        if (action.startsWith(QLatin1String("slider_")))
+            return clickSlider(seekSlider(page), action.mid(7).toInt());
         return false;
+    }
+
+    static bool clickSlider(QSlider* slider, int percent) {
+        if (slider == nullptr || !slider->isVisible())
+            return false;
+        QWidget* window = slider->window();
+        const QPoint at = slider->mapTo(window, QPoint(slider->width() * percent / 100,
+                                                       slider->height() / 2));
+        QTest::mouseMove(window->windowHandle(), at);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        return true;
     }
 
     // Over the middle of the picture, as the pointer comes onto it.
@@ -175,6 +232,8 @@ class MediaControlSteps {
     ChangeLine m_state;
     ChangeLine m_second;
     ChangeLine m_footer;
+    ChangeLine m_texts;
+    QSet<QString> m_over;
     QTimer m_gap;
     QStringList m_actions;
     int m_done = 0;

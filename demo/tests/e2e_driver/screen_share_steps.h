@@ -15,6 +15,11 @@
 //   screen_shot <file>      the room window saved while it paints, once
 //   open_shares <list>      the open-shares list's rows, "<type> <title>"
 //                           joined by "|" ("none" when empty), on a change
+//   screen_dialog <text>    a notice of the share on the desktop (a tip
+//                           dialog) shows, once each
+//   capture_window_status <n>  the capture reported a status of the window
+//                           it follows (from the first share on), after
+//                           any notice that report brought
 // The two pictures are also kept as <role>_<kind>_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
 #pragma once
@@ -23,6 +28,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QObject>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include "common/context/context_helper.h"
@@ -38,6 +46,8 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "interfaces/services/screen_capture/it_screen_capture_service.h"
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/normal_sharing/t_screen_share_zoom_ability_page.h"
@@ -73,12 +83,61 @@ inline QString openShares() {
     return QString();
 }
 
+// Each shown tip dialog's text, once.
+class DialogWatch {
+  public:
+    explicit DialogWatch(ResultFile* out) : m_out(out) {}
+    void look() {
+        m_told.removeAll(nullptr);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<KivoTipDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible() || m_told.contains(dialog))
+                continue;
+            m_told.append(dialog);
+            m_out->write("screen_dialog " + dialog->text());
+        }
+    }
+
+  private:
+    ResultFile* m_out;
+    QList<QPointer<QWidget>> m_told;
+};
+
+// The capture's reports of its window, told after the share manager had
+// them (connected after it, both queued to this thread).
+class WindowStatusWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    WindowStatusWatch(ResultFile* out, DialogWatch* dialogs) : m_out(out), m_dialogs(dialogs) {}
+    void follow() {
+        auto* service = dynamic_cast<QObject*>(
+            context_helper::servicesInstance<ITScreenCaptureService>());
+        if (service == nullptr || service == m_service)
+            return;
+        m_service = service;
+        connect(service, SIGNAL(screenCaptureWindowStateChanged(KivoScreenCaptureWindowStatus, WId, QRect)),
+                this, SLOT(onStatus(KivoScreenCaptureWindowStatus)));
+    }
+
+  public slots:
+    void onStatus(KivoScreenCaptureWindowStatus status) {
+        m_dialogs->look();
+        m_out->write(QStringLiteral("capture_window_status %1").arg(int(status)));
+    }
+
+  private:
+    ResultFile* m_out;
+    DialogWatch* m_dialogs;
+    QPointer<QObject> m_service;
+};
+
 class ScreenShareSteps {
   public:
     ScreenShareSteps(ResultFile* out, const QString& shots, const QString& role,
                      const QString& language)
         : m_out(out), m_sharing(out, "screen_sharing"), m_shares(out, "open_shares"),
-          m_pictures(out, shots, role, language) {}
+          m_pictures(out, shots, role, language), m_dialogs(out), m_windowStatus(out, &m_dialogs) {}
 
     // "screen", "region" or "window": the picker's tile to choose.
     void shareScreen(const QString& kind = QStringLiteral("screen")) {
@@ -89,8 +148,13 @@ class ScreenShareSteps {
 
     // Every 100 ms; the picture of the sharing area every fifth.
     void tick() {
-        if (auto* screens = context_helper::inMeetingInstance<ITShareScreenMgr>())
-            m_sharing.set(screens->isCurrentMemberSharingScreen() ? "1" : "0");
+        if (auto* screens = context_helper::inMeetingInstance<ITShareScreenMgr>()) {
+            const bool own = screens->isCurrentMemberSharingScreen();
+            m_sharing.set(own ? "1" : "0");
+            if (own)
+                m_windowStatus.follow();
+        }
+        m_dialogs.look();
         m_shares.set(openShares());
         stepShare();
         stepStop();
@@ -129,6 +193,7 @@ class ScreenShareSteps {
             m_pictures.keep(picker, QStringLiteral("screen_picker"));
             picker->shareButton()->click();
             m_share = kIdle;
+            m_pickerClock.invalidate();
             m_out->write("screen_picked");
         }
     }
@@ -193,6 +258,8 @@ class ScreenShareSteps {
     ChangeLine m_sharing;
     ChangeLine m_shares;
     share_steps::PictureKeeper m_pictures;
+    DialogWatch m_dialogs;
+    WindowStatusWatch m_windowStatus;
     bool m_menuOpened = false;
     Step m_share = kIdle;
     Step m_stop = kIdle;

@@ -16,16 +16,19 @@ namespace {
 // Frames on their way to the video lane; later ones are dropped while it
 // is behind, as a real renderer would.
 constexpr int kMaxPendingFrames = 2;
+// How far past a seek's place a still frame is looked for (audio blocks
+// and frames decoded), so that a file without pictures there ends the look.
+constexpr int kStillLookLimit = 500;
 
-// Whether the player at `index` still plays `playback` with the data
-// callback of this kind enabled.
-// Whether the player still plays this playback; with its volume for the
-// speaker and whether its data callback of that kind is on.
-bool StillPlaying(const std::shared_ptr<MediaPlayback>& playback,
-                  int index,
-                  bool video,
-                  bool* wanted,
-                  int* volume) {
+// Whether the player still plays this playback (a still frame: or holds
+// it paused); with its volume for the speaker and whether its data callback
+// of that kind is on.
+bool StillDelivers(const std::shared_ptr<MediaPlayback>& playback,
+                   int index,
+                   bool video,
+                   bool still,
+                   bool* wanted,
+                   int* volume) {
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     const EngineState& state = EngineCore::Get().state();
     if (!state.running || index < 0 || index >= static_cast<int>(state.media_players.size())) {
@@ -34,7 +37,9 @@ bool StillPlaying(const std::shared_ptr<MediaPlayback>& playback,
     const MediaPlayer& player = state.media_players[index];
     *wanted = video ? player.video_data : player.audio_data;
     *volume = state.speaker_muted ? 0 : player.play_volume;
-    return player.playback == playback && player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING;
+    return player.playback == playback &&
+           (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING ||
+            (still && player.state == KIVO_MEDIA_PLAYER_STATE_PAUSING));
 }
 
 }  // namespace
@@ -96,6 +101,15 @@ void MediaPlayback::Run() {
             lock.lock();
             have_next = false;
             ended = false;
+            still_pending_ = true;
+            continue;
+        }
+        if (still_pending_) {
+            still_pending_ = false;
+            // A running clock shows the new place by itself.
+            if (!running_ && info_.width > 0) {
+                HandStill(seek_ms_, &lock);
+            }
             continue;
         }
         if (!running_ || ended) {
@@ -118,17 +132,34 @@ void MediaPlayback::Run() {
         }
         const uint64_t epoch = epoch_;
         lock.unlock();
-        Hand(std::move(next), epoch);
+        Hand(std::move(next), epoch, false);
         have_next = false;
         lock.lock();
     }
 }
 
-void MediaPlayback::Hand(DecodedMedia item, uint64_t epoch) {
+void MediaPlayback::HandStill(unsigned long long position_ms, std::unique_lock<std::mutex>* lock) {
+    const uint64_t epoch = epoch_;
+    lock->unlock();
+    DecodedMedia item;
+    bool found = false;
+    for (int looked = 0; looked < kStillLookLimit && !found && decoder_->Next(&item); ++looked) {
+        found = item.video;
+    }
+    // Play goes on from the place itself, its sound included.
+    decoder_->Seek(position_ms);
+    if (found) {
+        Hand(std::move(item), epoch, true);
+    }
+    lock->lock();
+}
+
+void MediaPlayback::Hand(DecodedMedia item, uint64_t epoch, bool still) {
     const bool video = item.video;
     if (video) {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (pending_frames_ >= kMaxPendingFrames) {
+        // The one picture of a held clock is never dropped.
+        if (pending_frames_ >= kMaxPendingFrames && !still) {
             return;
         }
         ++pending_frames_;
@@ -136,7 +167,7 @@ void MediaPlayback::Hand(DecodedMedia item, uint64_t epoch) {
     std::weak_ptr<MediaPlayback> weak = weak_from_this();
     auto shared = std::make_shared<DecodedMedia>(std::move(item));
     const int index = index_;
-    EngineCore::Get().Post(video ? Lane::kVideo : Lane::kAudio, [weak, shared, epoch, index] {
+    EngineCore::Get().Post(video ? Lane::kVideo : Lane::kAudio, [weak, shared, epoch, index, still] {
         std::shared_ptr<MediaPlayback> self = weak.lock();
         if (!self) {
             return;
@@ -152,7 +183,7 @@ void MediaPlayback::Hand(DecodedMedia item, uint64_t epoch) {
         }
         bool wanted = false;
         int volume = 0;
-        if (!StillPlaying(self, index, shared->video, &wanted, &volume)) {
+        if (!StillDelivers(self, index, shared->video, still, &wanted, &volume)) {
             return;
         }
         if (!shared->video) {

@@ -3,7 +3,9 @@
 // lane and each 10 ms audio block to the audio lane when the clock reaches
 // its time. The engine keeps the clock (media_players.cpp) and tells it
 // here; the lanes deliver only while the player still plays this playback
-// with its data callbacks enabled.
+// with its data callbacks enabled. A seek while the clock is held hands the
+// first frame of the new place at once, delivered while the player is
+// paused on this playback: a paused picture shows where it now stands.
 //
 // The thread never takes the engine mutex, so the engine may set the clock,
 // seek and destroy a playback while holding it. Destruction stops and joins
@@ -38,7 +40,10 @@ class MediaPlayback : public std::enable_shared_from_this<MediaPlayback> {
   private:
     MediaPlayback(std::unique_ptr<MediaDecoder> decoder, int index);
     void Run();
-    void Hand(DecodedMedia item, uint64_t epoch);
+    // The first frame from `position_ms` on, then back there; with the
+    // mutex held through `lock`, let go while decoding.
+    void HandStill(unsigned long long position_ms, std::unique_lock<std::mutex>* lock);
+    void Hand(DecodedMedia item, uint64_t epoch, bool still);
 
     std::unique_ptr<MediaDecoder> decoder_;
     const MediaInfo info_;
@@ -51,6 +56,7 @@ class MediaPlayback : public std::enable_shared_from_this<MediaPlayback> {
     int64_t since_ms_ = 0;
     bool seek_pending_ = false;
     unsigned long long seek_ms_ = 0;
+    bool still_pending_ = false;  // a seek the held clock has not shown yet
     uint64_t epoch_ = 0;  // counts seeks
     int pending_frames_ = 0;  // handed to the video lane, not delivered yet
     std::thread thread_;

@@ -43,6 +43,10 @@ struct Played {
         std::lock_guard<std::mutex> lock(mutex);
         return frames.size();
     }
+    size_t SampleCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return samples.size();
+    }
 };
 
 Colour ColourOf(const unsigned char* bgra, int width, int height) {
@@ -170,6 +174,14 @@ class MediaDecodeTest : public EngineTest {
         }
         return values;
     }
+    // The clip loaded, played for two frames and paused.
+    void PausedAfterTwoFrames() {
+        ASSERT_EQ(Load(mp4_), 0);
+        ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
+        ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() >= 2; }));
+        ASSERT_EQ(kivo_strata_media_player_pause(player_), 0);
+        ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PAUSING)));
+    }
     void TrustTestAuthority(const std::string& ca_file) {
         kivo_engine_config config{};
         snprintf(config.advanced_config, sizeof(config.advanced_config), "media_ca_file=%s",
@@ -258,11 +270,7 @@ TEST_F(MediaDecodeTest, TransparentClipPlaysOpaque) {
 TEST_F(MediaDecodeTest, PauseHoldsProgressAndSeekGoesOnFromThere) {
     const std::string wav = folder_.path() + "/marker.wav";
     ASSERT_TRUE(kivo::testing::WriteToneWav(wav, 300, 440));
-    ASSERT_EQ(Load(mp4_), 0);
-    ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
-    ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() >= 2; }));
-    ASSERT_EQ(kivo_strata_media_player_pause(player_), 0);
-    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PAUSING)));
+    ASSERT_NO_FATAL_FAILURE(PausedAfterTwoFrames());
     const unsigned long long held = kivo_strata_media_player_get_current_progress(player_);
     EXPECT_LT(held, 1900u) << "paused before the end";
 
@@ -288,14 +296,43 @@ TEST_F(MediaDecodeTest, PauseHoldsProgressAndSeekGoesOnFromThere) {
     }
 }
 
+// A paused clip moved shows the picture of its new place at once, one per
+// move and no sound, with the clock standing there; play goes on from it.
+TEST_F(MediaDecodeTest, ASeekWhilePausedShowsTheFrameOfTheNewPlaceOnce) {
+    ASSERT_NO_FATAL_FAILURE(PausedAfterTwoFrames());
+    const size_t before = played_.FrameCount();
+    const size_t sound = played_.SampleCount();
+
+    const struct {
+        unsigned long long to;
+        Colour colour;
+    } moves[] = {{1500, kBlue}, {200, kRed}};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(moves[i].to);
+        ASSERT_GT(kivo_strata_media_player_seek_to(moves[i].to, player_), 0);
+        ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() > before + i; }));
+        const std::vector<Played::Frame> frames = played_.Frames();
+        ASSERT_EQ(frames.size(), before + i + 1) << "one picture for the move";
+        EXPECT_EQ(frames.back().colour, moves[i].colour);
+        EXPECT_EQ(frames.back().progress, moves[i].to);
+    }
+    EXPECT_EQ(played_.SampleCount(), sound);
+    EXPECT_EQ(kivo_strata_media_player_get_current_state(player_), KIVO_MEDIA_PLAYER_STATE_PAUSING);
+
+    ASSERT_EQ(kivo_strata_media_player_resume(player_), 0);
+    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PLAY_ENDED)));
+    const std::vector<Played::Frame> frames = played_.Frames();
+    ASSERT_GT(frames.size(), before + 10) << "the clip's frames from 200 ms on";
+    EXPECT_EQ(frames[before + 2].colour, kRed);
+    EXPECT_GE(frames[before + 2].progress, 200u);
+    EXPECT_EQ(frames.back().colour, kBlue);
+    EXPECT_GT(played_.SampleCount(), sound) << "its sound from there";
+}
+
 // A person who moves a paused clip to its end and presses play sees it
 // play again from the start, as after a play that ended.
 TEST_F(MediaDecodeTest, APauseMovedToTheEndPlaysAgainFromTheStart) {
-    ASSERT_EQ(Load(mp4_), 0);
-    ASSERT_EQ(kivo_strata_media_player_start(player_), 0);
-    ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() >= 2; }));
-    ASSERT_EQ(kivo_strata_media_player_pause(player_), 0);
-    ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PAUSING)));
+    ASSERT_NO_FATAL_FAILURE(PausedAfterTwoFrames());
     const unsigned long long end = kivo_strata_media_player_get_total_duration(player_);
     const int seq = kivo_strata_media_player_seek_to(end, player_);
     ASSERT_GT(seq, 0);

@@ -683,6 +683,37 @@ TEST_F(SharingScreenManagerTest, AShareEndedByAnotherEndsHereWithoutACloseAndSay
     EXPECT_TRUE(modules().calls(kClose).empty());
 }
 
+// The user's own stop stays the user's however the room tells its close
+// (from a fetched list it comes without an operator), and nothing of one
+// share's end reaches the next: its stop closes it too, in the user's words.
+TEST_F(SharingScreenManagerTest, AStopToldWithoutItsOperatorIsTheUsersOwnAndTheNextStopClosesToo) {
+    enterRoom();
+    LogCapture log;
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s1"));
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    notify(kListNotify, listChange("s1", 2, 7, 0));
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+
+    // A word of an end by others with no share on changes nothing.
+    machine()->onSelfScreenSharingEndupByRemote();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(lastState(), "NotShared");
+
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s2"));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    ASSERT_TRUE(waitForCalls(kClose, 2));
+    EXPECT_EQ(objectOf(modules().calls(kClose).back()).value("ids").toArray(), QJsonArray({"s2"}));
+    closeInTheRoom("s2");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+    EXPECT_EQ(log.count(LogChannel::kNotice, "endup by remote"), 0);
+    EXPECT_EQ(stops, 2);
+}
+
 // A screen plugged in, out or resized ends the share, and the user reads
 // why once the room has closed it.
 TEST_F(SharingScreenManagerTest, AScreenChangeStopsTheShareWithItsReason) {
@@ -936,21 +967,72 @@ TEST_F(WindowTrackingTest, TheBorderHidesWhileTheWindowMovesAndReturnsAfterTheLa
     EXPECT_FALSE(borderTimer->isActive());
 }
 
-// A move reported while the stop waits for the room starts the border's
-// timer again; the share's end stops it, and no border comes back.
+// A move reported while the stop waits for the room, and after the share,
+// is no longer followed: no border comes back.
 TEST_F(WindowTrackingTest, AWindowMovedWhileTheStopIsPendingLeavesNoBorderAfterTheShare) {
     ASSERT_NO_FATAL_FAILURE(shareWindow());
+    report(8, 0x1000, QRect(110, 100, 640, 480));
+    ASSERT_TRUE(borderTimer->isActive());
     modules().script(kClose, reply(0));
     machine()->endUpScreenSharing();
     ASSERT_EQ(lastState(), "PendingStopShare");
+    EXPECT_FALSE(borderTimer->isActive()) << "the stop ends the moving window's wait";
     report(8, 0x1000, QRect(120, 100, 640, 480));
-    ASSERT_TRUE(borderTimer->isActive());
+    EXPECT_FALSE(borderTimer->isActive());
     closeInTheRoom("s1");
     ASSERT_TRUE(reaches("NotShared"));
+    report(8, 0x1000, QRect(130, 100, 640, 480));
     EXPECT_FALSE(borderTimer->isActive());
     borderTimer->advance(300);
     EXPECT_EQ(border(), QRect());
     EXPECT_EQ(shown<KivoScreenshotBorderView>(), 0);
+}
+
+// The shared window's watch ends with its share: what the library still
+// reports of it once the user stopped (minimized, hidden, gone, another
+// window of its program, a capture error) shows nothing, changes the end's
+// words in nothing and reaches no later share.
+TEST_F(WindowTrackingTest, TheWindowsWatchEndsWithItsShare) {
+    const auto notices = [] {
+        QStringList shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<KivoTipDialog*>(widget))
+                if (dialog->isVisible())
+                    shown << dialog->text();
+        return shown;
+    };
+    const auto reportAll = [this] {
+        for (int status : {3, 7, 1})
+            report(status, 0x1000);
+        kivo_screencapture_fake_fire_process_window(0, "/usr/bin/present", "slides", 0x3000);
+        kivo_screencapture_fake_fire_error(5);
+        ASSERT_TRUE(kivo_testing::drainQueued());
+    };
+    ASSERT_NO_FATAL_FAILURE(shareWindow());
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    ASSERT_NO_FATAL_FAILURE(reportAll());
+    EXPECT_EQ(notices(), QStringList());
+    closeInTheRoom("s1");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tipDialogs, QStringList()) << "no reason of a window's end";
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+
+    states.clear();
+    ASSERT_NO_FATAL_FAILURE(reportAll());
+    kivo_testing::drainEvents();
+    EXPECT_EQ(notices(), QStringList());
+    EXPECT_EQ(states, QStringList());
+    EXPECT_EQ(tipDialogs, QStringList());
+
+    // The next share, of the screen, ends as the user stops it.
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s2"));
+    machine()->endUpScreenSharing();
+    closeInTheRoom("s2");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tipDialogs, QStringList());
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
 }
 
 // Reports of other windows, unknown statuses and errors outside the

@@ -34,10 +34,23 @@ class Notices:
         self._relay = relay
         self._queued = []
         self._lock = threading.Lock()
+        # Broadcast number -> how many of the next ones are lost on the way.
+        self._lost = {}
         # What went out, newest last, for the control command "room.notices".
         self.sent = collections.deque(maxlen=1000)
 
+    def lose(self, number, count=1):
+        """The next `count` broadcasts of that number never reach the members,
+        as a broadcast lost on its way: they learn the change from the
+        heartbeats' numbers."""
+        with self._lock:
+            self._lost[number] = self._lost.get(number, 0) + count
+
     def broadcast(self, room_id, number, data):
+        with self._lock:
+            if self._lost.get(number, 0) > 0:
+                self._lost[number] -= 1
+                return
         self.extra_info(room_id, "room_broadcast",
                         {"cmd": number, "data": data, "timestamp": now_ms()})
 

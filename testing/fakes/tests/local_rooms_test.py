@@ -531,6 +531,24 @@ class SharesTest(RoomsFixture):
         self.assertEqual(self.data("/meeting_room/get_share_list", "100", TEACHER)["share_list"],
                          [])
 
+    def test_a_lost_list_broadcast_still_moves_the_numbers_the_heartbeat_tells(self):
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1)
+        made = self.data("/meeting_room/create_share", "100", TEACHER, title="a", type=4)["id"]
+        self.service._notices.sent.clear()
+        command = ControlChannel()
+        self.service.register_commands(command)
+        self.assertEqual(command._dispatch(json.dumps(
+            {"cmd": "lose_broadcasts", "number": 3001})), {"ok": True})
+        self.data("/meeting_room/close_share", "100", TEACHER, ids=[made])
+        [(mode_number, mode)] = self.told()
+        self.assertEqual((mode_number, mode["room_mode"]), (2001, 1))
+        beat = self.data("/meeting_room/heartbeat", "100", TEACHER)
+        self.assertEqual((beat["share_list_seq"], beat["room_cur_share_seq"]), (2, 2))
+        # One only: the next change is told again.
+        self.data("/meeting_room/create_share", "100", TEACHER, title="b", type=4)
+        self.assertEqual([number for number, _ in self.told()], [2001, 2001, 3001])
+
 
 class NoticesTest(unittest.TestCase):
     class Relay:

@@ -26,6 +26,7 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
 #include "ui/in_room/normal_sharing/t_sharing_watermark.h"
+#include "ui/in_room/normal_sharing/video_module_window/t_media_seek_slider.h"
 
 namespace sorvel::inroom::ui {
 
@@ -149,7 +150,7 @@ void TSharingMediaPage::buildChildren() {
     progressLayout->setContentsMargins(0, 0, 0, 0);
     m_currentTime = translucentLabel(QStringLiteral("time_label"), timeDesc(0), progressRow);
     m_totalTime = translucentLabel(QStringLiteral("time_label"), timeDesc(0), progressRow);
-    m_progressSlider = new QSlider(Qt::Horizontal, progressRow);
+    m_progressSlider = new TMediaSeekSlider(progressRow);
     m_progressSlider->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_progressSlider->setRange(0, 100);
     m_progressSlider->setFixedHeight(12);
@@ -304,6 +305,8 @@ void TSharingMediaPage::updateBackgroundView() {
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(QStringLiteral("background:transparent;color:#85878b;font:28px;"));
         label->setText(m_backgroundText);
+        // It shows while no picture does: the pause tip waits meanwhile.
+        label->installEventFilter(this);
         player->attachBackgroundView(label);
         player->setBackgroundTransparent(true);
     }
@@ -317,6 +320,19 @@ void TSharingMediaPage::setBackgroundText(const QString& text) {
         return;
     if (auto* label = qobject_cast<QLabel*>(player->backgroundView()))
         label->setText(text);
+    updatePauseTip();
+}
+
+bool TSharingMediaPage::isBackgroundTextShown() const {
+    KivoVideoSourcePlayer* player = videoPlayer();
+    auto* label = player != nullptr ? qobject_cast<QLabel*>(player->backgroundView()) : nullptr;
+    return label != nullptr && label->isVisible() && !label->text().isEmpty();
+}
+
+// One state text at a time: a watcher waiting for the first picture reads
+// the waiting text, not the pause under it.
+void TSharingMediaPage::updatePauseTip() {
+    m_pauseTip->setVisible(!m_operable && m_watcherPaused && !isBackgroundTextShown());
 }
 
 void TSharingMediaPage::enableOperate(bool enabled) {
@@ -396,7 +412,8 @@ void TSharingMediaPage::syncVideoPlayState(TShareModel::VideoPlayState state) {
     if (!m_operable) {
         text += QStringLiteral("%1 pause tip && ")
                     .arg(playing ? QStringLiteral("hide") : QStringLiteral("show"));
-        m_pauseTip->setVisible(!playing);
+        m_watcherPaused = !playing;
+        updatePauseTip();
     } else {
         m_centrePlayButton->setVisible(!playing);
     }
@@ -658,6 +675,10 @@ void TSharingMediaPage::onPointerMoved() {
 }
 
 bool TSharingMediaPage::eventFilter(QObject* watched, QEvent* event) {
+    const bool shownOrHidden = event->type() == QEvent::Show || event->type() == QEvent::Hide;
+    KivoVideoSourcePlayer* player = videoPlayer();
+    if (shownOrHidden && player != nullptr && watched == player->backgroundView())
+        updatePauseTip();
     if (watched == m_footer && event->type() == QEvent::Show)
         adjustFooterView();
     else if (watched == m_volumeSlider && event->type() == QEvent::FocusOut && m_operable)

@@ -3,7 +3,8 @@
 // player controls: a footer with rewind, play/pause, fast forward, a seek
 // slider between two time labels and a volume pop-up, a centre play button,
 // double click and a context menu. Watchers see a pause tip while the file
-// does not play and a thin progress line.
+// does not play (not while the background's waiting text shows: one state
+// text at a time) and a thin progress line.
 //
 // The page drives no player: it writes the media share manager's four
 // actions (play: checked = playing; volume 0..100; progress in ms; maximum
@@ -118,6 +119,8 @@ class TSharingMediaPage : public TSharingVideoPage {
     void restartFooterTimer();
     void stopFooterTimer();
     void showProgress(int seconds);
+    bool isBackgroundTextShown() const;
+    void updatePauseTip();
     void setPlayButtonToolTip(bool playing);
     void updateVolumeIcon(int volume);
     bool isInFullScreenWindow() const;
@@ -127,6 +130,8 @@ class TSharingMediaPage : public TSharingVideoPage {
     bool m_audioOnly = false;
     QString m_backgroundText;
     bool m_operable = false;
+    // A watcher's page: the sharer's file does not play (nor yet known to).
+    bool m_watcherPaused = true;
     bool m_muted = false;
     int m_rememberedVolume = 0;
     QPointer<QAction> m_volumeAction;

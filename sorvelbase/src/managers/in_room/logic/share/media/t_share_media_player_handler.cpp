@@ -226,7 +226,10 @@ void TShareMediaPlayerHandler::onVideoFrameReady(std::shared_ptr<TCustomVideoFra
         checkIfLoadFinished();
     }
     m_lastFrame = frame;
-    if (m_progressSyncTimer->isActive() && !isAudioFile())
+    // A picture while paused is the one a seek moved to: the pause's
+    // repeats show it from now on.
+    const bool paused = player()->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePausing;
+    if ((m_progressSyncTimer->isActive() || paused) && !isAudioFile())
         m_pauseInfo.frame = m_lastFrame;
     emit videoFrameReady(frame);
 }

@@ -154,7 +154,14 @@ void KivoSharingScreenManager::onScreenSharingEndup(QSharedPointer<TMemberModel>
     }
 }
 
+// Only a share still on is ended by others: while the user's own stop runs
+// the notice is that stop's close (the services may tell it without its
+// operator), and a flag set then would skip the close of the next share.
 void KivoSharingScreenManager::onSelfScreenSharingEndupByRemote() {
+    if (!d->isShareOn()) {
+        SHARING_SCREEN_LINE("the own share ended by its own stop");
+        return;
+    }
     d->endTip = KivoWordings::m_screen_sharing_endup_by_others;
     d->endedByRemote = true;
     SHARING_SCREEN_LINE("stop screen share beacuse self screen sharing endup by remote...");

@@ -209,6 +209,10 @@ bool KivoSharingScreenManagerPrivate::isActive(const QState* state) const {
     return machine->configuration().contains(const_cast<QState*>(state));
 }
 
+bool KivoSharingScreenManagerPrivate::isShareOn() const {
+    return isActive(readyShare) || isActive(sharing) || isActive(shareInterrupt);
+}
+
 TMemberModelSharedPointer KivoSharingScreenManagerPrivate::currentMember() const {
     auto* list = context_helper::servicesInstance<ITMemberListService>();
     return list != nullptr ? list->currentMember() : TMemberModelSharedPointer();

@@ -46,6 +46,8 @@ class KivoSharingScreenManagerPrivate : public QObject {
     ~KivoSharingScreenManagerPrivate() override;
 
     bool isActive(const QState* state) const;
+    // Ready, sharing or interrupted: from the count-down until a stop starts.
+    bool isShareOn() const;
     TMemberModelSharedPointer currentMember() const;
     ITScreenCaptureService* capture() const;
     QScreen* sharingScreen() const;

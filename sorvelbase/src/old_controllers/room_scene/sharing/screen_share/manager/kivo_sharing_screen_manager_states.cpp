@@ -60,10 +60,11 @@ void KivoSharingScreenManagerPrivate::onNotSharedStateExited() {
 }
 
 // A stop of an earlier share whose list update never came must not close
-// the share this choice starts.
+// the share this choice starts, nor may its end by others stop it.
 void KivoSharingScreenManagerPrivate::onSelectTargetStateEntered() {
     SHARING_SCREEN_LINE("entry");
     createOutstanding = false;
+    endedByRemote = false;
     ++createGeneration;
     armCancelListener(false);
     views->showThumbNailWindow(false);

@@ -21,7 +21,8 @@ constexpr int kErrorResolutionChanged = 5;
 
 // The service reports from its library's threads: queued to this thread.
 // Made with the room, it may come after this object: asked at each start,
-// connected once per service.
+// connected once per service. Its reports count while the share is on: the
+// library goes on following the window after the share's stop.
 void KivoSharingScreenManagerPrivate::connectCapture() {
     auto* service = dynamic_cast<QObject*>(capture());
     if (service == nullptr || service == connectedCapture.data())
@@ -43,7 +44,7 @@ void KivoSharingScreenManagerPrivate::connectCapture() {
 
 void KivoSharingScreenManagerPrivate::onScreenCaptureWindowStateChanged(
     KivoScreenCaptureWindowStatus status_code, WId handle, QRect rect) {
-    if (handle == 0 || handle != windowHandle)
+    if (handle == 0 || handle != windowHandle || !isShareOn())
         return;
     const int status = int(status_code);
     if (status < KIVO_CAPTURE_WINDOW_UNCHANGED || status > KIVO_CAPTURE_WINDOW_UNCOVERED)
@@ -120,7 +121,7 @@ void KivoSharingScreenManagerPrivate::onBorderTimerTick() {
 }
 
 void KivoSharingScreenManagerPrivate::onScreenCaptureWindowError(int error) {
-    if (error < 1 || error > 5 || error == kErrorRecoverable)
+    if (error < 1 || error > 5 || error == kErrorRecoverable || !isShareOn())
         return;
     if (error == kErrorResolutionChanged)
         pendingTip = KivoWordings::m_screen_resolution_changed;
@@ -152,6 +153,8 @@ bool KivoSharingScreenManagerPrivate::restoreShareWindow() {
 void KivoSharingScreenManagerPrivate::onScreenProcessWindowChanged(KivoScreenCaptureWindowStatus,
                                                                    QVariantMap ProcessParams) {
     SHARING_SCREEN_LINE("entry");
+    if (!isShareOn())
+        return;
     if (ProcessParams.isEmpty()) {
         SHARING_SCREEN_ERROR_LINE("process params is empty!!!");
         return;

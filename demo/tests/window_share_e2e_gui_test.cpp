@@ -1,0 +1,74 @@
+// A shared window's watch ends with its share, end to end on a lone host on
+// an X screen of this program's own, under a window manager (openbox): the
+// teacher shares another program's window; minimised while shared, the
+// room says so on the desktop; once the teacher has stopped the share,
+// minimising that window again shows nothing. The scripted user tells each
+// report of the window the capture makes after whatever notice it brought,
+// so the report itself marks the end of what it could cause.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QRect>
+#include <QWidget>
+
+#include <memory>
+
+#include "fixtures/window_manager.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// The capture's reports: iconified, and mapped again after it.
+const QString kMinimised = QStringLiteral("3");
+const QString kRestored = QStringLiteral("4");
+
+class WindowShareEndToEnd : public demo_test::LoneHostUnderWindowManager {
+  protected:
+    demo_test::ScriptedUser& host() { return *m_lone.host; }
+    int reports(const QString& status) { return host().values("capture_window_status").count(status); }
+    QStringList minimisedNotices() {
+        const QString notice = QString::fromUtf8("共享的窗口已最小化");
+        QStringList found;
+        for (const QString& dialog : host().values("screen_dialog"))
+            if (dialog.startsWith(notice))
+                found << dialog;
+        return found;
+    }
+    // Minimised, then shown again, each as the capture reports it.
+    void minimiseAndRestore(QWidget* window, int round) {
+        window->showMinimized();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reports(kMinimised) == round; }, kDeadlineMs))
+            << m_lone.report();
+        window->showNormal();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return reports(kRestored) == round; }, kDeadlineMs))
+            << m_lone.report();
+    }
+};
+
+TEST_F(WindowShareEndToEnd, MinimisingTheWindowAfterItsShareEndedShowsNothing) {
+    // The capture takes the real screen and its windows.
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    std::unique_ptr<QWidget> other =
+        demo_test::showOtherWindow(QStringLiteral("notes"), QRect(900, 500, 400, 300));
+    ASSERT_TRUE(other);
+    host().process->WriteLine("share_screen window");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+
+    ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(other.get(), 1));
+    EXPECT_EQ(minimisedNotices().size(), 1) << "while shared it is told; " << m_lone.report();
+
+    host().process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("screen_stop_confirmed") && host().lastValue("screen_sharing") == "0"; },
+        kDeadlineMs))
+        << m_lone.report();
+    ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(other.get(), 2));
+    EXPECT_EQ(minimisedNotices().size(), 1) << m_lone.report();
+}
+
+}  // namespace
