@@ -666,9 +666,10 @@ TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
     }
 }
 
-// The areas the list is told: a marked widget that shows, cut to the list,
-// a page under the whole list included; none for one outside it or hidden.
-TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
+// The areas the list is told: a marked widget that shows, cut to the list;
+// one under half of the list or more leaves no place for a line and is left
+// out, one a row of pixels smaller is kept.
+TEST(ChatClearAreaTest, AnAreaUnderHalfTheListOrMoreIsLeftOut) {
     QWidget room;
     room.resize(300, 300);
     auto* list = new QWidget(&room);
@@ -683,8 +684,8 @@ TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
         {QRect(60, 60, 8, 4), {QRect(10, 10, 8, 4)}},
         {QRect(40, 140, 200, 30), {QRect(0, 90, 100, 10)}},
         {QRect(50, 101, 100, 49), {QRect(0, 51, 100, 49)}},
-        {QRect(50, 100, 100, 50), {QRect(0, 50, 100, 50)}},
-        {QRect(0, 0, 300, 300), {QRect(0, 0, 100, 100)}},
+        {QRect(50, 100, 100, 50), {}},
+        {QRect(0, 0, 300, 300), {}},
         {QRect(200, 200, 20, 20), {}},
     };
     for (const auto& c : cases) {
@@ -700,7 +701,7 @@ TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
 
 // A line over a widget the room keeps clear (a tile's badge or button, a
 // shared page) hides wherever that lies under the list, and shows again once
-// it moved away; the others show.
+// it moved away; the others show. A page under most of the list hides none.
 TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     enter();
     QWidget room;
@@ -737,6 +738,19 @@ TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     badge->move(list->geometry().right() + 20, 0);
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
         << "clear of the list again: " << hidden().toStdString();
+    // A page under the whole list, as a shared one in the strip layout,
+    // leaves every line shown; the badge over the second line hides it again.
+    auto* page = new QWidget(&room);
+    chat_clear_area::mark(page);
+    page->setGeometry(list->geometry());
+    page->show();
+    badge->setGeometry(QRect(second.center() - QPoint(4, 2), QSize(8, 4)).translated(list->pos()));
+    page->lower();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,true,false]"; }, 5000))
+        << "under a page: " << hidden().toStdString();
+    badge->move(list->geometry().right() + 20, 0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << "over the page alone: " << hidden().toStdString();
     list->setParent(nullptr);
 }
 
