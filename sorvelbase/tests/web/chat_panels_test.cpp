@@ -607,6 +607,10 @@ TEST_F(ChatPanelsTest, ThePopUpTakesOverFromTheDockedPanelsAndGivesThemBack) {
     emit logic.sendTextRefused("from the window");
     EXPECT_TRUE(waitUntil([&] { return window->ask(input) == "\"from the window\""; }));
     EXPECT_TRUE(view->scriptsFor("/SendIMRefused").isEmpty());
+    click(window, "document.getElementById('send').click()");
+    logic.add({ownLine(10, "from the window")});
+    emit logic.sendTextRefused("from the window");
+    EXPECT_EQ(window->scriptsFor("/SendIMRefused").size(), 1) << "taken, it is the window's no more";
 
     // The pop-up's own menu brings the chat back to the main window.
     click(window, "document.getElementById('menu').click()");
