@@ -107,8 +107,11 @@ TEST_P(ChatFastTypingEndToEnd, EachLineGoesOutOnceOnItsOwnAndARefusedOneComesBac
         lines.prepend(first);
     }
 
-    host.process->WriteLine("type_chat fast " + GetParam().lines.join('|').toStdString());
     int sent = sentLines(services).size();
+    host.process->WriteLine("type_chat fast " + GetParam().lines.join('|').toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("chat_typed").isEmpty(); },
+                                        kDeadlineMs))
+        << lone.report();
     const auto sentMore = [&] {
         const int now = sentLines(services).size();
         if (now == sent)
