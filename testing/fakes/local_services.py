@@ -102,7 +102,8 @@ issued (random, like a real one; the client makes its room token from it);
 {"cmd": "room.rooms"} the rooms (type, status, numbers, members, on stage);
 {"cmd": "room.notices"} what the rooms sent through the relay;
 {"cmd": "room.lose_broadcasts", "number": N, "count": C} loses the next C
-room broadcasts of number N (1 unless given) on their way. End of input,
+room broadcasts of number N (1 unless given) on their way; {"cmd": "room.slow",
+"path": p, "delay_ms": n} answers a path's calls n ms late. End of input,
 SIGINT or SIGTERM stops every service.
 """
 import argparse
@@ -224,6 +225,7 @@ class LocalRoomService(room_fake.RoomFake):
         # Told of each application's signature once: its document preference
         # is kept under it.
         self.on_app_signed = None
+        self._slow = {}  # path: how late its calls are answered, in ms
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -232,6 +234,18 @@ class LocalRoomService(room_fake.RoomFake):
         control.on("notices", lambda c: {"notices": list(self._notices.sent)})
         control.on("lose_broadcasts",
                    lambda c: self._notices.lose(int(c["number"]), int(c.get("count", 1))))
+        control.on("slow", self._slow_down)
+
+    def _slow_down(self, command):
+        """{"cmd": "slow", "path": p, "delay_ms": n}: the path's calls are
+        carried out as before, and answered n ms late (0: at once), as a
+        loaded service answers."""
+        delay = command.get("delay_ms")
+        if not isinstance(delay, int) or isinstance(delay, bool) or not 0 <= delay <= 60000:
+            raise ValueError("delay_ms must be a whole number of ms up to a minute")
+        with self.lock:
+            self._slow[command["path"]] = delay
+        return {}
 
     def _issued_signatures(self):
         with self.lock:
@@ -267,6 +281,12 @@ class LocalRoomService(room_fake.RoomFake):
         return stored
 
     def _next_reply(self, path, pairs=None):
+        reply = self._carried_out(path, pairs)
+        with self.lock:
+            delay = self._slow.get("/" + path.lstrip("/"), 0)
+        return dict(reply, delay_ms=delay) if delay else reply
+
+    def _carried_out(self, path, pairs):
         with self.lock:
             scripted = path in self.scripts
         if scripted:

@@ -75,6 +75,7 @@ void TChatPopupUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     chat_page_callbacks::connectMessageFeed(this);
+    chat_page_callbacks::connectRefusals(this);
     chat_send_controls::connectStatusSources(this);
     HALLA_LINE(kTag, "popup enter room");
 }
@@ -145,9 +146,12 @@ void TChatPopupUIMgr::onHidePopupChat() {
 
 void TChatPopupUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
     m_feed.insert(models);
-    const QString taken = m_sent.takenBy(models);
-    if (!taken.isEmpty())
-        chat_page_callbacks::showTaken(*m_host, taken);
+    m_sent.taken(models);
+}
+
+void TChatPopupUIMgr::onSendTextRefused(const QString& text) {
+    if (m_sent.refused(text))
+        chat_page_callbacks::giveBack(*m_host, text);
 }
 
 void TChatPopupUIMgr::onUpdateMessageNotify(const QVector<TChatMessageModel>& models) {
