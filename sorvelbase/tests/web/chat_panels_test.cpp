@@ -870,6 +870,23 @@ TEST_F(ChatPanelsTest, TheDockedListKeepsItsLastFiftyLinesAndThePopUpTheWholeCha
     EXPECT_TRUE(texts(window).contains("changed"));
 }
 
+// The docked list lets every press through, so it draws no button that a
+// press could never reach; the pop-up offers a line's translation.
+TEST_F(ChatPanelsTest, OnlyThePopUpOffersALinesTranslation) {
+    enter();
+    RecordingPageView* list = messageList();
+    RecordingPageView* window = popupWindow();
+    ASSERT_TRUE(window->waitReady());
+    TChatMessageModel line = chatLine(9, "bonjour");
+    line.showTranslateButton = true;
+    logic.add({line});
+    ASSERT_TRUE(list->waitReady());
+    const QString buttons = QStringLiteral("document.querySelectorAll('.message .translate').length");
+    EXPECT_EQ(list->ask(buttons), "0");
+    EXPECT_EQ(window->ask(buttons), "1");
+    EXPECT_EQ(list->ask("document.querySelectorAll('.message .context').length"), "1");
+}
+
 TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPages) {
     enter();
     RecordingPageView* list = messageList();

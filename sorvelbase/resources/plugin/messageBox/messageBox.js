@@ -13,6 +13,9 @@
     // again; what it keeps leaves room for withdrawals below. A long class
     // would otherwise hold every line it ever had in the page.
     list.kept = 50;
+    // Every press goes through the list to what lies under it: a line's
+    // translation is asked for in the pop-up.
+    list.buttons = false;
     // How long a line shows once the list shows it.
     var shownMs = 15000;
     var clearAreas = [];
