@@ -37,10 +37,9 @@ QStringList schedulePaths(kivo::testing::FakeService& services) {
 }
 
 bool scheduled(kivo::testing::FakeService& services, const QString& roomId) {
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "schedule.rooms"}})
-            .value("rooms")
-            .toArray();
+    const QJsonArray rooms = local_services::call(services, QJsonObject{{"cmd", "schedule.rooms"}})
+                                 .value("rooms")
+                                 .toArray();
     for (const QJsonValue& room : rooms) {
         if (room.toObject().value("room_id").toString() == roomId)
             return true;
@@ -75,8 +74,8 @@ TEST_P(ClassCancelEndToEnd, AClassWithAStudentInItIsDeletedOnlyOnceAskedAndEndsF
     // The question, and Escape answers it with a no.
     local_services::call(services, QJsonObject{{"cmd", "schedule.clear"}});
     host.process->WriteLine("cancel_class");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("cancel_question_shown") == "1"; },
-                                        kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("cancel_question_shown") == "1"; }, kDeadlineMs))
         << host.report().toStdString();
     EXPECT_TRUE(demo_test::inLanguage(host.value("cancel_question"), GetParam()))
         << host.report().toStdString();
@@ -116,8 +115,8 @@ TEST_P(ClassCancelEndToEnd, AClassWithAStudentInItIsDeletedOnlyOnceAskedAndEndsF
         },
         kDeadlineMs))
         << student.report().toStdString();
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("class_list") == "0"; },
-                                        kDeadlineMs))
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("class_list") == "0"; }, kDeadlineMs))
         << host.report().toStdString();
     EXPECT_FALSE(scheduled(services, clients.roomId()));
     EXPECT_TRUE(local_services::heldMembers(services, clients.roomId()).isEmpty());
@@ -143,8 +142,8 @@ TEST(ClassCancelAlone, AClassNobodyIsInIsDeletedAtOnceUnasked) {
     ASSERT_TRUE(local_services::heldMembers(*lone.services, roomId).isEmpty());
     local_services::call(*lone.services, QJsonObject{{"cmd", "schedule.clear"}});
     host.process->WriteLine("cancel_class");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("class_list") == "0"; },
-                                        kDeadlineMs))
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("class_list") == "0"; }, kDeadlineMs))
         << lone.report();
     EXPECT_EQ(schedulePaths(*lone.services),
               (QStringList{"/room/get", "/room/cancel", "/room/query"}));

@@ -92,7 +92,8 @@ TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
         QStringList confirmed;
     };
     const Case cases[] = {
-        {"Escape", [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Escape); },
+        {"Escape",
+         [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Escape); },
          {}},
         {"the cancel", [](KivoQuestionDialog* q) { q->cancelButton()->click(); }, {}},
         {"a close", [](KivoQuestionDialog* q) { q->close(); }, {}},

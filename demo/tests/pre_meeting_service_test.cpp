@@ -260,8 +260,8 @@ TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
         QStringList sent;
     };
     int failures = 0;
-    for (const Case& c : {Case{"/room/get", {"/room/get"}},
-                          Case{"/room/cancel", {"/room/get", "/room/cancel"}}}) {
+    for (const Case& c :
+         {Case{"/room/get", {"/room/get"}}, Case{"/room/cancel", {"/room/get", "/room/cancel"}}}) {
         SCOPED_TRACE(c.path);
         fake.clear();
         fake.script(c.path, "status500");

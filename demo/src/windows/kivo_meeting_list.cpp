@@ -293,8 +293,8 @@ void KivoArrangeMeetingWidget::addListItem(const KivoMeetingListItem::ItemDetail
 }
 
 void KivoArrangeMeetingWidget::askToDeleteWithMembers(const QString& meetingId) {
-    KivoQuestionDialog::ask(this, KivoWordings::m_room_delete_members_inside, KivoWordings::m_cancel,
-                            KivoWordings::m_confirm,
+    KivoQuestionDialog::ask(this, KivoWordings::m_room_delete_members_inside,
+                            KivoWordings::m_cancel, KivoWordings::m_confirm,
                             [this, meetingId] { emit deleteWithMembersConfirmed(meetingId); });
 }
 
