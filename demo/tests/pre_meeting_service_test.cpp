@@ -243,7 +243,8 @@ TEST_F(PreMeetingTest, TwentyFiveMeetingsShowTwentyRowsAndAFailedListKeepsThem) 
 }
 
 // A delete that cannot look at the class, or whose cancel fails, says so
-// and keeps the row; nothing is cancelled unlooked at.
+// and keeps the row; the list waits under its spinner while each request
+// runs, and nothing is cancelled unlooked at.
 TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
     ASSERT_TRUE(login());
     KivoArrangeMeetingWidget* list = manager->meetingList();
@@ -253,8 +254,9 @@ TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
                            list->listWidget()->itemWidget(list->listWidget()->item(0)))
                            ->detailInfo()
                            .meetingNumber;
-    // Each tip stays while the test looks.
+    // Each tip stays while the test looks; a request left unanswered fails.
     KivoPreMeetingMgr::setTipDurations(60000, 60000);
+    KivoHttpRequestSender::instance()->setAbortTimeout(300);
     struct Case {
         const char* path;
         QStringList sent;
@@ -264,8 +266,11 @@ TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
          {Case{"/room/get", {"/room/get"}}, Case{"/room/cancel", {"/room/get", "/room/cancel"}}}) {
         SCOPED_TRACE(c.path);
         fake.clear();
-        fake.script(c.path, "status500");
+        fake.script(c.path, "stall");
         emit list->requestDeleteMeeting(id);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return fake.paths().contains(c.path); }));
+        EXPECT_TRUE(manager->spinner()->isSpinning());
+        EXPECT_FALSE(list->isEnabled());
         ++failures;
         EXPECT_TRUE(kivo_testing::waitUntil([&] {
             return tips(list).count("delete failed") == failures &&
@@ -274,6 +279,7 @@ TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
         EXPECT_EQ(fake.paths(), c.sent);
         EXPECT_EQ(list->listWidget()->count(), 1);
     }
+    KivoHttpRequestSender::instance()->setAbortTimeout(KivoHttpRequestSender::kDefaultAbortMs);
     KivoPreMeetingMgr::setTipDurations(3000, 500);
 }
 
