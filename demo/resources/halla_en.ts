@@ -12,6 +12,14 @@
         <translation>Kivo Halla is already running.</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>I‘m the teacher. Start a class now.</translation>
     </message>
@@ -122,6 +130,14 @@
     <message>
         <source>quick_join_room</source>
         <translation>Join a Class</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>Failed to delete the class.</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>Members are still in this class. Deleting it ends the class for everyone. Delete it?</translation>
     </message>
     <message>
         <source>room_ended</source>

@@ -12,6 +12,14 @@
         <translation>クライアントはすでに起動しています。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>講師として授業を作成</translation>
     </message>
@@ -122,6 +130,14 @@
     <message>
         <source>quick_join_room</source>
         <translation>授業にすぐ参加</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>授業を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>この授業にはまだ参加者がいます。削除すると全員の授業が終了します。削除しますか？</translation>
     </message>
     <message>
         <source>room_ended</source>

@@ -12,6 +12,14 @@
         <translation>客户端已在运行。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老师，创建课堂</translation>
     </message>
@@ -122,6 +130,14 @@
     <message>
         <source>quick_join_room</source>
         <translation>快速加入课堂</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>删除会议失败</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>课堂中还有成员，删除后将为所有人结束课堂。确定删除吗？</translation>
     </message>
     <message>
         <source>room_ended</source>

@@ -12,6 +12,14 @@
         <translation>用戶端已在執行。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>確定</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老師，建立課堂</translation>
     </message>
@@ -122,6 +130,14 @@
     <message>
         <source>quick_join_room</source>
         <translation>快速加入課堂</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>刪除會議失敗</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>課堂中還有成員，刪除後將為所有人結束課堂。確定刪除嗎？</translation>
     </message>
     <message>
         <source>room_ended</source>

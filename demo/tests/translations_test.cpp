@@ -27,9 +27,11 @@ struct Text {
 
 // Every key the demo's windows read, with its texts.
 const Text kScreenTexts[] = {
+    {&KivoWordings::m_cancel, "cancel", "取消", "Cancel"},
     {&KivoWordings::m_class_list, "class_list", "课堂列表", "Class List"},
     {&KivoWordings::m_client_already_running, "client_already_running", "客户端已在运行。",
      "Kivo Halla is already running."},
+    {&KivoWordings::m_confirm, "confirm", "确定", "OK"},
     {&KivoWordings::m_create_room, "create_room", "我是老师，创建课堂",
      "I‘m the teacher. Start a class now."},
     {&KivoWordings::m_custom_ui_hide_bottom_bar, "custom_ui_hide_bottom_bar", "隐藏底部工具栏",
@@ -69,6 +71,11 @@ const Text kScreenTexts[] = {
      "课堂ID/姓名不能为空", "The ID or your name cannot be empty."},
     {&KivoWordings::m_quick_join_input_id, "quick_join_input_id", "请输入课堂 ID", "Enter the ID."},
     {&KivoWordings::m_quick_join_room, "quick_join_room", "快速加入课堂", "Join a Class"},
+    {&KivoWordings::m_room_delete_failed, "room_delete_failed", "删除会议失败",
+     "Failed to delete the class."},
+    {&KivoWordings::m_room_delete_members_inside, "room_delete_members_inside",
+     "课堂中还有成员，删除后将为所有人结束课堂。确定删除吗？",
+     "Members are still in this class. Deleting it ends the class for everyone. Delete it?"},
     {&KivoWordings::m_room_ended, "room_ended", "课程已结束", "The class has ended."},
     {&KivoWordings::m_room_id, "room_id", "课堂ID:", "ID:"},
     {&KivoWordings::m_room_join, "room_join", "加入", "Join"},

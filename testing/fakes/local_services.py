@@ -65,8 +65,10 @@ room with the kick-out message of a removal, and keeps the member out for
 the rest of the class, by its user ID and by the device it attended from; the
 end ("/room/v2/end") ends the room for every member with the room broadcast
 of a room end, refuses every later attend (20002) and marks its scheduled
-class ended; a locked room refuses newcomers but its host (20011); a co-host
-("/room/set_assistant") gets role 4, and role 2 again when it is taken back.
+class ended, and the class's cancel at the scheduling service ends it the same
+way (the class is under way there while its room has members); a locked
+room refuses newcomers but its host (20011); a co-host ("/room/set_assistant")
+gets role 4, and role 2 again when it is taken back.
 A large class's teacher records on the server: its attend says so
 ("record_mode" 2), and the room keeps the recording its host starts
 ("/record/start") and stops ("/record/stop").
@@ -212,6 +214,8 @@ class LocalRoomService(room_fake.RoomFake):
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
         self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
+        schedule.members_inside = self._has_members
+        schedule.on_cancelled = self._controls.cancel
         large = LargeFamily(self._rooms, self._notices)
         self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
                           "/large_room/": large,
@@ -336,6 +340,11 @@ class LocalRoomService(room_fake.RoomFake):
             sys.stderr.write("local_rooms: %s left room %s: no heartbeat for %d s\n"
                              % (uid, room_id, state.SILENCE_LIMIT_S))
         return dropped
+
+    def _has_members(self, room_id):
+        with self._rooms.lock:
+            room = self._rooms.find(room_id)
+            return room is not None and bool(room.members)
 
     def _quit(self, body):
         # The others learn of it from their next heartbeat: the attendee list

@@ -31,6 +31,8 @@ int g_tipMs = 3000;
 int g_shortTipMs = 500;
 constexpr int kTipTop = 16;
 constexpr int kListLimit = 20;
+// A class's status bit while members are in it.
+constexpr int kStatusUnderWay = 2;
 
 void tip(QWidget* parent, const QString& text) {
     KivoTipItem::showTopTip(parent, text, g_tipMs, kTipTop);
@@ -247,6 +249,8 @@ void KivoPreMeetingMgr::onLogin(KivoHallaError error, const KString& userName) {
                 &KivoPreMeetingMgr::joinMeeting);
         connect(m_meetingList, &KivoArrangeMeetingWidget::requestDeleteMeeting, this,
                 &KivoPreMeetingMgr::deleteMeeting);
+        connect(m_meetingList, &KivoArrangeMeetingWidget::deleteWithMembersConfirmed, this,
+                &KivoPreMeetingMgr::cancelMeeting);
         connect(m_meetingList, &KivoArrangeMeetingWidget::refreshMeetingList, this,
                 &KivoPreMeetingMgr::refreshMeetingList);
         connect(m_meetingList, &KivoArrangeMeetingWidget::exitLogin, this, [this] { onLogout(); });
@@ -358,6 +362,34 @@ void KivoPreMeetingMgr::deleteMeeting(const QString& meetingId) {
     if (servicesMissing())
         return;
     startLoading();
+    // The list may be older than who is in the class now.
+    m_scheduleService->queryRoomInfo(
+        toKString(meetingId), this,
+        [this, meetingId](KivoHallaError error, const ConferenceInfo& room) {
+            onRoomToDelete(error, room, meetingId);
+        });
+}
+
+void KivoPreMeetingMgr::onRoomToDelete(KivoHallaError error,
+                                       const ConferenceInfo& room,
+                                       const QString& meetingId) {
+    stopLoading();
+    if (m_meetingList.isNull())
+        return;
+    if (error != kivo_halla::kKivoHallaSuccess) {
+        tip(m_meetingList, KivoWordings::m_room_delete_failed);
+        return;
+    }
+    if (room.status == kStatusUnderWay)
+        m_meetingList->askToDeleteWithMembers(meetingId);
+    else
+        cancelMeeting(meetingId);
+}
+
+void KivoPreMeetingMgr::cancelMeeting(const QString& meetingId) {
+    if (servicesMissing())
+        return;
+    startLoading();
     m_scheduleService->deleteRoom(toKString(meetingId), this,
                                   [this](KivoHallaError error) { onDeleteRoom(error); });
 }
@@ -367,7 +399,7 @@ void KivoPreMeetingMgr::onDeleteRoom(KivoHallaError error) {
     if (error == kivo_halla::kKivoHallaSuccess)
         refreshMeetingList();
     else
-        tip(m_meetingList, QStringLiteral("删除会议失败"));
+        tip(m_meetingList, KivoWordings::m_room_delete_failed);
 }
 
 void KivoPreMeetingMgr::setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config) {

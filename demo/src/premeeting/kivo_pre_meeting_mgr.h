@@ -82,6 +82,12 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     void showDlg();
     void onListRoom(kivo_halla::KivoHallaError error, const ConferenceInfo* rooms, int count);
     void onCreateRoom(kivo_halla::KivoHallaError error, const ConferenceInfo& room);
+    // The class as the services hold it now: one with members in it is
+    // deleted only once the user confirms.
+    void onRoomToDelete(kivo_halla::KivoHallaError error,
+                        const ConferenceInfo& room,
+                        const QString& meetingId);
+    void cancelMeeting(const QString& meetingId);
     void onDeleteRoom(kivo_halla::KivoHallaError error);
 
     // The visible window for a tip: the list when shown, else the dialog.

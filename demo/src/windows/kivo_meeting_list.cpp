@@ -8,6 +8,7 @@
 
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_question_dialog.h"
 #include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
@@ -289,6 +290,12 @@ void KivoArrangeMeetingWidget::setListItem(const QList<KivoMeetingListItem::Item
 void KivoArrangeMeetingWidget::addListItem(const KivoMeetingListItem::ItemDetailInfo& item) {
     appendRow(item);
     m_centre->setCurrentWidget(m_list);
+}
+
+void KivoArrangeMeetingWidget::askToDeleteWithMembers(const QString& meetingId) {
+    KivoQuestionDialog::ask(this, KivoWordings::m_room_delete_members_inside,
+                            KivoWordings::m_cancel, KivoWordings::m_confirm,
+                            [this, meetingId] { emit deleteWithMembersConfirmed(meetingId); });
 }
 
 bool KivoArrangeMeetingWidget::showsEmptyPage() const {

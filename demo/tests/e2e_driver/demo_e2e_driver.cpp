@@ -35,8 +35,9 @@
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
 //   notice_steps.h (reconnect_notice), front_steps.h (minimised),
-//   invite_steps.h (invite_row, invite_copied) and probe_steps.h (where,
-//   repainted, repaint_missing, screen_frame)
+//   invite_steps.h (invite_row, invite_copied), probe_steps.h (where,
+//   repainted, repaint_missing, screen_frame) and class_cancel_steps.h
+//   (cancel_clicked, cancel_answered, cancel_question...)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -99,7 +100,8 @@
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
-// "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and
+// "cancel_answer <confirm|escape>" class_cancel_steps.h's; "where <name>",
 // "repaint" and "screen_frame" probe_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
@@ -133,6 +135,7 @@
 #include "e2e_driver/chat_typing_steps.h"
 #include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/tile_look_steps.h"
+#include "e2e_driver/class_cancel_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_click_steps.h"
@@ -564,6 +567,7 @@ int main(int argc, char** argv) {
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
+    class_cancel_steps::ClassCancelSteps classCancel(manager, &out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -629,6 +633,7 @@ int main(int argc, char** argv) {
         diskClicks.tick();
         front.tick();
         invite.tick();
+        classCancel.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -720,6 +725,8 @@ int main(int argc, char** argv) {
                 // invite_steps.h's own
             } else if (probes.handle(command)) {
                 // probe_steps.h's own
+            } else if (classCancel.handle(command)) {
+                // class_cancel_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
