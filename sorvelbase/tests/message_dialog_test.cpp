@@ -106,8 +106,9 @@ TEST_F(MessageDialogTest, AWrappedChineseOrJapaneseMessageBreaksAtItsPunctuation
         for (int i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(testing::Message() << language << " line " << i << " " << lines.at(i).toStdString());
             EXPECT_LE(metrics.horizontalAdvance(lines.at(i)), 300);
-            if (i + 1 < lines.size())
+            if (i + 1 < lines.size()) {
                 EXPECT_TRUE(QStringLiteral("，。、？！：；").contains(lines.at(i).back()));
+            }
         }
     }
 }

@@ -98,7 +98,7 @@ void KivoDesktopVideoController::viewDidInit() {
     screen_share_window_filter::keepOutOfSharing(mainView(false));
 }
 
-void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int code) {
+void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int) {
     if (reason != RoomService::kLoadReasonRepeatedLogin &&
         reason != RoomService::kLoadReasonRoomPrepared)
         return;
