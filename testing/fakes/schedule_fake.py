@@ -18,7 +18,7 @@ failed check answers 200 with {"ret": {"code": 1004}}.
 
 A class that has members in its room is under way (status 2) for "/room/get"
 and "/room/query", as the room service tells (`members_inside`, room ID ->
-bool). A cancel takes the class off every list and tells the room service
+bool). A cancel by the class's owner (another uid is refused) takes the class off every list and tells the room service
 (`on_cancelled`, (room ID, uid, host name)), which ends the room for its
 members.
 
@@ -363,9 +363,13 @@ class ScheduleFake:
 
     def _cancel(self, body):
         with self.lock:
-            room = self.rooms.pop(str(body.get("room_id", "")), None)
-        if room is None:
-            return refuse("no such room")
+            room = self.rooms.get(str(body.get("room_id", "")))
+            if room is None:
+                return refuse("no such room")
+            # Only the account that scheduled a class cancels it.
+            if room["owner"] != body.get("uid"):
+                return refuse("not the owner of the class")
+            del self.rooms[room["room_id"]]
         self.on_cancelled(room["room_id"], body.get("uid"), room["host"]["name"])
         return answer({})
 

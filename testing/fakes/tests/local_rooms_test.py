@@ -104,7 +104,7 @@ class LoginTest(RoomsFixture):
                                  (room_id, room_type, subject))
                 self.assertGreater(login["ret"]["timestamp"], 0)
         # As the services answer a class that does not exist: no room is made.
-        self.schedule._cancel({"room_id": "301"})
+        self.schedule._cancel({"room_id": "301", "uid": TEACHER})
         for room_id in ("301", "123456", "12345678901234567890", "abc", ""):
             with self.subTest(room_id=room_id):
                 self.assertEqual(self.login(room_id, STUDENT, 2),
