@@ -88,6 +88,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     label->setObjectName(QStringLiteral("indicator_dialog_text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // A framed label measures its height for an indent wider than the one
+    // it draws with: a line too many, a cut the width does not show.
+    label->setIndent(0);
     label->setText(text);
     column->addWidget(label);
     auto* row = new QHBoxLayout;
@@ -117,7 +120,10 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         int widest = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))
             widest = qMax(widest, metrics.horizontalAdvance(line) + 1);
-        label->setMinimumWidth(widest);
+        // Its lines are its own: the label's padding beside them, so that
+        // its own wrapping never cuts one again.
+        const QMargins padding = label->contentsMargins();
+        label->setMinimumWidth(widest + padding.left() + padding.right() + 2 * label->margin());
     }
     if (param.prepare)
         param.prepare(dialog);
