@@ -34,8 +34,10 @@
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
 //   notice_steps.h (reconnect_notice), front_steps.h (minimised),
-//   invite_steps.h (invite_row, invite_copied) and probe_steps.h (where,
-//   repainted, repaint_missing, screen_frame)
+//   invite_steps.h (invite_row, invite_copied), probe_steps.h (where,
+//   repainted, repaint_missing, screen_frame) and room_fit_steps.h
+//   (room_size, covered_controls, full_screen, window_state, clipboard,
+//   badges_clear)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -97,7 +99,9 @@
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
-// "repaint" and "screen_frame" probe_steps.h's; "idle"
+// "repaint" and "screen_frame" probe_steps.h's; "room_size <w> <h>",
+// "covered_controls", "full_screen", "window_state", "clipboard" and
+// "badges_clear" room_fit_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -146,6 +150,7 @@
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_fit_steps.h"
 #include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
@@ -559,6 +564,7 @@ int main(int argc, char** argv) {
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
+    room_fit_steps::RoomFitSteps roomFit(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -623,6 +629,8 @@ int main(int argc, char** argv) {
         diskClicks.tick();
         front.tick();
         invite.tick();
+        // Last: what it reads follows what the others wrote this tick.
+        roomFit.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -712,6 +720,8 @@ int main(int argc, char** argv) {
                 // invite_steps.h's own
             } else if (probes.handle(command)) {
                 // probe_steps.h's own
+            } else if (roomFit.handle(command)) {
+                // room_fit_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

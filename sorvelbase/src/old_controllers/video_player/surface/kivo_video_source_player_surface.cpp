@@ -18,6 +18,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/widgets/caption_fit.h"
 #include "common/widgets/chat_clear_area.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -525,8 +526,9 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
     const Sizes& s = sizes();
     const QRectF& frame = m_frameRect;
     if (m_bottomRight) {
-        place(m_userInfoView, QPoint(-s.inset, static_cast<int>(frame.y() + frame.height() -
-                                                               m_userInfoView->height() - s.inset)));
+        const int y = static_cast<int>(frame.y() + frame.height() - m_userInfoView->height() -
+                                       s.inset);
+        place(m_userInfoView, QPoint(-s.inset, clearOfBars(y, s.inset)));
         place(m_nameFrame, QPoint(m_userInfoView->width() - m_nameFrame->width(), 0));
         m_userInfoView->show();
         return;
@@ -539,8 +541,17 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
         return;
     }
     m_userInfoView->show();
-    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2, static_cast<int>(y)));
+    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2,
+                                 clearOfBars(static_cast<int>(y), 0)));
     place(m_nameFrame, QPoint((m_userInfoView->width() - m_nameFrame->width()) / 2, 0));
+}
+
+// Full screen lays the room's bars over the tiles: the name keeps `gap`
+// pixels clear of them.
+int KivoVideoSourcePlayerSurface::clearOfBars(int y, int gap) const {
+    const QRect clear = room_bars::clearArea(this);
+    const int lowest = clear.bottom() + 1 - gap - m_userInfoView->height();
+    return std::max(std::min(y, lowest), clear.top() + gap);
 }
 
 void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {

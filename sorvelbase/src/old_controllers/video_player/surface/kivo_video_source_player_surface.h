@@ -154,6 +154,8 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     const Sizes& sizes() const;
     // The width the tile leaves for the name label beside the microphone.
     int nameRoom() const;
+    // `y`, the name strip's top, moved where no bar of the room lies over it.
+    int clearOfBars(int y, int gap) const;
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
     // The shown member's name, as set with the user information.
