@@ -683,7 +683,10 @@ int main(int argc, char** argv) {
             else if (command.startsWith("chat_look "))
                 chatLook.look(command.mid(10).toInt());
             else if (command.startsWith("tile_look "))
-                tileLook.look(command.mid(10).toInt());
+            {
+                const QList<QByteArray> size = command.mid(10).split(' ');
+                tileLook.look(size.value(0).toInt(), size.value(1).toInt());
+            }
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
