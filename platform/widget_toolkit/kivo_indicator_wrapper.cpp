@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ int g_durationMs = KivoIndicatorWrapper::kDefaultDurationMs;
 constexpr char kIdentifierProperty[] = "dialog_identifier";
 // The widest a dialog's text runs before it takes another line.
 constexpr int kDialogTextWidth = 280;
+// The border radius of the styled dialogs' sheets (settings_window.qss).
+constexpr int kStyledDialogRadius = 6;
 
 QList<QDialog*> namedDialogs(QWidget* parent, const QString& identifier) {
     QList<QDialog*> found;
@@ -78,6 +81,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("indicator_dialog"));
     dialog->setProperty("dialog_style", param.style);
+    // A style's sheet rounds the body; the window is cut to it.
+    if (!param.style.isEmpty())
+        kivo_rounding::keepRounded(dialog, kStyledDialogRadius);
     if (!param.identifier.isEmpty())
         dialog->setProperty(kIdentifierProperty, param.identifier);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

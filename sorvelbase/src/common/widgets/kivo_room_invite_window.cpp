@@ -14,6 +14,8 @@
 #include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ QString shortenedName(const QString& name, QWidget* label, int width) {
 
 // The window's size; it grows wider only for a value that must show whole.
 constexpr int kWidth = 395;
+// The body's border radius in the common sheet.
+constexpr int kCornerRadius = 6;
 constexpr int kHeight = 270;
 constexpr int kContentMargin = 44;
 constexpr int kCaptionWidth = 78;
@@ -82,6 +86,10 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
                                            KivoWindow::Flags flags)
     : KivoWindow(QStringLiteral("room_share_window"), flags, qobject_cast<QWidget*>(parent), 1) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    // The sheet rounds its body: clear corners where a compositing manager
+    // blends them, and cut elsewhere.
+    kivo_translucency::requestTranslucentBackground(this);
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     setDragable(true);
     setDeleteOnClose(true);
     keepInBoundingCenter(true);
