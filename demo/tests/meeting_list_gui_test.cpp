@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -64,7 +65,9 @@ TEST(MeetingListTest, TheNicknameIsShortenedOnlyWhereTheBarLeavesItNoRoom) {
         KivoArrangeMeetingWidget window(name, nullptr);
         EXPECT_EQ(window.nicknameLabel()->text(), name);
         EXPECT_TRUE(window.nicknameLabel()->toolTip().isEmpty());
-        EXPECT_GE(window.nicknameButton()->width(), 70);
+        // The button holds the name and the arrow 8 pixels beside it.
+        EXPECT_GE(window.nicknameButton()->width(),
+                  std::max(70, window.nicknameLabel()->fontMetrics().horizontalAdvance(name) + 8 + 6));
     }
     const QString longName = QString(200, QLatin1Char('W'));
     KivoArrangeMeetingWidget window(longName, nullptr);

@@ -12,6 +12,7 @@
 #include <QWidgetAction>
 
 #include "common/widgets/caption_fit.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -186,6 +187,41 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     badge.videoFrameRenderring(true);
     EXPECT_TRUE(nameLabel(badge)->text().endsWith(QChar(0x2026))) << nameLabel(badge)->text().toStdString();
     EXPECT_TRUE(badge.findChild<QFrame*>("user_displayer")->property("bottom_right").toBool());
+}
+
+// Full screen lays the room's bars over the tiles: a name, in the corner or
+// centred, stands clear of them, its inset kept; without bars it is where
+// it was.
+TEST_F(VideoSurfaceTest, TheNameStandsClearOfTheRoomsBarsOverTheTile) {
+    for (const bool corner : {true, false}) {
+        SCOPED_TRACE(corner);
+        QWidget window;
+        window.resize(640, 360);
+        // A child of the window, as the tile makes it.
+        auto* surface = new Surface(Surface::kSeatStyle, nullptr);
+        surface->setParent(&window);
+        surface->setGeometry(0, 0, 640, 360);
+        QWidget top(&window);
+        QWidget bottom(&window);
+        top.setGeometry(0, 0, 640, 32);
+        bottom.setGeometry(0, 300, 640, 64);
+        room_bars::mark(&top);
+        room_bars::mark(&bottom);
+        window.show();
+        surface->videoFrameRenderring(corner);
+        surface->setUserInfo("r1", "Bob", false, false, false);
+        // A frame as tall as the tile: its name would lie in the bar.
+        surface->updateVideoFrameRect(corner ? QRectF(0, 0, 640, 360) : QRectF(0, 150, 640, 420));
+        // Placed as the tile places it on each paint, once laid out.
+        kivo_testing::drainEvents();
+        surface->updateUserInfoViewGeometry();
+        QWidget* badge = surface->findChild<QFrame*>("user_displayer");
+        const QRect placed(badge->mapTo(&window, QPoint()), badge->size());
+        EXPECT_EQ(placed.bottom(), 299 - (corner ? 4 : 0));
+        bottom.hide();
+        surface->updateUserInfoViewGeometry();
+        EXPECT_GT(QRect(badge->mapTo(&window, QPoint()), badge->size()).bottom(), 299);
+    }
 }
 
 TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {

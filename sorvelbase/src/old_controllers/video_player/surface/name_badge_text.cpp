@@ -30,7 +30,6 @@ BadgeText fit(const QFont& font,
     text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), lineRoom);
     text.roleLine = role;
     QFont roleFont = font;
-    roleFont.setPixelSize(text.rolePixels);
     while (text.rolePixels > kSmallestRolePixels &&
            QFontMetrics(roleFont).horizontalAdvance(role) > roleRoom) {
         roleFont.setPixelSize(--text.rolePixels);
