@@ -234,10 +234,11 @@ TEST_F(MainWindowTest, PlatformCloseReportsAfterTheEventAndKeepsTheWindow) {
 TEST_F(MainWindowTest, TitleTextAndRelayedSignals) {
     window->setTitleBarText(QStringLiteral("Design review(ID: 123)"));
     EXPECT_EQ(window->titleBar()->title(), "Design review(ID: 123)");
+    // A double-click is not a click on a text that copies the class ID.
     QSignalSpy clicked(window.get(), &TMainWindow::titleBarClicked);
     emit window->titleBar()->titleClicked(true);
     ASSERT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(clicked.at(0).at(0).toBool());
+    EXPECT_FALSE(clicked.at(0).at(0).toBool());
 }
 
 TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {

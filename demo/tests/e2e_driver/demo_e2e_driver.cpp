@@ -36,8 +36,10 @@
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
 //   notice_steps.h (reconnect_notice), front_steps.h (minimised),
 //   invite_steps.h (invite_row, invite_copied), probe_steps.h (where,
-//   repainted, repaint_missing, screen_frame) and class_cancel_steps.h
-//   (cancel_clicked, cancel_answered, cancel_question...)
+//   repainted, repaint_missing, screen_frame), class_cancel_steps.h
+//   (cancel_clicked, cancel_answered, cancel_question...) and
+//   room_fit_steps.h (room_size, covered_controls, full_screen,
+//   window_state, clipboard, badges_clear)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -102,7 +104,9 @@
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and
 // "cancel_answer <confirm|escape>" class_cancel_steps.h's; "where <name>",
-// "repaint" and "screen_frame" probe_steps.h's; "idle"
+// "repaint" and "screen_frame" probe_steps.h's; "room_size <w> <h>",
+// "covered_controls", "full_screen", "window_state", "clipboard" and
+// "badges_clear" room_fit_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -153,6 +157,7 @@
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_fit_steps.h"
 #include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
@@ -568,6 +573,7 @@ int main(int argc, char** argv) {
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
     class_cancel_steps::ClassCancelSteps classCancel(manager, &out);
+    room_fit_steps::RoomFitSteps roomFit(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -634,6 +640,8 @@ int main(int argc, char** argv) {
         front.tick();
         invite.tick();
         classCancel.tick();
+        // Last: what it reads follows what the others wrote this tick.
+        roomFit.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -688,7 +696,10 @@ int main(int argc, char** argv) {
             else if (command.startsWith("chat_look "))
                 chatLook.look(command.mid(10).toInt());
             else if (command.startsWith("tile_look "))
-                tileLook.look(command.mid(10).toInt());
+            {
+                const QList<QByteArray> size = command.mid(10).split(' ');
+                tileLook.look(size.value(0).toInt(), size.value(1).toInt());
+            }
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
@@ -727,6 +738,8 @@ int main(int argc, char** argv) {
                 // probe_steps.h's own
             } else if (classCancel.handle(command)) {
                 // class_cancel_steps.h's own
+            } else if (roomFit.handle(command)) {
+                // room_fit_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

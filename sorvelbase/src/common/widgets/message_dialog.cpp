@@ -13,8 +13,12 @@
 #include "common/widgets/t_label.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
+
+// The body's border radius in the common sheet.
+constexpr int kCornerRadius = 6;
 
 // The button a person means by Escape: the light one beside weightier ones.
 const TMessageDialog::ButtonInfo* cancelOf(const QList<TMessageDialog::ButtonInfo>& buttons) {
@@ -57,6 +61,8 @@ TMessageDialog::TMessageDialog(const QString& title,
 
     auto* central = new QWidget(this);
     setupCentralWidget(central, true);
+    // The body's corners (the sheet's radius) where nothing blends them.
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     auto* centralLayout = new QVBoxLayout(central);
     centralLayout->setContentsMargins(40, 25, 40, 25);
     centralLayout->setSpacing(0);

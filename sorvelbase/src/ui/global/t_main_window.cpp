@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/widgets/box_layouts.h"
+#include "common/widgets/room_bars.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
@@ -68,7 +69,9 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     // The close button only reports through titleCloseClicked (below): the
     // window never closes itself, and one click gives one request.
     m_titleBar->setClosableFunction([] { return false; });
-    connect(m_titleBar, &KivoTitleBar::titleClicked, this, &TMainWindow::titleBarClicked);
+    // The title's text copies nothing: a double-click on it only maximises
+    // or restores, and the class ID is copied by its own control.
+    connect(m_titleBar, &KivoTitleBar::titleClicked, this, [this] { emit titleBarClicked(false); });
     connect(m_titleBar, &KivoTitleBar::titleCloseClicked, this, &TMainWindow::closeButtonClicked,
             Qt::QueuedConnection);
     // Whatever changed the window's state (the window manager, the room's
@@ -94,6 +97,8 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     m_bottomContainer->setObjectName(QStringLiteral("bottom_container"));
     m_bottomLayout = new TVBoxLayout(m_bottomContainer);
     m_bottomContainer->setFixedHeight(kBottomBarHeight);
+    room_bars::mark(m_topContainer);
+    room_bars::mark(m_bottomContainer);
 
     m_joinMask = new KivoLoginMaskView(this);
     m_joinMask->startLoading(QString());

@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
@@ -16,6 +15,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 
 namespace {
@@ -117,7 +117,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
         });
 
     // The body's corners (the style's radius) where the margin is gone.
-    sorvel_style::roundWhileUnblended(this, 8);
+    kivo_rounding::roundWhileUnblended(this, 8);
     m_spinner = new KivoSpinner(central, true, true);
 
     QString sheet;
