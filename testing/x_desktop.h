@@ -114,6 +114,23 @@ class XDesktop {
         return window;
     }
 
+    // Whether no other client holds the pointer: a window manager handling
+    // a click holds it until it has passed the click on or kept it, and the
+    // events after it wait. Takes a grab of its own and gives it back.
+    bool pointerFree() {
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            m_connection,
+            xcb_grab_pointer(m_connection, 0, root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                             XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const bool free = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (free)
+            xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        sync();
+        return free;
+    }
+
     // Moves a top-level window as a drag of its title bar would (through the
     // window manager, when one runs).
     void moveWindow(unsigned long window, const QPoint& to) {
