@@ -75,9 +75,12 @@ class FreshClientPlacesEndToEnd : public ::testing::Test {
         box->hidePopup();
         ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }, kDeadlineMs));
     }
+    // The settings are the window's own, centred on it, with the keyboard.
     void expectSettingsCentredOn(QWidget* over) {
         QWidget* settings = KivoSettingMgr::instance()->getSettingWidget();
         ASSERT_TRUE(waitUntil([&] { return mapped(settings); }, kDeadlineMs));
+        EXPECT_EQ(desktop.transientFor(xid(settings)), xid(over));
+        EXPECT_TRUE(waitUntil([&] { return desktop.focus() == xid(settings); }, kDeadlineMs));
         const QPoint off = offCentre(settings, over);
         EXPECT_LE(off.manhattanLength(), 2)
             << "settings off their window's centre by " << off.x() << "," << off.y();
