@@ -11,7 +11,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFormLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QWindow>
 
@@ -60,7 +62,14 @@ class RoomDialogsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(services.running()) << services.error();
-        ASSERT_TRUE(services.scheduleClass(kRoomId));
+        // Scheduled to begin now: the invitation shows its start time.
+        ASSERT_TRUE(services
+                        .call(QJsonObject{{"cmd", "schedule.add"},
+                                          {"room_id", kRoomId},
+                                          {"room_type", 1},
+                                          {"begin_timestamp", QDateTime::currentMSecsSinceEpoch()}})
+                        .value("ok")
+                        .toBool());
         ASSERT_TRUE(demo.start());
         ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
         demo.quickJoin(kRoomId);
@@ -190,6 +199,7 @@ TEST_F(RoomDialogsEndToEnd, TheCopiedToastLeavesTheInvitationsTextsClear) {
     const QRect toastPlace(toast->mapTo(window, QPoint(0, 0)), toast->size());
     auto* form = window->findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->rowCount(), 4) << "no start time row to judge";
     for (int row = 0; row < form->rowCount(); ++row) {
         for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
             QLayoutItem* item = form->itemAt(row, role);
