@@ -27,10 +27,9 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
 }
 
 // Before the map the state is the window's own property, which the toolkit
-// merges its own states into; a mapped window's state is the manager's, asked
-// for through the root. The window's own X window is its handle's: the
+// merges its own states into. The window's own X window is its handle's: the
 // toolkit may have made the handle's anew since the widget last told its own.
-void markSkipped(QWidget* window, bool mapped) {
+void markSkipped(QWidget* window) {
     xcb_connection_t* connection = QX11Info::connection();
     window->winId();
     if (connection == nullptr || window->windowHandle() == nullptr)
@@ -39,23 +38,6 @@ void markSkipped(QWidget* window, bool mapped) {
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t skipped[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
                                   atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    if (mapped) {
-        xcb_client_message_event_t message;
-        std::memset(&message, 0, sizeof(message));
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = id;
-        message.type = state;
-        message.data.data32[0] = 1;  // _NET_WM_STATE_ADD
-        message.data.data32[1] = skipped[0];
-        message.data.data32[2] = skipped[1];
-        message.data.data32[3] = 1;  // from a normal application
-        xcb_send_event(connection, 0, static_cast<xcb_window_t>(QX11Info::appRootWindow()),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&message));
-        xcb_flush(connection);
-        return;
-    }
     QVector<xcb_atom_t> states;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
@@ -83,7 +65,7 @@ class Mark : public QObject {
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched == parent())
-            markSkipped(static_cast<QWidget*>(watched), false);
+            markSkipped(static_cast<QWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
 };
@@ -95,8 +77,6 @@ void keepOut(QWidget* window) {
         window->findChild<QObject*>(QLatin1String(kMarkName), Qt::FindDirectChildrenOnly) != nullptr)
         return;
     new Mark(window);
-    if (window->isVisible())
-        markSkipped(window, true);
 }
 
 }  // namespace kivo_task_list

@@ -2,8 +2,8 @@
 // (a floating bar, a frame drawn around a shared area). On X11 the window
 // carries _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER from each
 // map on (a window manager drops a withdrawn window's state, so it is set
-// again before every map); elsewhere nothing changes. Main thread; the mark
-// goes with the window.
+// again before every map); elsewhere nothing changes. Call before the window
+// first shows. Main thread; the mark goes with the window.
 #pragma once
 
 class QWidget;
