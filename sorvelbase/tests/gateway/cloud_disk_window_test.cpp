@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -591,6 +592,55 @@ TEST_F(CloudDiskWindowTest, SavingAsWritesFreeNamesInsideTheChosenFolder) {
     EXPECT_TRUE(QDir(d + "/Docs(1)/Sub").exists());
     EXPECT_TRUE(QDir(d + "/Docs(1)/_").exists());
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(d).path() + "/evil.txt"));
+}
+
+// A copy shows its name and percentage in the top bar while it downloads,
+// and its end in a sentence: saved, or why not.
+TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    QJsonObject unconverted = entry("u", "u.pdf", 8);
+    unconverted.insert("kivodocs_file_id", "");
+    folders[""] = QJsonArray{entry("b", "b.pdf", 8), unconverted};
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    auto* line = list()->page()->findChild<QLabel*>("save_progress_label");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+    const auto progressText = [](const QString& name, int percent) {
+        return KivoWordings::m_file_save_as_progress_p.arg(name).arg(percent);
+    };
+
+    check("b");
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    ASSERT_EQ(transfers(), QStringList{"saveAs k-b " + target.path() + "/b.pdf"});
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), progressText("b.pdf", 0));
+    emit files.saves[0]->progressChanged({0.4f, 0});
+    EXPECT_EQ(line->text(), progressText("b.pdf", 40));
+    emit files.saves[0]->finished(sorvel_test::wbError(0));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_succeeded});
+    EXPECT_TRUE(line->isHidden());
+
+    // The name taken, the next copy is "b(1).pdf"; its download fails.
+    QFile(target.filePath("b.pdf")).open(QIODevice::WriteOnly);
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    ASSERT_EQ(transfers().size(), 2);
+    EXPECT_EQ(transfers().last(), "saveAs k-b " + target.path() + "/b(1).pdf");
+    emit files.saves[1]->finished(sorvel_test::wbError(3000005));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_download});
+    EXPECT_TRUE(line->isHidden());
+
+    // A row the document service holds nothing of asks for no download.
+    check("b");
+    check("u");
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_unavailable});
 }
 
 TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAndAFailureEndsIt) {
