@@ -586,14 +586,22 @@ TEST_F(CoursewareUploadTest, FailureTipsFollowTheTable) {
         int lastError;
     } cases[] = {
         {60022, 8, KivoWordings::m_file_existed, 0},
-        {60028, 8, KivoWordings::m_cloud_disk_size_limit_p, 0},
+        {60028, 8, KivoWordings::m_cloud_disk_size_full, 0},
         {2020001, 8, KivoWordings::m_file_password_protection, 3},
         {2020002, 32, KivoWordings::m_file_txt_size_limit, 4},
         {2020002, 4, KivoWordings::m_file_excel_size_limit_d, 8},
         {2020002, 1, KivoWordings::m_file_excel_size_limit, 5},
         {2020003, 4, KivoWordings::m_file_excel_sheet_limit, 6},
         {2030008, 2, KivoWordings::m_file_upload_failed_file_content_empty, 7},
-        {12345, 8, KivoWordings::m_upload_file_failed + ":12345", 0},
+        {2030009, 0, KivoWordings::m_upload_file_format_unsupported, 0},
+        {60026, 0, KivoWordings::m_upload_file_format_unsupported, 0},
+        {2010001, 8, KivoWordings::m_upload_file_failed_no_access, 0},
+        {2020004, 8, KivoWordings::m_file_upload_failed_convert, 0},
+        {2020005, 8, KivoWordings::m_file_upload_failed_convert, 0},
+        {3000003, 8, KivoWordings::m_file_upload_failed_network, 0},
+        {3000005, 8, KivoWordings::m_file_upload_failed_network, 0},
+        // A code no sentence names: a sentence still, with the code in it.
+        {12345, 8, KivoWordings::m_file_upload_failed_code_p.arg(12345), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
