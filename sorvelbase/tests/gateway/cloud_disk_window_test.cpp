@@ -262,17 +262,33 @@ TEST_F(CloudDiskWindowTest,
     EXPECT_EQ(tabBar()->checkedTab(), 0);
     EXPECT_TRUE(diskPage()->tabView(0)->isVisible());
 
-    // Its own close button and a disconnection hide it; it stays.
+    // Its own close button and a lost room hide it; it stays.
     view->titleBar()->closeButton()->click();
     EXPECT_TRUE(view->isHidden());
     view->show();
     EXPECT_FALSE(view->close()) << "a close only hides";
     EXPECT_TRUE(view->isHidden());
     view->show();
+    ASSERT_TRUE(waitForCalls(kListFolder, before + 4));
+    // A break the room comes back from leaves it shown; back, its lists are
+    // read again.
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected, 0,
+                                              TInRoomEvent::kParamTemporaryDisconnect, true);
+    EXPECT_TRUE(view->isVisible());
+    const size_t beforeBack = listings();
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(waitForCalls(kListFolder, beforeBack + 3));
+    EXPECT_EQ(areasListed(beforeBack), (std::vector<int>{1, 4, 2}));
+    EXPECT_TRUE(view->isVisible());
     sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected);
     EXPECT_TRUE(view->isHidden());
     kivo_testing::drainEvents();
     EXPECT_EQ(windows->getView(), view);
+    // Hidden, a room back from a break reads nothing.
+    const size_t hidden = listings();
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(listings(), hidden);
 }
 
 TEST_F(CloudDiskWindowTest, AGuestGetsTheGuestDiskAndEveryPersonalTabReturnsToItsTopLevel) {
