@@ -280,16 +280,24 @@ TEST(CoursewareListTitleDelegate, RenameEditsTheNameWithTheExtensionApart) {
         ASSERT_EQ(extension != nullptr, c.extension != nullptr);
         EXPECT_EQ(editor->geometry().size(), QSize(242, 26));
         EXPECT_EQ(editor->geometry().x(), table.cell(0).x() + 30);
+        // The extension follows the name, inside the editor, clear of the text.
+        const auto followsTheName = [&] {
+            const QRect at = extension->geometry();
+            return at.left() >= editor->fontMetrics().horizontalAdvance(editor->text()) &&
+                   at.left() <= editor->fontMetrics().horizontalAdvance(editor->text()) + 12 &&
+                   at.right() < editor->width() && editor->textMargins().right() >= at.width();
+        };
         if (extension != nullptr) {
             EXPECT_EQ(extension->text(), c.extension);
-            EXPECT_EQ(extension->geometry().right(), editor->width() - 5);
-            EXPECT_GE(editor->textMargins().right(), extension->width());
+            EXPECT_TRUE(followsTheName()) << extension->geometry().left();
         }
         QSignalSpy renames(&table.model, &Model::renameRequest);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(editor, Qt::Key_Delete);
         EXPECT_EQ(editor->text(), "") << "nothing of the extension is left behind";
         QTest::keyClicks(editor, c.typed);
+        if (extension != nullptr)
+            EXPECT_TRUE(followsTheName()) << "typed: " << extension->geometry().left();
         QTest::keyClick(editor, Qt::Key_Return);
         // The view commits on a queued call.
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return renames.count() == 1; }));

@@ -724,6 +724,25 @@ TEST_F(CloudDiskWindowTest, PicturesInEnglishAndChinese) {
         EXPECT_EQ(tabTexts().first(), KivoWordings::m_file_my_cloud_disk);
         sorvel_test::keepShot(window()->grab().toImage(),
                               QStringLiteral("cloud_disk_window_%1.png").arg(language));
+
+        // A copy downloading, and the file's name being edited beside its
+        // extension.
+        QTemporaryDir target;
+        ASSERT_TRUE(target.isValid());
+        check("b");
+        answerFolderDialog(target.path());
+        list()->onFileSaveAsRequest();
+        ASSERT_FALSE(files.saves.isEmpty());
+        emit files.saves.last()->progressChanged({0.42f, 0});
+        list()->onPreRenameRequest();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            auto* editor = list()->page()->tableView()->viewport()->findChild<QLineEdit*>();
+            return editor != nullptr && editor->isVisible();
+        }));
+        sorvel_test::keepShot(window()->grab().toImage(),
+                              QStringLiteral("cloud_disk_window_editing_%1.png").arg(language));
+        emit files.saves.last()->finished(sorvel_test::wbError(0));
+        kivo_testing::drainEvents();
     }
 }
 

@@ -52,6 +52,20 @@ QLabel* extensionLabel(QWidget* editor) {
                                       Qt::FindDirectChildrenOnly);
 }
 
+// The extension follows the typed name, as the whole name reads, and stops
+// at the editor's right end; the typed text keeps clear of it.
+void placeExtension(QLineEdit* editor, QLabel* extension) {
+    const int width = extension->fontMetrics().horizontalAdvance(extension->text()) + 2;
+    editor->setTextMargins(0, 0, width + 4, 0);
+    // The text's end, from the caret as the editor draws it (padding and
+    // scrolling included).
+    const QRect caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int end = caret.right() + 3 +
+                    editor->fontMetrics().horizontalAdvance(editor->text().mid(editor->cursorPosition()));
+    const int x = qMin(end + 1, editor->width() - width - 4);
+    extension->setGeometry(x, 0, width, editor->height());
+}
+
 }  // namespace
 
 QString TCoursewareListItemTitleDelegate::elideTitle(const QFontMetrics& metrics, int width,
@@ -262,8 +276,14 @@ QWidget* TCoursewareListItemTitleDelegate::createEditor(QWidget* parent,
     if (!extension.isEmpty()) {
         auto* label = new QLabel(extension, editor);
         label->setObjectName(QStringLiteral("item_title_extension"));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setStyleSheet(QStringLiteral("color: #85878b; background: transparent;"));
+        // The caret moves (and the text scrolls) with every key.
+        QObject::connect(editor, &QLineEdit::cursorPositionChanged, label,
+                         [editor, label] { placeExtension(editor, label); });
+        QObject::connect(editor, &QLineEdit::textChanged, label,
+                         [editor, label] { placeExtension(editor, label); });
     }
     return editor;
 }
@@ -301,10 +321,6 @@ void TCoursewareListItemTitleDelegate::updateEditorGeometry(QWidget* editor,
     editor->setGeometry(cell.x() + 30, cell.y() + (cell.height() - 26) / 2, 242, 26);
     auto* line = qobject_cast<QLineEdit*>(editor);
     QLabel* extension = line != nullptr ? extensionLabel(line) : nullptr;
-    if (extension == nullptr)
-        return;
-    // At the right end, the typed text kept clear of it.
-    const int width = extension->fontMetrics().horizontalAdvance(extension->text()) + 6;
-    extension->setGeometry(line->width() - width - 4, 0, width, line->height());
-    line->setTextMargins(0, 0, width + 4, 0);
+    if (extension != nullptr)
+        placeExtension(line, extension);
 }

@@ -473,7 +473,10 @@ void TCoursewareListPage::showSaveProgress(const QString& name, float percent) {
                       textWidth(m_saveProgress, name);
     const QString fitted =
         m_saveProgress->fontMetrics().elidedText(name, Qt::ElideMiddle, qMax(spare, 0));
-    m_saveProgress->setText(KivoWordings::m_file_save_as_progress_p.arg(fitted).arg(shown));
+    const QString text = KivoWordings::m_file_save_as_progress_p.arg(fitted).arg(shown);
+    m_saveProgress->setText(text);
+    // As wide as its line: the bar's other parts never cut it.
+    m_saveProgress->setFixedWidth(textWidth(m_saveProgress, text));
     m_saveProgress->setToolTip(whole);
     m_saveProgress->show();
 }
