@@ -269,7 +269,7 @@ TEST_F(CloudDiskWindowTest,
     EXPECT_FALSE(view->close()) << "a close only hides";
     EXPECT_TRUE(view->isHidden());
     view->show();
-    ASSERT_TRUE(waitForCalls(kListFolder, before + 4));
+    ASSERT_TRUE(roundTrip());
     // A break the room comes back from leaves it shown; back, its lists are
     // read again.
     sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected, 0,
