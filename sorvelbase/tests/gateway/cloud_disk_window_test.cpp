@@ -638,6 +638,8 @@ TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_succeeded});
     EXPECT_TRUE(line->isHidden());
+    emit files.saves[0]->progressChanged({0.9f, 0});
+    EXPECT_TRUE(line->isHidden()) << "a copy that ended shows no more progress";
 
     // The name taken, the next copy is "b(1).pdf"; its download fails.
     QFile(target.filePath("b.pdf")).open(QIODevice::WriteOnly);
@@ -649,6 +651,13 @@ TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_download});
     EXPECT_TRUE(line->isHidden());
+
+    // A folder nobody may write to (even the system's administrator) is
+    // refused before any download.
+    answerFolderDialog(QStringLiteral("/proc/1"));
+    list()->onFileSaveAsRequest();
+    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_folder});
 
     // A row the document service holds nothing of asks for no download.
     check("b");
