@@ -21,7 +21,7 @@ TEST(CloudDiskReconnectEndToEnd, AWindowOpenBeforeAReconnectIsOpenAfterIt) {
     ASSERT_NO_FATAL_FAILURE(lone.start({"5", "start"}, "zh_CN"));
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
     demo_test::ScriptedUser& host = *lone.host;
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("started"); }, kDeadlineMs))
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("class begun"); }, kDeadlineMs))
         << lone.report();
     host.process->WriteLine("disk_open");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("disk_window") == "1"; },

@@ -50,6 +50,8 @@ namespace cloud_disk_file_steps {
 using sorvel::inroom::ui::TCoursewareListPage;
 
 constexpr char kTold[] = "disk_tip_told";
+// Ticks an opened share menu is given to show the cloud disk's item.
+constexpr int kMenuPatienceTicks = 20;
 
 class CloudDiskFileSteps {
   public:
@@ -103,6 +105,12 @@ class CloudDiskFileSteps {
             m_opening = false;
             return;
         }
+        // A menu that closed before its item was clicked (another window
+        // came up) is opened again, as a person clicks the tool again.
+        if (m_menuOpened && ++m_menuTicks > kMenuPatienceTicks)
+            m_menuOpened = false;
+        if (!m_menuOpened)
+            m_menuTicks = 0;
         share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
                                         &m_menuOpened);
     }
@@ -268,6 +276,7 @@ class CloudDiskFileSteps {
     Step m_step = kIdle;
     bool m_opening = false;
     bool m_menuOpened = false;
+    int m_menuTicks = 0;
     bool m_newFolder = false;
     QString m_name;
     QString m_text;
