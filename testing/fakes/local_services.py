@@ -91,7 +91,8 @@ Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
 file (--media-folder: inside a folder of that name), converted: a row of its name whose document ID the document service
 answers ("/doc/access") with its address there (the same scheme, under
-"/media/"), where its bytes are served, ranges too. A document a client
+"/media/"), where its bytes are served, ranges too; a save-as downloads them
+from there too. A document a client
 uploads is stored, converted and served by the document service
 (local_documents.py), so that a PDF uploaded to a disk opens in a room.
 
@@ -470,7 +471,8 @@ def serve_media(docs, path):
     docs.set_access({"file_id": MEDIA_DOCS_ID,
                      "reply": {"file_type": MEDIA_FILE_TYPE, "expect_file_type": MEDIA_FILE_TYPE,
                                "file_hash": hashlib.md5(data).hexdigest(),
-                               "file_name": name, "file_urls": ["{base}" + route]}})
+                               "file_name": name, "file_urls": ["{base}" + route],
+                               "original_file_urls": ["{base}" + route]}})
 
 
 def write_settings(path, ports, ca_file):

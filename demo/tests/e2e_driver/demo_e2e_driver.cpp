@@ -89,7 +89,8 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
 // "share_close" share_steps.h's, "share_screen [screen|region|window]" and
 // "stop_screen" screen_share_steps.h's, "cloud_disk <name>",
-// "cloud_disk_unplayed <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "cloud_disk_unplayed <name>", "cloud_disk_upload <path>" and
+// "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
@@ -106,7 +107,9 @@
 // "cancel_answer <confirm|escape>" class_cancel_steps.h's; "where <name>",
 // "repaint" and "screen_frame" probe_steps.h's; "room_size <w> <h>",
 // "covered_controls", "full_screen", "window_state", "clipboard" and
-// "badges_clear" room_fit_steps.h's; "idle"
+// "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
+// "disk_rename", "disk_new_folder" and "disk_sort" cloud_disk_file_steps.h's;
+// "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -143,6 +146,7 @@
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_click_steps.h"
+#include "e2e_driver/cloud_disk_file_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
@@ -550,6 +554,7 @@ int main(int argc, char** argv) {
     tool_steps::ToolSteps tools(&out);
     media_control_steps::MediaControlSteps mediaControls(&out);
     cloud_disk_click_steps::CloudDiskClickSteps diskClicks(&out);
+    cloud_disk_file_steps::CloudDiskFileSteps diskFiles(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
@@ -637,6 +642,7 @@ int main(int argc, char** argv) {
         joinMask.tick();
         mediaControls.tick();
         diskClicks.tick();
+        diskFiles.tick();
         front.tick();
         invite.tick();
         classCancel.tick();
@@ -730,6 +736,8 @@ int main(int argc, char** argv) {
                 // media_control_steps.h's own
             } else if (diskClicks.handle(command)) {
                 // cloud_disk_click_steps.h's own
+            } else if (diskFiles.handle(command)) {
+                // cloud_disk_file_steps.h's own
             } else if (front.handle(command)) {
                 // front_steps.h's own
             } else if (invite.handle(command)) {
@@ -765,6 +773,8 @@ int main(int argc, char** argv) {
                 screenShare.shareScreen(QString::fromUtf8(command.mid(13)));
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command.startsWith("cloud_disk_upload_only "))
+                cloudDisk.upload(QString::fromUtf8(command.mid(23)), false);
             else if (command.startsWith("cloud_disk_upload "))
                 cloudDisk.upload(QString::fromUtf8(command.mid(18)));
             else if (command.startsWith("cloud_disk "))
