@@ -296,8 +296,9 @@ TEST(CoursewareListTitleDelegate, RenameEditsTheNameWithTheExtensionApart) {
         QTest::keyClick(editor, Qt::Key_Delete);
         EXPECT_EQ(editor->text(), "") << "nothing of the extension is left behind";
         QTest::keyClicks(editor, c.typed);
-        if (extension != nullptr)
+        if (extension != nullptr) {
             EXPECT_TRUE(followsTheName()) << "typed: " << extension->geometry().left();
+        }
         QTest::keyClick(editor, Qt::Key_Return);
         // The view commits on a queued call.
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return renames.count() == 1; }));
