@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@
 #include "settings/kivo_whiteboard_settings.h"
 #include "settings/kivo_whiteboard_settings_p.h"
 #include "testing/qt_wait.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
 
@@ -448,6 +451,139 @@ TEST_F(WhiteboardCanvasTest, ADoubleClickReopensATextOnlyInSelectionModeOnAnEnab
         d()->enableOperate(true);
         ++id;
     }
+}
+
+// The engine tells the typist of each state of its text, as it tells
+// everyone: neither the report of the new text nor one of a state typed over
+// since ends the typing or takes back a character.
+TEST_F(WhiteboardCanvasTest, TheEnginesReportsOfTheTextBeingTypedLeaveTheTypingAlone) {
+    // As the whiteboard manager routes the engine's reports.
+    QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
+                     [this](qulonglong board, qulonglong graphic, uint type, QVariantMap properties,
+                            QVariantList elements) {
+                         if (board == g_whiteboard) d()->updateItem(graphic, type, properties, elements);
+                     });
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    const quint64 id = text->itemId();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !d()->items.contains(id) || text->operatorId() == "u1"; }));
+    ASSERT_TRUE(d()->items.contains(id)) << "the report of the new text ended it";
+    EXPECT_TRUE(text->hasFocus());
+    QTest::keyClicks(viewport(), "abc");
+    QVariantMap own = properties(3, 0xFF000000u);
+    own["operator_id"] = "u1";
+    d()->updateItem(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, own, {QPoint(200, 200), QString("ab")});
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "abc");
+    // Re-laid out from what it keeps of the report: still the typed text.
+    canvas->setViewSize(QSize(640, 360));
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "abc");
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 0);
+    text->clearFocus();
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_NE(lastArgs("kivo_whiteboard_canvas_draw_text").find("abc"), std::string::npos);
+}
+
+TEST_F(WhiteboardCanvasTest, AClickWithTheTextToolShowsAFramedEditBoxAtThePointer) {
+    view->setBackgroundBrush(Qt::white);
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    const QPoint click(300, 200);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, click);
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->hasFocus());
+    const QRect box = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+    EXPECT_LE((box.topLeft() - click).manhattanLength(), 8) << "the box opens at the pointer";
+    EXPECT_TRUE(box.contains(click + QPoint(1, 1)));
+    EXPECT_GE(box.width(), 40);
+    EXPECT_GE(box.height(), 20);
+    // The frame's top edge shows dark along the box's width.
+    const auto darkAlongTop = [&](const QImage& picture) {
+        int dark = 0;
+        for (int x = box.left() + 2; x < box.right() - 2; ++x)
+            for (int y = box.top(); y <= box.top() + 2; ++y)
+                if (qGray(picture.pixel(x, y)) < 100) {
+                    ++dark;
+                    break;
+                }
+        return dark;
+    };
+    EXPECT_GE(darkAlongTop(viewport()->grab().toImage()), (box.width() - 4) / 4);
+    // Typed into, the box grows with the text.
+    QTest::keyClicks(viewport(), "a much longer line of text");
+    EXPECT_GT(text->sceneBoundingRect().width(), box.width());
+    QTest::keyClick(viewport(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(viewport(), Qt::Key_Delete);
+    // Left empty, the box goes with its focus.
+    text->clearFocus();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(darkAlongTop(viewport()->grab().toImage()), 0);
+}
+
+// The product's view turns the click into a double click at its release;
+// keys the window system queued behind the click must not run before that
+// double click, which would select them for the next key to replace.
+TEST_F(WhiteboardCanvasTest, KeysQueuedBehindTheClickThatOpensATextAreTypedWhole) {
+    KivoWhiteboardCanvasView textView;
+    textView.setScene(canvas.get());
+    textView.resize(1280, 720);
+    textView.show();
+    QApplication::setActiveWindow(&textView);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&textView));
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    const QPoint at(300, 200);
+    QWidget* port = textView.viewport();
+    QCoreApplication::postEvent(port, new QMouseEvent(QEvent::MouseButtonPress, at, port->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(port, new QMouseEvent(QEvent::MouseButtonRelease, at, port->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    for (const char* key : {"a", "b"})
+        QCoreApplication::postEvent(port, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key[0] - 'a'),
+                                                        Qt::NoModifier, QString::fromLatin1(key)));
+    kivo_testing::drainEvents();
+    QTest::keyClicks(port, "c");
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "abc");
+}
+
+// A window that loses the focus for a while (another window comes up, the
+// window system moves the focus about) leaves the text being typed open: a
+// report meanwhile takes nothing back and the keys go on once it is back.
+// What ends a typing still ends it then.
+TEST_F(WhiteboardCanvasTest, TypingOutlastsItsWindowLosingTheFocusForAWhile) {
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(viewport(), "ab");
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(text->hasFocus());
+    EXPECT_TRUE(text->isTyping());
+    QVariantMap own = properties(3, 0xFF000000u);
+    own["operator_id"] = "u1";
+    d()->updateItem(text->itemId(), KIVO_WHITEBOARD_GRAPHIC_TEXT, own, {QPoint(200, 200), QString("a")});
+    EXPECT_EQ(text->toPlainText(), "ab");
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(text->hasFocus());
+    QTest::keyClicks(viewport(), "c");
+    EXPECT_EQ(text->toPlainText(), "abc");
+    EXPECT_NE(lastArgs("kivo_whiteboard_canvas_draw_text").find("abc"), std::string::npos);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 0);
+
+    QApplication::setActiveWindow(&other);
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    EXPECT_FALSE(text->isTyping());
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_EQ(d()->drawingItem, nullptr);
+    QApplication::setActiveWindow(view.get());
+    EXPECT_FALSE(text->hasFocus()) << "an ended text takes no keys when its window is back";
 }
 
 TEST_F(WhiteboardCanvasTest, AReceivedTextEndsTheLocalTypingFirst) {

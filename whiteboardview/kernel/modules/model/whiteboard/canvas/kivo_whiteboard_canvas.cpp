@@ -264,6 +264,9 @@ void KivoWhiteboardCanvasPrivate::clearSelectionAndFocus() {
     for (QGraphicsItem* item : q->selectedItems()) item->setSelected(false);
     QGraphicsItem* focus = q->focusItem();
     if (focus && toCanvasItem(focus)) focus->clearFocus();
+    // A text typed while its window had not the focus has none to lose.
+    for (KivoCanvasItem* item : {toCanvasItem(focus), drawingItem})
+        if (auto* text = dynamic_cast<KivoCanvasTextItem*>(item)) text->endTyping();
 }
 
 void KivoWhiteboardCanvasPrivate::setItemMode(bool movable, bool selectable) {

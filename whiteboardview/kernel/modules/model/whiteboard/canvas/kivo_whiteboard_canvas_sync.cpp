@@ -1,6 +1,7 @@
 // The canvas between the user's mouse and the engine: drawing, selecting,
 // moving and erasing per operation mode, and the engine's notifications
 // about graphics turned into scene changes.
+#include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMetaObject>
@@ -92,8 +93,9 @@ void KivoWhiteboardCanvasPrivate::endLocalDrawing(bool endText) {
     if (!item) return;
     if (isText(item)) {
         if (!endText) return;
-        // Its focus-out handling ends the typing and clears the drawing item.
-        item->graphicsItem()->clearFocus();
+        // Its end of typing clears the drawing item; it ends so even while
+        // its window has not the focus.
+        static_cast<KivoCanvasTextItem*>(item)->endTyping();
     } else {
         item->endDraw();
     }
@@ -339,8 +341,13 @@ void KivoWhiteboardCanvas::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void KivoWhiteboardCanvas::focusOutEvent(QFocusEvent* event) {
-    d->endLocalDrawing(true);
-    d->drawingItem = nullptr;
+    // A text being typed outlasts its window's focus going for a while.
+    if (event->reason() == Qt::ActiveWindowFocusReason) {
+        d->endLocalDrawing(false);
+    } else {
+        d->endLocalDrawing(true);
+        d->drawingItem = nullptr;
+    }
     QGraphicsScene::focusOutEvent(event);
 }
 
