@@ -238,6 +238,64 @@ TEST_F(WhiteboardCanvasTest, ABandOverThreeItemsErasesThemWithOneRequest) {
     EXPECT_EQ(d()->canvasItems(), QList<KivoCanvasItem*>{outside});
 }
 
+// A swipe that starts on a stroke draws no band (the stroke takes the
+// press), and the band of one that ends clear of the strokes holds none of
+// them: either way the eraser takes what it crossed, in one request.
+TEST_F(WhiteboardCanvasTest, ASwipeOfTheEraserErasesEveryStrokeItCrossedWithOneRequest) {
+    const struct {
+        const char* name;
+        QVector<QPoint> swipe;
+    } swipes[] = {
+        {"from the first stroke", {QPoint(100, 300), QPoint(400, 300), QPoint(1000, 300)}},
+        {"in from below and out below", {QPoint(50, 500), QPoint(100, 300), QPoint(1000, 300), QPoint(1050, 500)}},
+    };
+    quint64 id = 1500;
+    for (const auto& c : swipes) {
+        SCOPED_TRACE(c.name);
+        settings()->setToolType(KivoWhiteboardSettings::kToolPen);
+        QList<quint64> strokes;
+        for (int x = 100; x <= 1000; x += 100) {
+            strokes.append(++id);
+            receivePath(id, id, {QPoint(x, 250), QPoint(x, 350)});
+        }
+        ++id;
+        KivoCanvasItem* clear = receivePath(id, id, {QPoint(500, 600), QPoint(600, 600)});
+        settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+        kivo_strata_fake_clear_call_log();
+
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, c.swipe.first());
+        for (const QPoint& point : c.swipe.mid(1)) dragTo(point);
+        // Crossed and left behind, the first stroke still shows it goes.
+        EXPECT_EQ(d()->items.value(strokes.first())->color().alpha(), 60);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, c.swipe.last());
+
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items"), 1);
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_item"), 0);
+        const std::string args = lastArgs("kivo_whiteboard_canvas_delete_items");
+        for (quint64 stroke : strokes) EXPECT_NE(args.find(std::to_string(stroke)), std::string::npos) << args;
+        EXPECT_EQ(args.find(std::to_string(clear->itemId())), std::string::npos) << args;
+        EXPECT_EQ(d()->items.keys(), QList<quint64>{clear->itemId()});
+        EXPECT_EQ(clear->color().alpha(), 255);
+        d()->clear();
+        kivo_testing::drainEvents();
+    }
+}
+
+TEST_F(WhiteboardCanvasTest, ASwipeCutShortByAToolChangeErasesNothing) {
+    KivoCanvasItem* stroke = receivePath(1601, 5, {QPoint(300, 250), QPoint(300, 350)});
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 300));
+    dragTo(QPoint(400, 300));
+    dragTo(QPoint(600, 300));
+    EXPECT_EQ(stroke->color().alpha(), 60);
+    settings()->setToolType(KivoWhiteboardSettings::kToolPen);
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items") + calls("kivo_whiteboard_canvas_delete_item"), 0);
+    EXPECT_EQ(stroke->color().alpha(), 255);
+    EXPECT_EQ(d()->items.keys(), QList<quint64>{1601});
+}
+
 TEST_F(WhiteboardCanvasTest, HoveringWithTheEraserHighlightsAndAClickErasesOne) {
     KivoCanvasItem* line = nullptr;
     d()->updateItem(201, KIVO_WHITEBOARD_GRAPHIC_LINE, properties(5), {QPoint(300, 300), QPoint(500, 300)});

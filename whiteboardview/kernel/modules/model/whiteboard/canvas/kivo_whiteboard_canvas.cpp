@@ -288,6 +288,7 @@ void KivoWhiteboardCanvasPrivate::applyModeToViews(const KivoModeParams& params)
 }
 
 void KivoWhiteboardCanvasPrivate::modeSwitched(unsigned mode, unsigned graphic) {
+    dropEraserTrail();
     clearSelectionAndFocus();
     const KivoModeParams params = enabled ? paramsOfMode(mode, graphic) : KivoModeParams{};
     applyModeToViews(params);
