@@ -51,12 +51,13 @@ bool allInked(demo_test::ScriptedUser& user, int pixels) {
 }
 
 // Whether a "board_box" value is a box that opened at `at` (its frame a few
-// pixels out) with at least a third of its top edge framed.
+// pixels out) with at least a quarter of its top edge framed (the frame is
+// dashed).
 bool framedBoxAt(const QString& box, QPoint at) {
     const QStringList parts = box.split(' ');
     const QStringList place = parts.value(0).split(',');
     return place.size() == 4 && std::abs(place[0].toInt() - at.x()) <= 4 &&
-           std::abs(place[1].toInt() - at.y()) <= 4 && parts.value(1).toInt() >= place[2].toInt() / 3;
+           std::abs(place[1].toInt() - at.y()) <= 4 && parts.value(1).toInt() >= place[2].toInt() / 4;
 }
 
 QStringList paths(int count) {

@@ -28,6 +28,7 @@
 #include "settings/kivo_whiteboard_settings.h"
 #include "settings/kivo_whiteboard_settings_p.h"
 #include "testing/qt_wait.h"
+#include "testing/stroke_pixels.h"
 #include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
@@ -573,12 +574,17 @@ TEST_F(WhiteboardCanvasTest, AClickWithTheTextToolShowsAFramedEditBoxAtThePointe
     // Typed into, the box grows with the text.
     QTest::keyClicks(viewport(), "a much longer line of text");
     EXPECT_GT(text->sceneBoundingRect().width(), box.width());
-    QTest::keyClick(viewport(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(viewport(), Qt::Key_Delete);
-    // Left empty, the box goes with its focus.
+    // Ended, the frame goes and the text stays.
     text->clearFocus();
     kivo_testing::drainEvents();
-    EXPECT_EQ(darkAlongTop(viewport()->grab().toImage()), 0);
+    const QImage ended = viewport()->grab().toImage();
+    EXPECT_EQ(darkAlongTop(ended), 0);
+    const QRect typed = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+    int ink = 0;
+    for (int y = typed.top(); y <= typed.bottom(); ++y)
+        for (int x = typed.left(); x <= typed.right(); ++x)
+            if (ended.valid(x, y) && kivo_testing::nearColour(ended.pixel(x, y), text->color().rgb(), 60)) ++ink;
+    EXPECT_GT(ink, 50);
 }
 
 // The product's view turns the click into a double click at its release;

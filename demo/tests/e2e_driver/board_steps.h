@@ -189,7 +189,7 @@ class BoardSteps : public QObject {
         int framed = 0;
         for (int x = place.left() + 2; x < place.right() - 2; ++x) {
             for (int y = place.top(); y <= place.top() + 2; ++y) {
-                if (picture.valid(x, y) && !kivo_testing::nearColour(picture.pixel(x, y), board, 60)) {
+                if (picture.valid(x, y) && !kivo_testing::nearColour(picture.pixel(x, y), board, 40)) {
                     ++framed;
                     break;
                 }

@@ -226,15 +226,8 @@ QRectF KivoCanvasTextItem::boundingRect() const {
 }
 
 void KivoCanvasTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
-    if (p->editing) {
-        // The edit box: the text and its cursor in a frame.
-        QStyleOptionGraphicsItem unselected(*option);
-        unselected.state &= ~QStyle::State_Selected;
-        QGraphicsTextItem::paint(painter, &unselected, widget);
-        drawFrame(painter, boundingRect(), option->palette);
-        return;
-    }
-    if (!toPlainText().isEmpty() || !isSelected()) {
+    // The edit box is the toolkit's focus frame around the typing's bounds.
+    if (p->editing || !toPlainText().isEmpty() || !isSelected()) {
         QGraphicsTextItem::paint(painter, option, widget);
         return;
     }
