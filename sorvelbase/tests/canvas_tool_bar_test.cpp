@@ -234,23 +234,27 @@ TEST_F(CanvasToolBarTest, APressBesideAnOpenPopupClosesItAndReachesTheBoardUnder
         trigger(tool);
         QWidget* popup = QLatin1String(tool) == "more" ? more() : options();
         ASSERT_TRUE(popup->isVisible());
-        const auto send = [](QObject* to, QEvent::Type type, QPoint local, QPoint global) {
-            QMouseEvent event(type, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(to, &event);
+        QWindow* window = popup->windowHandle();
+        ASSERT_NE(window, nullptr);
+        // As the window system brings them: to the pop-up's window, which
+        // holds the pointer.
+        const auto send = [window](QEvent::Type type, QPoint global) {
+            const QPointF local = window->mapFromGlobal(global);
+            QMouseEvent event(type, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
         };
         // Inside, the pop-up keeps it.
-        send(popup, QEvent::MouseButtonPress, QPoint(10, 10), popup->mapToGlobal(QPoint(10, 10)));
+        send(QEvent::MouseButtonPress, popup->mapToGlobal(QPoint(10, 10)));
         EXPECT_TRUE(popup->isVisible());
         const QPoint at = board.mapToGlobal(QPoint(40, 30));
-        send(popup, QEvent::MouseButtonPress, popup->mapFromGlobal(at), at);
+        send(QEvent::MouseButtonPress, at);
         EXPECT_FALSE(popup->isVisible());
-        EXPECT_EQ(board.presses, QList<QPoint>{QPoint(40, 30)});
-        QWindow* closed = popup->windowHandle();
-        ASSERT_NE(closed, nullptr);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(board.presses, QList<QPoint>{QPoint(40, 30)}) << "once: the toolkit hands on none of its own";
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QCoreApplication::sendEvent(closed, &key);
+        QCoreApplication::sendEvent(window, &key);
         EXPECT_EQ(board.typed, "a");
-        send(closed, QEvent::MouseButtonDblClick, popup->mapFromGlobal(at), at);
+        send(QEvent::MouseButtonDblClick, at);
         EXPECT_EQ(board.doubleClicks, 0);
         // Opened again, the first press that comes as a double click (soon
         // after the one that opened it) reaches the board as a press.
@@ -258,8 +262,9 @@ TEST_F(CanvasToolBarTest, APressBesideAnOpenPopupClosesItAndReachesTheBoardUnder
         if (!popup->isVisible())
             trigger(tool);
         ASSERT_TRUE(popup->isVisible());
-        send(popup, QEvent::MouseButtonDblClick, popup->mapFromGlobal(at), at);
+        send(QEvent::MouseButtonDblClick, at);
         EXPECT_FALSE(popup->isVisible());
+        kivo_testing::drainEvents();
         EXPECT_EQ(board.presses.size(), 2);
         EXPECT_EQ(board.doubleClicks, 0);
     }

@@ -294,6 +294,9 @@ TEST_F(WhiteboardCanvasTest, ASwipeCutShortByAToolChangeErasesNothing) {
     QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
     EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items") + calls("kivo_whiteboard_canvas_delete_item"), 0);
     EXPECT_EQ(stroke->color().alpha(), 255);
+    // Nor does the next press take what that swipe crossed.
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(700, 600));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items") + calls("kivo_whiteboard_canvas_delete_item"), 0);
     EXPECT_EQ(d()->items.keys(), QList<quint64>{1601});
 }
 

@@ -77,17 +77,14 @@ void KivoWhiteboardCanvasPrivate::itemWillRemove(QGraphicsItem* item) {
 
 void KivoWhiteboardCanvasPrivate::eraseAlong(const QPointF& from, const QPointF& to,
                                              const QTransform& viewTransform) {
-    QPainterPath sweep;
-    if (from == to) {
-        sweep.addEllipse(to, kEraserWidth / 2, kEraserWidth / 2);
-    } else {
-        QPainterPath segment(from);
-        segment.lineTo(to);
-        QPainterPathStroker stroker;
-        stroker.setWidth(kEraserWidth);
-        stroker.setCapStyle(Qt::RoundCap);
-        sweep = stroker.createStroke(segment);
-    }
+    // Where it stands still, the press has selected what lies there.
+    if (from == to) return;
+    QPainterPath segment(from);
+    segment.lineTo(to);
+    QPainterPathStroker stroker;
+    stroker.setWidth(kEraserWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    const QPainterPath sweep = stroker.createStroke(segment);
     for (QGraphicsItem* item : q->items(sweep, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform)) {
         if (!toCanvasItem(item) || eraserTrail.contains(item)) continue;
         eraserTrail.append(item);
@@ -283,7 +280,6 @@ void KivoWhiteboardCanvas::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         d->dropEraserTrail();
         d->eraserHeld = true;
         d->eraserAt = event->scenePos();
-        d->eraseAlong(d->eraserAt, d->eraserAt, viewTransformOf(event));
         QGraphicsScene::mousePressEvent(event);
         return;
     default:
