@@ -653,6 +653,33 @@ TEST_F(WhiteboardCanvasTest, TypingOutlastsItsWindowLosingTheFocusForAWhile) {
     EXPECT_FALSE(text->hasFocus()) << "an ended text takes no keys when its window is back";
 }
 
+// The scene's focus going ends a drawing: a stroke whatever the reason, a
+// text unless only its window lost the focus.
+TEST_F(WhiteboardCanvasTest, TheScenesFocusGoingEndsAStrokeAlwaysAndATextWhenItGoesElsewhere) {
+    const struct {
+        KivoWhiteboardSettings::ToolType tool;
+        Qt::FocusReason reason;
+        bool ended;
+    } cases[] = {{KivoWhiteboardSettings::kToolPen, Qt::ActiveWindowFocusReason, true},
+                 {KivoWhiteboardSettings::kToolPen, Qt::MouseFocusReason, true},
+                 {KivoWhiteboardSettings::kToolText, Qt::MouseFocusReason, true},
+                 {KivoWhiteboardSettings::kToolText, Qt::ActiveWindowFocusReason, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << ", reason " << c.reason);
+        settings()->setToolType(c.tool);
+        kivo_strata_fake_clear_call_log();
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        dragTo(QPoint(350, 320));
+        ASSERT_NE(d()->drawingItem, nullptr);
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(canvas.get(), &out);
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), c.ended ? 1 : 0);
+        EXPECT_EQ(d()->drawingItem == nullptr, c.ended);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 320));
+        settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
+    }
+}
+
 TEST_F(WhiteboardCanvasTest, AReceivedTextEndsTheLocalTypingFirst) {
     settings()->setToolType(KivoWhiteboardSettings::kToolText);
     QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
