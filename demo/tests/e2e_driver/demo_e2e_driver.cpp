@@ -8,6 +8,8 @@
 //   tile_gone, own_moves), chat_steps.h (chat_lines, chat_box, chat_menu,
 //   chat_switched), chat_typing_steps.h (chat_pressed, chat_typed, shortcut),
 //   chat_press_steps.h (under_chat_press, under_chat_pressed, board_items),
+//   board_steps.h (board_items, board_ink, board_box, board_tool, board_typed,
+//   board_drawn, board_swiped, board_undone),
 //   whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
 //   class_control_steps.h (member_menu, member_picked, member_role,
@@ -73,6 +75,8 @@
 // holds, "tile_look <width>" is tile_look_steps.h's, "chat_look <width>" is
 // chat_look_steps.h's, "type_chat <rest|arrive|server> <text>" chat_typing_steps.h's;
 // "press_under_chat" chat_press_steps.h's;
+// "board_tool", "board_text", "board_strokes", "board_swipe" and "board_undo"
+// board_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
@@ -135,6 +139,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/board_steps.h"
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
@@ -524,6 +529,7 @@ int main(int argc, char** argv) {
     ChatSteps chat(&out);
     chat_typing_steps::ChatTypingSteps chatTyping(&out);
     chat_press_steps::ChatPressSteps chatPresses(&out);
+    board_steps::BoardSteps board(&out);
     chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
                                             language.isEmpty() ? "default" : language);
     tile_look_steps::TileLookSteps tileLook(&out, shots, role);
@@ -618,6 +624,7 @@ int main(int argc, char** argv) {
         chat.tick();
         chatTyping.tick();
         chatPresses.tick();
+        board.tick();
         chatLook.tick();
         tileLook.tick();
         classControls.tick();
@@ -692,6 +699,8 @@ int main(int argc, char** argv) {
                 // chat_typing_steps.h's own
             } else if (chatPresses.handle(command)) {
                 // chat_press_steps.h's own
+            } else if (board.handle(command)) {
+                // board_steps.h's own
             }
             else if (command.startsWith("picture "))
                 pictures.take(QString::fromUtf8(command.mid(8)));
