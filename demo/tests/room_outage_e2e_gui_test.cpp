@@ -48,17 +48,7 @@ int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
 }
 
 int count(const demo_test::ScriptedUser& user, const QString& line) {
-    return user.lines().count(line);
-}
-
-// The user's last "member_join <uid>" or "member_leave <uid>"; empty if none.
-QString lastMemberLine(const demo_test::ScriptedUser& user, const QString& uid) {
-    const QStringList lines = user.lines();
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (*it == "member_join " + uid || *it == "member_leave " + uid)
-            return *it;
-    }
-    return QString();
+    return user.count(line);
 }
 
 TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
@@ -282,7 +272,7 @@ TEST_F(RoomLostEndToEnd, ARetryWhileTheServicesAreDownSaysSoCentredAndLeavesNoFr
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return count(student, "join 0") == 2 &&
-                   lastMemberLine(host, clients.studentUid()) ==
+                   host.lastMemberLine(clients.studentUid()) ==
                        "member_join " + clients.studentUid() &&
                    heldMembers(clients.services(), clients.roomId())
                        .contains(clients.studentUid());

@@ -100,8 +100,12 @@ secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
 issued (random, like a real one; the client makes its room token from it);
 {"cmd": "room.rooms"} the rooms (type, status, numbers, members, on stage);
-{"cmd": "room.notices"} what the rooms sent through the relay. End of input,
-SIGINT or SIGTERM stops every service.
+{"cmd": "room.notices"} what the rooms sent through the relay;
+{"cmd": "room.slow_quits", "ms": N} has every later quit carried out and
+answered N ms after it arrives, as a busy service may, while calls that
+arrive meanwhile are carried out at once (0, the start, for none);
+{"cmd": "room.quits"} the quits carried out, oldest first ("room_id", "uid").
+End of input, SIGINT or SIGTERM stops every service.
 """
 import argparse
 import base64
@@ -222,12 +226,29 @@ class LocalRoomService(room_fake.RoomFake):
         # Told of each application's signature once: its document preference
         # is kept under it.
         self.on_app_signed = None
+        # How late a quit is carried out and answered (s), and the quits
+        # carried out, oldest first.
+        self._quit_lag_s = 0.0
+        self._quits_done = []
 
     def register_commands(self, control):
         super().register_commands(control)
         control.on("app_signatures", lambda c: {"app_signatures": self._issued_signatures()})
         control.on("rooms", lambda c: {"rooms": self._rooms_snapshot()})
         control.on("notices", lambda c: {"notices": list(self._notices.sent)})
+        control.on("slow_quits", self._slow_quits)
+        control.on("quits", lambda c: {"quits": self._carried_out_quits()})
+
+    def _slow_quits(self, command):
+        lag = command.get("ms", 0)
+        if not isinstance(lag, int) or isinstance(lag, bool) or lag < 0:
+            raise ValueError("ms must be a whole number, 0 or more")
+        with self.lock:
+            self._quit_lag_s = lag / 1000.0
+
+    def _carried_out_quits(self):
+        with self.lock:
+            return list(self._quits_done)
 
     def _issued_signatures(self):
         with self.lock:
@@ -314,12 +335,21 @@ class LocalRoomService(room_fake.RoomFake):
         return dropped
 
     def _quit(self, body):
+        # A busy service may carry a quit out late, after calls that came in
+        # behind it on other connections.
+        with self.lock:
+            lag = self._quit_lag_s
+        if lag:
+            time.sleep(lag)
         # The others learn of it from their next heartbeat: the attendee list
         # moved on without the member.
+        room_id = body.get("room_id") or body.get("meeting_id")
         with self._rooms.lock:
-            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
+            room = self._rooms.find(room_id)
             if room is not None:
                 room.leave(body.get("uid"))
+        with self.lock:
+            self._quits_done.append({"room_id": str(room_id), "uid": state.as_uid(body.get("uid"))})
 
     def _login_reply(self, body):
         room_id = str(body.get("room_id", ""))
