@@ -24,16 +24,8 @@ using gateway_test::Event;
 using gateway_test::Recorder;
 using KIVO::SVGatewayImpl;
 
-const char kLoginPath[] = "/room/v2/login";
-
-std::string LoginReply(const std::string& room_type, const std::string& signature = "the-sig") {
-    return "{\"code\":0,\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"" + signature +
-           "\",\"app_token\":\"apptok-1\",\"token_duration\":60,\"token_begin_time\":5,"
-           "\"x\":1},\"room\":{\"room_id\":\"r-77\",\"room_type\":" +
-           room_type +
-           ",\"max_attendee_count\":9},\"user\":{\"uid\":4321,\"nick_name\":\"Ann\","
-           "\"role\":3},\"configs\":{\"c\":1}}}";
-}
+using gateway_test::kLoginPath;
+using gateway_test::LoginReply;
 
 class GatewayRoomServiceTest : public ::testing::Test {
   protected:

@@ -81,7 +81,8 @@ refused (code 2) and the attend offers no translation. A large class's
 "get_user_info" answers the members asked for ("target_uids").
 A room keeps the teaching tools its host opens (local_rooms/plugins.py,
 "/<family>/plugin/..."), their state and every member is told of each change.
-Every other room call answers code 0. The object store's application
+The time request ("/misc/get_timestamp") answers the service's clock in ms
+("data"."timestamp"). Every other room call answers code 0. The object store's application
 preference file (GET "/apppref_v2/...", local_rooms/preference.py) is served
 on the same origin, in the client mode's file form.
 
@@ -148,6 +149,7 @@ DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
+TIME_PATH = "/misc/get_timestamp"
 # A family's teaching-tool calls ("/large_room/plugin/...").
 PLUGIN_PREFIX = "plugin/"
 # A class scheduled without a type is a meeting room.
@@ -295,6 +297,8 @@ class LocalRoomService(room_fake.RoomFake):
         if path in QUIT_PATHS:
             self._quit(body)
             return {"code": 0}
+        if path == TIME_PATH:
+            return {"data": {"timestamp": state.now_ms()}}
         control = self._controls.reply(path, body)
         if control is not None:
             return control

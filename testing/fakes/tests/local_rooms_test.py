@@ -450,6 +450,12 @@ class MembersTest(RoomsFixture):
                 self.assertFalse(control._dispatch(
                     json.dumps({"cmd": "slow_quits", "ms": bad}))["ok"])
 
+    def test_the_time_request_answers_the_services_clock(self):
+        before = local_services.state.now_ms()
+        reply = self.service._next_reply("/misc/get_timestamp", [["uid", TEACHER]])
+        self.assertLessEqual(before, reply["data"]["timestamp"])
+        self.assertLessEqual(reply["data"]["timestamp"], local_services.state.now_ms())
+
     def test_an_attendee_becomes_an_assistant_host_and_back_and_nobody_else_does(self):
         self.schedule_room("100", 1)
         self.login("100", TEACHER, 1)
