@@ -16,6 +16,7 @@
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
@@ -41,6 +42,7 @@ class MainWindowTest : public ::testing::Test {
     MainWindowTest() {
         useScreen(QSize(1920, 1080));
         KivoWordings::m_joining_conference_network_reconnect = QStringLiteral("Reconnecting");
+        KivoWordings::m_rejoining_class = QStringLiteral("Rejoining");
         window = std::make_unique<TMainWindow>();
         window->move(0, 0);
         window->setLeaveFullScreenRelayoutDelay(20);
@@ -252,6 +254,10 @@ TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
     EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(),
               "Reconnecting");
 
+    // Dropped by services that answered: attended again at once, no failure.
+    window->updateLoginStatus(TMainWindow::kDisconnected, KivoGateway::kErrorNotInRoom, false);
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->loadingPage());
+    EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(), "Rejoining");
     window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
     EXPECT_EQ(mask->stack()->currentWidget(), mask->failurePage());
     window->updateLoginStatus(TMainWindow::kKickedOut, 201, QStringLiteral("ended"));

@@ -88,10 +88,11 @@ void KivoLoginMaskView::onLoginFailed(int errorCode) {
     show();
 }
 
+// The room's services gave no answer; the client keeps trying to reach them.
 void KivoLoginMaskView::onDisconnect(int) {
     if (!enterFailurePage())
         return;
-    m_failurePage->setTip(KivoWordings::m_network_connect_failed_pc,
+    m_failurePage->setTip(KivoWordings::m_class_services_unreachable,
                           QString::fromLatin1(kRetryLink), KivoWordings::m_retry);
     raise();
     show();
