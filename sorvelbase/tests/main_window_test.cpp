@@ -275,4 +275,27 @@ TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
     ASSERT_TRUE(waitUntil([&] { return mask->isHidden(); }));
 }
 
+// Joining, lost or failed, the room window's top bar stays above the join
+// mask: a press on its leave reaches the leave.
+TEST_F(MainWindowTest, ThePressOnTheTopBarsLeaveReachesItOverTheJoinMask) {
+    auto* bar = new QWidget;
+    auto* leave = new QToolButton(bar);
+    leave->setGeometry(600, 6, 60, 24);
+    window->setTopToolbar(bar);
+    window->show();
+    const auto pressed = [&] {
+        const QPoint at = leave->mapTo(window.get(), leave->rect().center());
+        return window->childAt(at) == leave;
+    };
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
+    EXPECT_TRUE(pressed());
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, true);
+    EXPECT_TRUE(pressed());
+    window->resize(window->size() + QSize(20, 20));
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(pressed());
+    window->updateLoginStatus(TMainWindow::kKickedOut, 201, QStringLiteral("ended"));
+    EXPECT_TRUE(pressed());
+}
+
 }  // namespace

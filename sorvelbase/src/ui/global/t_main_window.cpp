@@ -97,6 +97,8 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     m_bottomContainer->setFixedHeight(kBottomBarHeight);
 
     m_joinMask = new KivoLoginMaskView(this);
+    // Leaving stays at hand while the room is joined or lost.
+    m_joinMask->keepClear(m_topContainer);
     m_joinMask->startLoading(QString());
     m_joinMask->hide();
     connect(m_joinMask, &KivoLoginMaskView::retryRequested, this, &TMainWindow::onRetryRequested);
