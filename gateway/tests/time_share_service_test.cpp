@@ -184,16 +184,30 @@ TEST_F(GatewayTimeShareTest, B_AnAttendedRoomMeasuresTheClockUntilItsQuit) {
     ASSERT_TRUE(fake_->Script(gateway_test::kLoginPath, {gateway_test::LoginReply("1")}));
     const size_t before = fake_->SentTo(kTimePath).size();
     ASSERT_NE(Call("/room/attend", "{\"room_id\":\"r\"}").find("\"code\":0"), std::string::npos);
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            bool waiting = false;
-            RunOnMain([&] { waiting = !retries.empty(); });
-            return waiting;
-        },
-        15000));
+    const auto retryWaits = [&] {
+        return WaitFor(
+            [&] {
+                bool waiting = false;
+                RunOnMain([&] { waiting = !retries.empty(); });
+                return waiting;
+            },
+            15000);
+    };
+    ASSERT_TRUE(retryWaits());
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), before + 1);
+    // A refused end leaves the room going, and its clock: the retry goes.
+    ASSERT_TRUE(fake_->Script("/room/v2/end", {"{\"code\":2}"}));
+    Call("/room/end", "{}");
+    RunOnMain([&] {
+        std::vector<std::function<void()>> due;
+        due.swap(retries);
+        for (const std::function<void()>& retry : due)
+            retry();
+    });
+    ASSERT_TRUE(retryWaits());
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), before + 2);
     Call("/room/quit", "{}");
     const size_t sent = fake_->SentTo(kTimePath).size();
-    EXPECT_EQ(sent, before + 1);
     log.Clear();
     RunOnMain([&] {
         for (const std::function<void()>& retry : retries)

@@ -825,6 +825,12 @@ TEST_F(RoomEntranceServiceTest, ALostRoomIsAttendedAgainUntilTheServicesAnswerOr
     const std::vector<std::string> tried = modules().calls(kAttend);
     ASSERT_GE(tried.size(), attends + 2);
     EXPECT_NE(tried.back().find("\"attend_type\":2"), std::string::npos) << tried.back();
+    // The gateway still has an earlier attend out: tried again too.
+    modules().script(kAttend, reply(-1102));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return seen->contains("disconnected(-1102,0)"); }))
+        << seen->join(' ').toStdString();
+    EXPECT_TRUE(reAttended.isEmpty());
 
     modules().script(kAttend, reply(0, attendData(1, "r1")));
     ASSERT_TRUE(waitForSignal(reAttended));
