@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include <QApplication>
 #include <QImage>
+#include <QLayout>
 #include <QPointer>
 #include <QWindow>
 
@@ -27,6 +29,7 @@
 #include "platform/widget_toolkit/kivo_window.h"
 #include "support/compositing_fixture.h"
 #include "support/kept_shots.h"
+#include "support/own_picture_on_screen.h"
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
 #include "testing/text_language.h"
@@ -37,46 +40,24 @@ using kivo_testing::waitUntil;
 
 const QColor kUnder(40, 160, 80);
 
-// Where the screen differs from what `window` draws, at most `limit` places,
-// as "x,y screen/expected"; empty when it shows the window's own picture.
-// Pixels the grab draws half-clear (the rounded outline's edge) are passed.
-QStringList differences(QWidget* window, int limit) {
-    const QRect frame = window->frameGeometry();
-    const QImage screen = kivo_testing::grabScreen(frame);
-    const QImage own = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRegion shape = window->mask().isEmpty() ? QRegion(window->rect()) : window->mask();
-    QStringList found;
-    int count = 0;
-    for (int y = 0; y < screen.height() && y < own.height(); ++y) {
-        for (int x = 0; x < screen.width() && x < own.width(); ++x) {
-            const QRgb drawn = own.pixel(x, y);
-            QColor expected;
-            if (!shape.contains(QPoint(x, y)) || qAlpha(drawn) == 0)
-                expected = kUnder;
-            else if (qAlpha(drawn) == 255)
-                expected = QColor(drawn);
-            else
-                continue;
-            const QColor shown(screen.pixel(x, y));
-            if (shown.rgb() == expected.rgb())
-                continue;
-            if (++count <= limit)
-                found << QStringLiteral("%1,%2 %3/%4").arg(x).arg(y).arg(shown.name(), expected.name());
-        }
-    }
-    if (count > limit)
-        found << QStringLiteral("%1 pixels in all").arg(count);
-    return found;
+// The clear margin a window keeps round its body for a shadow.
+QMargins shadowMargin(QWidget* window) {
+    auto* framed = qobject_cast<KivoWindow*>(window);
+    if (framed == nullptr || framed->centralWidget() == nullptr ||
+        framed->centralWidget()->layout() == nullptr)
+        return {};
+    return framed->centralWidget()->layout()->contentsMargins();
 }
 
-// What the screen shows at the middle of each edge of a window, just inside
-// it, clockwise from the top: the window's body where it fills its window.
-QStringList edgeColours(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
+// What the screen shows at the middle of each edge of a window's body, just
+// inside it, clockwise from the top: the body where it fills its window.
+QStringList edgeColours(QWidget* window) {
+    const QRect frame = window->frameGeometry().marginsRemoved(shadowMargin(window));
     const QPoint centre = frame.center();
     QStringList colours;
-    for (const QPoint& at : {QPoint(centre.x(), frame.top() + 1), QPoint(frame.right() - 1, centre.y()),
-                             QPoint(centre.x(), frame.bottom() - 1), QPoint(frame.left() + 1, centre.y())})
+    for (const QPoint& at :
+         {QPoint(centre.x(), frame.top() + 1), QPoint(frame.right() - 1, centre.y()),
+          QPoint(centre.x(), frame.bottom() - 1), QPoint(frame.left() + 1, centre.y())})
         colours << QColor(kivo_testing::grabScreen(QRect(at, QSize(1, 1))).pixel(0, 0)).name();
     return colours;
 }
@@ -85,17 +66,24 @@ QStringList edgeColours(const QWidget* window) {
 QStringList cornerColours(const QWidget* window) {
     const QRect frame = window->frameGeometry();
     QStringList colours;
-    for (const QPoint& corner : {frame.topLeft(), frame.topRight(), frame.bottomRight(), frame.bottomLeft()})
+    for (const QPoint& corner :
+         {frame.topLeft(), frame.topRight(), frame.bottomRight(), frame.bottomLeft()})
         colours << QColor(kivo_testing::grabScreen(QRect(corner, QSize(1, 1))).pixel(0, 0)).name();
     return colours;
 }
 
-class DialogsOnScreenTest : public sorvel_test::CompositingFixture {
+class DialogsOnScreenTest : public sorvel_test::CompositingFixture,
+                            public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
         CompositingFixture::SetUp();
         if (setUpStopped())
             return;
+        // Before the settings window is made: it keeps the texts it was
+        // made with.
+        texts =
+            std::make_unique<kivo::testing::ScopedTextLanguage>(QString::fromLatin1(GetParam()));
+        ASSERT_TRUE(texts->loaded()) << GetParam();
         settings = startAppService()->settings();
         settings->initialize();
     }
@@ -117,18 +105,21 @@ class DialogsOnScreenTest : public sorvel_test::CompositingFixture {
     // its body to its edges and its rounded corners the room under them.
     void expectShownWhole(QWidget* window, bool rounded, const QString& name) {
         ASSERT_NE(window, nullptr) << name.toStdString();
-        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); },
-                              10000))
+        ASSERT_TRUE(waitUntil(
+            [&] { return window->isVisible() && window->windowHandle()->isExposed(); }, 10000))
             << name.toStdString();
+        // A compositing manager's start or stop may change its shadow
+        // margin after it shows.
+        const QString under = kUnder.name();
         QStringList found;
         waitUntil(
             [&] {
-                found = differences(window, 8);
-                return found.isEmpty();
+                found = sorvel_test::screenDifferences(window, window->frameGeometry(), kUnder, 8);
+                return found.isEmpty() && !edgeColours(window).contains(under);
             },
             10000);
-        EXPECT_TRUE(found.isEmpty()) << name.toStdString() << ": " << found.join("; ").toStdString();
-        const QString under = kUnder.name();
+        EXPECT_TRUE(found.isEmpty())
+            << name.toStdString() << ": " << found.join("; ").toStdString();
         EXPECT_FALSE(edgeColours(window).contains(under))
             << name.toStdString() << ": " << edgeColours(window).join(' ').toStdString();
         if (rounded) {
@@ -136,10 +127,12 @@ class DialogsOnScreenTest : public sorvel_test::CompositingFixture {
                       QStringList({under, under, under, under}).join(' ').toStdString())
                 << name.toStdString();
         }
-        sorvel_test::keepShot(kivo_testing::grabScreen(window->frameGeometry().adjusted(-10, -10, 10, 10)),
-                              QStringLiteral("on_screen_%1.png").arg(name));
+        sorvel_test::keepShot(
+            kivo_testing::grabScreen(window->frameGeometry().adjusted(-10, -10, 10, 10)),
+            QStringLiteral("on_screen_%1.png").arg(name));
     }
 
+    std::unique_ptr<kivo::testing::ScopedTextLanguage> texts;
     KivoSettingsController* settings = nullptr;
     QWidget room;
 };
@@ -151,7 +144,7 @@ struct Kind {
     std::function<QWidget*()> open;
 };
 
-TEST_F(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
+TEST_P(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
     // Opened once unowned, as from the join window, before it is the room's.
     settings->showMainView(true);
     ASSERT_TRUE(waitUntil([&] { return settings->mainView()->isVisible(); }, 10000));
@@ -161,92 +154,105 @@ TEST_F(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
     entrance.config.subject = QStringLiteral("Review");
     entrance.config.hostName = QStringLiteral("Teacher");
     entrance.config.startTime = 1767261600000;
+    const RoomConfig meeting = entrance.config;
 
-    for (const char* language : {"zh_CN", "en"}) {
-        kivo::testing::ScopedTextLanguage texts{QString::fromLatin1(language)};
-        ASSERT_TRUE(texts.loaded()) << language;
-        sorvel::inroom::mgr::TInviteUIMgr invitation;
-        KivoMenu menu;
-        for (const QString& entry : {KivoWordings::m_conference_leave, KivoWordings::m_setting})
-            menu.addAction(entry);
-        // As the dialog manager opens a question of the room window.
-        const auto question = [this](const QString& title, const QString& message) {
-            TMessageDialog::ButtonInfo cancel;
-            cancel.text = KivoWordings::m_cancel;
-            TMessageDialog::ButtonInfo leave;
-            leave.id = 1;
-            leave.weight = 1;
-            leave.text = KivoWordings::m_conference_leave;
-            auto* dialog = new TMessageDialog;
-            dialog->holdOwnerWindow(&room);
-            dialog->setDeleteOnClose(true);
-            dialog->setButtons({cancel, leave});
-            dialog->setTitle(title);
-            dialog->setMessage(message);
-            dialog->adjustSize();
-            dialog->show(room.geometry().center() - dialog->rect().center());
-            return dialog;
-        };
-        const QList<Kind> kinds = {
-            {"leave", true,
-             [&] { return question(KivoWordings::m_conference_leave, KivoWordings::m_exit_conference_alert_tips); }},
-            {"end", true,
-             [&] {
-                 return question(KivoWordings::m_conference_end,
-                                 KivoWordings::m_end_of_conference_p.arg(QStringLiteral("Review")));
-             }},
-            {"invitation", true,
-             [&] {
-                 invitation.showView(&room);
-                 return invitation.getView();
-             }},
-            {"settings", true,
-             [&] {
-                 room.activateWindow();
-                 waitUntil([&] { return QApplication::activeWindow() == &room; }, 10000);
-                 settings->showMainView(true);
-                 return static_cast<QWidget*>(settings->mainView());
-             }},
-            // As the floating bar asks it; the room stands in for the bar.
-            {"stop_share", true,
-             [&] {
-                 auto* dialog = new KivoTipDialog(QStringLiteral("dialog_room"));
-                 dialog->setText(KivoWordings::m_make_sure_to_end_screen_sharing);
-                 dialog->setHeadText(KivoWordings::m_share_screen_finish);
-                 dialog->setButtonList({KivoWordings::m_cancel, KivoWordings::m_confirm});
-                 dialog->init({});
-                 dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
-                 kivo_owned_dialog::own(dialog, &room);
-                 dialog->show();
-                 dialog->raise();
-                 dialog->activateWindow();
-                 return static_cast<QWidget*>(dialog);
-             }},
-            {"menu", true,
-             [&] {
-                 menu.popup(room.geometry().center());
-                 return static_cast<QWidget*>(&menu);
-             }},
-        };
-        // Each window shows again after a compositing manager started or
-        // stopped since it last showed.
-        for (const bool blended : {false, true, false, true}) {
-            if (blended) {
-                ASSERT_TRUE(compositor.start());
-            } else {
-                ASSERT_TRUE(compositor.stop());
-            }
-            for (const Kind& kind : kinds) {
-                const QString name = QStringLiteral("%1_%2_%3").arg(kind.name, blended ? "blended" : "unblended",
-                                                                     QString::fromLatin1(language));
-                SCOPED_TRACE(name.toStdString());
-                QPointer<QWidget> window = kind.open();
-                ASSERT_NO_FATAL_FAILURE(expectShownWhole(window, kind.rounded, name));
-                window->close();
-                ASSERT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }, 10000));
-            }
+    sorvel::inroom::mgr::TInviteUIMgr invitation;
+    sorvel::inroom::mgr::TInviteUIMgr classInvitation;
+    KivoMenu menu;
+    for (const QString& entry : {KivoWordings::m_conference_leave, KivoWordings::m_setting})
+        menu.addAction(entry);
+    // As the dialog manager opens a question of the room window.
+    const auto question = [this](const QString& title, const QString& message) {
+        TMessageDialog::ButtonInfo cancel;
+        cancel.text = KivoWordings::m_cancel;
+        TMessageDialog::ButtonInfo leave;
+        leave.id = 1;
+        leave.weight = 1;
+        leave.text = KivoWordings::m_conference_leave;
+        auto* dialog = new TMessageDialog;
+        dialog->holdOwnerWindow(&room);
+        dialog->setDeleteOnClose(true);
+        dialog->setButtons({cancel, leave});
+        dialog->setTitle(title);
+        dialog->setMessage(message);
+        dialog->adjustSize();
+        dialog->show(room.geometry().center() - dialog->rect().center());
+        return dialog;
+    };
+    const QList<Kind> kinds = {
+        {"leave", true,
+         [&] {
+             return question(KivoWordings::m_conference_leave,
+                             KivoWordings::m_exit_conference_alert_tips);
+         }},
+        {"end", true,
+         [&] {
+             return question(KivoWordings::m_conference_end,
+                             KivoWordings::m_end_of_conference_p.arg(QStringLiteral("Review")));
+         }},
+        {"invitation", true,
+         [&] {
+             invitation.showView(&room);
+             return invitation.getView();
+         }},
+        // A large class not scheduled: no start time, the least width.
+        {"class_invitation", true,
+         [&] {
+             entrance.config.conferenceType = RoomConfig::kConferenceTypeLarge;
+             entrance.config.startTime = 0;
+             classInvitation.showView(&room);
+             entrance.config = meeting;
+             return classInvitation.getView();
+         }},
+        {"settings", true,
+         [&] {
+             room.activateWindow();
+             waitUntil([&] { return QApplication::activeWindow() == &room; }, 10000);
+             settings->showMainView(true);
+             return static_cast<QWidget*>(settings->mainView());
+         }},
+        // As the floating bar asks it; the room stands in for the bar.
+        {"stop_share", true,
+         [&] {
+             auto* dialog = new KivoTipDialog(QStringLiteral("dialog_room"));
+             dialog->setText(KivoWordings::m_make_sure_to_end_screen_sharing);
+             dialog->setHeadText(KivoWordings::m_share_screen_finish);
+             dialog->setButtonList({KivoWordings::m_cancel, KivoWordings::m_confirm});
+             dialog->init({});
+             dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+             kivo_owned_dialog::own(dialog, &room);
+             dialog->show();
+             dialog->raise();
+             dialog->activateWindow();
+             return static_cast<QWidget*>(dialog);
+         }},
+        {"menu", true,
+         [&] {
+             menu.popup(room.geometry().center());
+             return static_cast<QWidget*>(&menu);
+         }},
+    };
+    // Each window shows again after a compositing manager started or
+    // stopped since it last showed.
+    for (const bool blended : {false, true, false, true}) {
+        if (blended) {
+            ASSERT_TRUE(compositor.start());
+        } else {
+            ASSERT_TRUE(compositor.stop());
+        }
+        for (const Kind& kind : kinds) {
+            const QString name = QStringLiteral("%1_%2_%3")
+                                     .arg(kind.name, blended ? "blended" : "unblended",
+                                          QString::fromLatin1(GetParam()));
+            SCOPED_TRACE(name.toStdString());
+            QPointer<QWidget> window = kind.open();
+            ASSERT_NO_FATAL_FAILURE(expectShownWhole(window, kind.rounded, name));
+            window->close();
+            ASSERT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }, 10000));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogsOnScreenTest, ::testing::Values("zh_CN", "en"));
 
 }  // namespace
