@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -168,14 +170,31 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     const QStringList faults = text_fit::faults(&padded, "padded name");
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
-    // A tile too low for a second line keeps the role beside the name.
+    // A tile too low for a second line keeps the role beside the name: in
+    // its size where a smaller one leaves the name no longer, else in the
+    // smaller size, between the name and the microphone.
     Surface low(Surface::kSeatStyle, nullptr);
     low.resize(240, 30);
+    low.show();
     low.setUserInfo("r1", longName, false, true, false);
-    EXPECT_TRUE(nameLabel(low)->text().startsWith("WW")) << nameLabel(low)->text().toStdString();
-    EXPECT_TRUE(nameLabel(low)->text().endsWith(QStringLiteral("…(host)")))
-        << nameLabel(low)->text().toStdString();
-    EXPECT_FALSE(low.findChild<QLabel*>("user_role")->isVisibleTo(&low));
+    QLabel* lowName = nameLabel(low);
+    auto* lowRole = low.findChild<QLabel*>("user_role");
+    EXPECT_TRUE(lowName->text().startsWith("WW")) << lowName->text().toStdString();
+    EXPECT_TRUE(lowName->text().endsWith(QStringLiteral("…(host)")))
+        << lowName->text().toStdString();
+    EXPECT_FALSE(lowRole->isVisibleTo(&low));
+    const QString narrowName(200, QChar('i'));
+    low.setUserInfo("r1", narrowName, false, true, false);
+    EXPECT_TRUE(lowName->text().startsWith("ii")) << lowName->text().toStdString();
+    EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
+    EXPECT_EQ(lowRole->text(), "(host)");
+    EXPECT_TRUE(lowRole->isVisibleTo(&low));
+    kivo_testing::drainEvents();
+    EXPECT_LT(QFontInfo(lowRole->font()).pixelSize(), QFontInfo(lowName->font()).pixelSize());
+    EXPECT_GE(lowRole->x(), lowName->geometry().right());
+    EXPECT_GE(waveButton(low)->x(), lowRole->geometry().right());
+    const QStringList lowFaults = text_fit::faults(low.findChild<QFrame*>("user_displayer"), "low");
+    EXPECT_TRUE(lowFaults.isEmpty()) << lowFaults.join('\n').toStdString();
 
     // The badge of a painted frame fits its own room at once: its margins
     // and its inset leave the name less room than a centred one.

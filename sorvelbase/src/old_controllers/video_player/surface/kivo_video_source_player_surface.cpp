@@ -378,11 +378,21 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     // keep their own places, however small the tile (the strip above a
     // share); the role's line runs under the microphone too.
     m_nameLabel->ensurePolished();
-    const int lineRoom = nameRoom() - caption_fit::labelWidth(m_nameLabel, QString());
+    const QMargins frame = m_nameFrame->layout()->contentsMargins();
+    const int padding = caption_fit::labelWidth(m_nameLabel, QString());
     const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
-    const int twoLines = s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset;
-    const name_badge_text::BadgeText text = name_badge_text::fit(
-        m_nameLabel->font(), name, suffix, lineRoom, lineRoom + wave, twoLines <= height());
+    name_badge_text::Room room;
+    room.line = nameRoom() - padding;
+    room.roleLine = room.line + wave;
+    room.chrome = padding + wave + frame.left() + frame.right();
+    room.lineHeight = s.infoHeight;
+    const int waveHeight = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->height() : 0;
+    room.lowHeight = std::max(QFontMetrics(m_nameLabel->font()).height() + 2, waveHeight);
+    room.secondLine =
+        s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset <= height();
+    room.tile = size();
+    const name_badge_text::BadgeText text =
+        name_badge_text::fit(m_nameLabel->font(), name, suffix, room);
     // A shortened name keeps the whole caption as tool tip; the label holds
     // its padding besides the text.
     const bool shortened =
@@ -393,21 +403,31 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     showRoleLine(text);
 }
 
-// The role under the name, in the pixel size its line leaves it; the badge
-// grows by that line.
+// The role under the name or beside it, in the pixel size its place
+// leaves it; the badge takes the height its lines need.
 void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText& text) {
-    const Sizes& s = sizes();
     const bool shown = !text.roleLine.isEmpty() && !m_nameLabel->isHidden();
+    auto* grid = static_cast<QGridLayout*>(m_nameFrame->layout());
+    grid->removeWidget(m_roleLabel);
+    grid->removeWidget(m_waveButton);
+    if (text.roleBeside) {
+        grid->addWidget(m_roleLabel, 0, 1);
+        grid->addWidget(m_waveButton, 0, 2);
+    } else {
+        grid->addWidget(m_waveButton, 0, 1);
+        grid->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
+    }
     m_roleLabel->setText(text.roleLine);
     m_roleLabel->setVisible(shown);
-    int height = s.infoHeight;
+    int height = text.height;
     if (shown) {
         m_roleLabel->setStyleSheet(
             QStringLiteral("background-color: transparent; font-size: %1px;").arg(text.rolePixels));
         m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.roleLine));
         const int line = QFontMetrics(m_roleLabel->font()).height();
-        m_roleLabel->setFixedHeight(line);
-        height += line;
+        m_roleLabel->setFixedHeight(text.roleBeside ? text.height : line);
+    } else if (!text.roleLine.isEmpty()) {
+        height = sizes().infoHeight;
     }
     m_userInfoView->setFixedHeight(height);
     m_nameFrame->setFixedHeight(height);
