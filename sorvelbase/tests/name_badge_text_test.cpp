@@ -1,9 +1,8 @@
 // A tile's name badge in the room its tile gives it: one line where the
 // whole caption fits (to the pixel), else the name over its role, the role
 // in the largest pixel size its line holds (no smaller than the least);
-// where two lines would cover more than a third of the tile, or the tile
-// is too low for them, the role beside the name in the size that leaves
-// the name its longest.
+// where the tile is too low for them, the role beside the name in the size
+// that leaves the name its longest.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -79,18 +78,21 @@ TEST(NameBadgeTextTest, OneLineWhereItFitsElseTheRoleUnderTheName) {
     }
 }
 
-// In a small tile the badge leaves most of the picture clear: two lines
-// only where they cover at most a third of it, else the role beside the
-// name in a smaller size, the badge as low as its text where its usual
-// height would cover more.
-TEST(NameBadgeTextTest, ASmallTilesBadgeCoversAtMostAThirdOfItsPicture) {
+// In a small tile the badge leaves most of the picture clear: on its plate
+// only where the plate covers at most a third of it, else its text alone,
+// as low as it is. Of two lines and the compact line, the one that keeps
+// more of the name; on a tie, the compact line where it keeps its plate.
+TEST(NameBadgeTextTest, ASmallTilesBadgeCoversAtMostAThirdOfItsPictureWithItsPlate) {
     const QString name = QStringLiteral("Teacher");
     const QString role = QStringLiteral("(Host)");
     const QString cut = QStringLiteral("Te") + QChar(0x2026);
     const int small = width(role, 10);
-    // Two lines' badge: a third of a tile 60 px high, to the pixel.
-    const int stacked = (width(name) + 20) * (22 + QFontMetrics(pixels(12)).height()) * 3;
+    const int roleLine = QFontMetrics(pixels(12)).height();
+    // Two lines' plate: a third of a tile 60 px high, to the pixel.
+    const int stacked = (width(name) + 20) * (22 + roleLine) * 3;
     const int third = (stacked + 59) / 60;
+    // The whole name with its smaller role on one plate: a third of 100 px.
+    const int beside = (width(name) + small + 20) * 22 * 3;
     struct Case {
         const char* what;
         int lineRoom;
@@ -100,12 +102,20 @@ TEST(NameBadgeTextTest, ASmallTilesBadgeCoversAtMostAThirdOfItsPicture) {
         bool beside;
         int rolePixels;
         int height;
+        bool plate;
     } cases[] = {
-        {"two lines to the third", width(name), {third, 60}, true, name, false, 12, 0},
-        {"a pixel less: beside", width(cut) + small, {third - 1, 60}, true, cut, true, 10, 22},
-        {"a low tile: as low as its text", width(cut) + small, {80, 48}, true, cut, true, 10, 16},
+        {"two lines to the third", width(name), {third, 60}, true, name, false, 12, 22 + roleLine,
+         true},
+        {"a pixel less: two lines without the plate, the longer name", width(cut) + small,
+         {third - 1, 60}, true, name, false, 12, 16 + roleLine, false},
+        {"the whole name beside, on its plate", width(name) + small, {(beside + 99) / 100, 100},
+         true, name, true, 10, 22, true},
+        {"the whole name beside without its plate: two lines", width(name) + small,
+         {(beside + 99) / 100 - 1, 100}, true, name, false, 12, 16 + roleLine, false},
         {"too low for two: the whole name, its role smaller", width(name) + small, {1000, 1000},
-         false, name, true, 10, 22},
+         false, name, true, 10, 22, true},
+        {"too low for two, a small tile: the line without its plate", width(cut) + small,
+         {80, 40}, false, cut, true, 10, 16, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -115,12 +125,13 @@ TEST(NameBadgeTextTest, ASmallTilesBadgeCoversAtMostAThirdOfItsPicture) {
         EXPECT_EQ(text.roleLine.toStdString(), role.toStdString());
         EXPECT_EQ(text.roleBeside, c.beside);
         EXPECT_EQ(text.rolePixels, c.rolePixels);
-        if (c.height > 0) {
-            EXPECT_EQ(text.height, c.height);
+        EXPECT_EQ(text.height, c.height);
+        EXPECT_EQ(text.plate, c.plate);
+        if (text.plate) {
+            const int wide = c.beside ? width(text.nameLine) + width(role, text.rolePixels)
+                                      : qMax(width(text.nameLine), width(role));
+            EXPECT_LE((wide + 20) * text.height * 3, c.tile.width() * c.tile.height());
         }
-        const int wide = c.beside ? width(text.nameLine) + width(role, text.rolePixels)
-                                  : qMax(width(text.nameLine), width(role));
-        EXPECT_LE((wide + 20) * text.height * 3, c.tile.width() * c.tile.height());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ constexpr char kLargeWaveName[] = "mic_wave_button";
 constexpr qint64 kWaveHoldMs = 500;
 constexpr qint64 kStatisticsPressGapMs = 600;
 constexpr int kStatisticsPresses = 3;
+constexpr qreal kOutlineBlur = 2;
 
 void repolish(QWidget* widget) {
     if (!widget)
@@ -308,7 +310,8 @@ void KivoVideoSourcePlayerSurface::applyNameFrameStyle() {
             "#user_displayer { background: transparent; border: none; border-radius: 0px; }"
             "#user_displayer[bottom_right=true] { background-color: rgba(0,0,0,153); "
             "border-radius: %2px; }"
-            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }")
+            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }"
+            "#user_displayer[plate=false] { background: transparent; }")
             .arg(s.nameFontCentred)
             .arg(s.badgeRadius)
             .arg(s.nameFontBottomRight));
@@ -419,6 +422,7 @@ void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText
     }
     m_roleLabel->setText(text.roleLine);
     m_roleLabel->setVisible(shown);
+    showPlate(text.plate || !m_bottomRight);
     int height = text.height;
     if (shown) {
         m_roleLabel->setStyleSheet(
@@ -431,6 +435,24 @@ void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText
     }
     m_userInfoView->setFixedHeight(height);
     m_nameFrame->setFixedHeight(height);
+}
+
+// Without its plate the badge's text has a dark shadow, so that it reads
+// over any picture while the picture shows around its glyphs.
+void KivoVideoSourcePlayerSurface::showPlate(bool plate) {
+    if (m_nameFrame->property("plate") == QVariant(plate))
+        return;
+    m_nameFrame->setProperty("plate", plate);
+    repolish(m_nameFrame);
+    if (plate) {
+        m_nameFrame->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* outline = new QGraphicsDropShadowEffect(m_nameFrame);
+    outline->setColor(Qt::black);
+    outline->setOffset(1, 1);
+    outline->setBlurRadius(kOutlineBlur);
+    m_nameFrame->setGraphicsEffect(outline);
 }
 
 int KivoVideoSourcePlayerSurface::nameRoom() const {

@@ -25,20 +25,24 @@ bool coversTooMuch(const Room& room, int width, int height) {
     return qint64(width) * height * 3 > tile;
 }
 
-// One line, as low as its text where the usual height would cover too much.
+int lowLine(const Room& room) {
+    return qMin(room.lineHeight, room.lowHeight);
+}
+
+// One line; without its plate, and as low as its text, where the plate
+// would cover too much.
 BadgeText oneLine(const QFont& font, const Room& room, BadgeText text) {
     int width = advance(font, text.nameLine) + room.chrome;
-    if (text.roleBeside) {
-        const QFont roleFont = sized(font, text.rolePixels);
-        width += advance(roleFont, text.roleLine);
-    }
-    text.height = coversTooMuch(room, width, room.lineHeight)
-                      ? qMin(room.lineHeight, room.lowHeight)
-                      : room.lineHeight;
+    if (text.roleBeside)
+        width += advance(sized(font, text.rolePixels), text.roleLine);
+    text.plate = !coversTooMuch(room, width, room.lineHeight);
+    text.height = text.plate ? room.lineHeight : lowLine(room);
     return text;
 }
 
-// The name over its role, the role in the largest size its line holds.
+// The name over its role, the role in the largest size its line holds;
+// without the plate, both lines as low as their text, where the plate
+// would cover too much.
 BadgeText twoLines(const QFont& font, const QString& name, const QString& role, const Room& room,
                    BadgeText text) {
     text.nameLine = kivo_name_fit::fitted(QFontMetrics(font), name, QString(), room.line);
@@ -46,8 +50,35 @@ BadgeText twoLines(const QFont& font, const QString& name, const QString& role, 
     while (text.rolePixels > kSmallestRolePixels &&
            advance(sized(font, text.rolePixels), role) > room.roleLine)
         --text.rolePixels;
-    text.height = room.lineHeight + QFontMetrics(sized(font, text.rolePixels)).height();
+    const int roleHeight = QFontMetrics(sized(font, text.rolePixels)).height();
+    const int width = qMax(advance(font, text.nameLine),
+                           advance(sized(font, text.rolePixels), role)) + room.chrome;
+    text.plate = !coversTooMuch(room, width, room.lineHeight + roleHeight);
+    text.height = (text.plate ? room.lineHeight : lowLine(room)) + roleHeight;
     return text;
+}
+
+// The role beside the name, in the largest size that leaves the name its
+// longest; `head` stays empty where no line holds both.
+struct Compact {
+    QString head;
+    int rolePixels = 0;
+};
+
+Compact compactLine(const QFont& font, const QString& name, const QString& role, const Room& room,
+                    int largest) {
+    const QFontMetrics metrics(font);
+    Compact best;
+    for (int pixels = largest; pixels >= kSmallestRolePixels; --pixels) {
+        const int roleWidth = advance(sized(font, pixels), role);
+        const QString head = kivo_name_fit::fitted(metrics, name, QString(), room.line - roleWidth);
+        if (metrics.horizontalAdvance(head) + roleWidth <= room.line &&
+            head.size() > best.head.size()) {
+            best.head = head;
+            best.rolePixels = pixels;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -60,49 +91,35 @@ BadgeText fit(const QFont& font, const QString& name, const QString& role, const
         text.nameLine = kivo_name_fit::fitted(metrics, name, role, room.line);
         return oneLine(font, room, text);
     }
+    BadgeText stacked;
     if (room.secondLine) {
-        const BadgeText stacked = twoLines(font, name, role, room, text);
-        const int width =
-            qMax(advance(font, stacked.nameLine),
-                 advance(sized(font, stacked.rolePixels), role)) + room.chrome;
-        if (!coversTooMuch(room, width, stacked.height))
+        stacked = twoLines(font, name, role, room, text);
+        if (stacked.plate)
             return stacked;
     }
-    // One compact line: the role beside the name, in the largest size that
-    // leaves the name its longest.
-    int best = 0;
-    QString bestHead;
-    for (int pixels = text.rolePixels; pixels >= kSmallestRolePixels; --pixels) {
-        const int roleWidth = advance(sized(font, pixels), role);
-        const QString head = kivo_name_fit::fitted(metrics, name, QString(), room.line - roleWidth);
-        if (metrics.horizontalAdvance(head) + roleWidth <= room.line &&
-            head.size() > bestHead.size()) {
-            best = pixels;
-            bestHead = head;
+    const Compact compact = compactLine(font, name, role, room, text.rolePixels);
+    BadgeText beside;
+    if (!compact.head.isEmpty()) {
+        beside = text;
+        beside.nameLine = compact.head;
+        beside.roleLine = role;
+        beside.roleBeside = true;
+        beside.rolePixels = compact.rolePixels;
+        if (compact.rolePixels == text.rolePixels) {
+            beside.nameLine += role;
+            beside.roleLine.clear();
+            beside.roleBeside = false;
         }
+        beside = oneLine(font, room, beside);
     }
-    if (best == text.rolePixels) {
-        text.nameLine = bestHead + role;
-        return oneLine(font, room, text);
-    }
-    if (best > 0) {
-        text.nameLine = bestHead;
-        text.roleLine = role;
-        text.roleBeside = true;
-        text.rolePixels = best;
-        return oneLine(font, room, text);
-    }
-    // No line holds both: the role under the name all the same, both lines
-    // as low as their text and the role in its least size, where the tile
-    // holds them; else (only in tiles smaller than a room window ever
-    // makes them) the name alone.
-    if (room.secondLine) {
-        BadgeText low = twoLines(font, name, role, room, text);
-        low.rolePixels = kSmallestRolePixels;
-        low.height = qMin(room.lineHeight, room.lowHeight) +
-                     QFontMetrics(sized(font, kSmallestRolePixels)).height();
-        return low;
-    }
+    // The two lines without their plate, unless the compact line keeps as
+    // much of the name on its plate.
+    if (room.secondLine &&
+        (compact.head.isEmpty() || compact.head.size() < stacked.nameLine.size() ||
+         !beside.plate))
+        return stacked;
+    if (!compact.head.isEmpty())
+        return beside;
     text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), room.line);
     return oneLine(font, room, text);
 }
