@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// Pixels of a 100-pixel bar that show it neither empty nor whole.
+constexpr int kPartOfBar = 10;
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -160,6 +162,54 @@ TEST_F(CloudDiskFilesEndToEnd, ALargeCopyShowsItsProgressUntilItLands) {
                                         kDeadlineMs))
         << report();
     EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_succeeded)) << report();
+}
+
+// A large upload held half-way by the document service's store shows its
+// row's bar part filled, never whole; let go, it ends. The cache of that
+// document, held half-way, the same.
+TEST_F(CloudDiskFilesEndToEnd, TheBarsOfALargeUploadAndItsCacheMoveWithTheBytes) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    // Well above what the sockets between them buffer, within the disk's
+    // 20 MiB for one file.
+    const QByteArray deck = QByteArray::fromStdString(
+        docs_testing::FilledPagesPdf({{0, 0.6, 0}}, 18 * 1024 * 1024));
+    const QString path = m_files.filePath("big.pdf");
+    ASSERT_TRUE(writeFile(path, deck));
+    // The bar of the row shows some of its track filled and some left.
+    const auto partlyFilled = [&] {
+        for (const QString& bar : host().lastValue("disk_bars").split('|')) {
+            const QString shown = bar.section(':', 1);
+            if (bar.section(':', 0, 0) == "big.pdf" &&
+                shown.section('/', 0, 0).toInt() >= kPartOfBar &&
+                shown.section('/', 1).toInt() >= kPartOfBar)
+                return true;
+        }
+        return false;
+    };
+
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_uploads"}});
+    const int uploaded = host().lines().count("cloud_disk_uploaded");
+    host().process->WriteLine("cloud_disk_upload_only " + path.toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(partlyFilled, kDeadlineMs)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_uploads"}});
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host().lines().count("cloud_disk_uploaded") > uploaded &&
+                   host().lastValue("disk_bars") == "-";
+        },
+        kDeadlineMs))
+        << report();
+
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_documents"}});
+    host().process->WriteLine("disk_cache big.pdf");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("disk_cache_asked big.pdf"); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(kivo_testing::waitUntil(partlyFilled, kDeadlineMs)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_documents"}});
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("disk_bars") == "-"; },
+                                        kDeadlineMs))
+        << report();
 }
 
 // The document service refuses the copy (no address of the file, or an

@@ -683,7 +683,7 @@ TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAnd
     const qint64 first = QDateTime::currentMSecsSinceEpoch();
     EXPECT_EQ(b->docsStatus(), kDocsStatusCaching);
     const float atFirst = b->cacheProgress();
-    EXPECT_GT(atFirst, 0);
+    EXPECT_FLOAT_EQ(atFirst, 0.1f) << "the share the row's bar draws";
     emit files.caches[0]->progressChanged({0.2f, 0});
     if (QDateTime::currentMSecsSinceEpoch() - first <= 20) {
         EXPECT_FLOAT_EQ(b->cacheProgress(), atFirst) << "within 20 ms of the last update";

@@ -64,7 +64,9 @@ QFileInfoList localSubFolders(const QString& path);
 // symbolic links) of the same walk: a folder's own files before those of
 // its sub-folders.
 QStringList getFileList(const QString& path);
-
+// A row's bar takes the share of a transfer done, 0 to 1; the cloud-disk
+// manager tells it in percent.
+float barShareOfPercent(float percent);
 
 class TCoursewareListUIMgrPrivate : public QObject {
     Q_OBJECT

@@ -168,7 +168,7 @@ void TCoursewareListUIMgrPrivate::onCacheSaveRequest() {
             if (self.isNull())
                 return;
             document->setDocsStatus(kDocsStatusCaching);
-            document->setCacheProgress(value);
+            document->setCacheProgress(barShareOfPercent(value));
             self->notifyListModelDataChange();
             last = now;
         };
