@@ -6,7 +6,8 @@
 //   disk_tip_gone             such a tip no longer shows
 //   disk_save_asked <name>    "disk_save <name>|<folder>": the row's menu entry
 //                             for a local copy clicked and the folder dialog
-//                             accepted with <folder>
+//                             accepted with <folder>; written once the click
+//                             returned (the copy asked for)
 //   disk_editor <base>|<ext>  "disk_rename <name>|<text>": the row's rename
 //                             entry clicked; what its editor holds and the
 //                             extension shown beside it; then every character
@@ -147,8 +148,10 @@ class CloudDiskFileSteps {
             case kSaveMenu:
                 // The entry's click returns once the folder dialog closed.
                 if (pickMenuEntry(room_watch::roomText("file_save_as"),
-                                  [this] { m_dialogTimer.start(); }))
+                                  [this] { m_dialogTimer.start(); })) {
+                    m_out->write("disk_save_asked " + m_name);
                     m_step = kIdle;
+                }
                 break;
             case kCacheMenu:
                 if (pickMenuEntry(room_watch::roomText("file_cache"))) {
@@ -216,7 +219,6 @@ class CloudDiskFileSteps {
         if (!cloud_disk_steps::acceptShownFileDialog(m_text))
             return;
         m_dialogTimer.stop();
-        m_out->write("disk_save_asked " + m_name);
     }
 
     // Every character selected and the text typed over them, as a person's

@@ -62,7 +62,8 @@ void TCoursewareListUIMgrPrivate::saveFileCopy(ITCloudDiskCppMgr* disk,
     QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
     if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
         path += QLatin1Char('.') + document->originalFileTypeString();
-    path = resetFileName(path, false);
+    // A copy still downloading has no file yet: its path is taken all the same.
+    path = resetFileName(path, false, m_savesRunning);
     const QString name = QFileInfo(path).fileName();
     m_savesRunning.insert(path);
     m_page->showSaveProgress(name, 0);
