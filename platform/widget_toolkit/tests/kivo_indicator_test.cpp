@@ -2,19 +2,26 @@
 // they sit over the widget they belong to.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPointer>
+#include <QStringList>
 
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
+// A notice made for `window`, shown at that size.
+KivoIndicator* noticeOver(QWidget& window, const QSize& size) {
+    window.resize(size);
+    window.show();
+    return KivoIndicator::createInstanceForToolTip(KivoIndicator::kLevelInformation,
+                                                   KivoIndicator::kStyleToolTip, &window);
+}
+
 TEST(KivoIndicatorTest, FinishesOnceAfterItsDurationAndHides) {
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
-        KivoIndicator::kLevelInformation, KivoIndicator::kStyleToolTip, &window);
+    KivoIndicator* notice = noticeOver(window, QSize(400, 300));
     ASSERT_EQ(notice->parentWidget(), &window);
     EXPECT_FALSE(notice->isWindow());
     notice->setText("saved");
@@ -35,10 +42,7 @@ TEST(KivoIndicatorTest, FinishesOnceAfterItsDurationAndHides) {
 
 TEST(KivoIndicatorTest, PlacedAtTopCentreOrCentreWithOffsetAndFollowsItsParent) {
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
-        KivoIndicator::kLevelInformation, KivoIndicator::kStyleToolTip, &window);
+    KivoIndicator* notice = noticeOver(window, QSize(400, 300));
     notice->setText("a notice");
     notice->setBoundingTopCenterOffset(QPoint(0, 56));
     notice->keepInBoundingTopCenter(true);
@@ -61,6 +65,43 @@ TEST(KivoIndicatorTest, PlacedAtTopCentreOrCentreWithOffsetAndFollowsItsParent) 
     const QPoint kept = notice->pos();
     window.resize(300, 200);
     EXPECT_EQ(notice->pos(), kept) << "without a placement it stays where it is";
+}
+
+// A text wider than the widget it sits in takes more lines, broken between
+// words, each within the plate, and the plate stays 16 px inside the widget;
+// a text that fits, or a notice that is a window of its own, keeps one line.
+TEST(KivoIndicatorTest, ATextTooWideForItsWidgetWrapsBetweenWordsInsideIt) {
+    QWidget window;
+    KivoIndicator* notice = noticeOver(window, QSize(300, 200));
+    const QString sentence = QStringLiteral(
+        "Couldn't save the file: it couldn't be downloaded. Check the network and try again.");
+    notice->setText(sentence);
+    notice->setBoundingCenterOffset(QPoint());
+    notice->keepInBoundingCenter(true);
+    notice->show();
+    const QString shown = notice->shownText();
+    const QStringList lines = shown.split('\n');
+    ASSERT_GT(lines.size(), 1) << shown.toStdString();
+    EXPECT_EQ(lines.join(' '), sentence) << "broken at blanks only";
+    const QFontMetrics metrics(notice->font());
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), notice->contentsRect().width())
+            << line.toStdString();
+    const QRect room = notice->contentsRect();
+    EXPECT_TRUE(room.contains(metrics.boundingRect(room, Qt::AlignCenter, shown)))
+        << "every line drawn on the plate";
+    EXPECT_GE(notice->x(), 16);
+    EXPECT_LE(notice->geometry().right(), window.width() - 16);
+
+    notice->setText(QStringLiteral("Saved"));
+    EXPECT_EQ(notice->shownText(), "Saved");
+    EXPECT_LT(notice->sizeHint().height(), metrics.height() * 2);
+    auto* owner = new QObject;
+    KivoIndicator* alone = KivoIndicator::createInstanceForToolTip(
+        KivoIndicator::kLevelPlain, KivoIndicator::kStyleDefault, owner);
+    alone->setText(sentence);
+    EXPECT_EQ(alone->shownText(), sentence);
+    delete owner;
 }
 
 TEST(KivoIndicatorTest, WithoutParentWidgetItIsAWindowThatGoesWithItsOwner) {
