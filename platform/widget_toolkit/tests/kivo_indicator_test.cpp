@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPair>
 #include <QPointer>
 #include <QStringList>
 
@@ -144,6 +146,59 @@ TEST(KivoIndicatorTest, ABusyNoticeOfDurationZeroStaysUntilClosedWithItsSignSpin
     notice->close();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
     delete marker;
+}
+
+// The plate alone, as drawn: its busy sign left out.
+QImage plateOf(KivoIndicator& notice) {
+    QImage plate(notice.size(), QImage::Format_ARGB32);
+    plate.fill(Qt::transparent);
+    notice.render(&plate, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return plate;
+}
+
+// The columns of a plate that hold text: bright pixels on the dark plate.
+// {-1, -1} when none does.
+QPair<int, int> textColumns(const QImage& plate) {
+    QPair<int, int> columns{-1, -1};
+    for (int x = 0; x < plate.width(); ++x) {
+        for (int y = 0; y < plate.height(); ++y) {
+            if (qGray(plate.pixel(x, y)) > 160) {
+                columns.first = columns.first < 0 ? x : columns.first;
+                columns.second = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// The text is drawn within the plate's padding; beside a busy sign it
+// starts after the sign (20 px) and its gap (8 px). The plate is dark, an
+// error's red.
+TEST(KivoIndicatorTest, TheTextIsDrawnOnThePlateAndAfterTheBusySign) {
+    for (bool busy : {false, true}) {
+        SCOPED_TRACE(busy);
+        auto* owner = new QObject;
+        const KivoIndicator::Level level =
+            busy ? KivoIndicator::kLevelError : KivoIndicator::kLevelInformation;
+        KivoIndicator* notice =
+            KivoIndicator::createInstanceForToolTip(level, KivoIndicator::kStyleToolTip, owner);
+        notice->setText(QStringLiteral("stopping the share"));
+        if (busy)
+            notice->setIcon(KivoIndicator::kIconBusy);
+        const QRect room = notice->contentsRect();
+        const int textStart = room.left() + (busy ? 28 : 0);
+        const QImage plate = plateOf(*notice);
+        EXPECT_EQ(plate.pixelColor(plate.width() / 2, 1),
+                  busy ? QColor(200, 50, 50, 230) : QColor(0, 0, 0, 180));
+        const QPair<int, int> columns = textColumns(plate);
+        ASSERT_GE(columns.first, 0) << "no text drawn";
+        // A glyph's side bearing may leave a pixel or two blank.
+        EXPECT_GE(columns.first, textStart - 1);
+        EXPECT_LE(columns.first, textStart + 3);
+        EXPECT_LE(columns.second, room.right() + 1);
+        delete owner;
+    }
 }
 
 }  // namespace
