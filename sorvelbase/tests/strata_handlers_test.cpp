@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QImage>
+#include <QSet>
 #include <QThread>
 
 #include "interfaces/services/entrance/t_custom_video_capture_handler.h"
@@ -172,6 +173,39 @@ TEST_F(StrataHandlersTest, RemoteFramesAreKeptOpaquePerStream) {
     EXPECT_TRUE(render->getCurrentFrame("s2").isNull());
     render->removeStreamFrame("s1");
     EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
+}
+
+// A stream keeps two buffers: the frame after next goes into the buffer of
+// a frame no reader holds any more; a frame still held keeps its pixels.
+TEST_F(StrataHandlersTest, RemoteFramesReuseTheBufferOfAFrameNoReaderHolds) {
+    int updates = 0;
+    onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
+           [&](QString) { ++updates; });
+    auto send = [&](int width, unsigned char blue) {
+        TestFrame frame(width, 4, blue, 0, 0, 255);
+        const int expected = updates + 1;
+        kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
+                                                                   frame.library(), "s1");
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return updates == expected; }));
+        return render->getCurrentFrame("s1");
+    };
+    const QImage held = send(8, 10);
+    const qint64 letGo = send(8, 20).cacheKey();
+    const QImage third = send(8, 30);
+    EXPECT_NE(third.constBits(), held.constBits());
+    // The same image written again: a key's upper half names the image, its
+    // lower half counts the writes (an address could come back from malloc).
+    const QImage fourth = send(8, 40);
+    EXPECT_EQ(fourth.cacheKey() >> 32, letGo >> 32);
+    EXPECT_EQ(fourth.pixel(7, 3), qRgb(0, 0, 40));
+    EXPECT_EQ(held.pixel(7, 3), qRgb(0, 0, 10));
+    EXPECT_EQ(third.pixel(7, 3), qRgb(0, 0, 30));
+    // Each frame is a new picture to the tiles that compare cache keys.
+    EXPECT_EQ(QSet<qint64>({held.cacheKey(), letGo, third.cacheKey(), fourth.cacheKey()}).size(), 4);
+    // Another size (a change of layer) gets a buffer of its own size.
+    const QImage wider = send(16, 50);
+    EXPECT_EQ(wider.size(), QSize(16, 4));
+    EXPECT_EQ(wider.pixel(15, 3), qRgb(0, 0, 50));
 }
 
 TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
