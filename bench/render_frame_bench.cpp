@@ -8,7 +8,8 @@
 // the frame to the render handler, which copies and stores it; this thread
 // then takes it as a tile's source does, holding it until the next one.
 // Ref: the worker copies the same bytes into one buffer allocated up front
-// (libyuv's ARGBCopy) and this thread reads its first pixel. Both wait for
+// (memcpy, which steers clear of the two buffers' equal page offsets) and
+// this thread reads its first pixel. Both wait for
 // the worker the same way, so the ratio is the handler's cost over one
 // copy.
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -133,9 +135,7 @@ void BM_HandOver_Ref(benchmark::State& state) {
     std::vector<uint8_t> kept(frame.size());
     WorkerHandOff engine;
     for (auto _ : state) {
-        engine.run([&] {
-            libyuv::ARGBCopy(frame.data(), 4 * width, kept.data(), 4 * width, width, height);
-        });
+        engine.run([&] { std::memcpy(kept.data(), frame.data(), frame.size()); });
         benchmark::DoNotOptimize(kept[0]);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.size()));

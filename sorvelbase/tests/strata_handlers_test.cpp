@@ -181,8 +181,8 @@ TEST_F(StrataHandlersTest, RemoteFramesReuseTheBufferOfAFrameNoReaderHolds) {
     int updates = 0;
     onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
            [&](QString) { ++updates; });
-    auto send = [&](int width, unsigned char blue) {
-        TestFrame frame(width, 4, blue, 0, 0, 255);
+    auto send = [&](int width, unsigned char blue, int stride = 0) {
+        TestFrame frame(width, 4, blue, 0, 0, 255, stride);
         const int expected = updates + 1;
         kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
                                                                    frame.library(), "s1");
@@ -202,10 +202,13 @@ TEST_F(StrataHandlersTest, RemoteFramesReuseTheBufferOfAFrameNoReaderHolds) {
     EXPECT_EQ(third.pixel(7, 3), qRgb(0, 0, 30));
     // Each frame is a new picture to the tiles that compare cache keys.
     EXPECT_EQ(QSet<qint64>({held.cacheKey(), letGo, third.cacheKey(), fourth.cacheKey()}).size(), 4);
-    // Another size (a change of layer) gets a buffer of its own size.
-    const QImage wider = send(16, 50);
+    // Another size (a change of layer) gets a buffer of its own size; lines
+    // with bytes after them are copied line by line.
+    const QImage wider = send(16, 50, 16 * 4 + 12);
     EXPECT_EQ(wider.size(), QSize(16, 4));
+    EXPECT_EQ(wider.bytesPerLine(), 16 * 4);
     EXPECT_EQ(wider.pixel(15, 3), qRgb(0, 0, 50));
+    EXPECT_EQ(wider.pixel(0, 1), qRgb(0, 0, 50));
 }
 
 TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {

@@ -1,5 +1,7 @@
 #include "interfaces/services/stream/bgra_frame.h"
 
+#include <cstring>
+
 #include <libyuv/planar_functions.h>
 
 #include "common/log/log_stream.h"
@@ -37,12 +39,19 @@ QImage toOpaque(const unsigned char* data,
         return QImage();
     // bits() on the only reference gives the image a new cache key.
     uchar* out = image.bits();
-    if (mirrored)
-        libyuv::ARGBMirror(data, param.strides[0], out, image.bytesPerLine(), param.width,
-                           param.height);
-    else
-        libyuv::ARGBCopy(data, param.strides[0], out, image.bytesPerLine(), param.width,
-                         param.height);
+    const int stride = param.strides[0];
+    const int line = image.bytesPerLine();
+    if (mirrored) {
+        libyuv::ARGBMirror(data, stride, out, line, param.width, param.height);
+    } else if (stride == line) {
+        // memcpy rather than a string move: the engine's buffer and the
+        // image may lie at the same offset in their pages.
+        std::memcpy(out, data, static_cast<size_t>(line) * param.height);
+    } else {
+        for (int y = 0; y < param.height; ++y)
+            std::memcpy(out + static_cast<size_t>(y) * line, data + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(param.width) * 4);
+    }
     return image;
 }
 
