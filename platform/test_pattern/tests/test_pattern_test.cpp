@@ -29,10 +29,27 @@ TEST(TestPatternTest, ASharedFrameStaysAsItWasWhileLaterFramesArePainted) {
     EXPECT_EQ(second, alone.Paint(2));
 
     // Once no share is held, frames are painted in the same buffer again.
+    const unsigned char* const firstBuffer = held.get();
     held.reset();
+    // Takes whatever buffer the pattern let go, so that only a buffer it
+    // kept can come back below.
+    const std::vector<unsigned char> taken(first.size());
     const unsigned char* buffer = pattern.Paint(3).data();
     EXPECT_EQ(pattern.Paint(4).data(), buffer);
     EXPECT_EQ(FrameNumberOf(buffer), 4u);
+
+    // A link that holds every frame until the next is painted: the frames
+    // take turns in two buffers, each share keeping its own frame.
+    held = pattern.Share();
+    const std::vector<unsigned char>& fifth = pattern.Paint(5);
+    EXPECT_EQ(fifth.data(), firstBuffer);
+    EXPECT_EQ(FrameNumberOf(held.get()), 4u);
+    held = pattern.Share();
+    EXPECT_EQ(pattern.Paint(6).data(), buffer);
+    EXPECT_EQ(FrameNumberOf(held.get()), 5u);
+    for (uint32_t number = 3; number <= 6; ++number)
+        alone.Paint(number);
+    EXPECT_EQ(pattern.Paint(7), alone.Paint(7));
 }
 
 TEST(TestPatternTest, TheToneKeepsPitchLevelAndPhaseHoweverItsBlocksAreCut) {
