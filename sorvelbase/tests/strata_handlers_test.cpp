@@ -221,6 +221,7 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
         bool mirrored;
     };
     int expectedUpdates = 0;
+    QList<qint64> keys;
     for (const Case& c : {Case{KIVO_VIDEO_FLIP_MODE_X, true}, Case{KIVO_VIDEO_FLIP_MODE_NONE, false},
                           Case{KIVO_VIDEO_FLIP_MODE_Y, false}}) {
         kivo_strata_fake_fire_custom_video_render_captured_frame_data(
@@ -231,7 +232,12 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
         EXPECT_EQ(preview.format(), QImage::Format_RGB32) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 3 : 0, 0), qRgb(255, 0, 0)) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 0 : 3, 0), qRgb(0, 0, 0)) << c.flip;
+        keys << preview.cacheKey();
     }
+    // The third preview went into the first one's buffer, let go by then
+    // (a key's upper half names the image).
+    EXPECT_EQ(keys[2] >> 32, keys[0] >> 32);
+    EXPECT_NE(keys[2], keys[0]);
 }
 
 // A shared screen or media file goes out on the other channels: the
