@@ -24,6 +24,7 @@ class PcmHintsSignatureTest : public ::testing::Test {
         old_home_ = home ? home : "";
         setenv("HOME", folder_.path().c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("ALSA_CONFIG_PATH");
     }
     void TearDown() override {
         if (had_home_) {
@@ -31,6 +32,7 @@ class PcmHintsSignatureTest : public ::testing::Test {
         } else {
             unsetenv("HOME");
         }
+        unsetenv("ALSA_CONFIG_PATH");
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder_.path() + "/" + name) << text;
@@ -57,6 +59,13 @@ TEST_F(PcmHintsSignatureTest, FollowsTheUsersConfigurationFilesAndStaysOtherwise
     mkdir((folder_.path() + "/.config/alsa").c_str(), 0700);
     Write(".config/alsa/asoundrc", "defaults.pcm.card 1\n");
     EXPECT_NE(PcmHintsSignature(), before);
+
+    // A configuration of its own in place of the system's.
+    Write("alsa.conf", "# one\n");
+    setenv("ALSA_CONFIG_PATH", (folder_.path() + "/alsa.conf").c_str(), 1);
+    const std::string own = PcmHintsSignature();
+    Write("alsa.conf", "# one and two\n");
+    EXPECT_NE(PcmHintsSignature(), own);
 }
 
 }  // namespace

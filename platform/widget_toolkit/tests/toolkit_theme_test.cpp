@@ -124,6 +124,8 @@ TEST(ToolkitThemeTest, AnSvgIconIsDrawnWhenAskedAndTheLaterEntryOfANameHolds) {
     EXPECT_EQ(drawn.size(), QSize(16, 16));
     EXPECT_EQ(drawn.devicePixelRatio(), 2.0);
     EXPECT_EQ(drawn.toImage().pixelColor(8, 8), QColor(Qt::red));
+    // Drawn once: later asks get the same picture.
+    EXPECT_EQ(table.truncateIcon("file").cacheKey(), drawn.cacheKey());
     EXPECT_EQ(copy.truncateIcon("file", QIcon::Disabled).size(), QSize(16, 16));
     EXPECT_FALSE(copy.icon("file").isNull());
     EXPECT_TRUE(table.truncateIcon("broken").isNull());
