@@ -44,7 +44,7 @@ TEST_P(ChatPressesEndToEnd, EveryPressOnTheDockedListReachesWhatLiesUnderIt) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start(GetParam().hostArgs, "en"));
     demo_test::ScriptedUser& host = *m_lone.host;
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
-    if (GetParam().overTheBoard)
+    if (GetParam().overTheBoard) {
         ASSERT_TRUE(kivo_testing::waitUntil(
             [&] {
                 const QString shown = host.lastValue("courseware");
@@ -52,6 +52,7 @@ TEST_P(ChatPressesEndToEnd, EveryPressOnTheDockedListReachesWhatLiesUnderIt) {
             },
             kDeadlineMs))
             << m_lone.report();
+    }
     const QString line = QStringLiteral("a line over what lies under the list");
     host.process->WriteLine("chat " + line.toStdString());
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -71,14 +72,16 @@ TEST_P(ChatPressesEndToEnd, EveryPressOnTheDockedListReachesWhatLiesUnderIt) {
         const std::string who = taker.section(' ', 1).toStdString();
         EXPECT_NE(who, "list");
         EXPECT_NE(who, "none") << "every press reaches the client";
-        if (GetParam().overTheBoard)
+        if (GetParam().overTheBoard) {
             EXPECT_EQ(who, "board");
+        }
     }
-    if (GetParam().overTheBoard)
+    if (GetParam().overTheBoard) {
         EXPECT_TRUE(kivo_testing::waitUntil(
             [&] { return host.lastValue("board_items").toInt() == itemsBefore + kPresses; },
             kDeadlineMs))
             << "a stroke for each press: " << m_lone.report();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

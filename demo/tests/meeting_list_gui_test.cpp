@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -63,13 +64,28 @@ TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
     EXPECT_EQ(exits, 1);
 }
 
-TEST(MeetingListTest, TheNicknameFitsFourFontPixelsWide) {
-    KivoArrangeMeetingWidget window("a very long user name indeed", nullptr);
+// The name shows whole, its button as wide as it needs; one wider than the
+// bar leaves it is shortened at its end to that room, whole as tool tip.
+TEST(MeetingListTest, TheNicknameIsShortenedOnlyWhereTheBarLeavesItNoRoom) {
+    for (const QString& name : {QStringLiteral("Teacher 5"), QStringLiteral("Ann")}) {
+        KivoArrangeMeetingWidget window(name, nullptr);
+        EXPECT_EQ(window.nicknameLabel()->text(), name);
+        EXPECT_TRUE(window.nicknameLabel()->toolTip().isEmpty());
+        // The button holds the name and the arrow 8 pixels beside it.
+        EXPECT_GE(window.nicknameButton()->width(),
+                  std::max(70, window.nicknameLabel()->fontMetrics().horizontalAdvance(name) + 8 + 6));
+    }
+    const QString longName = QString(200, QLatin1Char('W'));
+    KivoArrangeMeetingWidget window(longName, nullptr);
+    window.show();
     QLabel* label = window.nicknameLabel();
-    const int width = QFontInfo(label->font()).pixelSize() * 4;
-    EXPECT_GT(width, 0);
-    EXPECT_FALSE(label->text().isEmpty());
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), width);
+    EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), longName);
+    // Within the bar, beside its other buttons.
+    QWidget* refresh = window.findChild<QPushButton*>("refreshBtn");
+    EXPECT_LT(window.nicknameButton()->geometry().right(), refresh->geometry().left());
+    EXPECT_GE(window.nicknameButton()->x(), 0);
 }
 
 TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {

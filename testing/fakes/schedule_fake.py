@@ -18,7 +18,7 @@ failed check answers 200 with {"ret": {"code": 1004}}.
 
 A class that has members in its room is under way (status 2) for "/room/get"
 and "/room/query", as the room service tells (`members_inside`, room ID ->
-bool). A cancel takes the class off every list and tells the room service
+bool). A cancel by the class's owner (another uid is refused) takes the class off every list and tells the room service
 (`on_cancelled`, (room ID, uid, host name)), which ends the room for its
 members.
 
@@ -31,9 +31,10 @@ Commands:
       answer with the payload beside "ret"), "stall" (no answer), "close"
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
-  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S}
-      schedules a class of that ID (type and subject optional: 0 and the
-      ID) that no account's list shows, with no begin time and no host
+  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S,
+   "begin_timestamp": MS}
+      schedules a class of that ID (type, subject and begin optional: 0, the
+      ID and none) that no account's list shows, with no host
   {"cmd": "clear"}                           forgets the bodies
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
@@ -363,9 +364,13 @@ class ScheduleFake:
 
     def _cancel(self, body):
         with self.lock:
-            room = self.rooms.pop(str(body.get("room_id", "")), None)
-        if room is None:
-            return refuse("no such room")
+            room = self.rooms.get(str(body.get("room_id", "")))
+            if room is None:
+                return refuse("no such room")
+            # Only the account that scheduled a class cancels it.
+            if room["owner"] != body.get("uid"):
+                return refuse("not the owner of the class")
+            del self.rooms[room["room_id"]]
         self.on_cancelled(room["room_id"], body.get("uid"), room["host"]["name"])
         return answer({})
 
@@ -409,7 +414,8 @@ class ScheduleFake:
         if not room_id.isdigit():
             raise ValueError("a class ID is digits")
         self.schedule(room_id, {"room_type": command.get("room_type", 0),
-                                "subject": command.get("subject", room_id)}, 0)
+                                "subject": command.get("subject", room_id),
+                                "begin_timestamp": command.get("begin_timestamp", 0)}, 0)
 
     def _bodies(self):
         with self.lock:

@@ -13,6 +13,7 @@
 #include "settings/kivo_common_helper.h"
 
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -88,6 +89,7 @@ class KivoArrangeMeetingWidget : public QWidget {
 
   private:
     QWidget* initTopBar(const QString& userName);
+    void showNickname(const QString& userName, QLayout* bar);
     QWidget* initCentre();
     QWidget* initBottom();
     void appendRow(const KivoMeetingListItem::ItemDetailInfo& item);

@@ -140,6 +140,16 @@ class CancelTest(ControlsFixture):
         self.assertEqual(self.scheduling(self.schedule._cancel, room_id=ROOM)["ret"]["code"],
                          1004)
 
+    def test_only_the_classs_owner_cancels_it(self):
+        for uid in (STUDENT, OTHER):
+            with self.subTest(uid=uid):
+                reply = json.loads(self.schedule._cancel({"room_id": ROOM, "uid": uid})["body"])
+                self.assertEqual((reply["ret"]["code"], reply["ret"]["message"]),
+                                 (1004, "not the owner of the class"))
+        self.assertEqual(self.statuses(), (2, [2]))
+        self.assertEqual([n for n in self.notices() if n["cmd"] == "set_extra_info"], [])
+        self.assertEqual(self.scheduling(self.schedule._cancel, room_id=ROOM)["ret"]["code"], 0)
+
     def test_the_cancel_of_a_class_nobody_attended_tells_nobody(self):
         self.schedule_room("701", 1)
         reply = self.scheduling(self.schedule._cancel, room_id="701")

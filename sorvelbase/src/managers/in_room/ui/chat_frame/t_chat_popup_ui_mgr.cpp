@@ -5,7 +5,6 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
-#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_chat_bottom_ui_mgr.h"
@@ -16,6 +15,7 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace sorvel {
@@ -63,7 +63,7 @@ TeachingToolView* TChatPopupUIMgr::createView() {
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     view->setFixedSize(kWidth, kHeight);
     // The page's frame is rounded as much.
-    sorvel_style::roundWhileUnblended(view, 6);
+    kivo_rounding::roundWhileUnblended(view, 6);
     view->hide();
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
             Qt::UniqueConnection);
