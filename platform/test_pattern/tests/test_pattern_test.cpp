@@ -1,6 +1,6 @@
 // The generated media: a shared frame never changes under its holder while
-// later frames are painted, and the tone keeps its pitch, level and phase
-// however its blocks are cut.
+// later frames are painted, a frame does not depend on those before it, and
+// the tone keeps its pitch, level and phase however its blocks are cut.
 #include "platform/test_pattern/test_pattern.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +50,17 @@ TEST(TestPatternTest, ASharedFrameStaysAsItWasWhileLaterFramesArePainted) {
     for (uint32_t number = 3; number <= 6; ++number)
         alone.Paint(number);
     EXPECT_EQ(pattern.Paint(7), alone.Paint(7));
+}
+
+TEST(TestPatternTest, AFrameLooksTheSameWhateverFramesWerePaintedBeforeIt) {
+    // The bar and the digits move and shrink between these frames: what an
+    // earlier frame drew must be gone from the buffer painted again.
+    TestPattern painted("stream-a", 320, 180);
+    for (uint32_t number : {888u, 1u, 40u, 7u, 100000u, 3u}) {
+        TestPattern fresh("stream-a", 320, 180);
+        const std::vector<unsigned char> expected = fresh.Paint(number);
+        EXPECT_TRUE(painted.Paint(number) == expected) << "frame " << number;
+    }
 }
 
 TEST(TestPatternTest, TheToneKeepsPitchLevelAndPhaseHoweverItsBlocksAreCut) {
