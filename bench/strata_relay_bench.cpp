@@ -1,4 +1,5 @@
-// 1280 x 720 frames from one process to another. Kivo: a peer publishes the
+// Frames from one process to another, 1280 x 720 and the 640 x 360 of a
+// camera in a room (arguments: width, height). Kivo: a peer publishes the
 // engine stand-in's pattern at up to 1000 frames a second through the
 // loopback media relay, and this process's engine plays it; an iteration is
 // one frame arriving at the render callback. Ref: the peer writes the same
@@ -24,13 +25,16 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr size_t kFrameBytes = static_cast<size_t>(kWidth) * kHeight * 4;
 constexpr int kWaitMs = 10000;
 
-// Frames that reached the render callback.
+size_t FrameBytes(const benchmark::State& state) {
+    return static_cast<size_t>(state.range(0)) * static_cast<size_t>(state.range(1)) * 4;
+}
+
+// Frames of the published width that reached the render callback.
 struct Arrivals {
+    explicit Arrivals(int frame_width) : width(frame_width) {}
+    const int width;
     std::mutex mutex;
     std::condition_variable arrived;
     uint64_t count = 0;
@@ -48,7 +52,7 @@ void OnFrame(unsigned char**,
              const char*,
              void* context) {
     auto* arrivals = static_cast<Arrivals*>(context);
-    if (param.width != kWidth) {
+    if (param.width != arrivals->width) {
         return;
     }
     std::lock_guard<std::mutex> lock(arrivals->mutex);
@@ -67,7 +71,7 @@ void BM_RelayFrames_Kivo(benchmark::State& state) {
     publisher.Command("login bench publisher publisher");
     publisher.WaitEvent("event room_state bench 2");
 
-    Arrivals arrivals;
+    Arrivals arrivals(static_cast<int>(state.range(0)));
     kivo_strata_fake_reset();
     kivo_strata_fake_set_relay(relay.address().c_str());
     kivo_strata_engine_init(1, "bench-signature", false, KIVO_SCENARIO_COMMUNICATION);
@@ -76,8 +80,8 @@ void BM_RelayFrames_Kivo(benchmark::State& state) {
     kivo_user user{};
     snprintf(user.user_id, sizeof(user.user_id), "player");
     kivo_strata_login_room("bench", user, nullptr);
-    publisher.Command("publish bench-stream " + std::to_string(kWidth) + " " +
-                      std::to_string(kHeight) + " 1000");
+    publisher.Command("publish bench-stream " + std::to_string(state.range(0)) + " " +
+                      std::to_string(state.range(1)) + " 1000");
     publisher.WaitEvent("event publish bench-stream 2");
     kivo_strata_start_playing_stream("bench-stream", nullptr);
     if (!arrivals.WaitBeyond(0)) {
@@ -98,7 +102,7 @@ void BM_RelayFrames_Kivo(benchmark::State& state) {
         ++seen;
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FrameBytes(state)));
     kivo_strata_fake_reset();
 }
 
@@ -124,25 +128,36 @@ void BM_RelayFrames_Ref(benchmark::State& state) {
     socklen_t length = sizeof(address);
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
     kivo::testing::PeerProcess sender("engine");
+    const size_t frame_bytes = FrameBytes(state);
     sender.Command("flood " + std::to_string(ntohs(address.sin_port)) + " " +
-                   std::to_string(kFrameBytes));
+                   std::to_string(frame_bytes));
     const int fd = accept(listener, nullptr, nullptr);
     close(listener);
-    auto buffer = std::make_unique<char[]>(kFrameBytes + 4);
+    auto buffer = std::make_unique<char[]>(frame_bytes + 4);
     for (auto _ : state) {
-        if (!ReadExactly(fd, buffer.get(), kFrameBytes + 4)) {
+        if (!ReadExactly(fd, buffer.get(), frame_bytes + 4)) {
             state.SkipWithError("sender stopped");
             break;
         }
     }
     state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * frame_bytes));
     close(fd);
 }
 
 }  // namespace
 
-BENCHMARK(BM_RelayFrames_Kivo)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RelayFrames_Ref)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RelayFrames_Kivo)
+    ->Args({1280, 720})
+    ->Args({640, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_RelayFrames_Ref)
+    ->Args({1280, 720})
+    ->Args({640, 360})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();

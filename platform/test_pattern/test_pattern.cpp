@@ -149,9 +149,14 @@ void TestPattern::DrawDigits(uint32_t number) {
 
 std::vector<unsigned char>& TestPattern::Paint(uint32_t number) {
     if (frame_->shares.load(std::memory_order_acquire) != 0) {
-        auto copy = std::make_shared<Frame>();
-        copy->pixels = frame_->pixels;
-        frame_ = std::move(copy);
+        // The earlier frame no share holds any more takes the copy, rather
+        // than fresh pages for every frame a link still sends.
+        std::shared_ptr<Frame> next =
+            spare_ && spare_->shares.load(std::memory_order_acquire) == 0 ? std::move(spare_)
+                                                                          : std::make_shared<Frame>();
+        next->pixels = frame_->pixels;
+        spare_ = std::move(frame_);
+        frame_ = std::move(next);
     }
     Restore(bar_);
     Restore(digits_);

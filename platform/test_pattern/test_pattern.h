@@ -30,7 +30,8 @@ class TestPattern {
 
     // Draws frame `number` into the buffer and returns it. The buffer is
     // the last frame's while no share of that frame is held, a copy of it
-    // otherwise, so a share never changes under its holder.
+    // otherwise (in the buffer of the frame before, once no share holds
+    // that), so a share never changes under its holder.
     std::vector<unsigned char>& Paint(uint32_t number);
     // The frame last painted, held (on any thread) without a copy until the
     // share is dropped.
@@ -59,6 +60,7 @@ class TestPattern {
     int height_;
     unsigned char background_[4];
     std::shared_ptr<Frame> frame_;
+    std::shared_ptr<Frame> spare_;  // the frame before a shared one
     Box bar_;
     Box digits_;
 };

@@ -31,15 +31,31 @@ qreal screenRatio() {
 }  // namespace
 
 void KivoIconTable::setIcon(const QString& name, const QPixmap& normal) {
-    m_icons.insert(name, KivoThemeIcon::fromPixmap(normal));
+    setIcon(name, KivoThemeIcon::fromPixmap(normal));
 }
 
 void KivoIconTable::setIcon(const QString& name, const KivoThemeIcon& icon) {
+    m_svgFiles.remove(name);
     m_icons.insert(name, icon);
 }
 
+void KivoIconTable::setSvgIcon(const QString& name, const QString& path, qreal devicePixelRatio) {
+    m_icons.remove(name);
+    m_svgFiles.insert(name, SvgFile{path, devicePixelRatio});
+}
+
+KivoThemeIcon KivoIconTable::entry(const QString& name) const {
+    const auto file = m_svgFiles.constFind(name);
+    if (file == m_svgFiles.constEnd())
+        return m_icons.value(name);
+    const KivoThemeIcon icon = KivoThemeIcon::fromSvg(file->path, file->devicePixelRatio);
+    m_svgFiles.erase(file);
+    m_icons.insert(name, icon);
+    return icon;
+}
+
 QPixmap KivoIconTable::truncateIcon(const QString& name, QIcon::Mode mode) const {
-    return m_icons.value(name).pixmap(mode);
+    return entry(name).pixmap(mode);
 }
 
 KivoThemer* KivoThemer::instance() {
@@ -76,12 +92,9 @@ void KivoThemer::loadIcons() {
         if (file.endsWith(QLatin1String(kCheckedSuffix)))
             continue;
         const QString name = file.chopped(4);
-        const KivoThemeIcon icon = KivoThemeIcon::fromSvg(folder.filePath(file), ratio);
-        if (icon.isNull())
-            continue;
-        m_icons.setIcon(name, icon);
+        m_icons.setSvgIcon(name, folder.filePath(file), ratio);
         if (name.startsWith(QLatin1String(kSignalPrefix)))
-            signal.setIcon(name, icon);
+            signal.setSvgIcon(name, folder.filePath(file), ratio);
     }
     m_tables.emplace(QString::fromLatin1(Theme::IconTable::kSignal), signal);
     for (const char* name : Theme::Icon::kAllIcons) {

@@ -28,16 +28,29 @@ class KivoIconTable {
     // The other states derived from `normal` (disabled: greyed).
     void setIcon(const QString& name, const QPixmap& normal);
     void setIcon(const QString& name, const KivoThemeIcon& icon);
-    bool contains(const QString& name) const { return m_icons.contains(name); }
+    // The icon of an SVG file (KivoThemeIcon::fromSvg), drawn in all its
+    // states when first asked for: a window shows a few of the theme's
+    // icons, and drawing all of them at start-up held up the first window.
+    // A file that is no valid SVG gives the null icon then.
+    void setSvgIcon(const QString& name, const QString& path, qreal devicePixelRatio);
+    bool contains(const QString& name) const {
+        return m_icons.contains(name) || m_svgFiles.contains(name);
+    }
     // The icon in `mode` (Selected: checked), or a null pixmap.
     QPixmap truncateIcon(const QString& name, QIcon::Mode mode = QIcon::Normal) const;
     // Every mode and check state; null for an unknown name.
-    QIcon icon(const QString& name, bool hovered = false) const {
-        return m_icons.value(name).icon(hovered);
-    }
+    QIcon icon(const QString& name, bool hovered = false) const { return entry(name).icon(hovered); }
 
   private:
-    QHash<QString, KivoThemeIcon> m_icons;
+    struct SvgFile {
+        QString path;
+        qreal devicePixelRatio = 1.0;
+    };
+    // The icon, drawn now if its file is still to be drawn.
+    KivoThemeIcon entry(const QString& name) const;
+
+    mutable QHash<QString, KivoThemeIcon> m_icons;
+    mutable QHash<QString, SvgFile> m_svgFiles;
 };
 
 class KivoThemer : public QObject {

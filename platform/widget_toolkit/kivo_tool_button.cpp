@@ -14,6 +14,17 @@
 
 namespace {
 
+// The click area over a masked button. It lets the button show through and
+// draws nothing itself: a button that repaints with nearly every frame (a
+// tile's speaking wave) would otherwise paint a styled, invisible push
+// button over itself each time.
+class ClickMask : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {}
+};
 
 }  // namespace
 
@@ -165,10 +176,11 @@ void KivoToolButton::enableMask(bool enable) {
         return;
     }
     if (m_mask == nullptr) {
-        m_mask = new QPushButton(this);
+        m_mask = new ClickMask(this);
         m_mask->setObjectName(QStringLiteral("mask_button"));
         m_mask->setFlat(true);
-        m_mask->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+        // No background either, whatever sheet reaches it.
+        m_mask->setAttribute(Qt::WA_NoSystemBackground);
         m_mask->setFocusPolicy(Qt::NoFocus);
         connect(m_mask, &QPushButton::clicked, this, [this] { emit maskClicked(isChecked()); });
     }

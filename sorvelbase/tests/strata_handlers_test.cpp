@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <QImage>
+#include <QSet>
 #include <QThread>
 
 #include "interfaces/services/entrance/t_custom_video_capture_handler.h"
@@ -174,6 +175,42 @@ TEST_F(StrataHandlersTest, RemoteFramesAreKeptOpaquePerStream) {
     EXPECT_TRUE(render->getCurrentFrame("s1").isNull());
 }
 
+// A stream keeps two buffers: the frame after next goes into the buffer of
+// a frame no reader holds any more; a frame still held keeps its pixels.
+TEST_F(StrataHandlersTest, RemoteFramesReuseTheBufferOfAFrameNoReaderHolds) {
+    int updates = 0;
+    onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
+           [&](QString) { ++updates; });
+    auto send = [&](int width, unsigned char blue, int stride = 0) {
+        TestFrame frame(width, 4, blue, 0, 0, 255, stride);
+        const int expected = updates + 1;
+        kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
+                                                                   frame.library(), "s1");
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return updates == expected; }));
+        return render->getCurrentFrame("s1");
+    };
+    const QImage held = send(8, 10);
+    const qint64 letGo = send(8, 20).cacheKey();
+    const QImage third = send(8, 30);
+    EXPECT_NE(third.constBits(), held.constBits());
+    // The same image written again: a key's upper half names the image, its
+    // lower half counts the writes (an address could come back from malloc).
+    const QImage fourth = send(8, 40);
+    EXPECT_EQ(fourth.cacheKey() >> 32, letGo >> 32);
+    EXPECT_EQ(fourth.pixel(7, 3), qRgb(0, 0, 40));
+    EXPECT_EQ(held.pixel(7, 3), qRgb(0, 0, 10));
+    EXPECT_EQ(third.pixel(7, 3), qRgb(0, 0, 30));
+    // Each frame is a new picture to the tiles that compare cache keys.
+    EXPECT_EQ(QSet<qint64>({held.cacheKey(), letGo, third.cacheKey(), fourth.cacheKey()}).size(), 4);
+    // Another size (a change of layer) gets a buffer of its own size; lines
+    // with bytes after them are copied line by line.
+    const QImage wider = send(16, 50, 16 * 4 + 12);
+    EXPECT_EQ(wider.size(), QSize(16, 4));
+    EXPECT_EQ(wider.bytesPerLine(), 16 * 4);
+    EXPECT_EQ(wider.pixel(15, 3), qRgb(0, 0, 50));
+    EXPECT_EQ(wider.pixel(0, 1), qRgb(0, 0, 50));
+}
+
 TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
     int updates = 0;
     onMain(render.get(), &TCustomVideoRenderDataHandler::previewStreamFrameUpdate, [&] { ++updates; });
@@ -184,6 +221,7 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
         bool mirrored;
     };
     int expectedUpdates = 0;
+    QList<qint64> keys;
     for (const Case& c : {Case{KIVO_VIDEO_FLIP_MODE_X, true}, Case{KIVO_VIDEO_FLIP_MODE_NONE, false},
                           Case{KIVO_VIDEO_FLIP_MODE_Y, false}}) {
         kivo_strata_fake_fire_custom_video_render_captured_frame_data(
@@ -194,7 +232,12 @@ TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
         EXPECT_EQ(preview.format(), QImage::Format_RGB32) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 3 : 0, 0), qRgb(255, 0, 0)) << c.flip;
         EXPECT_EQ(preview.pixel(c.mirrored ? 0 : 3, 0), qRgb(0, 0, 0)) << c.flip;
+        keys << preview.cacheKey();
     }
+    // The third preview went into the first one's buffer, let go by then
+    // (a key's upper half names the image).
+    EXPECT_EQ(keys[2] >> 32, keys[0] >> 32);
+    EXPECT_NE(keys[2], keys[0]);
 }
 
 // A shared screen or media file goes out on the other channels: the

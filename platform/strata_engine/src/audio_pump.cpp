@@ -50,13 +50,22 @@ std::map<std::string, int64_t>& Spoken() {
 
 void SpeakLikeAVoice(const std::string& id, Block* block) {
     int64_t& position = Spoken()[id];
+    // The envelope's cosine turns by one step a sample: a rotation from the
+    // block's first sample on, instead of a cosine per sample.
+    const double step = 2 * M_PI / kVoicePeriodSamples;
+    const double turn_cos = std::cos(step);
+    const double turn_sin = std::sin(step);
+    const double start = step * static_cast<double>(position % kVoicePeriodSamples);
+    double c = std::cos(start);
+    double s = std::sin(start);
     for (int16_t& sample : *block) {
-        const double phase = static_cast<double>(position % kVoicePeriodSamples) / kVoicePeriodSamples;
-        const double share =
-            kQuietestShare + (1 - kQuietestShare) * 0.5 * (1 - std::cos(2 * M_PI * phase));
+        const double share = kQuietestShare + (1 - kQuietestShare) * 0.5 * (1 - c);
         sample = static_cast<int16_t>(sample * share);
-        ++position;
+        const double next_c = c * turn_cos - s * turn_sin;
+        s = s * turn_cos + c * turn_sin;
+        c = next_c;
     }
+    position += static_cast<int64_t>(block->size());
 }
 
 // The machine's microphone and speaker in use; the audio lane only.

@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/strata_engine/src/devices.h"
 #include "platform/strata_engine/src/engine_core.h"
+#include "platform/strata_engine/src/pcm_hints_signature.h"
 
 namespace kivo {
 namespace strata {
@@ -79,6 +83,25 @@ std::vector<PcmHint> ReadPcmHints() {
     return hints;
 }
 
+// The PCM hints, read again only once what they depend on changed.
+std::vector<PcmHint> CurrentPcmHints() {
+    struct Kept {
+        std::mutex mutex;
+        bool read = false;
+        std::string signature;
+        std::vector<PcmHint> hints;
+    };
+    static auto* kept = new Kept();
+    std::string signature = PcmHintsSignature();
+    std::lock_guard<std::mutex> lock(kept->mutex);
+    if (!kept->read || signature != kept->signature) {
+        kept->hints = ReadPcmHints();
+        kept->signature = std::move(signature);
+        kept->read = true;
+    }
+    return kept->hints;
+}
+
 void ScanTick() {
     std::shared_ptr<const MachineRecords> recorded;
     {
@@ -103,7 +126,7 @@ MachineRecords ReadSystemRecords() {
             records.nodes.push_back(node);
         }
     }
-    records.hints = ReadPcmHints();
+    records.hints = CurrentPcmHints();
     return records;
 }
 

@@ -1,6 +1,7 @@
 // The machine's own devices in the lists: V4L2 capture nodes (/dev/video*)
 // and ALSA PCMs, read on the events lane at init and every 2 s while the
-// engine runs; what changed is reported as device events. The test header's
+// engine runs (the PCM hints only once what they depend on changed,
+// pcm_hints_signature.h); what changed is reported as device events. The test header's
 // recorded records (EngineState::fake.machine_records) stand in for the
 // system's answers; ReadSystemRecords is the only part that asks the system.
 #pragma once

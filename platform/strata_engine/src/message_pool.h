@@ -42,8 +42,9 @@ class MessagePool {
   public:
     // Buffers this big and bigger are pooled.
     static constexpr size_t kPooledSize = 64 * 1024;
-    // Idle buffers kept for later messages.
-    static constexpr size_t kIdleKept = 6;
+    // Idle buffers kept for later messages: a frame of each of a large
+    // class's streams comes back at about the same time.
+    static constexpr size_t kIdleKept = 32;
     // An idle buffer this long untaken is freed.
     static constexpr int64_t kIdleForgetMs = 2000;
 

@@ -66,30 +66,49 @@ int HalveRowWide(const unsigned char* top, const unsigned char* bottom, int coun
 
 }  // namespace
 
-HalfFrame HalveFrame(const unsigned char* bgra, int width, int height, size_t stride) {
-    HalfFrame half;
-    if (!bgra || width <= 0 || height <= 0) {
-        return half;
+void HalfSizeOf(int width, int height, int* half_width, int* half_height) {
+    const bool empty = width <= 0 || height <= 0;
+    *half_width = empty ? 0 : std::max(1, width / 2);
+    *half_height = empty ? 0 : std::max(1, height / 2);
+}
+
+void HalveFrameInto(const unsigned char* bgra,
+                    int width,
+                    int height,
+                    size_t stride,
+                    unsigned char* out) {
+    int half_width = 0;
+    int half_height = 0;
+    HalfSizeOf(width, height, &half_width, &half_height);
+    if (!bgra || half_width == 0) {
+        return;
     }
-    half.width = std::max(1, width / 2);
-    half.height = std::max(1, height / 2);
-    half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
     // A side of one pixel pairs that pixel with itself.
     const size_t right = width > 1 ? 4 : 0;
     const size_t below = height > 1 ? stride : 0;
-    unsigned char* out = half.pixels.data();
-    for (int y = 0; y < half.height; ++y, out += static_cast<size_t>(half.width) * 4) {
+    unsigned char* const first = out;
+    for (int y = 0; y < half_height; ++y, out += static_cast<size_t>(half_width) * 4) {
         const unsigned char* top = bgra + static_cast<size_t>(2 * y) * stride;
         // Pairs of columns that both exist go the wide way.
-        const int wide = width > 1 ? HalveRowWide(top, top + below, half.width, out) : 0;
-        for (int x = wide; x < half.width; ++x) {
+        const int wide = width > 1 ? HalveRowWide(top, top + below, half_width, out) : 0;
+        for (int x = wide; x < half_width; ++x) {
             const unsigned char* at = top + static_cast<size_t>(x) * 8;
             const uint32_t pixel = Average(PixelAt(at), PixelAt(at + right), PixelAt(at + below),
                                            PixelAt(at + below + right));
             std::memcpy(out + static_cast<size_t>(x) * 4, &pixel, 4);
         }
     }
-    std::memcpy(half.pixels.data(), bgra, 4);
+    std::memcpy(first, bgra, 4);
+}
+
+HalfFrame HalveFrame(const unsigned char* bgra, int width, int height, size_t stride) {
+    HalfFrame half;
+    if (!bgra) {
+        return half;
+    }
+    HalfSizeOf(width, height, &half.width, &half.height);
+    half.pixels.resize(static_cast<size_t>(half.width) * half.height * 4);
+    HalveFrameInto(bgra, width, height, stride, half.pixels.data());
     return half;
 }
 

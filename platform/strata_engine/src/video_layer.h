@@ -28,5 +28,15 @@ struct HalfFrame {
 // that a generated frame's number stays readable.
 HalfFrame HalveFrame(const unsigned char* bgra, int width, int height, size_t stride);
 
+// The half frame's size, as HalveFrame makes it; 0 x 0 for an empty frame.
+void HalfSizeOf(int width, int height, int* half_width, int* half_height);
+// HalveFrame into `out`, 4 x half width x half height bytes (a buffer that
+// is reused frame after frame); nothing for an empty frame.
+void HalveFrameInto(const unsigned char* bgra,
+                    int width,
+                    int height,
+                    size_t stride,
+                    unsigned char* out);
+
 }  // namespace strata
 }  // namespace kivo

@@ -224,18 +224,29 @@ void DecideOutputsLocked(const EngineState& state, ChannelState* ch, CaptureJob*
 // A frame's pixels as a message holds them until written.
 using SharePixels = std::function<std::shared_ptr<const unsigned char>()>;
 
+// Buffers of the base layers sent: a frame's comes back once the link has
+// written it and serves a later frame, instead of fresh pages every frame.
+MessagePool& BaseLayerPool() {
+    static auto* pool = new MessagePool();
+    return *pool;
+}
+
 // The frame's base layer to the relay; its encoded bytes.
 size_t SendBaseLayer(const CaptureJob& job, WireVideo header, const unsigned char* full) {
-    auto half = std::make_shared<HalfFrame>(
-        HalveFrame(full, static_cast<int>(header.width), static_cast<int>(header.height),
-                   header.stride));
+    const int width = static_cast<int>(header.width);
+    const int height = static_cast<int>(header.height);
+    int half_width = 0;
+    int half_height = 0;
+    HalfSizeOf(width, height, &half_width, &half_height);
+    const size_t bytes = static_cast<size_t>(half_width) * half_height * 4;
+    std::shared_ptr<MessageBuffer> half = BaseLayerPool().Take(bytes);
+    auto* pixels = reinterpret_cast<unsigned char*>(half->data());
+    HalveFrameInto(full, width, height, header.stride, pixels);
     header.base_layer = true;
-    header.width = static_cast<uint32_t>(half->width);
-    header.height = static_cast<uint32_t>(half->height);
+    header.width = static_cast<uint32_t>(half_width);
+    header.height = static_cast<uint32_t>(half_height);
     header.stride = header.width * 4;
-    header.encoded_bytes =
-        static_cast<uint32_t>(EncodedBaseLayerFrameBytes(job.config, half->pixels.size()));
-    const unsigned char* pixels = half->pixels.data();
+    header.encoded_bytes = static_cast<uint32_t>(EncodedBaseLayerFrameBytes(job.config, bytes));
     job.link->SendVideo(job.stream_id,
                         EncodeVideo(header, std::shared_ptr<const unsigned char>(half, pixels)));
     return header.encoded_bytes;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -188,6 +189,63 @@ TEST_F(MediaTest, CapturedBlocksCarryTheToneAndSilenceWhileMuted) {
     const int at = captured.blocks.load();
     ASSERT_TRUE(WaitUntil([&] { return captured.blocks.load() >= at + 3; }));
     EXPECT_EQ(captured.level.load(), 0.0f);
+}
+
+// The generated microphone speaks like a voice: over each 1.6 s its
+// loudness rises and falls smoothly between half and all of the tone's.
+TEST_F(MediaTest, CapturedToneSwellsSmoothlyBetweenHalfAndFullLoudness) {
+    struct Peaks {
+        std::mutex mutex;
+        std::vector<int> peaks;  // one a half block
+    } recorded;
+    kivo_register_captured_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param, void* context) {
+            auto* self = static_cast<Peaks*>(context);
+            std::vector<short> samples(length / 2);
+            std::memcpy(samples.data(), data, length);
+            // Each half of the block on its own: the swell moves within a
+            // block as it does from one to the next.
+            std::lock_guard<std::mutex> lock(self->mutex);
+            for (size_t half = 0; half < 2; ++half) {
+                int peak = 0;
+                for (size_t i = half * samples.size() / 2; i < (half + 1) * samples.size() / 2; ++i) {
+                    peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+                }
+                self->peaks.push_back(peak);
+            }
+        },
+        &recorded);
+    ASSERT_EQ(kivo_strata_enable_audio_data_callback(true, KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED,
+                                                     kivo_audio_frame_param{48000, 1}),
+              0);
+    constexpr size_t kPeriodBlocks = 160;  // 1.6 s of 10 ms blocks
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(recorded.mutex);
+        return recorded.peaks.size() > 2 * (kPeriodBlocks + 10);
+    }));
+    kivo_register_captured_audio_data_callback(nullptr, nullptr);
+    std::vector<int> peaks;
+    {
+        std::lock_guard<std::mutex> lock(recorded.mutex);
+        peaks = recorded.peaks;
+    }
+    const auto [lowest, highest] = std::minmax_element(peaks.begin(), peaks.end());
+    // 0.3 of full scale at the loudest.
+    EXPECT_NEAR(*highest, 0.3 * 32767, 0.01 * 32767);
+    EXPECT_NEAR(static_cast<double>(*lowest) / *highest, 0.5, 0.02);
+    // A quarter of the loudness over half a period: about 0.5 % a half
+    // block, the same way as the half before except where the swell turns.
+    int largest_step = 0;
+    int turns = 0;
+    const int noise = *highest / 500;
+    for (size_t i = 2; i < peaks.size(); ++i) {
+        const int step = peaks[i] - peaks[i - 1];
+        const int before = peaks[i - 1] - peaks[i - 2];
+        largest_step = std::max(largest_step, std::abs(step));
+        turns += std::abs(step) > noise && std::abs(before) > noise && (step > 0) != (before > 0);
+    }
+    EXPECT_LT(largest_step, *highest / 100);
+    EXPECT_LE(turns, 4);
 }
 
 std::string ThreadName() {

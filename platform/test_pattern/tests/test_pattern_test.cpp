@@ -1,6 +1,6 @@
 // The generated media: a shared frame never changes under its holder while
-// later frames are painted, and the tone keeps its pitch, level and phase
-// however its blocks are cut.
+// later frames are painted, a frame does not depend on those before it, and
+// the tone keeps its pitch, level and phase however its blocks are cut.
 #include "platform/test_pattern/test_pattern.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +29,38 @@ TEST(TestPatternTest, ASharedFrameStaysAsItWasWhileLaterFramesArePainted) {
     EXPECT_EQ(second, alone.Paint(2));
 
     // Once no share is held, frames are painted in the same buffer again.
+    const unsigned char* const firstBuffer = held.get();
     held.reset();
+    // Takes whatever buffer the pattern let go, so that only a buffer it
+    // kept can come back below.
+    const std::vector<unsigned char> taken(first.size());
     const unsigned char* buffer = pattern.Paint(3).data();
     EXPECT_EQ(pattern.Paint(4).data(), buffer);
     EXPECT_EQ(FrameNumberOf(buffer), 4u);
+
+    // A link that holds every frame until the next is painted: the frames
+    // take turns in two buffers, each share keeping its own frame.
+    held = pattern.Share();
+    const std::vector<unsigned char>& fifth = pattern.Paint(5);
+    EXPECT_EQ(fifth.data(), firstBuffer);
+    EXPECT_EQ(FrameNumberOf(held.get()), 4u);
+    held = pattern.Share();
+    EXPECT_EQ(pattern.Paint(6).data(), buffer);
+    EXPECT_EQ(FrameNumberOf(held.get()), 5u);
+    for (uint32_t number = 3; number <= 6; ++number)
+        alone.Paint(number);
+    EXPECT_EQ(pattern.Paint(7), alone.Paint(7));
+}
+
+TEST(TestPatternTest, AFrameLooksTheSameWhateverFramesWerePaintedBeforeIt) {
+    // The bar and the digits move and shrink between these frames: what an
+    // earlier frame drew must be gone from the buffer painted again.
+    TestPattern painted("stream-a", 320, 180);
+    for (uint32_t number : {888u, 1u, 40u, 7u, 100000u, 3u}) {
+        TestPattern fresh("stream-a", 320, 180);
+        const std::vector<unsigned char> expected = fresh.Paint(number);
+        EXPECT_TRUE(painted.Paint(number) == expected) << "frame " << number;
+    }
 }
 
 TEST(TestPatternTest, TheToneKeepsPitchLevelAndPhaseHoweverItsBlocksAreCut) {

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyleOptionToolButton>
 #include <QTest>
@@ -315,6 +316,16 @@ TEST(ToolButtonTest, AMaskSwallowsClicksUntilRemoved) {
     }
     EXPECT_EQ(masked.count(), 2);
     EXPECT_EQ(triggered.count(), 0);
+    // Nor under a sheet that styles push buttons, pressed or not.
+    button.resize(200, 100);
+    button.setStyleSheet("QPushButton { background: red; border: 3px solid blue; }");
+    EXPECT_EQ(button.grab().toImage(), unmasked);
+    auto* mask = button.findChild<QPushButton*>("mask_button");
+    ASSERT_NE(mask, nullptr);
+    mask->setDown(true);
+    EXPECT_EQ(button.grab().toImage(), unmasked);
+    mask->setDown(false);
+    button.setStyleSheet(QString());
 
     button.enableMask(false);
     EXPECT_FALSE(button.isMaskEnabled());

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_swipe_gesture_recognizer.h"
@@ -95,6 +97,46 @@ TEST(ToolkitThemeTest, BuiltInEntriesAndRuntimeChanges) {
     EXPECT_EQ(theme->truncateIcon("drawn").toImage().pixelColor(0, 0), QColor(Qt::yellow));
     theme->removeIcon("drawn");
     EXPECT_TRUE(theme->truncateIcon("drawn").isNull());
+}
+
+// A table's SVG file is drawn when its icon is first asked for, in a copy
+// of the table too; of a file and a picture given one name, the later holds.
+TEST(ToolkitThemeTest, AnSvgIconIsDrawnWhenAskedAndTheLaterEntryOfANameHolds) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    auto write = [&](const QString& name, const QByteArray& text) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    const QString red = write("red.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" "
+                                         "height=\"8\"><rect width=\"8\" height=\"8\" "
+                                         "fill=\"#ff0000\"/></svg>");
+    const QString broken = write("broken.svg", "no picture");
+    KivoIconTable table;
+    table.setSvgIcon("file", red, 2.0);
+    table.setSvgIcon("broken", broken, 1.0);
+    EXPECT_TRUE(table.contains("file"));
+    EXPECT_TRUE(table.contains("broken"));
+    const KivoIconTable copy = table;
+    const QPixmap drawn = table.truncateIcon("file");
+    EXPECT_EQ(drawn.size(), QSize(16, 16));
+    EXPECT_EQ(drawn.devicePixelRatio(), 2.0);
+    EXPECT_EQ(drawn.toImage().pixelColor(8, 8), QColor(Qt::red));
+    // Drawn once: later asks get the same picture.
+    EXPECT_EQ(table.truncateIcon("file").cacheKey(), drawn.cacheKey());
+    EXPECT_EQ(copy.truncateIcon("file", QIcon::Disabled).size(), QSize(16, 16));
+    EXPECT_FALSE(copy.icon("file").isNull());
+    EXPECT_TRUE(table.truncateIcon("broken").isNull());
+    EXPECT_TRUE(table.icon("broken").isNull());
+
+    table.setSvgIcon("later picture", red, 1.0);
+    table.setIcon("later picture", filled(Qt::green));
+    EXPECT_EQ(table.truncateIcon("later picture").toImage().pixelColor(0, 0), QColor(Qt::green));
+    table.setIcon("later file", filled(Qt::green));
+    table.setSvgIcon("later file", red, 1.0);
+    EXPECT_EQ(table.truncateIcon("later file").toImage().pixelColor(0, 0), QColor(Qt::red));
 }
 
 TEST(ToolkitThemeTest, ToolButtonTakesThemeIconsAndDrawHooks) {

@@ -29,8 +29,10 @@ QImage TCustomVideoRenderDataHandler::getPreviewFrame() {
 
 void TCustomVideoRenderDataHandler::removeStreamFrame(const QString& streamID) {
     QImage dropped;  // released outside the lock
+    QImage spare;
     std::lock_guard<std::mutex> lock(m_frameMapMutex);
     dropped = m_frameMap.take(streamID);
+    spare = m_spareMap.take(streamID);
 }
 
 void TCustomVideoRenderDataHandler::onCapturedVideoFrameRawData(
@@ -47,11 +49,18 @@ void TCustomVideoRenderDataHandler::onCapturedVideoFrameRawData(
         s_unusableCaptured.report(param);
         return;
     }
-    QImage image =
-        bgra_frame::toOpaque(data[0], param, flipMode == KIVO::STRATA::KivoVideoFlipModeX);
+    QImage spare;
+    {
+        std::lock_guard<std::mutex> lock(m_previewMutex);
+        spare.swap(m_previewSpare);
+    }
+    QImage image = bgra_frame::toOpaque(data[0], param,
+                                        flipMode == KIVO::STRATA::KivoVideoFlipModeX,
+                                        std::move(spare));
     {
         std::lock_guard<std::mutex> lock(m_previewMutex);
         m_previewImage.swap(image);
+        m_previewSpare.swap(image);
     }
     emit previewStreamFrameUpdate();
 }
@@ -65,10 +74,16 @@ void TCustomVideoRenderDataHandler::onRemoteVideoFrameRawData(unsigned char** da
         return;
     }
     const QString id = QString::fromStdString(streamID);
-    QImage image = bgra_frame::toOpaque(data[0], param, false);
+    QImage spare;
+    {
+        std::lock_guard<std::mutex> lock(m_frameMapMutex);
+        spare = m_spareMap.take(id);
+    }
+    QImage image = bgra_frame::toOpaque(data[0], param, false, std::move(spare));
     {
         std::lock_guard<std::mutex> lock(m_frameMapMutex);
         m_frameMap[id].swap(image);
+        m_spareMap[id].swap(image);
     }
     emit streamFrameUpdate(id);
 }

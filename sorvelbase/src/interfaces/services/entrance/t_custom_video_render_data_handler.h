@@ -4,7 +4,10 @@
 // The engine calls it on its video thread; each usable BGRA frame is copied
 // (opaque RGB32, captured frames mirrored for flip mode 1) outside the
 // locks, stored as a whole under its lock, and announced after the lock is
-// released by a signal that carries only the stream ID. The receiver fetches
+// released by a signal that carries only the stream ID. The frame it
+// replaces is kept as the spare whose buffer the next frame of the stream
+// takes once every reader has let it go (bgra_frame::toOpaque), so a stream
+// holds two buffers instead of mapping one per frame. The receiver fetches
 // the newest frame with getCurrentFrame or getPreviewFrame. An unusable frame
 // (see bgra_frame.h) is dropped with a sampled warning.
 //
@@ -64,5 +67,7 @@ class TCustomVideoRenderDataHandler : public QObject,
     std::mutex m_frameMapMutex;
     std::mutex m_previewMutex;
     QMap<QString, QImage> m_frameMap;
+    QMap<QString, QImage> m_spareMap;
     QImage m_previewImage;
+    QImage m_previewSpare;
 };

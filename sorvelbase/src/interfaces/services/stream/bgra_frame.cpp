@@ -1,5 +1,9 @@
 #include "interfaces/services/stream/bgra_frame.h"
 
+#include <cstring>
+
+#include <libyuv/planar_functions.h>
+
 #include "common/log/log_stream.h"
 
 namespace bgra_frame {
@@ -22,11 +26,33 @@ QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& 
 
 QImage toOpaque(const unsigned char* data,
                 const KIVO::STRATA::KivoVideoFrameParam& param,
-                bool mirrored) {
-    // One pass over the pixels either way: the wrapped image does not own
-    // them, so the mirroring or the copy makes the owned one.
-    const QImage wrapped = wrap(data, param);
-    return mirrored ? wrapped.mirrored(true, false) : wrapped.copy();
+                bool mirrored,
+                QImage spare) {
+    const QSize size(param.width, param.height);
+    const bool reusable =
+        spare.isDetached() && spare.size() == size && spare.format() == QImage::Format_RGB32;
+    // The reader that let the spare go read its pixels before its release of
+    // the last other reference; they are written only after that.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    QImage image = reusable ? std::move(spare) : QImage(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    // bits() on the only reference gives the image a new cache key.
+    uchar* out = image.bits();
+    const int stride = param.strides[0];
+    const int line = image.bytesPerLine();
+    if (mirrored) {
+        libyuv::ARGBMirror(data, stride, out, line, param.width, param.height);
+    } else if (stride == line) {
+        // memcpy rather than a string move: the engine's buffer and the
+        // image may lie at the same offset in their pages.
+        std::memcpy(out, data, static_cast<size_t>(line) * param.height);
+    } else {
+        for (int y = 0; y < param.height; ++y)
+            std::memcpy(out + static_cast<size_t>(y) * line, data + static_cast<size_t>(y) * stride,
+                        static_cast<size_t>(param.width) * 4);
+    }
+    return image;
 }
 
 void UnusableFrames::report(const KIVO::STRATA::KivoVideoFrameParam& param) {

@@ -23,10 +23,16 @@ QImage wrap(const unsigned char* data, const KIVO::STRATA::KivoVideoFrameParam& 
 
 // The frame as an owning RGB32 image, mirrored left to right when asked: a
 // format without alpha is painted with no conversion. Only for a usable
-// frame.
+// frame; null when no image of its size can be had. The pixels go into
+// `spare`'s buffer where it is RGB32 of the frame's size and no other image
+// shares it (an earlier frame every reader has let go), else into a new one:
+// a fresh buffer of a frame's size is mapped anew, its pages faulted in and
+// unmapped again, frame by frame. Either way the image has a cache key of
+// its own.
 QImage toOpaque(const unsigned char* data,
                 const KIVO::STRATA::KivoVideoFrameParam& param,
-                bool mirrored);
+                bool mirrored,
+                QImage spare = QImage());
 
 // Counts unusable frames of one kind for the whole process and logs the
 // first, eleventh, twenty-first... ("Receive empty video data from strata: ").
