@@ -4,19 +4,23 @@
 // host clicks the room window and at once presses Q, and the settings
 // window shows over the room window with the keyboard focus; closed, and
 // asked for again the same way after the click raised the room window, it
-// comes to the front again; and once closed, the room window has the
-// keyboard focus again, with no click.
+// comes to the front again, also over a whiteboard shared after a media
+// share; and once closed, the room window has the keyboard focus again,
+// with no click.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
 #include <QRect>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
 #include <string>
+#include <utility>
 
 #include "fixtures/lone_host.h"
 #include "testing/compositing_manager.h"
+#include "testing/media_fixtures.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -54,6 +58,18 @@ class SettingsWindowFrontEndToEnd : public ::testing::TestWithParam<bool> {
             kDeadlineMs);
     }
 
+    // The settings window's close button clicked; true once it is closed
+    // and the room window has the keyboard focus back.
+    bool closeSettings() {
+        host().process->WriteLine("close_settings");
+        return kivo_testing::waitUntil(
+            [&] {
+                return host().has("settings_closed") && host().lastValue("settings_front") == "0" &&
+                       host().lastValue("room_focus") == "1";
+            },
+            kDeadlineMs);
+    }
+
     kivo_testing::CompositingManager m_compositor;
     demo_test::LoneHost m_lone;
 };
@@ -86,6 +102,46 @@ TEST_P(SettingsWindowFrontEndToEnd, ClosedItHandsTheKeyboardBackToTheRoomWindow)
         [&] { return host().has("settings_closed") && host().lastValue("room_focus") == "1"; },
         kDeadlineMs))
         << report();
+}
+
+// The player of a media share had the keyboard focus (the person paused it
+// from its menu); with the share closed and a whiteboard shared after it,
+// the settings closed by their close button hand the focus back to the room
+// window itself, not to the next widget of its tab order (the chat's send
+// box, which takes the letters as text): Q opens them again. The scripted
+// user keeps its own whiteboard view off the screen, where it would lie over
+// the room window's title bar.
+TEST_P(SettingsWindowFrontEndToEnd, TheQKeyOpensTheSettingsAgainOverAWhiteboardSharedAfterAMedia) {
+    QTemporaryDir media;
+    ASSERT_TRUE(media.isValid());
+    const std::string clip = media.filePath("clip.mp4").toStdString();
+    ASSERT_TRUE(kivo::testing::WriteMp4(clip, kivo::testing::RedBlueSeconds(20)));
+    ASSERT_NO_FATAL_FAILURE(
+        m_lone.start({}, "zh_CN", {"--media", clip}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    ASSERT_TRUE(pressQ()) << report();
+    ASSERT_TRUE(closeSettings()) << report();
+
+    for (const auto& [command, state] : {std::pair("cloud_disk clip.mp4", "playing"),
+                                         std::pair("media pause 0", "paused")}) {
+        host().process->WriteLine(command);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&, state = state] { return host().lastValue("media_state") == state; }, kDeadlineMs))
+            << command << ": " << report();
+    }
+    host().process->WriteLine("share_close");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("share_close_confirmed") && host().lastValue("share_mode") == "1"; },
+        kDeadlineMs))
+        << report();
+    host().process->WriteLine("share_whiteboard");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("share_mode") == "2"; },
+                                        kDeadlineMs))
+        << report();
+
+    EXPECT_TRUE(pressQ()) << report();
+    ASSERT_TRUE(closeSettings()) << report();
+    EXPECT_TRUE(pressQ()) << "opened a second time: " << report();
 }
 
 // Another program's window that stays on top (a sharer's member list) lies

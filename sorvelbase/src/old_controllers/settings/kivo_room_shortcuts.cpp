@@ -74,6 +74,8 @@ QStringList KivoRoomShortcuts::keysFromOtherPrograms() const {
 }
 
 bool KivoRoomShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        keepFocusOffTheTabOrder(qobject_cast<QWidget*>(watched));
     // With a window active the shortcuts themselves take their keys.
     if (event->type() != QEvent::KeyPress || !event->spontaneous() ||
         QApplication::activeWindow() != nullptr)
@@ -88,6 +90,18 @@ bool KivoRoomShortcuts::eventFilter(QObject* watched, QEvent* event) {
             return trigger(it.key());
     }
     return false;
+}
+
+void KivoRoomShortcuts::keepFocusOffTheTabOrder(QWidget* window) {
+    // Sent before the toolkit gives the window its focus back: to the widget
+    // that had it, or, where that one has left the screen since (a closed
+    // share's player), to the next one of the tab order, which the person
+    // never chose and which may take text (the chat's send box).
+    if (window == nullptr || !window->isWindow())
+        return;
+    QWidget* last = window->focusWidget();
+    if (last != nullptr && last != window && !last->isVisible())
+        window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void KivoRoomShortcuts::onFocusChanged(QWidget*, QWidget* now) {

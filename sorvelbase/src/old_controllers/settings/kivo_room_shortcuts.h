@@ -10,7 +10,10 @@
 // drawn, so they do not depend on which room window is up. A key pressed at
 // once after the click that activates a window of the application comes
 // before the activation, when application shortcuts match nothing: such a
-// key runs its binding all the same. Main thread only.
+// key runs its binding all the same. A window that comes back to the front
+// after the widget that had its focus left the screen keeps the focus
+// itself, where the toolkit would give it to the next widget of its tab
+// order. Main thread only.
 #pragma once
 
 #include <functional>
@@ -51,6 +54,9 @@ class KivoRoomShortcuts : public QObject {
 
   private:
     void onFocusChanged(QWidget* old, QWidget* now);
+    // A window coming to the front whose focus widget has left the screen
+    // takes the focus itself, so that the letters act there.
+    void keepFocusOffTheTabOrder(QWidget* window);
     static bool isLetter(const QString& keys);
 
     QPointer<QWidget> m_anchor;
