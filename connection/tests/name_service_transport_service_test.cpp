@@ -223,17 +223,25 @@ TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefus
 
 TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithoutExtraInput) {
     app_.user_id = std::string(3000, 'u');  // past the body limit of every request
+    // The start fails, and says so at error level, only where the UDP kind
+    // reports it through its start.
     struct Case {
         int protocol;
         int kind;
         bool started;
+        esyslog_type level;
+        const char* line;
     } cases[] = {
-        {kUDP, kKivoNSKindNetworkTrace, false},
-        {kUDP, kKivoNSKindResolve, true},
-        {kTCP, kKivoNSKindNetworkTrace, true},
+        {kUDP, kKivoNSKindNetworkTrace, false, kivolog_error,
+         "[KivoNSUDPImpl::DoSendNetworkTraceConfigRequest] sendData is empty"},
+        {kUDP, kKivoNSKindResolve, true, kivolog_notice,
+         "[KivoNSUDPImpl::DoSendResolveRequest] sendData is empty"},
+        {kTCP, kKivoNSKindNetworkTrace, true, kivolog_notice,
+         "[KivoNSTCPImpl::DoSendNetworkTraceConfigRequest] sendData is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.protocol << "/" << c.kind);
+        ConnLogCapture::Clear();
         Seen<KivoNSNetworkTraceConfigResult> trace;
         Seen<KivoNSDomainResolveResult> resolve;
         bool started = false;
@@ -251,8 +259,10 @@ TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithout
             const uint32_t error = c.kind == kKivoNSKindResolve ? resolve.Error() : trace.Error();
             EXPECT_EQ(kKivoNSErrorTimeout, error);
         }
+        EXPECT_EQ(1, ConnLogCapture::CountLine(c.level, c.protocol == kTCP ? "KivoNSTCP" : "KivoNSUDP",
+                                               c.line));
+        EXPECT_EQ(1, ConnLogCapture::Count("sendData is empty"));
     }
-    EXPECT_EQ(3, ConnLogCapture::Count("sendData is empty"));
     EXPECT_EQ(0, RequestsSeen());
 }
 
