@@ -2,6 +2,8 @@
 // loopback: replies in pieces, several packets in one read, refused starts.
 // Every delegate deletes its transport inside the call, as the requests do.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -263,6 +265,31 @@ TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithout
                                                c.line));
         EXPECT_EQ(1, ConnLogCapture::Count("sendData is empty"));
     }
+    EXPECT_EQ(0, RequestsSeen());
+}
+
+// Without a free descriptor a UDP request has no socket: it says so, sends
+// nothing and ends by its time-out.
+TEST_F(NameServiceTransportTest, AUdpRequestWithoutASocketEndsByItsTimeOut) {
+    Seen<KivoNSDomainResolveResult> resolve;
+    bool started = false;
+    OnTask([&] {
+        Make(kUDP, kKivoNSKindResolve);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const int lowest_free = dup(0);
+        ASSERT_GE(lowest_free, 0);
+        close(lowest_free);
+        rlimit none = limit;
+        none.rlim_cur = static_cast<rlim_t>(lowest_free);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        started = transport_->DomainResolve("id-5", 200, "a.example", Record(&resolve));
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(kKivoNSErrorTimeout, resolve.Error());
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_error, "KivoNSUDP",
+                                           "[KivoNSUDPImpl::DoSendResolveRequest] create socket failed"));
     EXPECT_EQ(0, RequestsSeen());
 }
 
