@@ -112,6 +112,14 @@
         <translation>Quick Join</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>This is a large class. Choose Large Class to join it.</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>This is a small class. Choose Small Class to join it.</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>The ID or your name cannot be empty.</translation>
     </message>
@@ -126,6 +134,10 @@
     <message>
         <source>quick_join_input_id</source>
         <translation>Enter the ID.</translation>
+    </message>
+    <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>This class has no assistant. Choose another role.</translation>
     </message>
     <message>
         <source>quick_join_room</source>

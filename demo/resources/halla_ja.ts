@@ -112,6 +112,14 @@
         <translation>授業に参加</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>これは大人数クラスです。「大人数クラス」を選んで参加してください</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>これは少人数クラスです。「少人数クラス」を選んで参加してください</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>授業IDと名前を入力してください</translation>
     </message>
@@ -126,6 +134,10 @@
     <message>
         <source>quick_join_input_id</source>
         <translation>授業IDを入力してください</translation>
+    </message>
+    <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>この授業にはアシスタントがいません。ほかの役割を選んでください</translation>
     </message>
     <message>
         <source>quick_join_room</source>

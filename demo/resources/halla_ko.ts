@@ -112,6 +112,14 @@
         <translation>수업 참여</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>대규모 수업입니다. 대규모 수업을 선택해 참여하세요</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>소규모 수업입니다. 소규모 수업을 선택해 참여하세요</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>수업 ID와 이름을 입력하세요</translation>
     </message>
@@ -126,6 +134,10 @@
     <message>
         <source>quick_join_input_id</source>
         <translation>수업 ID를 입력하세요</translation>
+    </message>
+    <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>이 수업에는 조교가 없습니다. 다른 역할을 선택하세요</translation>
     </message>
     <message>
         <source>quick_join_room</source>

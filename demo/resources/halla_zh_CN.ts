@@ -112,6 +112,14 @@
         <translation>加入课堂</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>这是大班课，请选择“大班课”后加入</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>这是小班课，请选择“小班课”后加入</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>课堂ID/姓名不能为空</translation>
     </message>
@@ -126,6 +134,10 @@
     <message>
         <source>quick_join_input_id</source>
         <translation>请输入课堂 ID</translation>
+    </message>
+    <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>该课堂没有助教，请选择其他角色</translation>
     </message>
     <message>
         <source>quick_join_room</source>

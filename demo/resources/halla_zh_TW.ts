@@ -112,6 +112,14 @@
         <translation>加入課堂</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>這是大班課，請選擇「大班課」後加入</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>這是小班課，請選擇「小班課」後加入</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>課堂 ID 和姓名皆不可空白</translation>
     </message>
@@ -126,6 +134,10 @@
     <message>
         <source>quick_join_input_id</source>
         <translation>請輸入課堂 ID</translation>
+    </message>
+    <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>該課堂沒有助教，請選擇其他角色</translation>
     </message>
     <message>
         <source>quick_join_room</source>

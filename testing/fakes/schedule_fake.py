@@ -31,9 +31,10 @@ Commands:
       answer with the payload beside "ret"), "stall" (no answer), "close"
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
-  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S}
-      schedules a class of that ID (type and subject optional: 0 and the
-      ID) that no account's list shows, with no begin time and no host
+  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S,
+   "begin_timestamp": MS}
+      schedules a class of that ID (type, subject and begin optional: 0, the
+      ID and none) that no account's list shows, with no host
   {"cmd": "clear"}                           forgets the bodies
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
@@ -413,7 +414,8 @@ class ScheduleFake:
         if not room_id.isdigit():
             raise ValueError("a class ID is digits")
         self.schedule(room_id, {"room_type": command.get("room_type", 0),
-                                "subject": command.get("subject", room_id)}, 0)
+                                "subject": command.get("subject", room_id),
+                                "begin_timestamp": command.get("begin_timestamp", 0)}, 0)
 
     def _bodies(self):
         with self.lock:

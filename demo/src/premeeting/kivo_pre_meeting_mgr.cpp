@@ -8,6 +8,7 @@
 
 #include "app/kivo_memory_policy.h"
 #include "kivo_halla/kivo_halla.h"
+#include "premeeting/kivo_join_choice.h"
 #include "settings/kivo_deployment_settings.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_spinner.h"
@@ -470,6 +471,26 @@ void KivoPreMeetingMgr::quickLogin(const QString& token) {
         return;
     }
     startLoading();
+    // A class the scheduling service does not tell of is left to the room
+    // service, which refuses an ID it does not hold.
+    m_scheduleService->queryRoomInfo(
+        toKString(m_pendingQuickJoin.roomId), this,
+        [this, token](KivoHallaError error, const ConferenceInfo& room) {
+            quickJoinClass(token, error == kivo_halla::kKivoHallaSuccess ? room.roomType : 0);
+        },
+        generateUserId(m_pendingQuickJoin.userName).toULongLong());
+}
+
+void KivoPreMeetingMgr::quickJoinClass(const QString& token, int classType) {
+    const QString refused = kivo_join_choice::refusal(m_pendingQuickJoin.roomType,
+                                                      m_pendingQuickJoin.role, classType);
+    if (!refused.isEmpty()) {
+        stopLoading();
+        tip(m_loginDialog, refused);
+        if (m_loginDialog)
+            m_loginDialog->setEnableBtns(true);
+        return;
+    }
     KivoSettingMgr* settings = KivoSettingMgr::instance();
     m_roomSettings->setPreviewVideoMirrorMode(
         settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);

@@ -78,6 +78,9 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     void updateCurrentUserId(const QString& userId);
     QString loginName() const;
     void quickLogin(const QString& token);
+    // The join of m_pendingQuickJoin once its class was asked about: a class
+    // type or role the class does not take is refused with its sentence.
+    void quickJoinClass(const QString& token, int classType);
     void setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config);
     void showDlg();
     void onListRoom(kivo_halla::KivoHallaError error, const ConferenceInfo* rooms, int count);

@@ -915,7 +915,8 @@ TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPa
 
 TEST_F(ChatPanelsTest, ATranslateButtonAsksTheChatLogicForThatLine) {
     enter();
-    for (RecordingPageView* page : {messageList(), popupWindow()}) {
+    // Only the pop-up draws the button (the docked list lets presses through).
+    for (RecordingPageView* page : {popupWindow()}) {
         logic.translated.clear();
         TChatMessageModel line = chatLine(9007199254740992ull, "hallo", "Cé");
         line.role = 32;

@@ -92,7 +92,6 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     setDragable(true);
     setDeleteOnClose(true);
-    keepInBoundingCenter(true);
     setTitleBarHeight(0);
     sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
 
@@ -160,9 +159,11 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     copy->setFixedSize(120, 30);
     copy->setText(KivoWordings::m_copy_Invite_text);
     copy->setVisible(!live);
-    connect(copy, &QToolButton::clicked, this, [this] {
-        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded, QPoint(0, 35),
-                                          false);
+    connect(copy, &QToolButton::clicked, this, [this, copy] {
+        // Over the button it answers, clear of the texts it copied.
+        const QPoint button = copy->mapTo(this, copy->rect().center());
+        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded,
+                                          button - rect().center(), false);
         emit inviteMemberRequested(getContent());
     });
     bottomRow->addStretch();

@@ -12,6 +12,7 @@
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
@@ -114,8 +115,9 @@ void TMessageDialog::setStayOnTop(bool stayOnTop) {
 void TMessageDialog::holdOwnerWindow(QWidget* window) {
     if (window == nullptr)
         return;
-    setParent(window->window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    // A dialog-type window: only that type is made transient for its parent.
+    setParent(window->window(), (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    kivo_owned_dialog::own(this, window->window(), Qt::WindowModal);
 }
 
 void TMessageDialog::setTitle(const QString& title) {
@@ -231,4 +233,9 @@ void TMessageDialog::setOptions(const QList<SelectOption>& options) {
 void TMessageDialog::show(const QPoint& globalPos) {
     move(globalPos);
     KivoWindow::show();
+    // A question of its own window takes the keys the moment it opens.
+    if (isWindow()) {
+        raise();
+        activateWindow();
+    }
 }

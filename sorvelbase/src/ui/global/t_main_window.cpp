@@ -15,6 +15,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_window_border_resizer.h"
@@ -101,6 +102,8 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     room_bars::mark(m_bottomContainer);
 
     m_joinMask = new KivoLoginMaskView(this);
+    // Leaving stays at hand while the room is joined or lost.
+    m_joinMask->keepClear(m_topContainer);
     m_joinMask->startLoading(QString());
     m_joinMask->hide();
     connect(m_joinMask, &KivoLoginMaskView::retryRequested, this, &TMainWindow::onRetryRequested);
@@ -217,6 +220,9 @@ void TMainWindow::updateLoginStatus(LoginStatus status, int code, QVariant data)
         case kDisconnected:
             if (!data.isNull() && data.toBool())
                 m_joinMask->startLoading(KivoWordings::m_joining_conference_network_reconnect);
+            else if (code == KivoGateway::kErrorNotInRoom)
+                // The services answered: the room is attended again at once.
+                m_joinMask->startLoading(KivoWordings::m_rejoining_class);
             else
                 m_joinMask->onDisconnect(code);
             break;

@@ -244,10 +244,15 @@ void TBottomToolbarUIMgr::inviteBtnClicked(BottomToolbarType type, bool checked)
                                  QStringLiteral("Sorvel.ITInviteUIMgr"),
                                  SIGNAL(visibleChanged(bool)), this,
                                  SLOT(onInviteVisibleChanged(bool)), Qt::UniqueConnection);
-        if (view != nullptr) {
-            view->setVisible(checked);
-            if (checked)
-                view->raise();
+        if (checked) {
+            QWidget* owner = nullptr;
+            for (const ViewPage& page : m_pages) {
+                if (page.toolbarType == type && !page.container.isNull())
+                    owner = page.container->window();
+            }
+            invite->showView(owner);
+        } else if (view != nullptr) {
+            view->hide();
         }
     }
     emit showSubWindowRequest(type, kSubWindowInvitation, checked);

@@ -60,6 +60,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
     titleLabel->setObjectName(QStringLiteral("title_label"));
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setText(KivoWordings::m_screen_share);
+    setWindowTitle(titleLabel->text());
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setSpacing(0);
     titleRow->setContentsMargins(0, 0, 0, 0);
