@@ -218,6 +218,16 @@ TEST_F(PushClient, LogsInFetchesDeliversAndKeepsTheHeartbeat) {
     ASSERT_TRUE(WaitCount("heartbeats", 2));
     EXPECT_TRUE(Logged("appPush Heratbeat uid:900001"));
     EXPECT_TRUE(Logged("appPush Heratbeat productid:2"));
+    {
+        // The fetch and the heartbeat carry the login's common data whole.
+        auto doc = State();
+        const rapidjson::Value& state = (*doc)["state"];
+        const rapidjson::Value& common = state["logins"][0]["common"];
+        for (const char* list : {"get_message_commons", "heartbeat_commons"}) {
+            ASSERT_TRUE(state[list].IsArray() && !state[list].Empty()) << list;
+            EXPECT_TRUE(state[list][0] == common) << list;
+        }
+    }
     ASSERT_TRUE(Call(R"({"cmd":"close"})"));
     ASSERT_TRUE(WaitCount("logins", 2));
     EXPECT_EQ(2, Count("connections"));
