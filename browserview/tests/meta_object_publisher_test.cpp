@@ -222,6 +222,19 @@ TEST_F(PublisherTest, ABrowserAnnouncedWithoutABrowserKeepsTheDescriptionsWaitin
     EXPECT_EQ(publisher->pendingCount(), 2);
 }
 
+// Every object published before the browser exists waits on the same
+// handler: a page's call still runs its method once.
+TEST_F(PublisherTest, APageCallRunsOnceHoweverManyObjectsWaitedForTheBrowser) {
+    publisher->registerObject("first", &target);
+    publisher->registerObject("second", &target);
+    publisher->registerObject("third", &target);
+    KivoQCefHandler* handler = KivoQCefAbstractViewPrivate::get(&view)->handler.get();
+    ASSERT_NE(handler, nullptr);
+    emit handler->JsCalled(call("second", "pick", {1}));
+    emit handler->JsCalled(call("third", "pick", {"x"}));
+    EXPECT_EQ(target.calls, QStringList({"int:1", "string:x"}));
+}
+
 }  // namespace
 
 #include "meta_object_publisher_test.moc"

@@ -11,6 +11,7 @@
 
 #include "base/task/kivo_task.h"
 #include "base/thread/kivo_time.h"
+#include "connection/monitor/kivo_connection_monitor.h"
 #include "connection/dns/dns_clock.h"
 #include "connection/dns/dns_impl.h"
 #include "connection/dns/kivo_connection_dns.h"
@@ -124,6 +125,9 @@ TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLinesAndTheEndEmptiesTheCache) {
     dns->UnInit();
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::UnInit]"));
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Reset]"));
+    // Stopped, it hears the network no more.
+    KivoConnectionMonitor::GetInstance()->NotifyDelegatesForTest(kKivoNetTypeReachable);
+    EXPECT_FALSE(ConnLogCapture::Has("[DNSImpl::CleanCache]"));
     dns->Init();
     dns->SetKivoNSServerAddress(LoopbackServer(), 0);
     ConnLogCapture::Clear();
@@ -350,6 +354,11 @@ TEST_F(DnsModuleTest, StrategiesFallBackToTheOtherSource) {
     EXPECT_LE(data.start_time, before + 100);
     EXPECT_FALSE(data.ns_from_cache);
     EXPECT_EQ(kivo_fake_ns::LocalLookupCount("fallback.test"), 1);
+    // The name service's own lookup then answers from its cache, asking nothing.
+    DNSData cached = dns->KivoNSResolve("fallback.test", 2000);
+    EXPECT_TRUE(cached.ns_from_cache);
+    EXPECT_EQ(Ips(cached), (std::vector<std::string>{"198.51.100.1", "2001:db8::5"}));
+    EXPECT_EQ(kivo_fake_ns::DomainRequestCount("fallback.test"), 1);
 
     dns->SetDNSStrategy(1);
     kivo_fake_ns::SetDomainAnswer("nsfirst.test", DomainResult({}), 0);
@@ -578,6 +587,22 @@ TEST(DnsFacadeTest, OneModulePerProcess) {
         s.call();
         EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", s.line)) << s.line;
     }
+
+    // So do the name service's delegates: its lookup's report, its first
+    // answer's value.
+    std::atomic<int> reports{0};
+    std::atomic<uint64_t> value{0};
+    dns->SetKivoNSResolveReportDelegate([&](const std::shared_ptr<KivoNSRequestEvent>&) { ++reports; });
+    dns->SetKivoNSInitValueDelegate([&](uint64_t v) { value = v; });
+    dns->EnableKivoNS(true);
+    dns->SetKivoNSServerAddress(LoopbackServer(), 0);
+    kivo_fake_ns::SetDomainAnswer("report.test", DomainResult(kNameService), 0);
+    EXPECT_FALSE(dns->KivoNSResolve("report.test", 2000).ips.empty());
+    EXPECT_TRUE(WaitFor([&] { return reports == 1; }));
+    kivo_fake_ns::SetInitAnswer(InitResult({{"198.51.100.10", 2}}, kNameService, 60000), 0);
+    dns->SetFlexibleDomain("flexfacade.test");
+    dns->DNSResolve("flexfacade.test", 2000, true);
+    EXPECT_TRUE(WaitFor([&] { return value == 4242u; }));
     EXPECT_TRUE(dns->UnInit());
 }
 

@@ -165,6 +165,12 @@ TEST(NameServiceCodec, EntrancesReplyFillsAddressesEntrancesAndTtl) {
     http2->add_ipv6_addrs("fe80::1");
     http2->set_port(8080);
     data->add_quelto_addrs()->mutable_quic()->add_ipv4_addrs("10.0.0.9");  // passed over
+    auto* dravik_http = data->add_dravik_addrs()->mutable_http();
+    dravik_http->set_domain("d1");
+    dravik_http->add_ipv4_addrs("10.0.0.4");
+    auto* dravik_https = data->add_dravik_addrs()->mutable_https();
+    dravik_https->set_domain("d2");
+    dravik_https->add_ipv4_addrs("10.0.0.5");
     data->add_dravik_addrs()->mutable_quic()->add_ipv4_addrs("10.0.0.3");
 
     KivoNSInitResult result;
@@ -186,7 +192,28 @@ TEST(NameServiceCodec, EntrancesReplyFillsAddressesEntrancesAndTtl) {
     EXPECT_EQ(8080, result.http_set.number);
     EXPECT_EQ((DNSAddressList{{"10.0.0.1", 2}, {"fe80::1", 30}}), result.http_set.addresses);
     EXPECT_TRUE(result.https_set.addresses.empty());
+    EXPECT_EQ("d1", result.service_sets[0].text);
+    EXPECT_EQ((DNSAddressList{{"10.0.0.4", 2}}), result.service_sets[0].addresses);
+    EXPECT_EQ("d2", result.service_sets[1].text);
+    EXPECT_EQ((DNSAddressList{{"10.0.0.5", 2}}), result.service_sets[1].addresses);
     EXPECT_EQ((DNSAddressList{{"10.0.0.3", 2}}), result.service_sets[2].addresses);
+}
+
+// The body's length is two bytes, high byte first: a reply of more than
+// 255 bytes is read whole.
+TEST(NameServiceCodec, ARepliesLengthHasTwoBytes) {
+    proto_kivons::ResolveDomainResponse reply;
+    reply.set_code(0);
+    const std::string id(300, 'i');
+    reply.mutable_data()->set_request_id(id);
+    const std::string packet = Packet(kNSResolveDomainResponse, reply);
+    ASSERT_GT(packet.size(), 6u + 300u);
+    EXPECT_EQ(packet.size() - kNSHeaderSize, NSBodyLength(packet));
+    KivoNSDomainResolveResult result;
+    std::string echoed;
+    DecodeResolveDomainResponse(packet, &echoed, &result);
+    EXPECT_EQ(0u, result.error);
+    EXPECT_EQ(id, echoed);
 }
 
 TEST(NameServiceCodec, OneofLastMemberOnTheWireWins) {

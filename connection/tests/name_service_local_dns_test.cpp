@@ -22,8 +22,12 @@ TEST(NameServiceLocalDns, TwoIPv6AheadThenIPv4ThenTheRestWithoutRepeats) {
 TEST(NameServiceLocalDns, LiteralsAndRefusedHosts) {
     EXPECT_EQ((DNSAddressList{{"::1", 30}}), ResolveLocalDNS("::1"));
     EXPECT_EQ((DNSAddressList{{"127.0.0.1", 2}}), ResolveLocalDNS("127.0.0.1"));
+    // Refused before any lookup: nothing is asked, nothing is logged.
+    ConnLogCapture::Install();
+    ConnLogCapture::Clear();
     EXPECT_TRUE(ResolveLocalDNS(".hidden").empty());
     EXPECT_TRUE(ResolveLocalDNS("").empty());
+    EXPECT_EQ(0, ConnLogCapture::CountLine(kivolog_notice, "LocalDNS", "[ResolveLocalDNS] domain"));
 }
 
 TEST(NameServiceLocalDns, TheLookupsLineCountsEachFamily) {

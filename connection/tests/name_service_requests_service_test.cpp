@@ -139,14 +139,16 @@ class NameServiceRequestTest : public ::testing::Test {
         OnTask([&] { request->reset(); });
     }
 
-    // One run of a request to its handler's call, then the request's end.
+    // One run of a request to its handler's call, then the request's end:
+    // the error of the result it was handed, -1 for none.
     template <class Request, class Result, class Start>
-    void RunToTheEnd(const Start& start) {
+    int64_t RunToTheEnd(const Start& start) {
         Outcome<Result> outcome;
         std::unique_ptr<Request> request;
         Run(&request, [&](Request* r) { start(r, outcome.Handler()); });
         EXPECT_TRUE(outcome.Wait());
         Delete(&request);
+        return outcome.result ? int64_t(outcome.result->error) : -1;
     }
 
     CKIVOTaskBase* task_ = nullptr;
@@ -465,6 +467,16 @@ TEST_F(NameServiceRequestTest, OnlyInitAndResolveMoveTheAddressManager) {
     Delete(&agent_request);
     EXPECT_EQ(silent.port(), current_port());
 
+    // The time servers' request answers like init but moves nothing either.
+    silent.Call(R"({"cmd": "set", "type": 12, "silent": true})");
+    Outcome<KivoNSNtpServerConfigResult> ntp;
+    std::unique_ptr<CKivoNSNtpServerConfigRequest> ntp_request;
+    Run(&ntp_request, [&](CKivoNSNtpServerConfigRequest* r) { r->GetNtpServerConfig(300, ntp.Handler()); });
+    ASSERT_TRUE(ntp.Wait());
+    EXPECT_FALSE(ntp.result);
+    Delete(&ntp_request);
+    EXPECT_EQ(silent.port(), current_port());
+
     Outcome<KivoNSInitResult> init;
     std::unique_ptr<KivoNSInitRequest> init_request;
     Run(&init_request, [&](KivoNSInitRequest* r) { r->RequestInitService(300, false, init.Handler()); });
@@ -485,40 +497,41 @@ TEST_F(NameServiceRequestTest, EveryRequestNamesItsOperationsInItsLines) {
         const char* name;
         const char* attempt;
         const char* check;
-        std::function<void()> run;
+        int64_t answer;  // the error handed over; init and ntp give no result when all failed
+        std::function<int64_t()> run;
     };
     const Case cases[] = {
-        {1, "KivoNSInit", "KivoNSInitRequest", "RequestServiceWithAddress", "CheckServiceResult",
+        {1, "KivoNSInit", "KivoNSInitRequest", "RequestServiceWithAddress", "CheckServiceResult", -1,
          [this] {
-             RunToTheEnd<KivoNSInitRequest, KivoNSInitResult>(
+             return RunToTheEnd<KivoNSInitRequest, KivoNSInitResult>(
                  [](KivoNSInitRequest* r, auto h) { r->RequestInitService(3000, false, h); });
          }},
         {16, "kivons", "CKivoNSAddressRequest", "RequestKivoNSAddress",
-         "CheckKivoNSRequestResult",
+         "CheckKivoNSRequestResult", 6200003,
          [this] {
-             RunToTheEnd<CKivoNSAddressRequest, KivoNSGetServerAddressResult>(
+             return RunToTheEnd<CKivoNSAddressRequest, KivoNSGetServerAddressResult>(
                  [](CKivoNSAddressRequest* r, auto h) { r->GetKivoNSAddress(3000, h); });
          }},
         {14, "agent_addr", "CKivoNSNetAgentAddressRequest", "RequestNetAgentAddress",
-         "CheckNetAgentRequestResult",
+         "CheckNetAgentRequestResult", 6200003,
          [this] {
-             RunToTheEnd<CKivoNSNetAgentAddressRequest, KivoNSGetNetAgentAddressResult>(
+             return RunToTheEnd<CKivoNSNetAgentAddressRequest, KivoNSGetNetAgentAddressResult>(
                  [](CKivoNSNetAgentAddressRequest* r, auto h) {
                      r->GetNetAgentAddressInfo(3000, h);
                  });
          }},
         {10, "net_trace", "CKivoNSNetworkTraceConfigRequest", "RequestNetworkTraceConfig",
-         "CheckNetworkTraceConfigRequestResult",
+         "CheckNetworkTraceConfigRequestResult", 6200003,
          [this] {
-             RunToTheEnd<CKivoNSNetworkTraceConfigRequest, KivoNSNetworkTraceConfigResult>(
+             return RunToTheEnd<CKivoNSNetworkTraceConfigRequest, KivoNSNetworkTraceConfigResult>(
                  [](CKivoNSNetworkTraceConfigRequest* r, auto h) {
                      r->GetNetworkTraceConfig(3000, h);
                  });
          }},
         {12, "ntp", "CKivoNSNtpServerConfigRequest", "RequestNtpServerConfig",
-         "CheckNtpServerConfigRequestResult",
+         "CheckNtpServerConfigRequestResult", -1,
          [this] {
-             RunToTheEnd<CKivoNSNtpServerConfigRequest, KivoNSNtpServerConfigResult>(
+             return RunToTheEnd<CKivoNSNtpServerConfigRequest, KivoNSNtpServerConfigResult>(
                  [](CKivoNSNtpServerConfigRequest* r, auto h) { r->GetNtpServerConfig(3000, h); });
          }},
     };
@@ -529,7 +542,7 @@ TEST_F(NameServiceRequestTest, EveryRequestNamesItsOperationsInItsLines) {
         manager_ = std::make_shared<KivoNSAddressManager>();
         UseGroup({Server(kUDP), Server(kTCP)});
         ConnLogCapture::Clear();
-        c.run();
+        EXPECT_EQ(c.answer, c.run());
         const std::string own = std::string("[") + c.name + "::";
         EXPECT_EQ(2, ConnLogCapture::CountLine(kivolog_notice, c.tag,
                                                own + c.attempt + "] code = 6200003"));

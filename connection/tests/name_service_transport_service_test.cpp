@@ -2,6 +2,8 @@
 // loopback: replies in pieces, several packets in one read, refused starts.
 // Every delegate deletes its transport inside the call, as the requests do.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -223,17 +225,25 @@ TEST_F(NameServiceTransportTest, AStartOfAnotherKindOrWithoutIdOrDelegateIsRefus
 
 TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithoutExtraInput) {
     app_.user_id = std::string(3000, 'u');  // past the body limit of every request
+    // The start fails, and says so at error level, only where the UDP kind
+    // reports it through its start.
     struct Case {
         int protocol;
         int kind;
         bool started;
+        esyslog_type level;
+        const char* line;
     } cases[] = {
-        {kUDP, kKivoNSKindNetworkTrace, false},
-        {kUDP, kKivoNSKindResolve, true},
-        {kTCP, kKivoNSKindNetworkTrace, true},
+        {kUDP, kKivoNSKindNetworkTrace, false, kivolog_error,
+         "[KivoNSUDPImpl::DoSendNetworkTraceConfigRequest] sendData is empty"},
+        {kUDP, kKivoNSKindResolve, true, kivolog_notice,
+         "[KivoNSUDPImpl::DoSendResolveRequest] sendData is empty"},
+        {kTCP, kKivoNSKindNetworkTrace, true, kivolog_notice,
+         "[KivoNSTCPImpl::DoSendNetworkTraceConfigRequest] sendData is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.protocol << "/" << c.kind);
+        ConnLogCapture::Clear();
         Seen<KivoNSNetworkTraceConfigResult> trace;
         Seen<KivoNSDomainResolveResult> resolve;
         bool started = false;
@@ -251,8 +261,35 @@ TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithout
             const uint32_t error = c.kind == kKivoNSKindResolve ? resolve.Error() : trace.Error();
             EXPECT_EQ(kKivoNSErrorTimeout, error);
         }
+        EXPECT_EQ(1, ConnLogCapture::CountLine(c.level, c.protocol == kTCP ? "KivoNSTCP" : "KivoNSUDP",
+                                               c.line));
+        EXPECT_EQ(1, ConnLogCapture::Count("sendData is empty"));
     }
-    EXPECT_EQ(3, ConnLogCapture::Count("sendData is empty"));
+    EXPECT_EQ(0, RequestsSeen());
+}
+
+// Without a free descriptor a UDP request has no socket: it says so, sends
+// nothing and ends by its time-out.
+TEST_F(NameServiceTransportTest, AUdpRequestWithoutASocketEndsByItsTimeOut) {
+    Seen<KivoNSDomainResolveResult> resolve;
+    bool started = false;
+    OnTask([&] {
+        Make(kUDP, kKivoNSKindResolve);
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const int lowest_free = dup(0);
+        ASSERT_GE(lowest_free, 0);
+        close(lowest_free);
+        rlimit none = limit;
+        none.rlim_cur = static_cast<rlim_t>(lowest_free);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        started = transport_->DomainResolve("id-5", 200, "a.example", Record(&resolve));
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    });
+    EXPECT_TRUE(started);
+    EXPECT_EQ(kKivoNSErrorTimeout, resolve.Error());
+    EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_error, "KivoNSUDP",
+                                           "[KivoNSUDPImpl::DoSendResolveRequest] create socket failed"));
     EXPECT_EQ(0, RequestsSeen());
 }
 

@@ -120,13 +120,14 @@ class QuicClientTest : public ::testing::Test {
         quic_port_ = std::atoi(ports.c_str() + at + 8);
         ASSERT_GT(quic_port_, 0) << ports;
     }
-    void Create(uint32_t handshake_timeout = 0, uint32_t idle_timeout = 30) {
-        quic_ctx_config config{0, 1024, 4194304, handshake_timeout, idle_timeout};
+    void Create(uint32_t handshake_timeout = 0, uint32_t idle_timeout = 30, int32_t queue_size = 1024,
+                const char* alpn = "kivo-hub") {
+        quic_ctx_config config{0, queue_size, 4194304, handshake_timeout, idle_timeout};
         ctx_ = quic_ctx_create(&config);
         ASSERT_TRUE(ctx_);
         ASSERT_EQ(0, quic_set_event_callback(ctx_, &Recorder::OnConnect, &Recorder::OnStream,
                                              &Recorder::OnRecv, nullptr, &recorder_));
-        ASSERT_EQ(0, quic_set_tls(ctx_, (tls_ + "/ca.pem").c_str(), "kivo-hub"));
+        ASSERT_EQ(0, quic_set_tls(ctx_, (tls_ + "/ca.pem").c_str(), alpn));
     }
     void ConnectToFront() {
         Create();
@@ -134,8 +135,8 @@ class QuicClientTest : public ::testing::Test {
         ASSERT_TRUE(recorder_.WaitEvent(1)) << recorder_.Last().first << "/" << recorder_.Last().second;
     }
 
-    void ExpectRefusedWithTheTlsCode() {
-        Create();
+    void ExpectRefusedWithTheTlsCode(const char* alpn = "kivo-hub") {
+        Create(0, 30, 1024, alpn);
         ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
         ASSERT_TRUE(recorder_.WaitEvent(2));
         EXPECT_FALSE(recorder_.WaitEvent(1, 0));
@@ -242,6 +243,22 @@ TEST_F(QuicClientTest, ATrustedCertificateForAnotherHostFailsWithTheTlsCodeAndNe
 
 // The client's idle time reaches the front as its transport parameter: a
 // quiet connection ends after it, well before the front's own 30 s.
+// The hub speaks one application protocol: a client that names another,
+// or none, is refused in the handshake.
+TEST_F(QuicClientTest, AnotherApplicationProtocolOrNoneFailsWithTheTlsCode) {
+    StartHub();
+    for (const char* alpn : {"other", ""}) {
+        SCOPED_TRACE(alpn);
+        {
+            std::lock_guard<std::mutex> lock(recorder_.mutex);
+            recorder_.events.clear();
+        }
+        ExpectRefusedWithTheTlsCode(alpn);
+        quic_ctx_destroy(ctx_);
+        ctx_ = nullptr;
+    }
+}
+
 TEST_F(QuicClientTest, AQuietConnectionEndsAfterTheClientsIdleTime) {
     StartHub();
     Create(0, 1);
@@ -277,7 +294,7 @@ TEST_F(QuicClientTest, ASilentPortTimesTheHandshakeOutAndAClosedOneFailsWithoutH
 
 TEST_F(QuicClientTest, AFullMessageQueueRefusesTheSendAfterItsCapacity) {
     StartHub();
-    Create();
+    Create(0, 30, 0);  // no capacity given: 1024
     recorder_.hold = true;
     ASSERT_EQ(0, quic_connect(ctx_, "127.0.0.1", static_cast<uint16_t>(quic_port_), nullptr));
     ASSERT_TRUE(recorder_.WaitEvent(0));

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,49 @@ TEST_F(QuicLogTest, LibeventWarningsOfAContextsLoopComeThroughTheHookAsWarnings)
     TakeLines();
     quic_uninit();
     EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[INFO] libquic -- uninit\n"}));
+}
+
+// Every call on no context answers -1 (or nothing) and names itself in an
+// error line; a context's connect to no host is refused alike.
+TEST_F(QuicLogTest, EveryCallWithoutAContextAnswersMinusOneAndSaysWhichCall) {
+    uint32_t stream = 0;
+    const char byte = 'x';
+    const struct {
+        const char* what;
+        std::function<int()> call;
+    } cases[] = {
+        {"set event callback",
+         [] { return quic_set_event_callback(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }},
+        {"set tls", [] { return quic_set_tls(nullptr, "", "kivo-hub"); }},
+        {"connect", [] { return quic_connect(nullptr, "127.0.0.1", 1, nullptr); }},
+        {"create stream", [&stream] { return quic_create_stream(nullptr, &stream); }},
+        {"send stream data", [&byte] { return quic_send_stream_data(nullptr, 0, &byte, 1); }},
+        {"close stream", [] { return quic_close_stream(nullptr, 0); }},
+        {"set recv unblocked", [] { return quic_set_recv_unblocked(nullptr, 0); }},
+        {"set timeout", [] { return quic_set_timeout(nullptr, 1, 2); }},
+        {"get rtt", [] { return quic_get_rtt(nullptr); }},
+        {"close", [] { return quic_ctx_close(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(-1, c.call()) << c.what;
+        EXPECT_EQ(TakeLines(), (std::vector<std::string>{std::string("[ERROR] libquic -- ") + c.what +
+                                                         ", invalid context\n"}));
+    }
+    quic_ctx_destroy(nullptr);
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[INFO] libquic -- destory context: (nil)\n",
+                                                     "[ERROR] libquic -- destroy, invalid context\n"}));
+
+    quic_ctx_config config{0, 0, 0, 0, 0};
+    quic_ctx_t context = quic_ctx_create(&config);
+    ASSERT_TRUE(context);
+    TakeLines();
+    EXPECT_EQ(-1, quic_connect(context, nullptr, 1, nullptr));
+    EXPECT_EQ(TakeLines(), (std::vector<std::string>{"[ERROR] client -- Connect, host is null\n"}));
+    quic_ctx_destroy(context);
+    const std::vector<std::string> lines = TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("[INFO] libquic -- destory context: 0x", 0), 0u) << lines.front();
+    EXPECT_EQ(lines.back(), "[INFO] libquic -- destory done\n");
 }
 
 }  // namespace

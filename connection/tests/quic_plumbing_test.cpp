@@ -1,9 +1,12 @@
 // The QUIC client's loop thread and wake-up pipes: a loop stopped from
 // another thread ends and says so, and pipes give back their descriptors.
 #include <dirent.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <event2/event.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +62,30 @@ TEST(QuicPlumbingTest, APipeGivesBackBothDescriptorsWhenItGoes) {
         EXPECT_EQ(OpenDescriptors(), before + 2);
         EXPECT_EQ(pipe.Write("x", 1), 1);
     }
+    EXPECT_EQ(OpenDescriptors(), before);
+
+    // Without a free descriptor there is no pipe: it says so and carries nothing.
+    const int lowest_free = dup(0);
+    ASSERT_GE(lowest_free, 0);
+    close(lowest_free);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    rlimit none = limit;
+    none.rlim_cur = static_cast<rlim_t>(lowest_free);
+    quic_set_log_callback(&quic_test::KeepLine);
+    quic_test::TakeLines();
+    {
+        kivo_quic::PipeWrapper pipe;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+        const bool created = pipe.Create(base, [] {});
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+        EXPECT_FALSE(created);
+        EXPECT_EQ(pipe.Write("x", 1), 0);
+    }
+    quic_set_log_callback(nullptr);
+    const std::vector<std::string> lines = quic_test::TakeLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "[ERROR] PipeWrapper - creation pipe failed: " + std::to_string(EMFILE) + "\n");
     EXPECT_EQ(OpenDescriptors(), before);
     event_base_free(base);
 }

@@ -207,18 +207,48 @@ TEST_F(LargeRoomLoginTest, FailedGatewayLoginStopsTheHeartbeat) {
     EXPECT_EQ(Module().GetRoomStatus(), KivoHallaLargeRoom::LoginIdle);
 }
 
+// The local user's pushed leave takes the user offline while the heartbeat
+// runs, also when the attendee list holds no record of the user (a large
+// class lists only some members); with the heartbeat stopped it does not.
 TEST_F(LargeRoomLoginTest, OwnUserLeavingWhileTheHeartbeatRunsTakesItOffline) {
-    OnMain([] {
-        auto self = std::make_shared<KIVO::KivoHallaLargeRoomCache::Attendee>();
-        self->uid = 1234;
-        Module().GetCache()->m_attendees[1234] = self;
-        Module().HeartBeatStart();
-    });
-    ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
-    Execute("/large_room/set_user_list_status",
-            "{\"users\":[{\"seq\":1,\"uid\":1234,\"delta\":-1,\"nick_name\":\"Ann\"}]}");
-    ASSERT_TRUE(WaitForNotes("/large_room/notify_user_offline", 1));
-    EXPECT_TRUE(WaitForNotes("/large_room/notify_user_list_status", 1));
+    const char kOffline[] = "/large_room/notify_user_offline";
+    const struct {
+        bool cached;
+        bool heartbeat;
+        bool offline;
+    } cases[] = {{false, true, true}, {true, true, true}, {true, false, false}};
+    int seq = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cached " << c.cached << ", heartbeat " << c.heartbeat);
+        const bool cached = c.cached;
+        OnMain([cached] {
+            auto& attendees = Module().GetCache()->m_attendees;
+            attendees.erase(1234);
+            if (cached) {
+                auto self = std::make_shared<KIVO::KivoHallaLargeRoomCache::Attendee>();
+                self->uid = 1234;
+                attendees[1234] = self;
+            }
+        });
+        if (c.heartbeat) {
+            OnMain([] { Module().HeartBeatStart(); });
+            ASSERT_TRUE(Waiter::WaitFor([] { return Module().IsHeartbeatRunning(); }, 5000));
+        } else {
+            ASSERT_FALSE(Module().IsHeartbeatRunning());
+        }
+        const size_t offline = Notes(kOffline).size();
+        const size_t lists = Notes("/large_room/notify_user_list_status").size();
+        Execute("/large_room/set_user_list_status",
+                "{\"users\":[{\"seq\":" + std::to_string(++seq) +
+                    ",\"uid\":1234,\"delta\":-1,\"nick_name\":\"Ann\"}]}");
+        ASSERT_TRUE(WaitForNotes("/large_room/notify_user_list_status", lists + 1));
+        // The first drain ends behind the delivery, the second behind a
+        // time-out it would have posted.
+        dc_startup::DrainMainTask();
+        dc_startup::DrainMainTask();
+        EXPECT_EQ(Notes(kOffline).size(), offline + (c.offline ? 1 : 0));
+        EXPECT_FALSE(Module().IsHeartbeatRunning());
+    }
 }
 
 }  // namespace

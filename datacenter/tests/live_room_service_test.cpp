@@ -551,15 +551,41 @@ TEST_F(LiveRoomTest, StatusRequestRetriesNetworkTimeouts) {
     }
 }
 
-TEST_F(LiveRoomTest, SetLiveStateStoresTheState) {
+// The state is stored and said in a line; cleaning the cache forgets it
+// with the user, the counts and every list.
+TEST_F(LiveRoomTest, SetLiveStateStoresTheStateAndCleaningForgetsTheRoom) {
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
     EXPECT_EQ(Call("/live_room/set_live_state", "{\"live_state\":4}"),
               "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
+    EXPECT_EQ(log.Count("LiveStateChange {\"live_state\":4}"), 1);
     int state = 0;
     OnMain([&] { state = Live().LiveState(); });
     EXPECT_EQ(state, 4);
+
+    EnterAs(1);
+    Call("/live_room/set_raised_hand_list", "{\"delta\":1,\"target_uid\":6,\"target_name\":\"Cy\"}");
+    Call("/live_room/set_guest_added", "{\"target_uid\":5,\"target_name\":\"Bo\"}");
+    size_t key_roles = 0, hands = 0;
+    OnMain([&] {
+        key_roles = Live().KeyRoleList().size();
+        hands = Live().RaiseHandList().size();
+    });
+    ASSERT_GT(key_roles, 0u);
+    ASSERT_GT(hands, 0u);
     OnMain([] { Live().CleanCache(); });
-    OnMain([&] { state = Live().LiveState(); });
-    EXPECT_EQ(state, 1);
+    OnMain([&] {
+        EXPECT_EQ(Live().LiveState(), 1);
+        EXPECT_EQ(Live().CurrentUser(), nullptr);
+        EXPECT_EQ(Live().OnlineCount(), 0u);
+        EXPECT_TRUE(Live().KeyRoleList().empty());
+        EXPECT_TRUE(Live().RaiseHandList().empty());
+        EXPECT_TRUE(Live().JoinLiveList().empty());
+        EXPECT_TRUE(Live().RequestJoinLiveList().empty());
+        EXPECT_EQ(Live().KeyRoleListSeq(), 0u);
+        EXPECT_EQ(Live().RaisedHandListSeq(), 0u);
+        EXPECT_TRUE(Live().HeartbeatNeverStarted());
+    });
 }
 
 TEST_F(LiveRoomTest, HeartbeatReplySetsPeriodCountAndSeqs) {
@@ -586,6 +612,17 @@ TEST_F(LiveRoomTest, HeartbeatReplySetsPeriodCountAndSeqs) {
     EXPECT_EQ(join, 4u);
     EXPECT_EQ(request, 6u);
     EXPECT_NE(last, 0u);
+    // While the key roles stay, a join or request number one higher fetches
+    // its list again.
+    ASSERT_TRUE(WaitForRequests("/live_room/get_join_live_list", 1));
+    ASSERT_TRUE(WaitForRequests("/live_room/get_request_join_live_list", 1));
+    const std::string higher =
+        "{\"ret\":{\"code\":0},\"data\":{\"interval\":5,\"online_count\":7,"
+        "\"key_role_list_seq\":0,\"raised_hand_list_seq\":3,\"join_live_list_seq\":5,"
+        "\"request_join_live_list_seq\":7}}";
+    OnMain([&] { Live().OnUserHeartbeatDetection(0, higher, 1); });
+    EXPECT_TRUE(WaitForRequests("/live_room/get_join_live_list", 2));
+    EXPECT_TRUE(WaitForRequests("/live_room/get_request_join_live_list", 2));
 
     // The guest role does not read the raised-hand and request numbers.
     OnMain([] { Live().CleanCache(); });
@@ -870,6 +907,16 @@ TEST_F(LiveRoomTest, AddedGuestLeavesHandsAndBecomesKeyRole) {
     EXPECT_NE(added[0].find("\"reason\":101"), std::string::npos) << added[0];
     EXPECT_NE(added[0].find("\"role\":8"), std::string::npos) << added[0];
     EXPECT_NE(added[0].find("\"upgrade_to_guest_time\":70"), std::string::npos) << added[0];
+
+    // The guest's notice carries the lists' numbers: only a gap fetches.
+    Call("/live_room/set_guest_added",
+         "{\"target_uid\":7,\"target_name\":\"Di\",\"key_role_list_seq\":1,\"raise_hand_list_seq\":1}");
+    Call("/live_room/set_guest_added",
+         "{\"target_uid\":8,\"target_name\":\"Ed\",\"key_role_list_seq\":3,\"raise_hand_list_seq\":3}");
+    ASSERT_TRUE(WaitForRequests("/live_room/get_key_role_list", 1));
+    ASSERT_TRUE(WaitForRequests("/live_room/get_raised_hand_list", 1));
+    EXPECT_EQ(SentTo("/live_room/get_key_role_list").size(), 1u);
+    EXPECT_EQ(SentTo("/live_room/get_raised_hand_list").size(), 1u);
 }
 
 TEST_F(LiveRoomTest, JoinLiveChangeGivesANewMemberItsRole) {
@@ -1109,6 +1156,20 @@ TEST_F(LiveRoomTest, FetchedListsDropTheMembersTheyNoLongerName) {
     size_t on_live = 0;
     OnMain([&] { on_live = Live().JoinLiveList().size(); });
     EXPECT_EQ(on_live, 1u);
+
+    // A member still on the live whose record changed is told as a key
+    // role's status, under the target's keys; a list without its number is
+    // logged as wrong.
+    auto& log = dc_test::LibraryLogCapture::Install();
+    log.Clear();
+    fake().Script("/live_room/get_join_live_list",
+                  {"{\"code\":0,\"data\":{\"seq\":0,\"join_live_list\":[{\"uid\":5,\"nick_name\":\"Bob\"}]}}"});
+    OnMain([] { Live().GetJoinLiveList("/live_room/get_join_live_list", "", false); });
+    ASSERT_TRUE(WaitForNotes("/live_room/notify_key_role_status", 1));
+    const std::string changed = Notes("/live_room/notify_key_role_status")[0];
+    EXPECT_NE(changed.find("\"target_name\":\"Bob\",\"target_uid\":5"), std::string::npos) << changed;
+    EXPECT_EQ(changed.find("\"uid\":"), std::string::npos) << changed;
+    EXPECT_EQ(log.Count("[UpdateJoinLiveList] wrong joinLiveListSeq"), 1);
 }
 
 // A new period from the service takes over at the next tick: the timer is

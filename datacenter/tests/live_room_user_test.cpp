@@ -45,6 +45,20 @@ TEST(LiveRoomUser, SetValueKeepsZerosAndIgnoresTimesForChange) {
     EXPECT_EQ(user.nick_name(), "");
     EXPECT_EQ(user.join_live_state(), 0);
     EXPECT_EQ(user.join_live_time(), 60u);
+
+    // Each field alone is a change.
+    const struct {
+        const char* name;
+        int role, camera, mic, share, join;
+    } alone[] = {{"Bea", 1, 0, 0, 0, 0}, {"", 32, 0, 0, 0, 0}, {"", 1, 2, 0, 0, 0},
+                 {"", 1, 0, 2, 0, 0},   {"", 1, 0, 0, 2, 0}, {"", 1, 0, 0, 0, 1}};
+    for (const auto& c : alone) {
+        KivoHallaLiveUser fresh(8);
+        fresh.SetValue("", 1, 1, 1, 1, 0, 0, 0);
+        EXPECT_TRUE(fresh.SetValue(c.name, c.role, c.camera, c.mic, c.share, c.join, 0, 0))
+            << c.name << c.role << c.camera << c.mic << c.share << c.join;
+        EXPECT_FALSE(fresh.SetValue(c.name, c.role, c.camera, c.mic, c.share, c.join, 0, 0));
+    }
 }
 
 TEST(LiveRoomUser, RecordFormLeavesOutAZeroJoinTime) {

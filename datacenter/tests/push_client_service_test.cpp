@@ -1,6 +1,7 @@
 // The push client against the fake push server (testing/fakes/push_fake.py).
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "base/task/kivo_queue_runner.h"
 #include "base/tests/socket_test_support.h"
 #include "datacenter/kernel/modules/push/kivo_halla_push.h"
 #include "datacenter/kernel/modules/push/push_log.h"
@@ -216,6 +218,16 @@ TEST_F(PushClient, LogsInFetchesDeliversAndKeepsTheHeartbeat) {
     ASSERT_TRUE(WaitCount("heartbeats", 2));
     EXPECT_TRUE(Logged("appPush Heratbeat uid:900001"));
     EXPECT_TRUE(Logged("appPush Heratbeat productid:2"));
+    {
+        // The fetch and the heartbeat carry the login's common data whole.
+        auto doc = State();
+        const rapidjson::Value& state = (*doc)["state"];
+        const rapidjson::Value& common = state["logins"][0]["common"];
+        for (const char* list : {"get_message_commons", "heartbeat_commons"}) {
+            ASSERT_TRUE(state[list].IsArray() && !state[list].Empty()) << list;
+            EXPECT_TRUE(state[list][0] == common) << list;
+        }
+    }
     ASSERT_TRUE(Call(R"({"cmd":"close"})"));
     ASSERT_TRUE(WaitCount("logins", 2));
     EXPECT_EQ(2, Count("connections"));
@@ -361,6 +373,48 @@ TEST_F(PushClient, StreamErrorReconnectsAtOnceAndFetchesWhatWasHeld) {
         ASSERT_TRUE(WaitUntil([&] { return Logged(std::string("reconnect in ") + wait + " ms"); }));
         ASSERT_TRUE(WaitCount("logins", logins + 1));
     }
+}
+
+TEST_F(PushClient, ALoginAfterTheServiceClosedTheConnectionConnectsAnew) {
+    Start();  // a heartbeat a minute away: only the login may reconnect
+    push_->Login();
+    ASSERT_TRUE(WaitCount("logins", 1));
+    ASSERT_TRUE(Call(R"({"cmd":"close"})"));
+    ASSERT_TRUE(WaitUntil([] { return Logged("OnDisConnect"); }));
+    push_->Login();
+    ASSERT_TRUE(WaitCount("logins", 2));
+    EXPECT_EQ(2, Count("connections"));
+}
+
+TEST_F(PushClient, AfterUnInitAPendingStreamErrorReconnectDoesNothing) {
+    const char kBadMagic[] =
+        R"({"cmd":"raw","hex":"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"})";
+    Start();
+    push_->Login();
+    ASSERT_TRUE(WaitCount("logins", 1));
+    ASSERT_TRUE(Call(kBadMagic));
+    ASSERT_TRUE(WaitCount("logins", 2));
+    // A second error within the heartbeat waits a second before reconnecting.
+    ASSERT_TRUE(Call(kBadMagic));
+    ASSERT_TRUE(WaitUntil([] { return Logged("reconnect in 1000 ms"); }));
+    const auto reconnects = [] {
+        size_t count = 0;
+        for (const std::string& line : LogLines())
+            count += line.find(": ReConnect") != std::string::npos ? 1 : 0;
+        return count;
+    };
+    size_t before = 0;
+    main_.Run([&] {
+        push_->UnInit();
+        before = reconnects();
+    });
+    // Queued behind the pending reconnect, due a second after it.
+    std::promise<void> passed;
+    KIVO::UTILS::CKivoQueueRunner marker;
+    marker.post_job([&passed] { passed.set_value(); }, main_.task(), 2000);
+    ASSERT_EQ(std::future_status::ready, passed.get_future().wait_for(std::chrono::seconds(30)));
+    EXPECT_EQ(before, reconnects());
+    EXPECT_EQ(2, Count("connections"));
 }
 
 TEST_F(PushClient, SetTokenSendsOnlyANewValidTokenAndNeverLogsIt) {

@@ -215,6 +215,31 @@ TEST_P(TwinLoginTest, LoginRoomSuccessAnswersTheRoomAndStartsTheRoom) {
         [&] { return Self().IsHeartbeatStarted() && Self().UserListSerializer().LocalSeq() == 3; },
         5000));
     EXPECT_EQ(Self().RoomStatusSerializer().LocalSeq(), 7u);
+    // The answer carries the room: it is not announced besides.
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_room_status")).empty());
+}
+
+// While a heartbeat is asked for and the list stream has not begun, a read
+// fetches the list and answers with it alone; once the heartbeat is stopped
+// the cache answers again.
+TEST_P(TwinLoginTest, ReadsFetchOnlyWhileTheHeartbeatIsAskedFor) {
+    ASSERT_TRUE(fake().Script(Api("get_attendee_list"), {kAttendeeReply}));
+    OnMain([this] { Self().HeartBeatStart(); });
+    ASSERT_TRUE(Waiter::WaitFor([&] { return Self().IsHeartbeatStarted(); }, 5000));
+    const std::string list = Call(Api("get_attendee_list"), "");
+    EXPECT_NE(list.find("\"uid\":77,"), std::string::npos) << list;
+    EXPECT_EQ(SentTo(Api("get_attendee_list")).size(), 1u);
+    dc_startup::DrainMainTask();
+    EXPECT_TRUE(Notes(Api("notify_user_list_status")).empty());
+
+    OnMain([this] {
+        Self().HeartBeatStop();
+        Self().UserListSerializer().Reset();
+    });
+    ASSERT_TRUE(Waiter::WaitFor([&] { return !Self().IsHeartbeatStarted(); }, 5000));
+    Call(Api("get_attendee_list"), "");
+    EXPECT_EQ(SentTo(Api("get_attendee_list")).size(), 1u);
 }
 
 TEST_P(TwinLoginTest, LoginRoomRetriesNetworkTimeoutsTwice) {

@@ -163,9 +163,10 @@ void KivoDocConverClient::OnRespGetCvtToken(uint32_t seq,
     }
     const int32_t failure = reply.usable ? kDocBadReply : reply.code;
     KIVO_DOCS_LOG(3, kTagQuery, "OnRespGetCvtToken, get cvt token error errcode = %d", failure);
-    const std::string hash = task->file_hash;
+    // The failure is told while the task still counts: a waiting upload
+    // starts only once its place is free.
+    sink_->upload_progress(seq, failure, 0, 0, 0, task->file_hash);
     UploadTaskRemove(seq);
-    sink_->upload_progress(seq, failure, 0, 0, 0, hash);
 }
 
 // Timer.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <functional>
 #include <cstring>
 #include <map>
 
@@ -42,6 +43,8 @@ class Recorder {
         const char* name = CKIVOTaskBase::GetCurrentTask() ? CKIVOTaskBase::GetCurrentTask()->GetName()
                                                           : nullptr;
         event.thread = name ? name : "";
+        if (on_add)
+            on_add(event);
         std::lock_guard<std::mutex> lock(mutex_);
         events_.push_back(std::move(event));
         changed_.notify_all();
@@ -76,6 +79,10 @@ class Recorder {
         }
         return out;
     }
+
+    // Runs on the thread that tells the event, before it is recorded; set
+    // it before the client's first answer.
+    std::function<void(const Event&)> on_add;
 
   private:
     std::mutex mutex_;

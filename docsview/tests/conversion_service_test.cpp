@@ -2,6 +2,8 @@
 // transfer engine and the document fake: the token, the status by hash, the
 // object store's or file store's transfer, "/doc/cvt_doc", the polling by
 // task ID, the cancel, and the files refused before any request.
+#include <atomic>
+
 #include "docsview/tests/conversion_fixture.h"
 
 namespace {
@@ -25,6 +27,22 @@ class UploadTest : public ConversionTest {
     }
 
     static bool Final(const Event& e) { return e.status == 16 || e.status >= 32 || e.code != 0; }
+
+    // Uploads `first` to `last` of one file while the service is busy, so that
+    // the tasks wait; true once those up to `told` have their status.
+    bool BusyUploads(uint32_t first, uint32_t last, uint32_t told, std::string* path = nullptr) {
+        Conversion("\"hash_status\":4");
+        const std::string file = WriteFile("busy.pdf", Pdf());
+        for (uint32_t seq = first; seq <= last; ++seq)
+            client_->UploadDocument(seq, 1, file);
+        if (path)
+            *path = file;
+        for (uint32_t seq = first; seq <= told; ++seq) {
+            if (!recorder_.WaitFor("status", seq))
+                return false;
+        }
+        return true;
+    }
 
     std::vector<uint32_t> Statuses(uint32_t seq) {
         std::vector<uint32_t> out;
@@ -226,6 +244,61 @@ TEST_F(UploadTest, TokenFailuresEndTheUploadWithTheirCode) {
     EXPECT_EQ(OnMain([this] { return client_->RunningUploads(); }), 0u);
 }
 
+// The failure of a token is told while its upload still holds its place;
+// only then does the waiting upload take it.
+TEST_F(UploadTest, AFailedTokenIsToldBeforeAWaitingUploadTakesItsPlace) {
+    std::atomic<int> running{-1}, waiting{-1};
+    recorder_.on_add = [this, &running, &waiting](const Event& e) {
+        if (e.kind == "progress" && e.seq == 508 && e.code != 0) {
+            running = static_cast<int>(client_->RunningUploads());
+            waiting = static_cast<int>(client_->WaitingUploads());
+        }
+    };
+    std::string path;
+    ASSERT_TRUE(BusyUploads(501, 507, 507, &path));
+    // The next tokens fail, late enough for the line to form first.
+    Script("/doc/get_token", "[{\"delay_ms\":3000,\"json\":{\"ret\":{\"code\":10001}}}]");
+    client_->UploadDocument(508, 1, path);
+    client_->UploadDocument(509, 1, path);
+    ASSERT_TRUE(transfer_test::Eventually(
+        [this] { return OnMain([this] { return client_->WaitingUploads(); }) == 1; }));
+    client_->Cancel(601, 501);  // seven left: not yet room for the waiting one
+    ASSERT_TRUE(recorder_.WaitFor("cancel", 601));
+    EXPECT_EQ(OnMain([this] { return client_->WaitingUploads(); }), 1u);
+
+    ASSERT_TRUE(recorder_.WaitFor("progress", 508));
+    EXPECT_EQ(recorder_.Of("progress", 508)[0].code, 10001);
+    EXPECT_EQ(running.load(), 7) << "the failed upload still counted";
+    EXPECT_EQ(waiting.load(), 1) << "the waiting one not yet started";
+    ASSERT_TRUE(recorder_.WaitFor("progress", 509)) << "then it starts (and fails alike)";
+    EXPECT_EQ(recorder_.Of("progress", 509)[0].code, 10001);
+    EXPECT_EQ(OnMain([this] { return client_->WaitingUploads(); }), 0u);
+}
+
+// Every upload asks for a token of its own and leaves it in the cache, where
+// the requests that follow find it.
+TEST_F(UploadTest, AnUploadsTokenServesTheRequestsThatFollow) {
+    Conversion("\"hash_status\":4");
+    EXPECT_FALSE(OnMain([this] { return client_->IsVaildTokenCache(); }));
+    client_->UploadDocument(70, 1, WriteFile("tok.pdf", Pdf()));
+    ASSERT_TRUE(recorder_.WaitFor("status", 70));
+    EXPECT_TRUE(OnMain([this] { return client_->IsVaildTokenCache(); }));
+    client_->LoadDocument(71, "f-unknown", "");
+    ASSERT_TRUE(recorder_.WaitFor("load", 71));
+    EXPECT_EQ(CountRequests("/doc/get_token"), 1);
+    std::string status_token, access_token;
+    auto requests = Requests()["requests"];
+    for (unsigned i = 0; i < requests.GetSize(); ++i) {
+        const std::string path = requests[i]["path"];
+        if (path == "/doc/query_status")
+            status_token = std::string(requests[i]["json"]["doc_token"]);
+        else if (path == "/doc/access")
+            access_token = std::string(requests[i]["json"]["doc_token"]);
+    }
+    EXPECT_EQ(status_token.rfind("tok-", 0), 0u);
+    EXPECT_EQ(access_token, status_token);
+}
+
 TEST_F(UploadTest, ARequestThatCannotBeSentIsReportedAndEndsTheUpload) {
     KIVO::KivoDocsBuiltins changed = *KIVO::DocsBuiltins();
     changed.main_host_release = "h";  // "h/doc/get_token": 15 characters
@@ -241,12 +314,7 @@ TEST_F(UploadTest, ARequestThatCannotBeSentIsReportedAndEndsTheUpload) {
 }
 
 TEST_F(UploadTest, NineUploadsRunEightAndTheNinthStartsOnceSixRemain) {
-    Conversion("\"hash_status\":4");  // the service is busy: the tasks wait
-    const std::string path = WriteFile("nine.pdf", Pdf());
-    for (uint32_t seq = 101; seq <= 109; ++seq)
-        client_->UploadDocument(seq, 1, path);
-    for (uint32_t seq = 101; seq <= 108; ++seq)
-        ASSERT_TRUE(recorder_.WaitFor("status", seq));
+    ASSERT_TRUE(BusyUploads(101, 109, 108));
     EXPECT_EQ(OnMain([this] { return client_->RunningUploads(); }), 8u);
     EXPECT_EQ(OnMain([this] { return client_->WaitingUploads(); }), 1u);
     client_->Cancel(201, 101);
@@ -259,11 +327,7 @@ TEST_F(UploadTest, NineUploadsRunEightAndTheNinthStartsOnceSixRemain) {
 
 TEST_F(UploadTest, CancelsAnswerByTheStateOfTheirUpload) {
     // Waiting in line: removed and answered 0.
-    Conversion("\"hash_status\":4");
-    const std::string path = WriteFile("c.pdf", Pdf());
-    for (uint32_t seq = 301; seq <= 309; ++seq)
-        client_->UploadDocument(seq, 1, path);
-    ASSERT_TRUE(recorder_.WaitFor("status", 308));
+    ASSERT_TRUE(BusyUploads(301, 309, 308));
     client_->Cancel(401, 309);
     ASSERT_TRUE(recorder_.WaitFor("cancel", 401));
     EXPECT_EQ(recorder_.Of("cancel", 401)[0].code, 0);

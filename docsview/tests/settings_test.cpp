@@ -102,6 +102,86 @@ TEST_F(SettingsTest, OnlyHttpsAddressesAreTakenFromAPreference) {
     }
 }
 
+// "{appid}" is filled only after the start of the template: a template that
+// begins with it is no address and stays as it is.
+TEST_F(SettingsTest, UrlTemplatesFillTheAppIDOnlyAfterTheirStart) {
+    KivoSettings settings;
+    InitWith(settings, 4321);
+    const struct {
+        const char* templ;
+        const char* id_text;
+        std::string filled;
+    } cases[] = {
+        {"https://p.example/{appid}/doc_init.html", "", "https://p.example/4321/doc_init.html"},
+        {"https://p.example/{appid}/doc_init.html", "77", "https://p.example/77/doc_init.html"},
+        {"x{appid}", "", "x4321"},
+        {"{appid}/doc_init.html", "", "{appid}/doc_init.html"},
+        {"{appid}", "77", "{appid}"},
+        {"https://p.example/{appid}/{appid}", "", "https://p.example/4321/{appid}"},
+        {"https://p.example/plain", "", "https://p.example/plain"},
+        {"abcde", "", "abcde"},
+        {"abcd", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settings.ConvertUrlFromTemplate(c.templ, c.id_text), c.filled) << c.templ;
+}
+
+// Uninit forgets the application and its hosts and marks the network type
+// unknown (32); what the device, the user and the folder are stays.
+TEST_F(SettingsTest, UninitClearsTheApplicationAndItsHostsAndKeepsTheRest) {
+    KivoSettings settings;
+    EXPECT_EQ(settings.GetNetworkType(), 0);
+    EXPECT_FALSE(settings.SetNetworkType(0)) << "already the type";
+    EXPECT_TRUE(settings.SetNetworkType(2));
+    InitWith(settings, 99);
+    settings.SetDeviceID("dev-1");
+    settings.SetUserID("user-1");
+    settings.SetRGBARevert(false);
+    ASSERT_TRUE(settings.SetCustomConfig("dynamicPPT_HD", "true"));
+    ASSERT_TRUE(settings.ParsePreference(
+        R"({"host":{"main":"https://docs.example.org"},"file_type_size_limit":[[4,5000]]})"));
+
+    settings.Uninit();
+    EXPECT_EQ(settings.GetAppID(true), 0u);
+    EXPECT_EQ(settings.GetAppSign(true), "");
+    EXPECT_EQ(settings.GetCustomConfig("dynamicPPT_HD"), "");
+    EXPECT_EQ(settings.GetDocDomainHost("x"), "/x");
+    EXPECT_EQ(settings.GetDocStorageHost(), "");
+    EXPECT_EQ(settings.GetRootCertHost(), "");
+    EXPECT_EQ(settings.GetPreferenceHost(), "");
+    EXPECT_EQ(settings.GetNetworkType(), 32);
+    EXPECT_FALSE(settings.SetNetworkType(32));
+    EXPECT_EQ(settings.GetDeviceID(), "dev-1");
+    EXPECT_EQ(settings.GetUserID(), "user-1");
+    EXPECT_EQ(settings.GetDataFolder(), dir_.path());
+    EXPECT_FALSE(settings.GetRGBARevert());
+    EXPECT_EQ(settings.GetFileUploadSizeLimit(4), 5000u);
+}
+
+// The service's document reaches the log by its length and the hosts it set:
+// its text, enciphered on the wire and on disk, never.
+TEST_F(SettingsTest, APreferenceIsLoggedByItsLengthAndItsHostsNotItsText) {
+    KIVO::KivoLogInit(dir_.path(), 4);
+    const std::string good =
+        R"({"host":{"main":"https://docs.example.org"},"secret_marker":"sm-1"})";
+    const std::string bad = "{\"secret_marker\":\"sm-2\"\n[0] forged line";
+    KivoSettings settings;
+    EXPECT_TRUE(settings.ParsePreference(good));
+    EXPECT_FALSE(settings.ParsePreference(bad));
+    KIVO::KivoLogUnInit();
+    const std::string log = ReadLog(dir_.path());
+    EXPECT_NE(log.find("pref content is valid, length: " + std::to_string(good.size()) + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("pref content is invalid, length: " + std::to_string(bad.size()) + "\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("main domain: https://docs.example.org"), std::string::npos);
+    EXPECT_EQ(log.find("sm-"), std::string::npos);
+    EXPECT_EQ(log.find("forged"), std::string::npos);
+}
+
 TEST_F(SettingsTest, UploadLimitsComeFromThePreferenceOrTheBuiltInTable) {
     KivoSettings settings;
     EXPECT_EQ(settings.GetFileUploadSizeLimit(4), 10485760u);

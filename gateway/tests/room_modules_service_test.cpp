@@ -114,6 +114,7 @@ TEST_F(RoomModulesTest, RoomLoginIsAnsweredAsTheAttendJoinedWithTheRoomState) {
         EXPECT_EQ(joined["user"].HasMember("wait"), c.room_type != 3);
         // No credential in the clear in the log.
         EXPECT_EQ(log_->Count("the-sig"), 0);
+        EXPECT_EQ(log_->Count(data["room_token"].GetString()), 0);
     }
     EXPECT_EQ(Gateway()->setting().GetUserId(), gateway_test::kOwnUid);
 }

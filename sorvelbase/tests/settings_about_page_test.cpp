@@ -113,6 +113,32 @@ TEST_F(SettingsAboutPageTest, TheBadgeFollowsTheUpgradeActionOverTheButton) {
     EXPECT_FALSE(badge->isVisible());
 }
 
+// The check-update button is 98 x 30 wherever its text fits in that, and
+// only as much wider as a longer language's text needs.
+TEST_F(SettingsAboutPageTest, TheUpdateButtonIsNinetyEightByThirtyUnlessItsTextNeedsMore) {
+    for (const char* language : {"zh_CN", "zh_TW", "en", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded());
+        KivoSettingsAboutPage page(nullptr);
+        page.setupUi();
+        page.retranslateUi();
+        page.resize(360, 409);
+        page.show();
+        auto* button = page.findChild<KivoToolButton*>("upgrade_check");
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), KivoWordings::m_check_update);
+        EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(button->height(), 30);
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 16;
+        EXPECT_EQ(button->width(), qMax(98, needed));
+        if (QString::fromLatin1(language).startsWith("zh"))
+            EXPECT_EQ(button->size(), QSize(98, 30));
+        else
+            EXPECT_GT(button->width(), 98) << "the text would be cut";
+    }
+}
+
 class SettingsFeedbackPageTest : public SettingsAboutPageTest {
   protected:
     void SetUp() override {

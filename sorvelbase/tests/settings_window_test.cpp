@@ -38,6 +38,7 @@
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
+#include "support/log_capture.h"
 #include "support/service_doubles.h"
 #include "testing/qt_wait.h"
 
@@ -434,6 +435,36 @@ TEST_F(SettingsWindowTest, LogUploadResults) {
     dc.finishUpload(seq, 0);
     ASSERT_TRUE(kivo_testing::drainQueued());
     EXPECT_TRUE(tips().isEmpty());
+}
+
+// Feedback without a question is answered with the hint and the window
+// stays; a question is written to the log and the window goes.
+TEST_F(SettingsWindowTest, FeedbackIsTakenOnlyWithAQuestion) {
+    sorvel_test::EnglishWordings english;
+    KivoSettingsController* controller = start(":/settings_test/rows.json");
+    const struct {
+        QString content;
+        bool hint;
+        bool shownAfter;
+    } cases[] = {{QString(), true, true}, {QStringLiteral("the picture freezes"), false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        controller->showMainView(true);
+        ASSERT_TRUE(controller->mainView()->isVisible());
+        KivoIndicatorWrapper::clearRecorded();
+        sorvel_test::LogCapture log;
+        controller->onCommitFeedback(3, QStringLiteral("ann@example.org"), c.content);
+        ASSERT_EQ(tips().size(), c.hint ? 1 : 0);
+        if (c.hint) {
+            EXPECT_EQ(tips().first().kind, KivoIndicatorWrapper::kTipWarning);
+            EXPECT_EQ(tips().first().text, KivoWordings::m_feedback_question_hint);
+            EXPECT_EQ(tips().first().target, controller->mainView());
+        }
+        EXPECT_EQ(controller->mainView()->isVisible(), c.shownAfter);
+        const std::string sent = "category: 3, contact: ann@example.org, content: " +
+                                 c.content.toStdString() + "， client：";
+        EXPECT_EQ(log.countAnywhere(sent), c.hint ? 0 : 1);
+    }
 }
 
 TEST_F(SettingsWindowTest, ChangingTheLanguage) {

@@ -351,6 +351,26 @@ TEST_F(ShareThumbnailControllerTest, OnlyTheUntitledRegionEntryIsNamedFromTheTex
     EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "region");
 }
 
+// Live thumbnails are asked for by window number and given back by
+// thumbnail ID; screens, the region, small handles and an entry without
+// an ID (4294967295) are neither.
+TEST_F(ShareThumbnailControllerTest, ClosingGivesBackTheWindowsLiveThumbnailsByTheirIds) {
+    startService(true);
+    scripted()->list = {target(1, 1, "desk 1", true),      target(0, 0, "", false),
+                        target(4712, 4712, "Editor", false), target(77, 6000, "Chat", false),
+                        target(0xFFFFFFFFu, 5000, "Gone", false), target(4713, 9, "nine", false)};
+    controller->showThumbNailWindow();
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_register"),
+              std::vector<std::string>({"[4712]", "[6000]", "[5000]"}));
+    kivo_screencapture_fake_clear_call_log();
+    QPointer<KivoShareThumbnailNSWindow> window = picker();
+    controller->closeThumbNailWindow(false);
+    ASSERT_TRUE(waitUntil([&window] { return window.isNull(); }));
+    EXPECT_EQ(allArgs("kivo_windowthumbnail_unregister"),
+              std::vector<std::string>({"[4712]", "[77]"}));
+}
+
 TEST_F(ShareThumbnailControllerTest, ChoicesBecomeShareRequestsByKind) {
     startService(true);
     scripted()->list = {target(1, 1, "desk 1", true), target(2, 2, "desk 2", true),

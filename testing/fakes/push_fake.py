@@ -79,7 +79,7 @@ class PushServer:
         self.closed_by_fake = set()
         self.state = {"connections": 0, "open": False, "client_closed": 0, "logins": [],
                       "heartbeats": 0, "get_messages": 0, "get_message_users": [],
-                      "logouts": 0, "frames": [], "bad_frames": 0}
+                      "get_message_commons": [], "heartbeat_commons": [], "logouts": 0, "frames": [], "bad_frames": 0}
 
     def start(self):
         threading.Thread(target=self._accept_loop, daemon=True).start()
@@ -158,6 +158,7 @@ class PushServer:
             with self.lock:
                 self.state["get_messages"] += 1
                 self.state["get_message_users"].append(request.UserId)
+                self.state["get_message_commons"].append(common_fields(request.common))
                 for item in self.messages:
                     reply.msgs.add(**item)
             self._send(conn, frame(CMD_GET_MESSAGE, reply.SerializeToString()))
@@ -166,6 +167,7 @@ class PushServer:
             request.ParseFromString(body)
             with self.lock:
                 self.state["heartbeats"] += 1
+                self.state["heartbeat_commons"].append(common_fields(request.common))
             self._send(conn, frame(CMD_HEART_BEAT, general.HeartBeatResp().SerializeToString()))
         elif command == CMD_LOGOUT:
             with self.lock:

@@ -203,6 +203,12 @@ int RecvStreamData(ngtcp2_conn* conn,
     return 0;
 }
 
+int RequireAlpn(gnutls_session_t session, unsigned, unsigned, unsigned, const gnutls_datum_t*) {
+    gnutls_datum_t chosen;
+    return gnutls_alpn_get_selected_protocol(session, &chosen) == 0 ? 0
+                                                                    : GNUTLS_E_NO_APPLICATION_PROTOCOL;
+}
+
 int StreamClose(ngtcp2_conn*, uint32_t, int64_t stream_id, uint64_t, void* user, void*) {
     auto* c = static_cast<Connection*>(user);
     c->streams.erase(stream_id);
@@ -343,6 +349,10 @@ std::shared_ptr<Connection> Front::Accept(const ngtcp2_pkt_hd& hd,
     protocol.data = reinterpret_cast<unsigned char*>(const_cast<char*>(alpn.data()));
     protocol.size = static_cast<unsigned>(alpn.size());
     gnutls_alpn_set_protocols(c->session, &protocol, 1, GNUTLS_ALPN_MANDATORY);
+    // QUIC has no application without ALPN: a hello that names none is
+    // refused as one that names another (no_application_protocol).
+    gnutls_handshake_set_hook_function(c->session, GNUTLS_HANDSHAKE_CLIENT_HELLO, GNUTLS_HOOK_POST,
+                                       &RequireAlpn);
     c->ref.get_conn = GetConn;
     c->ref.user_data = c.get();
     gnutls_session_set_ptr(c->session, &c->ref);

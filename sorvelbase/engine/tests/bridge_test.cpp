@@ -4,6 +4,7 @@
 // the last setDebugVerbose; frame sends report only failures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,52 @@ TEST_F(BridgeTest, FrameSendsReportOnlyFailures) {
     EXPECT_EQ(Calls("kivo_strata_trigger_on_api_called_result"), 0);
     EXPECT_EQ(Calls("kivo_strata_show_debug_message_box"), 0);
     EXPECT_TRUE(handler->seen.waitFor("1000015 customVideoCaptureSendRawData"));
+}
+
+// The debug report names the module of each call by its number.
+TEST_F(BridgeTest, EachFailureIsReportedUnderItsModulesNumber) {
+    struct Case {
+        const char* fake;
+        std::function<void(IKivoStrataEngine*)> call;
+        const char* report;
+    };
+    KivoCustomVideoRenderConfig render;
+    KivoCustomVideoProcessConfig process;
+    const Case cases[] = {
+        {"kivo_strata_login_room", [](IKivoStrataEngine* e) { e->loginRoom("r1", KivoUser{}); },
+         "[2,\"loginRoom\",1002001]"},
+        {"kivo_strata_start_preview",
+         [](IKivoStrataEngine* e) { e->startPreview(nullptr, KivoPublishChannelMain); },
+         "[3,\"startPreview\",1002001]"},
+        {"kivo_strata_start_playing_stream",
+         [](IKivoStrataEngine* e) { e->startPlayingStream("s1", nullptr); },
+         "[4,\"startPlayingStream\",1002001]"},
+        {"kivo_strata_mute_microphone", [](IKivoStrataEngine* e) { e->muteMicrophone(true); },
+         "[6,\"muteMicrophone\",1002001]"},
+        {"kivo_strata_enable_aec", [](IKivoStrataEngine* e) { e->enableAec(true); },
+         "[7,\"enableAEC\",1002001]"},
+        {"kivo_strata_start_recording_captured_data",
+         [](IKivoStrataEngine* e) {
+             e->startRecordingCapturedData(KivoDataRecordConfig{}, KivoPublishChannelMain);
+         },
+         "[10,\"startRecordingCapturedData\",1002001]"},
+        {"kivo_strata_enable_custom_video_render",
+         [&render](IKivoStrataEngine* e) { e->enableCustomVideoRender(true, &render); },
+         "[11,\"enableCustomVideoRender\",1002001]"},
+        {"kivo_strata_enable_custom_video_processing",
+         [&process](IKivoStrataEngine* e) {
+             e->enableCustomVideoProcessing(true, &process, KivoPublishChannelMain);
+         },
+         "[12,\"enableCustomVideoProcessing\",1002001]"},
+    };
+    IKivoStrataEngine* engine = start(false);
+    ASSERT_NE(engine, nullptr);
+    for (const Case& c : cases) {
+        kivo_strata_fake_clear_call_log();
+        kivo_strata_fake_set_next_result(c.fake, 1002001);
+        c.call(engine);
+        EXPECT_EQ(Args("kivo_strata_get_print_debug_info"), c.report) << c.fake;
+    }
 }
 
 TEST_F(BridgeTest, PlayerCreationRefusalsCarryTheirCodes) {

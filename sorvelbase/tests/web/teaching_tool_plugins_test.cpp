@@ -21,6 +21,7 @@
 #include "common/context/context_helper.h"
 #include "common/widgets/message_button.h"
 #include "common/widgets/message_dialog.h"
+#include "entry/installed_neighbours.h"
 #include "common/wordings/kivo_wordings.h"
 #include "manager/kivo_qcef_manager.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
@@ -29,6 +30,7 @@
 #include "managers/in_room/ui/teaching_tool_plugin/t_teaching_tool_web_view_plugin_ui_mgr.h"
 #include "platform/desktop/screen_info.h"
 #include "support/courseware_doubles.h"
+#include "support/entry_neighbours_recorder.h"
 #include "support/in_room_fixture.h"
 #include "support/log_capture.h"
 #include "support/plugin_service_double.h"
@@ -696,11 +698,27 @@ TEST_F(TeachingToolPluginsTest, LocalInformationResizingAndLogsAnswerTheCallback
         }
     }
     EXPECT_EQ(panel->view()->height(), 8192) << "a huge size is bounded";
-    // The client's language (the browser's is fixed): English by default.
+    // The client's language (the browser's is fixed): English by default
+    // and for an index outside the table.
     viewOf(panel)->clearScripts();
     pageSends(panel, QStringLiteral("{type: 5, webview_id: %1, callback_id: 12, url: 'getLanguage'}").arg(id));
     ASSERT_EQ(answers(panel).size(), 1);
+    EXPECT_EQ(answers(panel).first().keys(), QStringList({"callback_id", "language"}));
     EXPECT_EQ(answers(panel).first().value("language").toString(), "en");
+    const struct {
+        int index;
+        const char* code;
+    } languages[] = {{0, "zh_CN"}, {1, "zh_TW"}, {2, "en"}, {3, "ja"}, {4, "ko"}, {5, "en"}, {-1, "en"}};
+    for (const auto& c : languages) {
+        sorvel_test::EntryNeighboursRecorder neighbours;
+        neighbours.language = c.index;
+        installed_neighbours::install(&neighbours);
+        viewOf(panel)->clearScripts();
+        pageSends(panel, QStringLiteral("{type: 5, webview_id: %1, callback_id: 13, url: 'getLanguage'}").arg(id));
+        installed_neighbours::uninstall(&neighbours);
+        ASSERT_EQ(answers(panel).size(), 1) << c.index;
+        EXPECT_EQ(answers(panel).first().value("language").toString(), c.code) << c.index;
+    }
 
     // A page's log line reaches the log as text: escaped and bounded.
     sorvel_test::LogCapture log;

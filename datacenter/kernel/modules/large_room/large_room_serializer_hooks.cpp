@@ -206,10 +206,10 @@ void KivoHallaLargeRoom::OnUserList(const std::string& text) {
         json.HasMember("nick_name") ? static_cast<std::string>(json["nick_name"]) : "";
     KivoHallaLargeRoomCache::AttendeeMap& attendees = m_pCache->m_attendees;
     if (delta == -1) {
-        if (attendees.count(uid) != 0 && uid == m_pCache->m_pSelf->uid &&
-            m_heartbeatRunning.load()) {
+        // A large class lists only some of its members: the local user's
+        // leave counts whether or not the list holds the user.
+        if (uid == m_pCache->m_pSelf->uid && m_heartbeatRunning.load())
             HeartbeatTimeOut(0);
-        }
         attendees.erase(uid);
         RemoveOnlineUser(static_cast<int64_t>(uid), name);
     } else if (delta == 1) {
