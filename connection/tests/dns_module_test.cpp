@@ -125,7 +125,9 @@ TEST_F(DnsModuleTest, InitAndUnInitWriteTheirLinesAndTheEndEmptiesTheCache) {
     dns->UnInit();
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::UnInit]"));
     EXPECT_EQ(1, ConnLogCapture::CountLine(kivolog_notice, "DNSImpl", "[DNSImpl::Reset]"));
-    // Stopped, it hears the network no more.
+    // Stopped, it hears the network no more (the monitor's first report of
+    // the network, which may have come while it ran, is left out).
+    ConnLogCapture::Clear();
     KivoConnectionMonitor::GetInstance()->NotifyDelegatesForTest(kKivoNetTypeReachable);
     EXPECT_FALSE(ConnLogCapture::Has("[DNSImpl::CleanCache]"));
     dns->Init();
