@@ -23,7 +23,10 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import soak_actions  # noqa: E402
+import soak_board  # noqa: E402
+import soak_chat  # noqa: E402
 import soak_checks  # noqa: E402
+import soak_stalls  # noqa: E402
 import soak_devices  # noqa: E402
 import soak_files  # noqa: E402
 import soak_figures  # noqa: E402
@@ -31,7 +34,9 @@ from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
 
-soak_actions.ACTIONS.update(soak_devices.ACTIONS)
+for kind in (soak_devices, soak_board, soak_chat, soak_stalls):
+    soak_actions.ACTIONS.update(kind.ACTIONS)
+    soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
 
 JOIN_DEADLINE_S = 180
 HISTORY = 20
@@ -153,12 +158,10 @@ class Walk:
         return self._desktop_tool is not None
 
     # -- helpers of the actions ------------------------------------------------
-    def expect_chat(self, text, since):
-        readers = self.clients()
+    def expect_chat(self, text, speaker):
         if self.model.share == "screen":
-            readers = [client for client in readers if client is not self.host]
             self.model.unread_by_sharer.append(text)
-        soak_checks.wait_for_chat(self, text, readers)
+        soak_chat.wait_shown_once(self, speaker, [text])
 
     def expect_sharer_read_chat(self):
         """The lines the host missed while it shared its screen, once it is back."""
@@ -375,6 +378,9 @@ def main():
     parser.add_argument("--folder")
     parser.add_argument("--only", type=lambda text: set(text.split(",")), default=None,
                         help="actions (comma-separated) the walk keeps to where it can")
+    parser.add_argument("--with", dest="with_faults", type=lambda text: set(text.split(",")),
+                        default=set(), help="faults of soak_mends.py (comma-separated, or "
+                        "all) the walk meets all the same")
     args = parser.parse_args()
     if args.clients < 2:
         parser.error("--clients takes 2 or more: a teacher and a student at least")

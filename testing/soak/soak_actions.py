@@ -63,9 +63,8 @@ def chat(walk, rng):
                 if not (client is walk.host and walk.model.share == "screen")]
     speaker = rng.choice(speakers)
     text = "%s %s#%d" % (rng.choice(CHAT_LINES), speaker.name, walk.step_number)
-    since = speaker.mark()
     speaker.send("chat " + text)
-    walk.expect_chat(text, since)
+    walk.expect_chat(text, speaker)
     return "%s says %r" % (speaker.name, text)
 
 
@@ -104,8 +103,11 @@ def share_whiteboard(walk, rng):
     expect(host, r"^share_clicked$", since)
     expect(host, r"^share_mode 2$", since)
     walk.model.share = "whiteboard"
-    for _ in range(rng.randint(1, 3)):
+    strokes = rng.randint(1, 3)
+    for _ in range(strokes):
         step(host, "whiteboard_stroke", r"^whiteboard_stroke")
+    import soak_board  # it imports this module
+    soak_board.start_board(walk, strokes)
     return "host shares a whiteboard and draws"
 
 
@@ -119,17 +121,21 @@ def share_screen(walk, rng):
 
 
 def stop_share(walk, rng):
+    import soak_checks  # it imports this module
     host = walk.host
+    before = soak_checks.recorded_shares(walk.services.rooms().get(walk.room) or {})
     since = host.mark()
     if walk.model.share == "screen":
         host.send("stop_screen")
         expect(host, r"^screen_stop_confirmed$", since)
         expect(host, r"^screen_sharing 0$", since)
+        soak_checks.check_share_gone(walk, before)
         walk.expect_sharer_read_chat()
     else:
         host.send("share_close")
         expect(host, r"^share_close_confirmed$", since)
         expect(host, r"^share_mode 1$", since)
+        soak_checks.check_share_gone(walk, before)
     what, walk.model.share = walk.model.share, None
     return "host stops its %s share" % what
 
@@ -225,6 +231,8 @@ def end_and_schedule_again(walk, rng):
     step(host, "end_room", r"^end_clicked$")
     for student in walk.students:
         walk.wait_out_of_room(student)
+    import soak_checks  # it imports this module
+    soak_checks.check_quiet_after_end(walk)
     walk.new_class()
     return "host ends the class for all and schedules a new one"
 
@@ -319,12 +327,14 @@ def where(client, name):
 CLICK_PLACES = (0.5, 0.3, 0.7, 0.15, 0.85)
 
 
-def click(walk, client, name, repeat=1):
+def click(walk, client, name, repeat=1, activate=True):
     """A click (or a double click) on the widget, through X, its window first
-    brought to the front as a person's click on it does; at the first place
-    along it where the pointer is over its window."""
+    brought to the front as a person's click on it does (not a pop-up's: the
+    window manager never activates one); at the first place along it where
+    the pointer is over its window."""
     x, y, width, height, window = where(client, name)
-    walk.xdotool(["windowactivate", "--sync", window])
+    if activate:
+        walk.xdotool(["windowactivate", "--sync", window])
     own = {int(window)} | set(walk.parents_of(window))
     for share in CLICK_PLACES:
         at = (str(x + int(width * share)), str(y + height // 2))

@@ -257,6 +257,36 @@ def shares_agree(walk):
     return None
 
 
+SHARE_GONE_DEADLINE_S = 5
+
+
+def share_still_open(walk, before):
+    """Why a share the teacher stopped is not gone everywhere, or None.
+    `before`: the services' rows ("<type> <title>") while it was open."""
+    room = walk.services.rooms().get(walk.room) or {}
+    now = recorded_shares(room)
+    if len(now) >= len(before) and now:
+        return "the services still hold the shares %s" % now
+    return shares_agree(walk)
+
+
+def check_share_gone(walk, before):
+    complaint = wait_until(lambda: share_still_open(walk, before), SHARE_GONE_DEADLINE_S)
+    if complaint is not None:
+        raise ActionFailed("%d s after the stop: %s" % (SHARE_GONE_DEADLINE_S, complaint))
+
+
+def own_share_shown(walk):
+    """A screen's sharer never shows its own share as a viewer does."""
+    import soak_actions
+    if walk.model.share != "screen" or not walk.host_in_room():
+        return None
+    line = soak_actions.step(walk.host, "screen_frame", r"^screen_frame ")
+    if line != "screen_frame none":
+        return "the host shows its own screen share: %s" % line.split()[1]
+    return None
+
+
 def check_shares(walk):
     complaint = wait_until(lambda: shares_agree(walk))
     if complaint is not None:
@@ -350,13 +380,44 @@ def own_windows_out(walk):
     return None
 
 
+QUIET_WATCH_S = 32
+
+
+def check_quiet_after_end(walk):
+    """Once the room ended, no client writes a line that keeps coming every
+    few seconds: nothing of the room runs on."""
+    import soak_logs
+    import soak_mends
+    if soak_mends.awaited(walk, "repeats_after_end"):
+        return
+    readers = {client: soak_logs.LogReader(client.logs.folder)
+               for client in walk.clients() if client.running()}
+    for reader in readers.values():
+        reader.skip()
+    time.sleep(QUIET_WATCH_S)  # the watch itself, not a wait for an event
+    for client, reader in readers.items():
+        found = soak_logs.repeating(reader.new_lines())
+        if found:
+            raise ActionFailed("%s writes again and again after the room ended: %s"
+                               % (client.name, found[0]))
+
+
 def check_more(walk, name):
     """The checks after each step beside check_all's. The error lines a step
     expects may still come during the next one (a retry after an outage)."""
     import soak_actions
+    import soak_board
+    import soak_chat
     repaints(walk)
     check_shares(walk)
+    soak_board.check_more(walk)
+    complaint = wait_until(lambda: soak_chat.check_once(walk))
+    if complaint is not None:
+        raise ActionFailed(complaint)
     complaint = wait_until(lambda: own_windows_out(walk))
+    if complaint is not None:
+        raise ActionFailed(complaint)
+    complaint = own_share_shown(walk)
     if complaint is not None:
         raise ActionFailed(complaint)
     previous = getattr(walk, "previous_action", None)

@@ -98,7 +98,7 @@
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
-// "repaint" and "screen_frame" probe_steps.h's; "idle"
+// "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -124,6 +124,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/board_steps.h"
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
@@ -560,6 +561,7 @@ int main(int argc, char** argv) {
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
+    board_steps::BoardSteps board(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -713,6 +715,8 @@ int main(int argc, char** argv) {
                 // invite_steps.h's own
             } else if (probes.handle(command)) {
                 // probe_steps.h's own
+            } else if (board.handle(command)) {
+                // board_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

@@ -14,38 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_checks  # noqa: E402
 import soak_pictures  # noqa: E402
-
-
-class ShownLines:
-    def __init__(self, name, lines, running=True):
-        self.name = name
-        self.lines = lines
-        self._running = running
-
-    def read(self):
-        return self.lines
-
-    def running(self):
-        return self._running
-
-
-class Services:
-    def __init__(self, room):
-        self.room = room
-
-    def rooms(self):
-        return {"r1": self.room}
-
-
-class Walk:
-    def __init__(self, room, clients):
-        self.room = "r1"
-        self.services = Services(room)
-        self._clients = clients
-
-    def clients(self):
-        return self._clients
-
+from walk_fixtures import ShownLines, Walk  # noqa: E402
 
 MEDIA = {"id": "r1-s1", "type": 3, "title": "soak_media.mp4"}
 BOARD = {"id": "r1-s2", "type": 1, "title": ""}

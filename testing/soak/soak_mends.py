@@ -1,0 +1,31 @@
+"""Faults of the product that other work is mending at this time. While one
+is listed here, the walk keeps clear of it: the action that meets it is not
+chosen, or the check that finds it is not made, unless the walk is started
+with `--with NAME` (or `--with all`). Once a mend lands, its line goes.
+"""
+
+AWAITING = {
+    # A click with the text tool opens no edit box; the typed text is lost.
+    "board_text": "the whiteboard's text tool",
+    # Keys typed right after Return join the line just sent, which stays.
+    "chat_after_return": "chat lines typed back to back",
+    # A client whose own processes stalled never comes back by itself.
+    "own_stall": "a client's own stall",
+    # After a stall of the services past their time-out, each client stays
+    # on the failure page until its own 重试.
+    "long_services_stall": "the services stalled past their time-out",
+    # After a room ends, the gateway's time requests go on, each reply
+    # logged as a warning every 10 s.
+    "repeats_after_end": "lines that keep coming after a room ended",
+    # The docked chat list takes the presses in the sharing area's
+    # lower-left corner: nothing is drawn there.
+    "chat_corner": "presses under the docked chat list",
+}
+
+
+def awaited(walk, name):
+    """Whether the walk keeps clear of that fault now."""
+    if name not in AWAITING:
+        return False
+    chosen = getattr(getattr(walk, "args", None), "with_faults", None) or set()
+    return not ({name, "all"} & set(chosen))

@@ -1,0 +1,51 @@
+"""The soak's chat checks: each line the walk said shows once in every
+reader's list, in the order said, and no list shows one of them twice.
+
+run: /usr/bin/python3 -m unittest discover -s testing/soak/tests -p '*_test.py'
+"""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+
+import soak_chat  # noqa: E402
+
+
+class ChatOnceTest(unittest.TestCase):
+    def test_each_line_shows_once_in_order_at_every_reader(self):
+        said = ["ok host#5.1", "hi host#5.2"]
+        cases = [
+            ("both, once, in order", {"a": ["x", "ok host#5.1", "hi host#5.2"]}, None),
+            ("with the list's spaces", {"a": [" ok host#5.1 ", "hi host#5.2"]}, None),
+            ("the second line missing", {"a": ["ok host#5.1"]}, "a's chat shows 'hi host#5.2' 0"),
+            ("the second joined to the first", {"a": ["ok host#5.1hi host#5.2"]},
+             "a's chat shows 'ok host#5.1' 0"),
+            ("a line twice", {"a": ["ok host#5.1", "hi host#5.2", "hi host#5.2"]},
+             "a's chat shows 'hi host#5.2' 2"),
+            ("out of order", {"a": ["hi host#5.2", "ok host#5.1"]}, "a's chat shows"),
+            ("one reader of two misses it", {"a": said, "b": ["ok host#5.1"]}, "b's chat"),
+            ("a longer line that ends alike is another", {"a": ["nook host#5.1", "hi host#5.2"]},
+             "a's chat shows 'ok host#5.1' 0"),
+        ]
+        for name, shown, complaint in cases:
+            with self.subTest(name):
+                found = soak_chat.once_complaint(said, shown)
+                if complaint is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue(found is not None and found.startswith(complaint), found)
+
+    def test_the_walks_lines_shown_twice(self):
+        cases = [
+            ("none", ["a#1", "b#2", "hello", "hello"], []),
+            ("one twice", ["a#1", "b#2", "a#1"], ["a#1"]),
+            ("one three times, told once", ["a#1", "a#1", "a#1"], ["a#1"]),
+        ]
+        for name, lines, repeated in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_chat.repeated_lines(lines), repeated)
+
+
+if __name__ == "__main__":
+    unittest.main()
