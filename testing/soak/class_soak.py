@@ -26,6 +26,9 @@ import soak_actions  # noqa: E402
 import soak_board  # noqa: E402
 import soak_chat  # noqa: E402
 import soak_checks  # noqa: E402
+import soak_dialogs  # noqa: E402
+import soak_document  # noqa: E402
+import soak_join  # noqa: E402
 import soak_stalls  # noqa: E402
 import soak_devices  # noqa: E402
 import soak_files  # noqa: E402
@@ -34,7 +37,8 @@ from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
 
-for kind in (soak_devices, soak_board, soak_chat, soak_stalls):
+for kind in (soak_devices, soak_board, soak_chat, soak_dialogs, soak_document, soak_join,
+             soak_stalls):
     soak_actions.ACTIONS.update(kind.ACTIONS)
     soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
 
@@ -76,6 +80,8 @@ class Walk:
         self.room = None
         self.rate_watch = None
         self.first_figures = None
+        # Whether the classes are large ones (the seed picks).
+        self.large_class = False
         self.figures_report = None
         self._desktop_tool = shutil.which("xdotool")
         # The host's cloud disk keeps the deck once uploaded, class to class.

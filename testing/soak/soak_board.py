@@ -205,7 +205,14 @@ def random_points(walk, rng, rect, count, band=DRAWN_BAND):
 
 
 def bring_host_to_front(walk):
+    """The teacher's room window in front, and its member list closed by
+    its button (the list lies over the canvas tool bar)."""
+    host = walk.host
     walk.xdotool(["windowactivate", "--sync", canvas_place(walk)[4]])
+    if latest(host, "member_panel") == "1":
+        click(walk, host, "member")
+        walk.wait(lambda: "the teacher's member list stays open"
+                  if latest(host, "member_panel") == "1" else None)
 
 
 # -- the actions -----------------------------------------------------------------

@@ -408,6 +408,7 @@ def check_more(walk, name):
     import soak_actions
     import soak_board
     import soak_chat
+    import soak_dialogs
     repaints(walk)
     check_shares(walk)
     soak_board.check_more(walk)
@@ -420,6 +421,7 @@ def check_more(walk, name):
     complaint = own_share_shown(walk)
     if complaint is not None:
         raise ActionFailed(complaint)
+    soak_dialogs.check_placements(walk)
     previous = getattr(walk, "previous_action", None)
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
                + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))

@@ -17,6 +17,15 @@ AWAITING = {
     # After a room ends, the gateway's time requests go on, each reply
     # logged as a warning every 10 s.
     "repeats_after_end": "lines that keep coming after a room ended",
+    # Escape in the join window quits the client at once.
+    "escape_quits": "Escape in the join window",
+    # The invitation takes no focus when it opens: Escape leaves it open.
+    "dialog_escape": "Escape on the invitation",
+    # The invitation reopens where it first was, not over its room window.
+    "dialog_place": "dialogs opened again after the room window moved",
+    # Under a window manager a fresh client's drop-downs may open far from
+    # their box.
+    "popup_place": "pop-ups opened away from their control",
     # The docked chat list takes the presses in the sharing area's
     # lower-left corner: nothing is drawn there.
     "chat_corner": "presses under the docked chat list",

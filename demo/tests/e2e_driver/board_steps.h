@@ -11,6 +11,8 @@
 //                        ("board_canvas none")
 //   board_tool <name>    "board_tool": the canvas tool bar's checked tool
 //                        ("none" for none, or no tool bar shown)
+//   zoom_shown <text>    "zoom_shown": what the shown page tools' zoom
+//                        selector reads ("zoom_shown none" while none shows)
 // The scripted user's own whiteboard views (kept off the screen) are not
 // the room window's. Main thread.
 #pragma once
@@ -45,6 +47,8 @@ class BoardSteps {
             writeCanvas();
         else if (command == "board_tool")
             writeTool();
+        else if (command == "zoom_shown")
+            writeZoom();
         else
             return false;
         return true;
@@ -127,6 +131,19 @@ class BoardSteps {
             }
         }
         m_out->write(QStringLiteral("board_tool ") + checked);
+    }
+
+    void writeZoom() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* zoom = window->isVisible()
+                             ? window->findChild<QAbstractButton*>(QStringLiteral("zoom_selector"))
+                             : nullptr;
+            if (zoom != nullptr && zoom->isVisible()) {
+                m_out->write(QStringLiteral("zoom_shown ") + zoom->text());
+                return;
+            }
+        }
+        m_out->write(QStringLiteral("zoom_shown none"));
     }
 
     ResultFile* m_out;

@@ -98,7 +98,10 @@
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
-// "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's; "idle"
+// "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's;
+// "placements" placement_steps.h's; "login_places", "login_texts" and
+// "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
+// waits in the join window for them); "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -138,12 +141,14 @@
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/join_mask_steps.h"
+#include "e2e_driver/join_window_steps.h"
 #include "e2e_driver/log_watch_steps.h"
 #include "e2e_driver/media_control_steps.h"
 #include "e2e_driver/front_steps.h"
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/notice_steps.h"
+#include "e2e_driver/placement_steps.h"
 #include "e2e_driver/probe_steps.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
@@ -562,6 +567,10 @@ int main(int argc, char** argv) {
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
     board_steps::BoardSteps board(&out);
+    placement_steps::PlacementSteps placements(&out);
+    join_window_steps::JoinWindowSteps joinWindow(manager, &out);
+    // A student joined through the join window by a walker's pointer and keys.
+    const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -631,7 +640,8 @@ int main(int argc, char** argv) {
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
             quickJoined = true;
             out.write("user " + ownId);
-            quickJoin(args.at(5));
+            if (!joinByHand)
+                quickJoin(args.at(5));
         } else if (!rejoinName.isEmpty() && loginWindowIdle()) {
             quickJoin(rejoinName);
             rejoinName.clear();
@@ -717,6 +727,10 @@ int main(int argc, char** argv) {
                 // probe_steps.h's own
             } else if (board.handle(command)) {
                 // board_steps.h's own
+            } else if (placements.handle(command)) {
+                // placement_steps.h's own
+            } else if (joinWindow.handle(command)) {
+                // join_window_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
