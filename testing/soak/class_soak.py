@@ -11,6 +11,7 @@ usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -25,10 +26,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak_actions  # noqa: E402
 import soak_board  # noqa: E402
 import soak_chat  # noqa: E402
+import soak_class_list  # noqa: E402
 import soak_checks  # noqa: E402
 import soak_dialogs  # noqa: E402
 import soak_document  # noqa: E402
 import soak_join  # noqa: E402
+import soak_large_class  # noqa: E402
 import soak_stalls  # noqa: E402
 import soak_devices  # noqa: E402
 import soak_files  # noqa: E402
@@ -37,13 +40,22 @@ from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
 
-for kind in (soak_devices, soak_board, soak_chat, soak_dialogs, soak_document, soak_join,
-             soak_stalls):
+for kind in (soak_devices, soak_board, soak_chat, soak_class_list, soak_dialogs, soak_document,
+             soak_join, soak_large_class, soak_stalls):
     soak_actions.ACTIONS.update(kind.ACTIONS)
     soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
 
 JOIN_DEADLINE_S = 180
 HISTORY = 20
+LARGE_CLASS = "5"
+# The share of seeds whose classes are large ones.
+LARGE_CLASS_SHARE = 0.4
+
+
+def large_class_picked(seed):
+    """Whether the seed's classes are large ones: drawn apart from the walk's
+    own choices, which stay as they were."""
+    return random.Random("class type %d" % seed).random() < LARGE_CLASS_SHARE
 
 
 class Model:
@@ -98,8 +110,9 @@ class Walk:
         self.services = Services(self.folder, media=media)
         self.rate_watch = soak_checks.RateWatch(self.services)
         self.rate_watch.start()
+        self.large_class = large_class_picked(self.args.seed)
         self.host = Client("host", "host", self.args.driver, self.folder, self.services, display,
-                           ["1"])
+                           [LARGE_CLASS, "start"] if self.large_class else ["1"])
         self.students = [Client("student%d" % i, "student", self.args.driver, self.folder,
                                 self.services, display, [])
                          for i in range(1, self.args.clients)]
@@ -125,10 +138,14 @@ class Walk:
             self._wait_joined(student)
 
     def start_student(self, student, fresh_home=False, wait=True):
-        student._args = [self.room, student.nickname]
+        student._args = self.student_args(student)
         student.start(fresh_home=fresh_home)
         if wait:
             self._wait_joined(student)
+
+    def student_args(self, student):
+        """A student's class and name, and a large class's type."""
+        return [self.room, student.nickname] + ([LARGE_CLASS] if self.large_class else [])
 
     def _wait_joined(self, student):
         soak_actions.expect(student, r"^join 0$", 0, JOIN_DEADLINE_S)

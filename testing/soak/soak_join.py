@@ -115,8 +115,7 @@ def join_by_hand(walk, rng):
     walk.wait_out_of_room(student)
     walk.shared_window_closed(student)
     student.nickname = "%s-%d" % (student.name, walk.step_number)
-    student._args = [walk.room, student.nickname] + (
-        [str(LARGE_CLASS)] if walk.large_class else [])
+    student._args = walk.student_args(student)
     student.start(fresh_home=True, by_hand=True)
     walk.wait(lambda: None if read_json(student, "login_places")
               else "%s shows no join window" % student.name)

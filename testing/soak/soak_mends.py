@@ -17,6 +17,9 @@ AWAITING = {
     # After a room ends, the gateway's time requests go on, each reply
     # logged as a warning every 10 s.
     "repeats_after_end": "lines that keep coming after a room ended",
+    # A class cancelled in the list while members are inside: nothing asks,
+    # and the members are never told and stay.
+    "cancel_with_members": "a class cancelled with members inside",
     # Escape in the join window quits the client at once.
     "escape_quits": "Escape in the join window",
     # The invitation takes no focus when it opens: Escape leaves it open.

@@ -101,7 +101,7 @@
 // "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's;
 // "placements" placement_steps.h's; "login_places", "login_texts" and
 // "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
-// waits in the join window for them); "idle"
+// waits in the join window for them); "member_rows" member_rows_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -147,6 +147,7 @@
 #include "e2e_driver/front_steps.h"
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
+#include "e2e_driver/member_rows_steps.h"
 #include "e2e_driver/notice_steps.h"
 #include "e2e_driver/placement_steps.h"
 #include "e2e_driver/probe_steps.h"
@@ -569,6 +570,7 @@ int main(int argc, char** argv) {
     board_steps::BoardSteps board(&out);
     placement_steps::PlacementSteps placements(&out);
     join_window_steps::JoinWindowSteps joinWindow(manager, &out);
+    member_rows_steps::MemberRowsSteps memberRows(&out);
     // A student joined through the join window by a walker's pointer and keys.
     const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
     QTimer ticks;
@@ -731,6 +733,8 @@ int main(int argc, char** argv) {
                 // placement_steps.h's own
             } else if (joinWindow.handle(command)) {
                 // join_window_steps.h's own
+            } else if (memberRows.handle(command)) {
+                // member_rows_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);

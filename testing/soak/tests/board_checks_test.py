@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import soak_board  # noqa: E402
+from walk_fixtures import assert_complaint  # noqa: E402
 
 PEN = [1, "#2b6cf6", 4, ""]
 LINE = [4, "#34c759", 6, ""]
@@ -50,10 +51,7 @@ class BoardsAgreeTest(unittest.TestCase):
         for name, expected, host_items, members, complaint in cases:
             with self.subTest(name):
                 found = soak_board.items_complaint(expected, host_items, members)
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import soak_chat  # noqa: E402
+from walk_fixtures import assert_complaint  # noqa: E402
 
 
 class ChatOnceTest(unittest.TestCase):
@@ -31,10 +32,7 @@ class ChatOnceTest(unittest.TestCase):
         for name, shown, complaint in cases:
             with self.subTest(name):
                 found = soak_chat.once_complaint(said, shown)
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
 
     def test_the_walks_lines_shown_twice(self):
         cases = [

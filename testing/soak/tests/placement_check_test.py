@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_dialogs  # noqa: E402
 import soak_join  # noqa: E402
+from walk_fixtures import assert_complaint  # noqa: E402
 
 WINDOW = [100, 100, 600, 500]
 BOX = [260, 300, 280, 40]
@@ -47,10 +48,7 @@ class PlacementTest(unittest.TestCase):
         for name, rows, complaint in cases:
             with self.subTest(name):
                 found = soak_dialogs.misplaced(rows)
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
 
 
 class JoinWindowTextsTest(unittest.TestCase):

@@ -14,7 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_checks  # noqa: E402
 import soak_pictures  # noqa: E402
-from walk_fixtures import ShownLines, Walk  # noqa: E402
+from walk_fixtures import ShownLines, Walk, assert_complaint  # noqa: E402
 
 MEDIA = {"id": "r1-s1", "type": 3, "title": "soak_media.mp4"}
 BOARD = {"id": "r1-s2", "type": 1, "title": ""}
@@ -43,10 +43,7 @@ class SharesAgreeTest(unittest.TestCase):
         for name, room, lines, complaint in cases:
             with self.subTest(name):
                 found = soak_checks.shares_agree(Walk(room, [ShownLines("a", lines)]))
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
 
     def test_a_client_that_does_not_run_is_not_asked(self):
         walk = Walk({"shares": [MEDIA], "current_share": "r1-s1"},

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import soak_checks  # noqa: E402
 import soak_mends  # noqa: E402
 import soak_stalls  # noqa: E402
-from walk_fixtures import ShownLines, Walk  # noqa: E402
+from walk_fixtures import ShownLines, Walk, assert_complaint  # noqa: E402
 
 
 IN_ROOM = ["join 0", "member_join 1", "member_join 2"]
@@ -39,10 +39,7 @@ class BackByItselfTest(unittest.TestCase):
             with self.subTest(name):
                 clients = [ShownLines("a", lines[0], uid="1"), ShownLines("b", lines[1], uid="2")]
                 found = soak_stalls.back_by_itself(Walk(room, clients), clients)
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
 
 
 BOARD = {"id": "r1-s2", "type": 1, "title": ""}
@@ -63,12 +60,9 @@ class ShareGoneTest(unittest.TestCase):
         ]
         for name, room, lines, complaint in cases:
             with self.subTest(name):
-                found = soak_checks.share_still_open(Walk(room, [ShownLines("a", lines, uid="1")]),
-                                                     before)
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                found = soak_checks.share_still_open(
+                    Walk(room, [ShownLines("a", lines, uid="1")]), before)
+                assert_complaint(self, found, complaint)
 
 
 class AwaitedFaultsTest(unittest.TestCase):

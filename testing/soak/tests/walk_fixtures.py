@@ -41,3 +41,12 @@ class Walk:
 
     def clients(self):
         return self._clients
+
+
+def assert_complaint(test, found, complaint):
+    """A check found nothing where `complaint` is None, else a complaint
+    that begins with it."""
+    if complaint is None:
+        test.assertIsNone(found)
+    else:
+        test.assertTrue(found is not None and found.startswith(complaint), found)
