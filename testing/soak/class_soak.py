@@ -29,6 +29,7 @@ import soak_chat  # noqa: E402
 import soak_class_list  # noqa: E402
 import soak_checks  # noqa: E402
 import soak_dialogs  # noqa: E402
+import soak_disk  # noqa: E402
 import soak_document  # noqa: E402
 import soak_join  # noqa: E402
 import soak_large_class  # noqa: E402
@@ -40,8 +41,8 @@ from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
 
-for kind in (soak_devices, soak_board, soak_chat, soak_class_list, soak_dialogs, soak_document,
-             soak_join, soak_large_class, soak_stalls):
+for kind in (soak_devices, soak_board, soak_chat, soak_class_list, soak_dialogs, soak_disk,
+             soak_document, soak_join, soak_large_class, soak_stalls):
     soak_actions.ACTIONS.update(kind.ACTIONS)
     soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
 
@@ -92,6 +93,8 @@ class Walk:
         self.room = None
         self.rate_watch = None
         self.first_figures = None
+        # The folders the walk made on the host's cloud disk.
+        self.disk_folders = []
         # Whether the classes are large ones (the seed picks).
         self.large_class = False
         self.figures_report = None
@@ -131,7 +134,9 @@ class Walk:
         self.host.start()
         self.room = soak_actions.expect(self.host, r"^room ", 0, JOIN_DEADLINE_S).split()[1]
         soak_actions.expect(self.host, r"^join 0$", 0, JOIN_DEADLINE_S)
-        self.host.uid = self.host.state()["uid"]
+        uid, self.host.uid = self.host.uid, self.host.state()["uid"]
+        if uid != self.host.uid:
+            self.disk_folders = []  # another user's cloud disk
         for student in self.students:
             self.start_student(student, wait=False)
         for student in self.students:

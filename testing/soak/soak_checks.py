@@ -238,7 +238,10 @@ def shown_shares(client):
 
 
 def recorded_shares(room):
-    return ["%d %s" % (share["type"], share["title"]) for share in room.get("shares", [])]
+    """The services' open shares as a client lists them: newest first (the
+    services keep them oldest first)."""
+    return ["%d %s" % (share["type"], share["title"])
+            for share in reversed(room.get("shares", []))]
 
 
 def shares_agree(walk):

@@ -17,6 +17,13 @@ AWAITING = {
     # After a room ends, the gateway's time requests go on, each reply
     # logged as a warning every 10 s.
     "repeats_after_end": "lines that keep coming after a room ended",
+    # The cloud disk's rename takes an empty name, drops 「/」 without a word
+    # and takes a name that exists.
+    "disk_rename": "renames to names the disk refuses",
+    # Sorting the cloud disk by name flips the arrow, not the order.
+    "disk_sort": "the cloud disk's sort",
+    # 另存为 writes nothing and says nothing.
+    "disk_save_as": "the cloud disk's 另存为",
     # A class cancelled in the list while members are inside: nothing asks,
     # and the members are never told and stay.
     "cancel_with_members": "a class cancelled with members inside",

@@ -101,7 +101,8 @@
 // "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's;
 // "placements" placement_steps.h's; "login_places", "login_texts" and
 // "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
-// waits in the join window for them); "member_rows" member_rows_steps.h's; "idle"
+// waits in the join window for them); "member_rows" member_rows_steps.h's;
+// "disk_places" and "menu_items" disk_places_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -140,6 +141,7 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/disk_places_steps.h"
 #include "e2e_driver/join_mask_steps.h"
 #include "e2e_driver/join_window_steps.h"
 #include "e2e_driver/log_watch_steps.h"
@@ -571,6 +573,7 @@ int main(int argc, char** argv) {
     placement_steps::PlacementSteps placements(&out);
     join_window_steps::JoinWindowSteps joinWindow(manager, &out);
     member_rows_steps::MemberRowsSteps memberRows(&out);
+    disk_places_steps::DiskPlacesSteps diskPlaces(&out);
     // A student joined through the join window by a walker's pointer and keys.
     const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
     QTimer ticks;
@@ -735,6 +738,8 @@ int main(int argc, char** argv) {
                 // join_window_steps.h's own
             } else if (memberRows.handle(command)) {
                 // member_rows_steps.h's own
+            } else if (diskPlaces.handle(command)) {
+                // disk_places_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
