@@ -206,11 +206,20 @@ def lock_and_unlock(walk, rng):
     return "host locks and unlocks the room"
 
 
+LARGE_CLASS_REMOVE = "移出课堂"
+
+
 def remove_student(walk, rng):
     open_members(walk, rng)
     student = rng.choice(walk.students_in_room())
-    step(walk.host, "member_menu %s meeting_remove" % student.uid,
-         r"^member_picked meeting_remove$")
+    if walk.large_class:
+        # A large class's menu reads a fixed text of its own, not a key's.
+        step(walk.host, "member_menu %s %s" % (student.uid, LARGE_CLASS_REMOVE),
+             r"^member_picked %s$" % LARGE_CLASS_REMOVE)
+        step(walk.host, "confirm", r"^confirmed$")
+    else:
+        step(walk.host, "member_menu %s meeting_remove" % student.uid,
+             r"^member_picked meeting_remove$")
     walk.wait_out_of_room(student)
     walk.shared_window_closed(student)
     # It may not come back: the services keep it out for the rest of the class.

@@ -1,9 +1,9 @@
 """The teacher's cloud disk in the soak, worked through the pointer and the
-keys: a new folder named in place, a folder renamed (also to an empty name,
-to a name with 「/」 and to a name that is taken, each refused), a folder
-deleted, the list sorted by each column both ways, and the deck saved as a
-copy into a folder of the machine, byte for byte. After each, the window
-lists what the services hold.
+keys: a file uploaded and deleted, or moved into a folder; a new folder
+named in place, renamed (also to an empty name, to a name with 「/」 and to
+a name that is taken, each refused) and deleted; the list sorted by each
+column both ways; the deck saved as a copy into a folder of the machine,
+byte for byte. After each, the window lists what the services hold.
 
 The window's places are the client's "disk_places" line, its menu's
 entries "menu_items" (disk_places_steps.h).
@@ -18,6 +18,7 @@ FOLDER_TYPE = 0x10000000
 RENAME_KEY = "file_rename"
 REMOVE_KEY = "file_remove"
 SAVE_AS_KEY = "file_save_as"
+MOVE_KEY = "file_move_to"
 SORTED_COLUMNS = ("name", "size", "time")
 
 
@@ -181,6 +182,69 @@ def delete_folder(walk, rng):
     return "host deletes the folder %s" % name
 
 
+def upload(walk, name):
+    """A PDF of that name uploaded by the upload button, its item for
+    ordinary files and the file dialog given its path."""
+    import soak_files
+    shown = places(walk)
+    path = soak_files.write_deck(os.path.join(walk.folder, name), 2)
+    click_at(walk, shown["buttons"]["upload"])
+    ordinary = room_text("file_upload_common_files")
+
+    def item():
+        return next((entry for entry in read_json(walk.host, "menu_items") or []
+                     if entry[0] == ordinary), None)
+    if not dialog_shown(walk):
+        walk.wait(lambda: None if item() or dialog_shown(walk)
+                  else "the upload button offers no %s" % ordinary)
+        if not dialog_shown(walk):
+            click_at(walk, item()[1:])
+    walk.wait(lambda: None if dialog_shown(walk) else "the upload opens no file dialog")
+    walk.xdotool(["key", "ctrl+a", "BackSpace"])
+    walk.xdotool(["type", "--delay", "10", "--", path])
+    walk.xdotool(["key", "Return"])
+    wait_listed(walk, present=[name])
+
+
+def upload_and_delete_file(walk, rng):
+    open_disk(walk)
+    name = "notes-%d.pdf" % walk.step_number
+    upload(walk, name)
+    menu_entry(walk, name, REMOVE_KEY)
+    step(walk.host, "confirm", r"^confirmed$")
+    wait_listed(walk, absent=[name])
+    return "host uploads %s through its cloud disk and deletes it" % name
+
+
+def move_into_folder(walk, rng):
+    """A file uploaded, then moved by its menu's 移动到 into a folder of the
+    walk's: the services hold it there, the top level lists it no more."""
+    open_disk(walk)
+    folder = rng.choice(folders(walk))
+    name = "moved-%d.pdf" % walk.step_number
+    upload(walk, name)
+    folder_id = disk_files(walk)[folder]["file_id"]
+    menu_entry(walk, name, MOVE_KEY)
+    walk.wait(lambda: None if read_json(walk.host, "move_places")
+              else "移动到 opens no folder choice")
+    target = next((row for row in read_json(walk.host, "move_places")["rows"]
+                   if row[0] == folder), None)
+    if target is None:
+        raise ActionFailed("the folder choice offers no %s" % folder)
+    click_at(walk, target[1:])
+    click_at(walk, read_json(walk.host, "move_places")["confirm"])
+    wait_listed(walk, absent=[name])
+
+    def moved():
+        for disk in walk.services.disks():
+            for entry in disk["files"] if str(disk["uid"]) == walk.host.uid else []:
+                if entry["file_name"] == name and entry.get("parent") == folder_id:
+                    return None
+        return "the services hold no %s in %s" % (name, folder)
+    walk.wait(moved)
+    return "host uploads %s and moves it into %s" % (name, folder)
+
+
 def sort_key(column, row, held):
     entry = held.get(row, {})
     folder_first = 0 if entry.get("file_type") == FOLDER_TYPE else 1
@@ -260,6 +324,9 @@ def on_disk(walk):
 
 ACTIONS = {
     "new_folder": (closing_the_disk(new_folder), 2, on_disk),
+    "upload_and_delete_file": (closing_the_disk(upload_and_delete_file), 1, on_disk),
+    "move_into_folder": (closing_the_disk(move_into_folder), 1,
+                         lambda w: on_disk(w) and bool(folders(w))),
     "rename_folder": (closing_the_disk(rename_folder), 1,
                       lambda w: on_disk(w) and bool(folders(w))),
     "delete_folder": (closing_the_disk(delete_folder), 1,

@@ -135,12 +135,13 @@ class BoardSteps {
 
     void writeZoom() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* zoom = window->isVisible()
-                             ? window->findChild<QAbstractButton*>(QStringLiteral("zoom_selector"))
-                             : nullptr;
-            if (zoom != nullptr && zoom->isVisible()) {
-                m_out->write(QStringLiteral("zoom_shown ") + zoom->text());
-                return;
+            if (!window->isVisible())
+                continue;
+            for (auto* zoom : window->findChildren<QAbstractButton*>(QStringLiteral("zoom_selector"))) {
+                if (zoom->isVisible()) {
+                    m_out->write(QStringLiteral("zoom_shown ") + zoom->text());
+                    return;
+                }
             }
         }
         m_out->write(QStringLiteral("zoom_shown none"));

@@ -10,6 +10,10 @@
 //                       coordinates ("disk_places none" while no list shows)
 //   menu_items <JSON>   "menu_items": the entries of the menu that shows,
 //                       [text, x, y, w, h] each ("menu_items none")
+//   move_places <JSON>  "move_places": the move-to page's folders, every
+//                       level shown, and its confirm button: {"rows":
+//                       [[name, x, y, w, h], ...], "confirm": [x, y, w, h]}
+//                       ("move_places none" while the page does not show)
 // Main thread.
 #pragma once
 
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTreeView>
 
 #include <utility>
 
@@ -54,6 +59,8 @@ class DiskPlacesSteps {
             writePlaces();
         else if (command == "menu_items")
             writeMenu();
+        else if (command == "move_places")
+            writeMovePlaces();
         else
             return false;
         return true;
@@ -124,6 +131,32 @@ class DiskPlacesSteps {
         }
         m_out->write(QStringLiteral("menu_items ") +
                      QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Compact)));
+    }
+
+    void writeMovePlaces() {
+        auto* tree = room_watch::findShown<QTreeView>(QStringLiteral("target_folder_tree"));
+        auto* confirm =
+            room_watch::findShown<QAbstractButton>(QStringLiteral("move_to_folder_confirm_btn"));
+        if (tree == nullptr || confirm == nullptr || !tree->isVisible()) {
+            m_out->write(QStringLiteral("move_places none"));
+            return;
+        }
+        tree->expandAll();
+        QJsonArray rows;
+        QAbstractItemModel* model = tree->model();
+        QList<QModelIndex> todo{QModelIndex()};
+        while (!todo.isEmpty()) {
+            const QModelIndex parent = todo.takeFirst();
+            for (int row = 0; model != nullptr && row < model->rowCount(parent); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                rows.append(namedRect(index.data(Qt::DisplayRole).toString(),
+                                      screenRect(tree->viewport(), tree->visualRect(index))));
+                todo.append(index);
+            }
+        }
+        const QJsonObject places{{"rows", rows}, {"confirm", screenRect(confirm, confirm->rect())}};
+        m_out->write(QStringLiteral("move_places ") +
+                     QString::fromUtf8(QJsonDocument(places).toJson(QJsonDocument::Compact)));
     }
 
     ResultFile* m_out;
