@@ -45,6 +45,7 @@ for kind in (soak_devices, soak_board, soak_chat, soak_class_list, soak_dialogs,
              soak_document, soak_join, soak_large_class, soak_stalls):
     soak_actions.ACTIONS.update(kind.ACTIONS)
     soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
+soak_large_class.keep_to_small_classes(soak_actions.ACTIONS)
 
 JOIN_DEADLINE_S = 180
 HISTORY = 20

@@ -103,11 +103,10 @@ def share_whiteboard(walk, rng):
     expect(host, r"^share_clicked$", since)
     expect(host, r"^share_mode 2$", since)
     walk.model.share = "whiteboard"
-    strokes = rng.randint(1, 3)
-    for _ in range(strokes):
-        step(host, "whiteboard_stroke", r"^whiteboard_stroke")
     import soak_board  # it imports this module
-    soak_board.start_board(walk, strokes)
+    soak_board.start_board(walk)
+    for _ in range(rng.randint(1, 3)):
+        soak_board.draw_with_pen(walk, rng)
     return "host shares a whiteboard and draws"
 
 
@@ -156,7 +155,9 @@ def stop_recording(walk, rng):
     since = host.mark()
     host.send("stop_record " + record_button(walk))
     expect(host, r"^record_state 0$", since)
-    expect(host, r"^record_file ", since)
+    # A large class's teacher records on the services: no file of its own.
+    if not walk.large_class:
+        expect(host, r"^record_file ", since)
     walk.model.recording = False
     return "host stops the recording"
 
@@ -402,6 +403,8 @@ def wait_geometry(walk, client, holds, what):
 
 def maximise_and_restore(walk, rng):
     client = rng.choice(with_room_window(walk))
+    walk.wait(lambda: None if walk.room_window_geometry(client)
+              else "%s shows no room window" % client.name)
     before = walk.room_window_geometry(client)
     click(walk, client, "kivo_title_bar", repeat=2)
     wait_geometry(walk, client, lambda g: g[2] >= SCREEN_SIZE[0] - 10, "maximised")

@@ -49,12 +49,11 @@ class Board:
         self.options = {}  # tool -> {"colour": ..., "size": ..., "shape": ...}
 
 
-def start_board(walk, strokes):
-    """A whiteboard shared anew, with the strokes the scripted user drew on
-    it: what the teacher's board then holds is the walk's record."""
+def start_board(walk):
+    """A whiteboard shared anew: it shows, holding nothing yet."""
     walk.model.board = Board()
-    wait_host_items(walk, strokes)
-    walk.model.board.items = [item[1:] for item in shown_items(walk.host)]
+    walk.wait(lambda: None if shown_items(walk.host) == []
+              else "the teacher's new whiteboard holds %s" % shown_items(walk.host))
 
 
 def board_of(walk):

@@ -425,6 +425,10 @@ def check_more(walk, name):
     if complaint is not None:
         raise ActionFailed(complaint)
     soak_dialogs.check_placements(walk)
+    import soak_join
+    complaint = soak_join.roles_complaint(walk)
+    if complaint is not None:
+        raise ActionFailed(complaint)
     previous = getattr(walk, "previous_action", None)
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
                + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))

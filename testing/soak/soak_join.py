@@ -15,7 +15,7 @@ import re
 import soak_dialogs
 import soak_mends
 import soak_paths
-from soak_actions import STEP_DEADLINE_S, ActionFailed, expect
+from soak_actions import LEAVES, STARTS, STEP_DEADLINE_S, ActionFailed, expect
 
 STUDENT_ROLE = 2
 LARGE_CLASS = 5
@@ -57,8 +57,20 @@ def click_at(walk, rect):
     walk.xdotool(["mousemove", "--sync"] + list(middle(rect)) + ["click", "1"])
 
 
-def type_into(walk, rect, text):
-    click_at(walk, rect)
+def click_in_window(walk, window, rect):
+    """A click at the middle of `rect` once the pointer there is over the
+    window: brought to the front first, as a person's click on it does."""
+    own = {int(window)} | set(walk.parents_of(window))
+    walk.xdotool(["mousemove", "--sync"] + list(middle(rect)))
+    if walk.window_under_pointer() not in own:
+        walk.xdotool(["windowraise", window, "windowactivate", "--sync", window])
+        walk.wait(lambda: None if walk.window_under_pointer() in own
+                  else "the join window lies under other windows")
+    walk.xdotool(["click", "1"])
+
+
+def type_into(walk, window, rect, text):
+    click_in_window(walk, window, rect)
     walk.xdotool(["key", "ctrl+a", "BackSpace"])
     walk.xdotool(["type", "--delay", "30", "--", text])
 
@@ -69,10 +81,10 @@ def wait_texts(walk, client, part, wanted):
               % (client.name, read_json(client, "login_texts"), part, wanted))
 
 
-def pick(walk, client, rect, wanted):
+def pick(walk, client, window, rect, wanted):
     """The drop-down opened by a click on its box, its list checked to open
     at the box, and the row that reads `wanted` clicked."""
-    click_at(walk, rect)
+    click_in_window(walk, window, rect)
     walk.wait(lambda: None if read_json(client, "popup_rows")
               else "%s's drop-down opens no list" % client.name)
     soak_dialogs.check_placements(walk, [client])
@@ -91,7 +103,7 @@ def escape_in_field(walk, client, rect, text):
     taken after the Escape: the window and the field are as they were."""
     if soak_mends.awaited(walk, "escape_quits"):
         return
-    click_at(walk, rect)
+    click_in_window(walk, read_json(client, "login_places")["window"], rect)
     walk.xdotool(["key", "End", "Escape", "z"])
     walk.wait(lambda: "%s ended at an Escape in its join window" % client.name
               if not client.running()
@@ -101,12 +113,26 @@ def escape_in_field(walk, client, rect, text):
     walk.xdotool(["key", "BackSpace"])
 
 
-def member_record(walk, uid):
+TEACHER_ROLE = 1
+SMALL_CLASS = 1
+
+
+def roles_complaint(walk):
+    """Why a member's role or the class's type is not the one its client
+    picked, or None: the teacher teaches, every student is a student, and
+    the class is of the type the seed picked."""
     room = walk.services.rooms().get(walk.room) or {}
-    for member in room.get("members", []):
-        if str(member.get("uid")) == uid:
-            return member, room
-    return None, room
+    wanted_type = LARGE_CLASS if walk.large_class else SMALL_CLASS
+    if room and room.get("room_type") != wanted_type:
+        return "the class is of type %s, not %d" % (room.get("room_type"), wanted_type)
+    roles = {str(member["uid"]): member.get("role") for member in room.get("members", [])}
+    for client in walk.clients():
+        if not client.running() or client.uid not in roles:
+            continue
+        wanted = TEACHER_ROLE if client is walk.host else STUDENT_ROLE
+        if roles[client.uid] != wanted:
+            return "%s joined as role %s, not %d" % (client.name, roles[client.uid], wanted)
+    return None
 
 
 def join_by_hand(walk, rng):
@@ -121,32 +147,28 @@ def join_by_hand(walk, rng):
               else "%s shows no join window" % student.name)
     places = read_json(student, "login_places")
     walk.xdotool(["windowactivate", "--sync", places["window"]])
-    type_into(walk, places["id"], walk.room)
-    type_into(walk, places["name"], student.nickname)
+    type_into(walk, places["window"], places["id"], walk.room)
+    type_into(walk, places["window"], places["name"], student.nickname)
     wait_texts(walk, student, "name", student.nickname)
     escape_in_field(walk, student, places["name"], student.nickname)
     class_type = shown_text(TYPE_KEYS[walk.large_class])
-    pick(walk, student, places["type"], class_type)
+    pick(walk, student, places["window"], places["type"], class_type)
     wait_texts(walk, student, "type", class_type)
     role = shown_text(ROLE_KEY)
     # The role list changes with the type: read where it is now.
     places = read_json(student, "login_places")
-    pick(walk, student, places["role"], role)
+    pick(walk, student, places["window"], places["role"], role)
     wait_texts(walk, student, "role", role)
     since = student.mark()
-    click_at(walk, places["join"])
+    click_in_window(walk, places["window"], places["join"])
     line = expect(student, r"^join ", since)
     if line != "join 0":
         raise ActionFailed("%s's join by hand failed: %s" % (student.name, line))
     walk.learn_uid(student)
-    member, room = member_record(walk, student.uid)
-    if member is None or member.get("role") != STUDENT_ROLE:
-        raise ActionFailed("%s picked %s and the services hold it as %s"
-                           % (student.name, role, member))
-    wanted_type = LARGE_CLASS if walk.large_class else room.get("room_type")
-    if room.get("room_type") != wanted_type:
-        raise ActionFailed("%s picked %s and joined a class of type %s"
-                           % (student.name, class_type, room.get("room_type")))
+    complaint = roles_complaint(walk)
+    if complaint is not None:
+        raise ActionFailed("%s picked %s in a %s: %s" % (student.name, role, class_type,
+                                                          complaint))
     return "%s starts afresh and joins through the join window by hand as %s" % (
         student.name, student.nickname)
 
@@ -154,4 +176,8 @@ def join_by_hand(walk, rng):
 ACTIONS = {
     "join_by_hand": (join_by_hand, 1, lambda w: w.has_desktop_tool()
                      and bool(w.students_in_room())),
+}
+
+EXPECTED_ERRORS = {
+    "join_by_hand": LEAVES + STARTS,
 }

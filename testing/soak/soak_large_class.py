@@ -75,7 +75,14 @@ def search_members(walk, rng):
 
 
 def in_large_class(walk):
-    return walk.large_class and walk.host_in_room() and bool(walk.students_in_room())
+    return (walk.large_class and walk.host_in_room() and bool(walk.students_in_room())
+            and not sharing_screen(walk))
+
+
+def sharing_screen(walk):
+    """A large class's teacher that shares its screen has no member list to
+    open: its floating bar has no member button."""
+    return walk.model.share == "screen"
 
 
 ACTIONS = {
@@ -85,3 +92,29 @@ ACTIONS = {
     "search_members": (search_members, 1,
                        lambda w: in_large_class(w) and w.has_desktop_tool()),
 }
+
+# The controls a large class does not have as a small one does: the member
+# list's all-microphone and all-camera buttons and its lock, the members'
+# own switches and the teacher's switch of a student's microphone (the
+# audience is not on stage).
+SMALL_CLASS_ONLY = ("mute_all", "unmute_all", "cameras_off", "lock_and_unlock",
+                    "toggle_own_microphone", "toggle_own_camera",
+                    "host_switches_student_microphone")
+
+
+# The teacher's member list's actions, which its room window holds.
+MEMBER_LIST_ACTIONS = ("open_members", "remove_student")
+
+
+def keep_to_small_classes(actions):
+    """The small classes' own actions allowed in small classes only, and
+    the member list's in a large class only while the teacher's room
+    window shows."""
+    for name in SMALL_CLASS_ONLY:
+        action, weight, allows = actions[name]
+        actions[name] = (action, weight,
+                         lambda w, allows=allows: not w.large_class and allows(w))
+    for name in MEMBER_LIST_ACTIONS:
+        action, weight, allows = actions[name]
+        actions[name] = (action, weight, lambda w, allows=allows: allows(w) and not (
+            w.large_class and sharing_screen(w)))

@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_dialogs  # noqa: E402
 import soak_join  # noqa: E402
-from walk_fixtures import assert_complaint  # noqa: E402
+from walk_fixtures import ShownLines, Walk, assert_complaint  # noqa: E402
 
 WINDOW = [100, 100, 600, 500]
 BOX = [260, 300, 280, 40]
@@ -49,6 +49,31 @@ class PlacementTest(unittest.TestCase):
             with self.subTest(name):
                 found = soak_dialogs.misplaced(rows)
                 assert_complaint(self, found, complaint)
+
+
+class RolesTest(unittest.TestCase):
+    def test_each_member_in_the_role_and_the_class_of_the_type_picked(self):
+        host, student = ShownLines("host", [], uid="1"), ShownLines("s1", [], uid="2")
+        gone = ShownLines("s2", [], running=False, uid="3")
+
+        def room(room_type, *roles):
+            return {"room_type": room_type, "members": [
+                {"uid": uid, "role": role} for uid, role in zip((1, 2, 3), roles)]}
+        cases = [
+            ("a small class", room(1, 1, 2), False, None),
+            ("a large class", room(5, 1, 2), True, None),
+            ("a student let in as a co-teacher", room(1, 1, 3), False, "s1 joined as role 3"),
+            ("a student as an assistant", room(5, 1, 4), True, "s1 joined as role 4"),
+            ("the teacher as a student", room(1, 2, 2), False, "host joined as role 2"),
+            ("a large class's ID taken as a small class", room(1, 1, 2), True,
+             "the class is of type 1, not 5"),
+            ("a client that ended is not asked", room(1, 1, 2, 3), False, None),
+        ]
+        for name, held, large, complaint in cases:
+            with self.subTest(name):
+                walk = Walk(held, [host, student, gone])
+                walk.host, walk.large_class = host, large
+                assert_complaint(self, soak_join.roles_complaint(walk), complaint)
 
 
 class JoinWindowTextsTest(unittest.TestCase):
