@@ -12,7 +12,7 @@ import json
 import os
 
 import soak_mends
-from soak_actions import DECK_NAME, ActionFailed, click, step
+from soak_actions import DECK_NAME, FIRST_OPENING, ActionFailed, click, step
 
 FOLDER_TYPE = 0x10000000
 RENAME_KEY = "file_rename"
@@ -337,3 +337,6 @@ ACTIONS = {
                             lambda w: on_disk(w) and w.deck_uploaded
                             and not soak_mends.awaited(w, "disk_save_as")),
 }
+
+# The window's first listing misses the document library's cache.
+EXPECTED_ERRORS = {name: FIRST_OPENING for name in ACTIONS}

@@ -36,6 +36,10 @@ AWAITING = {
     # Under a window manager a fresh client's drop-downs may open far from
     # their box.
     "popup_place": "pop-ups opened away from their control",
+    # The current share closed while another stays open (a large class's
+    # whiteboard): the services go back to video mode, the clients stay in
+    # share mode.
+    "share_mode_after_close": "share mode after the current share closed",
     # The docked chat list takes the presses in the sharing area's
     # lower-left corner: nothing is drawn there.
     "chat_corner": "presses under the docked chat list",

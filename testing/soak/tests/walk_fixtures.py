@@ -33,7 +33,9 @@ class Services:
 
 
 class Walk:
-    def __init__(self, room, clients, with_faults=()):
+    """A walk that meets every fault of soak_mends.py unless told which."""
+
+    def __init__(self, room, clients, with_faults=("all",)):
         self.room = "r1"
         self.services = Services(room)
         self._clients = clients
