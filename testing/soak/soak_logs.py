@@ -134,6 +134,7 @@ NUMBERS = re.compile(r"\d+")
 # A line that comes this often, spaced at least this far apart, repeats.
 REPEATS = 3
 LEAST_SPACING_S = 2.0
+WARNED = re.compile(r"\[(warning|warn|error|critical)\]")
 
 
 def seconds_of(text):
@@ -172,4 +173,6 @@ def repeating(lines):
                 spaced.append(when)
         if len(spaced) >= REPEATS:
             found.append(first[said])
-    return found
+    # Warnings and errors first: they name what runs on, the lines of the
+    # transport under them do not.
+    return sorted(found, key=lambda text: 0 if WARNED.search(text) else 1)

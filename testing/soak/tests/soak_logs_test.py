@@ -105,6 +105,10 @@ class RepeatingLinesTest(unittest.TestCase):
         cases = [
             ("every 10 s, three times",
              [("gw.txt", record(t, timer % (t % 60, t))) for t in (0, 10, 20)], 1),
+            ("the warning told before the transport's line under it",
+             [(name, record(t, text, level=level)) for t in (0, 10, 20)
+              for name, text, level in (("conn.txt", "WriteBody length: %d" % t, "info"),
+                                        ("gw.txt", timer % (t % 60, t), "warning"))], 2),
             ("twice only", [("gw.txt", record(t, timer % (t % 60, t))) for t in (0, 10)], 0),
             ("a burst within a second is one",
              [("gw.txt", record(0, "retry %d" % n)) for n in range(5)], 0),
