@@ -175,5 +175,16 @@ bool WriteToneWav(const std::string& path, int milliseconds, int tone_hz) {
            Encode(out.format, &audio, nullptr) && out.Finish();
 }
 
+Mp4Fixture RedBlueSeconds(int seconds) {
+    Mp4Fixture fixture;
+    fixture.width = 160;
+    fixture.height = 120;
+    fixture.fps = 10;
+    fixture.colours.clear();
+    for (int second = 0; second < seconds; ++second)
+        fixture.colours.push_back(second % 2 == 0 ? 0xff0000 : 0x0000ff);
+    return fixture;
+}
+
 }  // namespace testing
 }  // namespace kivo

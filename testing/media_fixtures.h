@@ -25,6 +25,9 @@ struct Mp4Fixture {
 };
 
 bool WriteMp4(const std::string& path, const Mp4Fixture& fixture);
+// A small file (160 x 120, 10 fps) of `seconds` seconds, red on the even
+// ones and blue on the odd ones, so that a picture tells its second.
+Mp4Fixture RedBlueSeconds(int seconds);
 // 16-bit mono PCM at 48 kHz.
 bool WriteToneWav(const std::string& path, int milliseconds, int tone_hz);
 

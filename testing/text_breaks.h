@@ -1,10 +1,11 @@
 // Where a wrapped text may end a line as a reader expects it to: at a blank,
 // after or before punctuation, where one script gives way to another
-// (カメラの|プレビュー), or between two Chinese characters that do not make
-// one of the texts' words (kHanWords: 成员, 生效, 反映 …). A line never ends
-// inside a run of kana or hangul (プ/レビュー, そ/れとも, 카메/라) nor inside
-// such a word: Qt's own line breaking allows that between any two of their
-// characters. And a text of a few words (three words, or six Chinese or
+// (カメラの|プレビュー) but not before the kana that end a Japanese word
+// (反映/される, 退出/します), or between two Chinese characters that do not
+// make one of the texts' words (kHanWords: 成员, 生效, 反映 …). A line never
+// ends inside a run of kana or hangul (プ/レビュー, そ/れとも, 카메/라) nor
+// inside such a word: Qt's own line breaking allows that between any two of
+// their characters. And a text of a few words (three words, or six Chinese or
 // Japanese characters) takes one line where it has room. Main thread (fonts).
 #pragma once
 
@@ -61,7 +62,7 @@ inline const QStringList& hanWords() {
         QStringLiteral("預覽"),   QStringLiteral("录制"),   QStringLiteral("錄製"),
         QStringLiteral("文件"),   QStringLiteral("檔案"),   QStringLiteral("保存"),
         QStringLiteral("儲存"),   QStringLiteral("位置"),   QStringLiteral("会议"),
-        QStringLiteral("會議"),   QStringLiteral("课堂"),   QStringLiteral("課堂"),
+        QStringLiteral("會議"),   QStringLiteral("会議"),   QStringLiteral("课堂"),   QStringLiteral("課堂"),
         QStringLiteral("结束"),   QStringLiteral("結束"),   QStringLiteral("离开"),
         QStringLiteral("離開"),   QStringLiteral("重启"),   QStringLiteral("重新啟動"),
         QStringLiteral("语言"),   QStringLiteral("語言"),   QStringLiteral("切换"),
@@ -96,6 +97,12 @@ inline bool splitsHanWord(const QString& text, int start) {
 inline bool mayBreakAt(const QString& text, int start) {
     const Kind left = kindOf(text.at(start - 1));
     const Kind right = kindOf(text.at(start));
+    // Kana after a word end it (反映される, 退出します, カメラの,
+    // 「Teacher」から): a line starts with them only after a blank or the
+    // punctuation that ends a phrase.
+    if (right == Kind::kHiragana && left != Kind::kBlank &&
+        !QStringLiteral("，。、？！：；").contains(text.at(start - 1)))
+        return false;
     if (left == Kind::kBlank || right == Kind::kBlank || left == Kind::kPunctuation ||
         right == Kind::kPunctuation)
         return true;
@@ -157,6 +164,18 @@ inline QString breakFault(const QString& text, const QFont& font, qreal width, q
         if (start > 0 && start < text.size() && !mayBreakAt(text, start))
             return QStringLiteral("breaks inside a word ('%1/%2')")
                 .arg(text.mid(qMax(0, start - 3), qMin(3, start)), text.mid(start, 3));
+    }
+    // A line break in the text (one a program put there to wrap it) is read
+    // as the words on either side of it; beside letters of other scripts it
+    // stands for the blank it took the place of.
+    for (int at = text.indexOf(QLatin1Char('\n')); at > 0 && at + 1 < text.size();
+         at = text.indexOf(QLatin1Char('\n'), at + 1)) {
+        if (!isChineseOrJapanese(text.at(at - 1)) && !isChineseOrJapanese(text.at(at + 1)))
+            continue;
+        const QString joined = QString(text).remove(at, 1);
+        if (!mayBreakAt(joined, at))
+            return QStringLiteral("breaks inside a word ('%1/%2')")
+                .arg(joined.mid(qMax(0, at - 3), qMin(3, at)), joined.mid(at, 3));
     }
     return QString();
 }

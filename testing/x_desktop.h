@@ -1,9 +1,10 @@
 // The X display as a person and a window manager meet the windows, for
 // tests on a real X server (scripts/xvfb-test, scripts/xvfb-desktop-test):
 // the pointer moved, pressed and released through XTEST; a window's
-// window-manager name read back; the full-screen state asked of the window
-// manager as its own key or menu does. Header-only: the program links xcb
-// and xcb-xtest. Each object holds its own X connection; main thread.
+// window-manager name, owner, states and place read back; the full-screen
+// state asked of the window manager as its own key or menu does.
+// Header-only: the program links xcb and xcb-xtest. Each object holds its
+// own X connection; main thread.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 namespace kivo_testing {
@@ -51,6 +53,90 @@ class XDesktop {
         const uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
                              XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        sync();
+    }
+
+    // Where the window's inside stands on the screen as the X server has it
+    // (not as the toolkit believes); empty when the window is gone.
+    QRect placeOf(unsigned long window) {
+        const auto id = static_cast<xcb_window_t>(window);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, id), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, id, root(), 0, 0), nullptr);
+        QRect place;
+        if (geometry != nullptr && origin != nullptr)
+            place = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        std::free(geometry);
+        std::free(origin);
+        return place;
+    }
+
+    // The window's WM_TRANSIENT_FOR, 0 when it has none.
+    unsigned long transientFor(unsigned long window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window),
+                             XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1),
+            nullptr);
+        unsigned long owner = 0;
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 4)
+            owner = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        std::free(reply);
+        return owner;
+    }
+
+    // Whether the window's _NET_WM_STATE holds the state named `state`
+    // ("_NET_WM_STATE_SKIP_TASKBAR", ...).
+    bool hasState(unsigned long window, const char* state) {
+        const xcb_atom_t wanted = atom(state);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window),
+                             atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+            nullptr);
+        bool found = false;
+        if (reply != nullptr && reply->format == 32) {
+            const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                found = found || states[i] == wanted;
+        }
+        std::free(reply);
+        return found;
+    }
+
+    // The window with the X input focus.
+    unsigned long focus() {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const unsigned long window = reply != nullptr ? reply->focus : 0;
+        std::free(reply);
+        return window;
+    }
+
+    // Whether no other client holds the pointer: a window manager handling
+    // a click holds it until it has passed the click on or kept it, and the
+    // events after it wait. Takes a grab of its own and gives it back.
+    bool pointerFree() {
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            m_connection,
+            xcb_grab_pointer(m_connection, 0, root(), 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                             XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+            nullptr);
+        const bool free = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        std::free(reply);
+        if (free)
+            xcb_ungrab_pointer(m_connection, XCB_CURRENT_TIME);
+        sync();
+        return free;
+    }
+
+    // Moves a top-level window as a drag of its title bar would (through the
+    // window manager, when one runs).
+    void moveWindow(unsigned long window, const QPoint& to) {
+        const uint32_t values[] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
+        xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         sync();
     }
 

@@ -195,4 +195,50 @@ TEST_F(RoomAttendTest, SessionCodeGoesThroughTheErrorRule) {
     EXPECT_TRUE(recorder().WaitForNotification("/base/notify_error"));
 }
 
+// The room service hears attends and quits in the order asked: the second
+// goes once the first has its answer, so a service that carries out what it
+// receives in any order still ends with the member in or out as the client
+// last asked.
+TEST_F(RoomAttendTest, AnAttendAndAQuitGoOneAfterTheOtherInTheOrderAsked) {
+    const struct {
+        const char* first_api;
+        const char* first_path;
+        const char* second_api;
+        const char* second_path;
+    } cases[] = {
+        {"/room/quit", "/room/v2/quit", "/room/attend", kLoginPath},
+        {"/room/attend", kLoginPath, "/room/quit", "/room/v2/quit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first_api);
+        ASSERT_TRUE(fake().Reset());
+        log_.Clear();
+        // A refused login: no room starts beside the test.
+        ASSERT_TRUE(fake().Script(c.first_path, {"{\"code\":5,\"hold\":true}"}));
+        ASSERT_TRUE(fake().Script(c.second_path, {"{\"code\":5}"}));
+        const uint32_t first = Impl().GetRouter()->RouteExecute(c.first_api, "{}");
+        ASSERT_TRUE(dc_startup::RouterRecorder::WaitFor(
+            [&] { return !fake().SentTo(c.first_path).empty(); }, 10000));
+        const uint32_t second = Impl().GetRouter()->RouteExecute(c.second_api, "{}");
+        ASSERT_TRUE(log_.WaitFor("seq: " + std::to_string(second) +
+                                 ", follows the room call still out"));
+        EXPECT_TRUE(fake().SentTo(c.second_path).empty());
+
+        ASSERT_TRUE(fake().Release());
+        EXPECT_EQ(recorder().AnswersOf(first).size(), 1u);
+        EXPECT_EQ(recorder().AnswersOf(second).size(), 1u);
+        std::vector<std::string> order;
+        for (const ReceivedRequest& r : fake().Received()) {
+            if (r.path == kLoginPath || r.path == "/room/v2/quit")
+                order.push_back(r.path);
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{c.first_path, c.second_path}));
+    }
+    // Nothing waits any more: the next call goes at once.
+    log_.Clear();
+    ASSERT_TRUE(fake().Script("/room/v2/quit", {"{\"code\":5}"}));
+    EXPECT_EQ(Call("/room/quit", "{}"), KIVO::BuildRetJsonStr(5, "succeed"));
+    EXPECT_FALSE(log_.Contains("follows the room call still out"));
+}
+
 }  // namespace

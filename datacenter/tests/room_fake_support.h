@@ -177,6 +177,9 @@ inline void StartLibraryAgainst(RoomFake& fake,
     const uint32_t seq = KIVO::KivoHallaDCImpl::Instance().GetRouter()->RouteExecute(
         "/base/init", dc_startup::InitParams(fake.port(), data, ""));
     registered->AnswerOf(seq);
+    // The library fetches its preference document once it is up; its notice
+    // is waited for here so that it lands in no test's record.
+    registered->WaitForNotification("/base/notify_preference", 1, 60000);
 }
 
 class RoomServiceTest : public ::testing::Test {

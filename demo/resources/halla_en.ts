@@ -12,6 +12,14 @@
         <translation>Kivo Halla is already running.</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>I‘m the teacher. Start a class now.</translation>
     </message>
@@ -104,6 +112,14 @@
         <translation>Quick Join</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>This is a large class. Choose Large Class to join it.</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>This is a small class. Choose Small Class to join it.</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>The ID or your name cannot be empty.</translation>
     </message>
@@ -120,8 +136,20 @@
         <translation>Enter the ID.</translation>
     </message>
     <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>This class has no assistant. Choose another role.</translation>
+    </message>
+    <message>
         <source>quick_join_room</source>
         <translation>Join a Class</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>Failed to delete the class.</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>Members are still in this class. Deleting it ends the class for everyone. Delete it?</translation>
     </message>
     <message>
         <source>room_ended</source>

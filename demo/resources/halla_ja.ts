@@ -12,6 +12,14 @@
         <translation>クライアントはすでに起動しています。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>OK</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>講師として授業を作成</translation>
     </message>
@@ -104,6 +112,14 @@
         <translation>授業に参加</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>これは大人数クラスです。「大人数クラス」を選んで参加してください</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>これは少人数クラスです。「少人数クラス」を選んで参加してください</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>授業IDと名前を入力してください</translation>
     </message>
@@ -120,8 +136,20 @@
         <translation>授業IDを入力してください</translation>
     </message>
     <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>この授業にはアシスタントがいません。ほかの役割を選んでください</translation>
+    </message>
+    <message>
         <source>quick_join_room</source>
         <translation>授業にすぐ参加</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>授業を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>この授業にはまだ参加者がいます。削除すると全員の授業が終了します。削除しますか？</translation>
     </message>
     <message>
         <source>room_ended</source>

@@ -12,6 +12,14 @@
         <translation>클라이언트가 이미 실행 중입니다.</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>확인</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>선생님으로 수업 만들기</translation>
     </message>
@@ -104,6 +112,14 @@
         <translation>수업 참여</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>대규모 수업입니다. 대규모 수업을 선택해 참여하세요</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>소규모 수업입니다. 소규모 수업을 선택해 참여하세요</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>수업 ID와 이름을 입력하세요</translation>
     </message>
@@ -120,8 +136,20 @@
         <translation>수업 ID를 입력하세요</translation>
     </message>
     <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>이 수업에는 조교가 없습니다. 다른 역할을 선택하세요</translation>
+    </message>
+    <message>
         <source>quick_join_room</source>
         <translation>바로 수업 참여</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>수업을 삭제하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>수업에 아직 참여자가 있습니다. 삭제하면 모든 참여자의 수업이 종료됩니다. 삭제할까요?</translation>
     </message>
     <message>
         <source>room_ended</source>

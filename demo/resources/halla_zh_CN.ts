@@ -12,6 +12,14 @@
         <translation>客户端已在运行。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老师，创建课堂</translation>
     </message>
@@ -104,6 +112,14 @@
         <translation>加入课堂</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>这是大班课，请选择“大班课”后加入</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>这是小班课，请选择“小班课”后加入</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>课堂ID/姓名不能为空</translation>
     </message>
@@ -120,8 +136,20 @@
         <translation>请输入课堂 ID</translation>
     </message>
     <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>该课堂没有助教，请选择其他角色</translation>
+    </message>
+    <message>
         <source>quick_join_room</source>
         <translation>快速加入课堂</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>删除会议失败</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>课堂中还有成员，删除后将为所有人结束课堂。确定删除吗？</translation>
     </message>
     <message>
         <source>room_ended</source>

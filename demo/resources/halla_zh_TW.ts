@@ -12,6 +12,14 @@
         <translation>用戶端已在執行。</translation>
     </message>
     <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>確定</translation>
+    </message>
+    <message>
         <source>create_room</source>
         <translation>我是老師，建立課堂</translation>
     </message>
@@ -104,6 +112,14 @@
         <translation>加入課堂</translation>
     </message>
     <message>
+        <source>quick_join_class_is_large</source>
+        <translation>這是大班課，請選擇「大班課」後加入</translation>
+    </message>
+    <message>
+        <source>quick_join_class_is_small</source>
+        <translation>這是小班課，請選擇「小班課」後加入</translation>
+    </message>
+    <message>
         <source>quick_join_failed_id_nickname_empty</source>
         <translation>課堂 ID 和姓名皆不可空白</translation>
     </message>
@@ -120,8 +136,20 @@
         <translation>請輸入課堂 ID</translation>
     </message>
     <message>
+        <source>quick_join_role_not_taken</source>
+        <translation>該課堂沒有助教，請選擇其他角色</translation>
+    </message>
+    <message>
         <source>quick_join_room</source>
         <translation>快速加入課堂</translation>
+    </message>
+    <message>
+        <source>room_delete_failed</source>
+        <translation>刪除會議失敗</translation>
+    </message>
+    <message>
+        <source>room_delete_members_inside</source>
+        <translation>課堂中還有成員，刪除後將為所有人結束課堂。確定刪除嗎？</translation>
     </message>
     <message>
         <source>room_ended</source>

@@ -3,7 +3,9 @@
 // under it), the list shows only whole lines once it scrolls, and none is
 // drawn over a tile's name label, in a window narrow enough that the host's
 // label lies under the list, in simplified Chinese and in English; nor over
-// a tile's label or button in a grid of two, or over a shared page.
+// a tile's label or button in a grid of two, or over a shared page that
+// leaves them room (one under most of the list is read through); and each
+// line fades once it has shown a while.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -26,6 +28,9 @@ constexpr int kNarrowWindow = 440;
 constexpr int kGridWindow = 960;
 // The least contrast of body text (WCAG AA).
 constexpr double kReadable = 4.5;
+// The least a line shows before it fades, as seen by a test that may see
+// it late.
+constexpr qint64 kLeastShownMs = 10000;
 
 // Sends `count` lines from `user`, one at a time: the chat service refuses
 // a line sent within half a second of the last (with a room tip), so each
@@ -88,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ChatLookEndToEnd, ::testing::Values("zh_CN",
 
 // Two members' lines over the grid of their tiles, then over the strip above
 // a shared whiteboard page: none lies over a tile's name label or button, or
-// over the page, wherever these stand under the list.
+// over a page that leaves them room, wherever these stand under the list.
 TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -104,10 +109,40 @@ TEST(ChatLookEndToEnd, LinesLeaveTheTilesAndASharedPageClearInTheGridAndTheStrip
     }
 
     ASSERT_TRUE(demo_test::shareWhiteboard(host)) << clients.both();
+    // Fresh lines: those of before may have had their time.
+    ASSERT_NO_FATAL_FAILURE(sendLines(host, "the host over the page", kLines / 2));
     const QStringList strip = lookAtAreas(host, kGridWindow);
     ASSERT_EQ(strip.size(), 4) << clients.both();
     EXPECT_GE(strip[3].toInt(), 1) << "the shared page lies under the list: " << clients.both();
     EXPECT_EQ(strip[0].toStdString(), "1") << clients.both();
+    clients.stop();
+}
+
+// Each docked line fades once it has shown a while, as every notice over
+// the room does, the sender's own as another member's: none stays over the
+// tiles. The page keeps them (the pop-up reads the whole chat).
+TEST(ChatLookEndToEnd, EveryLineFadesAfterItsTimeTheSendersOwnAsAnyOther) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    const QString others = QStringLiteral("a line from the student");
+    const QString own = QStringLiteral("the host's own line");
+    clients.student().process->WriteLine("chat " + others.toStdString());
+    host.process->WriteLine("chat " + own.toStdString());
+    const auto shows = [&](const QString& text) {
+        return host.lastValue("chat_shown").contains('"' + text + '"');
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shows(others) && shows(own); }, kDeadlineMs))
+        << clients.both();
+    QElapsedTimer shown;
+    shown.start();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return !shows(others) && !shows(own); },
+                                        kDeadlineMs))
+        << "shown: " << host.lastValue("chat_shown").toStdString();
+    EXPECT_GE(shown.elapsed(), kLeastShownMs) << "time to read them first";
+    for (const QString& text : {others, own})
+        EXPECT_TRUE(host.lastValue("chat_lines").contains('"' + text + '"'))
+            << host.lastValue("chat_lines").toStdString();
     clients.stop();
 }
 

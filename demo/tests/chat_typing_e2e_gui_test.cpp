@@ -126,8 +126,8 @@ std::string draftNow(demo_test::ScriptedUser& user) {
 }
 
 // A line the chat service refuses (sent too soon after the last) and one the
-// client refuses (over the length limit) stay in the box, on the box's face
-// before its page is up and on the page after; a line taken leaves it.
+// client refuses (over the length limit) come back to the box, on the box's
+// face before its page is up and on the page after; a line taken leaves it.
 TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
     demo_test::LoneHost lone;
     ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN"));
@@ -157,7 +157,9 @@ TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
         host.process->WriteLine("chat " + taken.toStdString());
         host.process->WriteLine("chat " + tooSoon.toStdString());
         ASSERT_TRUE(waitTip(sentTooSoon, soonTips)) << lone.report();
-        EXPECT_EQ(draftNow(host), box + " " + tooSoon.toStdString()) << lone.report();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return draftNow(host) == box + " " + tooSoon.toStdString(); }, kDeadlineMs))
+            << lone.report();
         ASSERT_TRUE(
             kivo_testing::waitUntil([&] { return timesShown(host, taken) == 1; }, kDeadlineMs))
             << lone.report();
@@ -167,7 +169,9 @@ TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
         const int longTips = host.values("room_tip").filter(overTheLimit).size();
         host.process->WriteLine("chat " + tooLong.toStdString());
         ASSERT_TRUE(waitTip(overTheLimit, longTips)) << lone.report();
-        EXPECT_EQ(draftNow(host), box + " " + tooLong.toStdString()) << lone.report();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return draftNow(host) == box + " " + tooLong.toStdString(); }, kDeadlineMs))
+            << lone.report();
         EXPECT_EQ(timesSent(*lone.services, tooLong), 0);
 
         // Shortened by one, it goes out and leaves the box (and the face

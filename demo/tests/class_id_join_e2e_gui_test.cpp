@@ -2,10 +2,13 @@
 // on a virtual X display of its own: a class ID the services do not hold is
 // refused (as the services answer it, 20001) with the join-failed tip over
 // the window, which stays and makes no room; a scheduled class then joins
-// from the same window.
+// from the same window. A class type or role the class does not take is
+// refused with its sentence before the room service is asked.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -30,6 +33,8 @@ constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 constexpr xcb_keysym_t kBackSpace = 0xff08;
 constexpr xcb_keysym_t kEnd = 0xff57;
+constexpr xcb_keysym_t kUp = 0xff52;
+constexpr xcb_keysym_t kDown = 0xff54;
 constexpr char kLoginPath[] = "/room/v2/login";
 
 // Whether a tip of the window reads `text` (the tip has no meta-object of
@@ -48,19 +53,27 @@ void type(XPerson& person, const char* text) {
         person.press(static_cast<xcb_keysym_t>(*c));
 }
 
-TEST(ClassIdJoinEndToEnd, AnUnknownClassIsRefusedWithTheJoinFailedTipAndAScheduledOneJoins) {
-    demo_test::LocalServicesFixture services;
-    ASSERT_TRUE(services.running()) << services.error();
-    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730012345")));
-    demo_test::DemoSession demo;
-    ASSERT_TRUE(demo.start());
-    const QStringList& heard = demo.listener.calls;
-    ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
-    KivoLoginDialog* join = demo.manager()->loginDialog();
-    ASSERT_TRUE(waitUntil([&] { return join->windowHandle()->isExposed(); }, kDeadlineMs));
+// The local services and a demo started on them, its join window shown.
+class ClassIdJoinEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(services.running()) << services.error();
+        ASSERT_TRUE(demo.start());
+        ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
+        join = demo.manager()->loginDialog();
+        ASSERT_TRUE(waitUntil([&] { return join->windowHandle()->isExposed(); }, kDeadlineMs));
+    }
 
-    // 20 digits no class has, a name, Return.
+    demo_test::LocalServicesFixture services;
+    demo_test::DemoSession demo;
+    const QStringList& heard = demo.listener.calls;
+    KivoLoginDialog* join = nullptr;
     XPerson person;
+};
+
+TEST_F(ClassIdJoinEndToEnd, AnUnknownClassIsRefusedWithTheJoinFailedTipAndAScheduledOneJoins) {
+    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730012345")));
+    // 20 digits no class has, a name, Return.
     person.click(*join->roomIdEdit());
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == join->roomIdEdit(); }, kDeadlineMs));
     type(person, "12345678901234567890");
@@ -91,6 +104,67 @@ TEST(ClassIdJoinEndToEnd, AnUnknownClassIsRefusedWithTheJoinFailedTipAndASchedul
         << heard.join(' ').toStdString();
     EXPECT_EQ(services.roomRequests(kLoginPath).size(), 2);
     EXPECT_TRUE(waitUntil([&] { return !join->isVisible(); }, kDeadlineMs));
+}
+
+// Each try picks the class type with the keyboard (Down on the closed list
+// from its first entry) and the role's first entry, then joins with Return.
+TEST_F(ClassIdJoinEndToEnd, AClassTypeOrRoleTheClassDoesNotTakeIsRefusedWithItsSentence) {
+    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730055501"), 5));
+    ASSERT_TRUE(services.scheduleClass(QStringLiteral("730055502"), 1));
+    struct Try {
+        const char* id;
+        int typeRow;  // 0 small class, 1 large class
+        QString role;
+        QString sentence;  // empty: it joins
+    };
+    const QList<Try> tries = {
+        // A small class's assistant at a large class's ID.
+        {"730055501", 0, KivoWordings::m_login_role_assistant,
+         KivoWordings::m_quick_join_class_is_large},
+        {"730055502", 1, KivoWordings::m_login_role_student,
+         KivoWordings::m_quick_join_class_is_small},
+        {"730055501", 1, KivoWordings::m_login_role_student, QString()},
+    };
+    EXPECT_EQ(KivoWordings::m_quick_join_class_is_large,
+              QStringLiteral("这是大班课，请选择“大班课”后加入"));
+    for (const Try& attempt : tries) {
+        SCOPED_TRACE(attempt.id);
+        const int logins = services.roomRequests(kLoginPath).size();
+        person.click(*join->roomIdEdit());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == join->roomIdEdit(); },
+                              kDeadlineMs));
+        person.press(kEnd);
+        for (int i = 0; i < 9; ++i)
+            person.press(kBackSpace);
+        type(person, attempt.id);
+        person.press(XPerson::kTab);
+        if (join->nicknameEdit()->text().isEmpty())
+            type(person, "ann");
+        person.press(XPerson::kTab);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == join->roomTypeList(); },
+                              kDeadlineMs));
+        for (int row = join->roomTypeList()->currentIndex(); row > attempt.typeRow; --row)
+            person.press(kUp);
+        for (int row = join->roomTypeList()->currentIndex(); row < attempt.typeRow; ++row)
+            person.press(kDown);
+        ASSERT_TRUE(waitUntil(
+            [&] { return join->roomTypeList()->currentIndex() == attempt.typeRow; }, kDeadlineMs));
+        EXPECT_EQ(join->roleList()->currentText(), attempt.role);
+        person.press(kReturn);
+        if (attempt.sentence.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return heard.contains("join(0)"); }, kDeadlineMs))
+                << heard.join(' ').toStdString();
+            EXPECT_EQ(services.roomRequests(kLoginPath).size(), logins + 1);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return showsTip(join, attempt.sentence); }, kDeadlineMs))
+            << heard.join(' ').toStdString();
+        // Refused before the room heard of it: no member was made.
+        EXPECT_EQ(services.roomRequests(kLoginPath).size(), logins);
+        EXPECT_FALSE(heard.contains("join(0)"));
+        EXPECT_TRUE(join->isVisible());
+        EXPECT_TRUE(join->quickJoinButton()->isEnabled());
+    }
 }
 
 }  // namespace

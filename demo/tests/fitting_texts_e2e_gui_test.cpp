@@ -4,7 +4,8 @@
 // cloud disk's upload menu, the member list with its buttons and its control
 // pop-up, the camera menu and the end dialog as a person reads them; a host
 // of a large class reads its end dialog, and one in the class list the
-// question a new language asks (one pixel less of it is a cut). Every caption and table cell is whole, its words unbroken and a few
+// question a new language asks (one pixel less of it is a cut), and the
+// class list its user's name. Every caption and table cell is whole, its words unbroken and a few
 // words on one line, every ticked check box of the pop-up shows a tick, and
 // the pop-up has no light corners.
 #include <gtest/gtest.h>
@@ -79,6 +80,16 @@ TEST_P(FittingTextsEndToEnd, TheQuestionOfANewLanguageIsWholeAndBreaksBetweenWor
     // one line; one pixel less height is a cut the reading finds.
     EXPECT_EQ(faultsOf("language_dialog").join('\n').toStdString(), "");
     EXPECT_EQ(m_lone.host->value("cut_probe language_dialog"), "1") << m_lone.report();
+}
+
+// The class list names its user in its top bar: "Teacher 5" whole, the
+// bar has room for it.
+TEST_P(FittingTextsEndToEnd, TheClassListShowsItsUsersNameWhole) {
+    ASSERT_NO_FATAL_FAILURE(start({"1", "stay", "name:Teacher 5"}));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return m_lone.host->has("class_list_stay"); }, kDeadlineMs))
+        << m_lone.report();
+    EXPECT_EQ(faultsOf("class_list").join('\n').toStdString(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages,

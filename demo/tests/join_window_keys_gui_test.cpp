@@ -1,7 +1,7 @@
 // The join window driven from the X server's keyboard and pointer on a
 // virtual display, as a person does: where the focus starts and goes, the
-// mark it leaves on each control, and what Return does in a list, in a
-// field and with a field left empty.
+// mark it leaves on each control, what Return does in a list, in a field
+// and with a field left empty, and what Escape closes.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <functional>
 
 #include "resources/demo_resources.h"
 #include "sorvelbase/tests/support/x_person.h"
@@ -161,6 +163,49 @@ TEST_F(JoinWindowKeysTest, ReturnWithAFieldLeftEmptyPointsAtIt) {
     EXPECT_EQ(nameNote->text(), KivoWordings::m_login_input_nickname);
     EXPECT_EQ(dialog.focusWidget(), dialog.nicknameEdit());
     EXPECT_TRUE(joins.isEmpty());
+}
+
+// The join window is the program's main window: Escape in a field leaves it
+// open (its close would end the program); in an open list it closes the list
+// and goes no further.
+TEST_F(JoinWindowKeysTest, EscapeClosesAnOpenListAndNeverTheWindow) {
+    int rejected = 0;
+    QObject::connect(&dialog, &QDialog::rejected, [&rejected] { ++rejected; });
+    person.press(XPerson::kTab);
+    ASSERT_TRUE(waitUntil([this] { return dialog.focusWidget() == dialog.nicknameEdit(); }));
+    type("ann");
+    person.press(XPerson::kEscape);
+    person.press(XPerson::kTab);
+    ASSERT_TRUE(waitUntil([this] { return dialog.focusWidget() == dialog.roomTypeList(); }));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.nicknameEdit()->text(), "ann");
+
+    struct List {
+        const char* name;
+        QWidget* control;
+        xcb_keysym_t opens;
+        std::function<QWidget*()> shown;  // the list's window
+    };
+    const QList<List> lists = {
+        {"class type", dialog.roomTypeList(), kF4,
+         [this] { return dialog.roomTypeList()->view()->window(); }},
+        {"role", dialog.roleList(), kF4, [this] { return dialog.roleList()->view()->window(); }},
+        {"access environment", dialog.linkEnvButton(), XPerson::kSpace,
+         [this] { return dialog.linkEnvPage(); }},
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        while (dialog.focusWidget() != list.control) {
+            QWidget* at = dialog.focusWidget();
+            ASSERT_NE(tabFrom(at), at);
+        }
+        person.press(list.opens);
+        ASSERT_TRUE(waitUntil([&] { return list.shown() != nullptr && list.shown()->isVisible(); }));
+        person.press(XPerson::kEscape);
+        EXPECT_TRUE(waitUntil([&] { return !list.shown()->isVisible(); }));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_EQ(rejected, 0);
 }
 
 TEST_F(JoinWindowKeysTest, ARefusedKeyAndTheLengthLimitSayWhyUnderTheId) {

@@ -91,17 +91,6 @@ std::string text(const std::vector<int>& states) {
     return out;
 }
 
-kivo::testing::Mp4Fixture threeMinutes() {
-    kivo::testing::Mp4Fixture fixture;
-    fixture.width = 160;
-    fixture.height = 120;
-    fixture.fps = 10;
-    fixture.colours.clear();
-    for (int second = 0; second < 180; ++second)
-        fixture.colours.push_back(second % 2 == 0 ? 0xff0000 : 0x0000ff);
-    return fixture;
-}
-
 class MediaControlsEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -115,7 +104,7 @@ class MediaControlsEndToEnd : public ::testing::Test {
     void joinWithTheFile() {
         ASSERT_TRUE(m_media.isValid());
         const std::string mp4 = m_media.filePath(kMediaName).toStdString();
-        ASSERT_TRUE(kivo::testing::WriteMp4(mp4, threeMinutes()));
+        ASSERT_TRUE(kivo::testing::WriteMp4(mp4, kivo::testing::RedBlueSeconds(180)));
         m_clients = std::make_unique<demo_test::TwoClients>(
             std::vector<std::string>{"DEMO_E2E_LANGUAGE=zh_CN"},
             std::vector<std::string>{"--media", mp4});

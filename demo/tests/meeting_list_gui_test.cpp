@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <algorithm>
+
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
+#include <functional>
+
+#include "testing/qt_wait.h"
+#include "widgets/kivo_question_dialog.h"
 #include "windows/kivo_meeting_list.h"
 #include "wordings/kivo_wordings.h"
 
@@ -57,13 +64,28 @@ TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
     EXPECT_EQ(exits, 1);
 }
 
-TEST(MeetingListTest, TheNicknameFitsFourFontPixelsWide) {
-    KivoArrangeMeetingWidget window("a very long user name indeed", nullptr);
+// The name shows whole, its button as wide as it needs; one wider than the
+// bar leaves it is shortened at its end to that room, whole as tool tip.
+TEST(MeetingListTest, TheNicknameIsShortenedOnlyWhereTheBarLeavesItNoRoom) {
+    for (const QString& name : {QStringLiteral("Teacher 5"), QStringLiteral("Ann")}) {
+        KivoArrangeMeetingWidget window(name, nullptr);
+        EXPECT_EQ(window.nicknameLabel()->text(), name);
+        EXPECT_TRUE(window.nicknameLabel()->toolTip().isEmpty());
+        // The button holds the name and the arrow 8 pixels beside it.
+        EXPECT_GE(window.nicknameButton()->width(),
+                  std::max(70, window.nicknameLabel()->fontMetrics().horizontalAdvance(name) + 8 + 6));
+    }
+    const QString longName = QString(200, QLatin1Char('W'));
+    KivoArrangeMeetingWidget window(longName, nullptr);
+    window.show();
     QLabel* label = window.nicknameLabel();
-    const int width = QFontInfo(label->font()).pixelSize() * 4;
-    EXPECT_GT(width, 0);
-    EXPECT_FALSE(label->text().isEmpty());
-    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), width);
+    EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), longName);
+    // Within the bar, beside its other buttons.
+    QWidget* refresh = window.findChild<QPushButton*>("refreshBtn");
+    EXPECT_LT(window.nicknameButton()->geometry().right(), refresh->geometry().left());
+    EXPECT_GE(window.nicknameButton()->x(), 0);
 }
 
 TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {
@@ -73,6 +95,50 @@ TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {
     EXPECT_TRUE(window.menu()->isVisible());
     window.menu()->hide();
     EXPECT_FALSE(window.nicknameButton()->isChecked());
+}
+
+// The question before deleting a class that has members in it: the window's
+// own, centred on it and holding it, with the keyboard on its cancel; only
+// its confirm deletes, once, and every other way out leaves the class.
+TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
+    using kivo_halla_demo::KivoWordings;
+    struct Case {
+        const char* answer;
+        std::function<void(KivoQuestionDialog*)> give;
+        QStringList confirmed;
+    };
+    const Case cases[] = {
+        {"Escape",
+         [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Escape); },
+         {}},
+        {"the cancel", [](KivoQuestionDialog* q) { q->cancelButton()->click(); }, {}},
+        {"a close", [](KivoQuestionDialog* q) { q->close(); }, {}},
+        {"the confirm", [](KivoQuestionDialog* q) { q->confirmButton()->click(); }, {"987"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        KivoArrangeMeetingWidget window("1", nullptr);
+        window.resize(660, 560);
+        window.show();
+        QStringList confirmed;
+        QObject::connect(&window, &KivoArrangeMeetingWidget::deleteWithMembersConfirmed,
+                         [&](const QString& id) { confirmed << id; });
+        window.askToDeleteWithMembers("987");
+        QPointer<KivoQuestionDialog> question = window.findChild<KivoQuestionDialog*>();
+        ASSERT_FALSE(question.isNull());
+        ASSERT_TRUE(question->isVisible());
+        EXPECT_EQ(question->message(), KivoWordings::m_room_delete_members_inside);
+        EXPECT_EQ(question->cancelButton()->text(), KivoWordings::m_cancel);
+        EXPECT_EQ(question->confirmButton()->text(), KivoWordings::m_confirm);
+        EXPECT_EQ(question->windowModality(), Qt::WindowModal);
+        EXPECT_TRUE(question->isWindow());
+        EXPECT_EQ(question->frameGeometry().center(), window.frameGeometry().center());
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return question->focusWidget() == question->cancelButton(); }));
+        c.give(question);
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
+        EXPECT_EQ(confirmed, c.confirmed);
+    }
 }
 
 }  // namespace

@@ -172,12 +172,13 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->detailInfo().meetingNumber, firstId);
 
-    // Delete by the row's button: cancel, then an empty page.
+    // Delete by the row's button: a look at who is in it, the cancel, then an
+    // empty page.
     services.call(QJsonObject{{"cmd", "schedule.clear"}});
     button(row, "globalSettingCloseBtn")->click();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 0 && idle(); },
                                         kDeadlineMs));
-    EXPECT_EQ(schedulePaths(services), (QStringList{"/room/cancel", "/room/query"}));
+    EXPECT_EQ(schedulePaths(services), (QStringList{"/room/get", "/room/cancel", "/room/query"}));
 
     // Hide the share button in the settings, then schedule again and join
     // from the row.

@@ -54,6 +54,7 @@ class PreMeetingTest : public ::testing::Test {
         KivoWordings::m_room_kickout = "kicked out";
         KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
         KivoWordings::m_room_list_failed = "list failed";
+        KivoWordings::m_room_delete_failed = "delete failed";
         KivoWordings::m_setting_upload_log_succeeded = "uploaded";
         KivoWordings::m_setting_upload_log_too_often = "too often";
         KivoWordings::m_setting_upload_log_failed_p = "upload failed:%1";
@@ -222,7 +223,7 @@ TEST_F(PreMeetingTest, ScheduledMeetingsCarryTheirTypeSettingsAndDeleteRefreshes
     fake.clear();
     emit list->requestDeleteMeeting(id);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1; }));
-    EXPECT_EQ(fake.paths(), (QStringList{"/room/cancel", "/room/query"}));
+    EXPECT_EQ(fake.paths(), (QStringList{"/room/get", "/room/cancel", "/room/query"}));
 }
 
 TEST_F(PreMeetingTest, TwentyFiveMeetingsShowTwentyRowsAndAFailedListKeepsThem) {
@@ -239,6 +240,47 @@ TEST_F(PreMeetingTest, TwentyFiveMeetingsShowTwentyRowsAndAFailedListKeepsThem) 
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips(list).contains("list failed"); }));
     EXPECT_EQ(list->listWidget()->count(), 20);
     EXPECT_FALSE(manager->spinner()->isSpinning());
+}
+
+// A delete that cannot look at the class, or whose cancel fails, says so
+// and keeps the row; the list waits under its spinner while each request
+// runs, and nothing is cancelled unlooked at.
+TEST_F(PreMeetingTest, AFailedDeleteSaysSoAndKeepsTheRow) {
+    ASSERT_TRUE(login());
+    KivoArrangeMeetingWidget* list = manager->meetingList();
+    emit list->scheduleMeeting(static_cast<kivo_halla::KivoRoomType>(1));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->listWidget()->count() == 1; }));
+    const QString id = qobject_cast<KivoMeetingListItem*>(
+                           list->listWidget()->itemWidget(list->listWidget()->item(0)))
+                           ->detailInfo()
+                           .meetingNumber;
+    // Each tip stays while the test looks; a request left unanswered fails.
+    KivoPreMeetingMgr::setTipDurations(60000, 60000);
+    KivoHttpRequestSender::instance()->setAbortTimeout(300);
+    struct Case {
+        const char* path;
+        QStringList sent;
+    };
+    int failures = 0;
+    for (const Case& c :
+         {Case{"/room/get", {"/room/get"}}, Case{"/room/cancel", {"/room/get", "/room/cancel"}}}) {
+        SCOPED_TRACE(c.path);
+        fake.clear();
+        fake.script(c.path, "stall");
+        emit list->requestDeleteMeeting(id);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return fake.paths().contains(c.path); }));
+        EXPECT_TRUE(manager->spinner()->isSpinning());
+        EXPECT_FALSE(list->isEnabled());
+        ++failures;
+        EXPECT_TRUE(kivo_testing::waitUntil([&] {
+            return tips(list).count("delete failed") == failures &&
+                   !manager->spinner()->isSpinning();
+        }));
+        EXPECT_EQ(fake.paths(), c.sent);
+        EXPECT_EQ(list->listWidget()->count(), 1);
+    }
+    KivoHttpRequestSender::instance()->setAbortTimeout(KivoHttpRequestSender::kDefaultAbortMs);
+    KivoPreMeetingMgr::setTipDurations(3000, 500);
 }
 
 // The room entrance of the started library, replaced by the double that

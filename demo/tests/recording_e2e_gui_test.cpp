@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "fixtures/lone_host.h"
+#include "fixtures/recorder_process.h"
 #include "testing/media_probe.h"
 #include "testing/qt_wait.h"
 
@@ -42,21 +43,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
-}
-
-// Whether a recorder runs that this process started (its PPid in /proc).
-bool recorderRunsUnder(qint64 parent) {
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status("/proc/" + entry + "/status");
-        if (!status.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(status.readAll());
-        if (text.startsWith("Name:\tKivoRecord\n") &&
-            text.contains(QStringLiteral("\nPPid:\t%1\n").arg(parent)) &&
-            !text.contains("\nState:\tZ"))
-            return true;
-    }
-    return false;
 }
 
 // The notices of that key the host was shown.
@@ -229,7 +215,7 @@ TEST(RecordingBesideAnotherClient, AnotherClientsRecordingStartLeavesTheFirstRec
     // The second's check for leftovers ended whatever it chose before its
     // recorder started.
     demo_test::ScriptedUser& host = *first.host;
-    EXPECT_TRUE(recorderRunsUnder(host.process->pid())) << first.report();
+    EXPECT_GT(demo_test::recorderOf(host.process->pid()), 0) << first.report();
     EXPECT_TRUE(tipsOf(host, "end_record").isEmpty()) << first.report();
     host.process->WriteLine("stop_record toolbar");
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return !host.value("record_file").isEmpty(); },

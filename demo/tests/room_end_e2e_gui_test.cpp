@@ -9,6 +9,7 @@
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
+#include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -38,6 +39,59 @@ TEST(RoomEndEndToEnd, NothingOfAnEndedRoomKeepsAskingForTheRoomsObjects) {
         << lone.report();
     EXPECT_EQ(host.value("log_count"), "0") << lone.report();
     lone.stop();
+}
+
+// The time requests ("/misc/get_timestamp") of user `uid` the services
+// received from the `since`-th request on.
+int timeRequestsOf(kivo::testing::FakeService& services, const QString& uid, int since) {
+    const QJsonArray requests =
+        local_services::call(services, QJsonObject{{"cmd", "room.received"}, {"since", since}})
+            .value("requests")
+            .toArray();
+    int found = 0;
+    for (const QJsonValue& request : requests) {
+        const QJsonObject record = request.toObject();
+        if (record.value("path").toString() == "/misc/get_timestamp" &&
+            QString::number(record.value("json").toObject().value("uid").toVariant().toLongLong()) ==
+                uid)
+            ++found;
+    }
+    return found;
+}
+
+// The services refuse every time request, answering only once let go: a
+// client retries a refused one after 5 s. The teacher leaves with its
+// request out; its refusal then comes back, and is not followed up: by the
+// time the student, still in the class, has asked twice more, the teacher
+// has not asked again.
+TEST(RoomEndEndToEnd, TheClocksRequestsEndWithTheRoom) {
+    demo_test::TwoClients clients;
+    local_services::call(clients.services(),
+                         QJsonObject{{"cmd", "room.script"},
+                                     {"path", "/misc/get_timestamp"},
+                                     {"replies", QJsonArray{QJsonObject{{"code", 5}, {"hold", true}}}}});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    // One request of each client is out.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return local_services::roomRequests(clients.services(), "/misc/get_timestamp").size() >=
+                   2;
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("leave");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("list_shown") == "1"; },
+                                        kDeadlineMs))
+        << clients.both();
+    const int mark = local_services::receivedRequests(clients.services()).size();
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.release"}});
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return timeRequestsOf(clients.services(), clients.studentUid(), mark) >= 2; },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(timeRequestsOf(clients.services(), clients.hostUid(), mark), 0) << clients.both();
+    clients.stop();
 }
 
 // The room the services hold under `roomId`; empty when none.

@@ -1,9 +1,10 @@
 // A class through an outage, end to end on demo clients and the local
 // services: services stopped for longer than their heartbeat time-out drop
 // nobody, and a member the services dropped while its own link was down
-// does not stay in a dead room: the join mask says so and its retry brings
-// the member back; a microphone the teacher switched for everyone before a
-// reconnect stays as the services record it.
+// does not stay in a dead room: it attends again by itself, and while the
+// services are down its failure page says so and it keeps the room window
+// until they answer; a microphone the teacher switched for everyone before
+// a reconnect stays as the services record it.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -48,17 +49,7 @@ int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
 }
 
 int count(const demo_test::ScriptedUser& user, const QString& line) {
-    return user.lines().count(line);
-}
-
-// The user's last "member_join <uid>" or "member_leave <uid>"; empty if none.
-QString lastMemberLine(const demo_test::ScriptedUser& user, const QString& uid) {
-    const QStringList lines = user.lines();
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        if (*it == "member_join " + uid || *it == "member_leave " + uid)
-            return *it;
-    }
-    return QString();
+    return user.count(line);
 }
 
 TEST(RoomOutageEndToEnd, ServicesStoppedPastTheirTimeOutDropNobody) {
@@ -202,7 +193,7 @@ TEST(RoomOutageEndToEnd, AMicrophoneTheTeacherSwitchedForEveryoneStaysSoAfterARe
 
 // Host and student in a class; then the student's machine stops, its link
 // breaks meanwhile, and the services drop it once it was silent past their
-// time-out. The student runs again and is told that the room is lost.
+// time-out; the host sees it go.
 class RoomLostEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -214,32 +205,29 @@ class RoomLostEndToEnd : public ::testing::Test {
         const bool dropped = kivo_testing::waitUntil(
             [&] {
                 return !heldMembers(clients.services(), clients.roomId())
-                            .contains(clients.studentUid());
+                            .contains(clients.studentUid()) &&
+                       clients.host().has("member_leave " + clients.studentUid());
             },
             kDeadlineMs + kStallMs);
-        ASSERT_EQ(kill(student.process->pid(), SIGCONT), 0);
+        if (!dropped)
+            kill(student.process->pid(), SIGCONT);
         ASSERT_TRUE(dropped) << clients.both();
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return clients.host().has("member_leave " + clients.studentUid()); },
-            kDeadlineMs))
-            << clients.both();
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return !student.value("join_mask_failure").isEmpty(); }, kDeadlineMs))
-            << student.report().toStdString();
     }
     void TearDown() override { clients.stop(); }
 
     demo_test::TwoClients clients;
 };
 
-TEST_F(RoomLostEndToEnd, AMemberDroppedWhileItsLinkWasDownIsToldAndItsRetryBringsItBack) {
+// The student runs again, finds the room lost and attends again at once:
+// no failure page, no press, and no word of the network.
+TEST_F(RoomLostEndToEnd, AMemberDroppedWhileItsLinkWasDownComesBackByItself) {
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    student.process->WriteLine("join_mask_retry");
+    ASSERT_EQ(kill(student.process->pid(), SIGCONT), 0);
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return count(host, "member_join " + clients.studentUid()) == 2 &&
-                   student.lastValue("join_mask") == "hidden";
+                   count(student, "join 0") == 2 && student.lastValue("join_mask") == "hidden";
         },
         kDeadlineMs))
         << clients.both();
@@ -248,41 +236,41 @@ TEST_F(RoomLostEndToEnd, AMemberDroppedWhileItsLinkWasDownIsToldAndItsRetryBring
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_lines").contains("back again"); }, kDeadlineMs))
         << clients.both();
-    student.process->WriteLine("save back");
+    EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
+    for (const QString& notice : student.values("reconnect_notice"))
+        EXPECT_FALSE(notice.contains(QString::fromUtf8("网络"))) << notice.toStdString();
 }
 
-TEST_F(RoomLostEndToEnd, ARetryWhileTheServicesAreDownSaysSoCentredAndLeavesNoFrozenRoom) {
+// The services stop before the student runs again: its room is lost with
+// them. The failure page says that the class's services cannot be reached;
+// a retry while they are down says it again and leaves the room window as
+// it is, no dialog, no join window. Once they answer, the student is back
+// by itself and the host lists it.
+TEST_F(RoomLostEndToEnd, ARetryWhileTheServicesAreDownKeepsTheRoomUntilTheyAnswer) {
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    // The services stop; the student retries, and the attend gets no answer.
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
-    student.process->WriteLine("join_mask_retry");
-    const QString unreachable = QStringLiteral("tip room_join_network_failed");
+    ASSERT_EQ(kill(student.process->pid(), SIGCONT), 0);
+    const QString unreachable = QString::fromUtf8("无法连接课堂服务，正在自动重试。立即重试");
     const bool told = kivo_testing::waitUntil(
-        [&] { return student.has(unreachable); }, 2 * kDeadlineMs);
-    student.process->WriteLine("save retried");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return !student.lines().filter("_retried_").isEmpty(); }, kDeadlineMs));
+        [&] { return student.value("join_mask_failure") == unreachable; }, 2 * kDeadlineMs);
+    student.process->WriteLine("join_mask_retry");
+    const bool toldAgain = told && kivo_testing::waitUntil(
+        [&] {
+            return student.has("join_mask_clicked") &&
+                   student.values("join_mask_failure").count(unreachable) >= 2;
+        },
+        2 * kDeadlineMs);
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
-    ASSERT_TRUE(told) << student.report().toStdString();
-    // Said as a sentence in the middle of the window that shows; no room
-    // window is left behind, and no dialog with a code.
-    EXPECT_EQ(student.lastValue("room_window"), "0") << student.report().toStdString();
+    ASSERT_TRUE(told && toldAgain) << student.report().toStdString();
+    EXPECT_EQ(student.lastValue("room_window"), "1") << student.report().toStdString();
     EXPECT_TRUE(student.values("message_dialog").isEmpty()) << student.report().toStdString();
-    const QStringList tips = student.values("tip_centred");
-    ASSERT_FALSE(tips.isEmpty());
-    EXPECT_EQ(tips.last(), QString::fromUtf8("1 无法连接网络，请稍后再试"));
+    EXPECT_EQ(count(student, "join 0"), 1) << student.report().toStdString();
 
-    // Nothing of the lost room is in the way of joining again: the student
-    // is in, and the host lists it. The attend the student gave up on still
-    // reaches the services as they resume, with the quit the student sent
-    // on giving up; so the host may see it come and go once more before
-    // the join, and only its last word on the student counts.
-    student.process->WriteLine("rejoin");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
-            return count(student, "join 0") == 2 &&
-                   lastMemberLine(host, clients.studentUid()) ==
+            return count(student, "join 0") == 2 && student.lastValue("join_mask") == "hidden" &&
+                   host.lastMemberLine(clients.studentUid()) ==
                        "member_join " + clients.studentUid() &&
                    heldMembers(clients.services(), clients.roomId())
                        .contains(clients.studentUid());

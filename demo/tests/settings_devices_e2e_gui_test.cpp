@@ -1,5 +1,6 @@
 // The devices of the room's settings window on a demo client, end to end
-// against the local services: opened from the class list before any room,
+// against the local services: opened from the class list or the join window
+// before any room,
 // its lists hold the engine stand-in's cameras, microphones and speakers as
 // in a room, no notice says a device is missing, the camera preview moves,
 // and the microphone test's meter rises and falls with the stand-in
@@ -82,9 +83,17 @@ class SettingsDevicesEndToEnd : public ::testing::Test {
     demo_test::LoneHost m_lone;
 };
 
-TEST_F(SettingsDevicesEndToEnd, BeforeAnyRoomTheDevicesShowThePreviewMovesAndTheMeterFollows) {
-    ASSERT_NO_FATAL_FAILURE(m_lone.start({"1", "stay"}, "en"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("class_list_stay"); }, kDeadlineMs))
+// Opened from the class list, or from the join window before any login: the
+// same devices as in a room, a moving preview, a meter that follows.
+class SettingsDevicesBeforeAnyRoom : public SettingsDevicesEndToEnd,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsDevicesBeforeAnyRoom, TheDevicesShowThePreviewMovesAndTheMeterFollows) {
+    const bool joinWindow = std::string(GetParam()) == "join_window";
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({"1", joinWindow ? "login_hold" : "stay"}, "en"));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has(joinWindow ? "login_window 1" : "class_list_stay"); },
+        kDeadlineMs))
         << report();
     host().process->WriteLine("general_settings");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("general_settings_shown"); },
@@ -105,6 +114,12 @@ TEST_F(SettingsDevicesEndToEnd, BeforeAnyRoomTheDevicesShowThePreviewMovesAndThe
     expectTheMeterRisesAndFalls();
     EXPECT_EQ(host().values("device_notice"), QStringList()) << report();
 }
+
+INSTANTIATE_TEST_SUITE_P(Openers, SettingsDevicesBeforeAnyRoom,
+                         ::testing::Values("class_list", "join_window"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 TEST_F(SettingsDevicesEndToEnd, InARoomTheMeterFollowsTheMicrophone) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "en"));

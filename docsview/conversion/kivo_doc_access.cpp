@@ -303,13 +303,24 @@ void KivoDocConverClient::DoFileSaveAs_Action(uint32_t seq, const std::string& t
         sink_->save_as(seq, kDocRequestFailed);
         return;
     }
-    auto sink = sink_;
+    // Through the worker, as its progress goes: the end is told after it.
     task_manager_->DownloadURL(
         std::list<std::string>(urls.begin(), urls.end()), target_path, hash, file_id,
-        [sink, seq](const std::string&, uint32_t result) {
-            sink->save_as(seq, static_cast<int32_t>(result));
+        [this, seq](const std::string&, uint32_t result) {
+            Post([seq, result](KivoDocConverClient& self) {
+                self.sink_->save_as(seq, static_cast<int32_t>(result));
+            });
         },
-        kPriorityBelowTop);
+        kPriorityBelowTop, DoDownloadUrlProgressCallback(seq));
+}
+
+DownloadProgressCallback KivoDocConverClient::DoDownloadUrlProgressCallback(uint32_t seq) {
+    return [this, seq](int64_t, int64_t received, int64_t total) {
+        Post([seq, received, total](KivoDocConverClient& self) {
+            self.sink_->download_progress(
+                seq, kDocOk, total > 0 ? static_cast<float>(received) / total : 0.0f);
+        });
+    };
 }
 
 void KivoDocConverClient::DoCacheSace_Action(uint32_t seq, const std::string& file_id,
@@ -340,12 +351,7 @@ void KivoDocConverClient::DoCacheSace_Action(uint32_t seq, const std::string& fi
         names.push_back(file.name);
         DownloadProgressCallback progress;
         if (image) {
-            progress = [this, seq](int64_t, int64_t received, int64_t total) {
-                Post([seq, received, total](KivoDocConverClient& self) {
-                    self.sink_->download_progress(
-                        seq, kDocOk, total > 0 ? static_cast<float>(received) / total : 0.0f);
-                });
-            };
+            progress = DoDownloadUrlProgressCallback(seq);
         } else {
             progress = [this, seq, hash, parts](int64_t increment, int64_t, int64_t total) {
                 Post([=](KivoDocConverClient& self) {

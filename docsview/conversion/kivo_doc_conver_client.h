@@ -34,6 +34,7 @@
 #include "docsview/conversion/kivo_doc_reply.h"
 #include "docsview/conversion/kivo_doc_token.h"
 #include "docsview/sdk/kivo_doc_conver_manager.h"
+#include "docsview/transfer/kivo_transfer_types.h"
 
 class CKIVOTaskBase;
 
@@ -218,6 +219,9 @@ class KivoDocConverClient : public KivoDocConverManager,
                                  int32_t result);
     void DoDownloadCacheProgressCallback(uint32_t seq, const std::string& hash,
                                          int16_t part_count, int64_t increment, int64_t total);
+    // The progress of one file's download (an image's cache, a save-as),
+    // told on the worker as the share of its bytes received.
+    DownloadProgressCallback DoDownloadUrlProgressCallback(uint32_t seq);
     void CancelCacheJob(uint32_t new_seq, uint32_t cache_seq, const std::string& file_id);
 
     const std::shared_ptr<DocConverManagerCallback> sink_;

@@ -339,6 +339,9 @@ void KivoDocConverClient::OnRespConvertDocument(uint32_t seq, uint32_t request_s
             CopyDocText(info.file_id, sizeof(info.file_id), JsonText(JsonMember(doc, kDocumentFileID)));
             UploadTaskRemove(seq);
         } else {
+            // A refusal (32 and up) is told as the service gave it: a record
+            // left at 0 would read as a document ready without an ID.
+            info.status = status != 0 ? status : static_cast<uint32_t>(kConvertFailed);
             UploadTaskRemove(seq);
         }
     } else if (reply.code == kDocNotSent) {

@@ -314,6 +314,12 @@ TEST_F(AccessTest, SaveAsAndCacheSaveAnswerEveryReply) {
     ASSERT_TRUE(recorder_.WaitFor("save_as", 40));
     EXPECT_EQ(recorder_.Of("save_as", 40)[0].code, 0);
     EXPECT_EQ(transfer_test::ReadAll(target), "the original document");
+    // Its progress is told under its own number, the whole file before its end.
+    const auto all = recorder_.All(40);
+    ASSERT_GE(all.size(), 2u);
+    EXPECT_EQ(all[all.size() - 2].kind, "cache_progress");
+    EXPECT_FLOAT_EQ(all[all.size() - 2].fraction, 1.0f);
+    EXPECT_EQ(all.back().kind, "save_as");
 
     const struct {
         const char* reply;

@@ -127,6 +127,26 @@ TEST_F(UploadTest, TheStatusByHashDecidesWhatFollows) {
     EXPECT_EQ(CountRequests("/doc/cvt_doc"), 1);
 }
 
+// A conversion the service refuses ends with the status it gave, or as
+// failed without one: never as a document ready without an ID.
+TEST_F(UploadTest, ARefusedConversionEndsWithTheServicesReason) {
+    const struct {
+        int cvt_status;
+        uint32_t last;
+    } cases[] = {{32, 32}, {1024, 1024}, {0, 32}};
+    uint32_t seq = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cvt_status);
+        ++seq;
+        Conversion("\"hash_status\":2,\"cvt_status\":" + std::to_string(c.cvt_status));
+        client_->UploadDocument(seq, 1, WriteFile("r.pdf", Pdf()));
+        ASSERT_TRUE(recorder_.WaitFor("status", seq, Final));
+        EXPECT_EQ(Statuses(seq), (std::vector<uint32_t>{2, c.last}));
+        EXPECT_EQ(recorder_.Of("status", seq).back().text, "");
+        EXPECT_EQ(OnMain([this] { return client_->RunningUploads(); }), 0u);
+    }
+}
+
 TEST_F(UploadTest, FilesThatCannotBeUploadedAreRefusedBeforeAnyRequest) {
     ASSERT_TRUE(settings_->ParsePreference("{\"file_type_size_limit\":[[8,1000]]}"));
     const std::string sparse = cache_->path() + "/huge.pdf";

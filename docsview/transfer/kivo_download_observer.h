@@ -58,6 +58,10 @@ class URLDownloadObserver : public BaseDownloadObserver {
   public:
     URLDownloadObserver(DownloadFinishCallback finish, uint32_t seq)
         : BaseDownloadObserver(std::move(finish), nullptr, seq, kUrl) {}
+    URLDownloadObserver(DownloadFinishCallback finish,
+                        DownloadProgressCallback progress,
+                        uint32_t seq)
+        : BaseDownloadObserver(std::move(finish), std::move(progress), seq, kUrl) {}
 };
 
 }  // namespace KIVO

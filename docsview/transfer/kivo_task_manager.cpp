@@ -226,10 +226,12 @@ uint32_t TaskManager::DownloadURL(const std::list<std::string>& urls,
                                   const std::string& file_id,
                                   const std::string& requesting_file_id,
                                   DownloadFinishCallback finish,
-                                  PRIORITY kind) {
+                                  PRIORITY kind,
+                                  DownloadProgressCallback progress) {
     std::lock_guard<std::mutex> lock(mutex_);
     PoolLocked();
-    auto observer = std::make_shared<URLDownloadObserver>(std::move(finish), 0);
+    auto observer =
+        std::make_shared<URLDownloadObserver>(std::move(finish), std::move(progress), 0);
     const std::string key = file_id + "URL";
     std::shared_ptr<URLDownloadRunner> runner;
     auto it = downloads_.find(key);

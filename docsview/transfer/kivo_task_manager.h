@@ -56,13 +56,16 @@ class TaskManager {
                       uint32_t request_seq,
                       bool cache_request,
                       PRIORITY kind);
-    // Save-as: the body goes to target_path; no cache short-cut.
+    // Save-as: the body goes to target_path; no cache short-cut. `progress`
+    // hears the transfer of this request (a later request of the same file
+    // brings its own).
     uint32_t DownloadURL(const std::list<std::string>& urls,
                          const std::string& target_path,
                          const std::string& file_id,
                          const std::string& requesting_file_id,
                          DownloadFinishCallback finish,
-                         PRIORITY kind);
+                         PRIORITY kind,
+                         DownloadProgressCallback progress = nullptr);
     // Posts the download to "docs_mt" and returns; takes no lock.
     void PreDownload(const std::list<std::string>& urls,
                      const std::string& file_name,

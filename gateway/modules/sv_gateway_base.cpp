@@ -5,12 +5,10 @@
 #include "gateway/core/sv_gateway_impl.h"
 #include "gateway/log/gateway_log.h"
 #include "gateway/modules/sv_gateway_halladc_impl.h"
-#include "gateway/modules/sv_gateway_misc.h"
 
 namespace KIVO {
 namespace {
 constexpr const char kTag[] = "GatewayBase";
-constexpr int kTimeRequestDelayMs = 200;
 }  // namespace
 
 SVGatewayBase::SVGatewayBase() {
@@ -39,7 +37,6 @@ void SVGatewayBase::InitCallback(const GatewayApiContextPtr& context) {
     if (code == 0) {
         gateway->setting().halladcVersion = gateway->halladc().GetHalladcVersion();
         gateway->halladc().SetGatewayVersion(SVGatewaySetting::GetSdkVersion());
-        gateway->misc().StartClockRequests(kTimeRequestDelayMs);
     }
     gateway->InitFinished(context->seq, code, data.c_str());
 }

@@ -43,6 +43,12 @@ SVGatewayRoomModule* RoomModuleFor(int32_t room_type) {
     }
 }
 
+// "ret"."code" 0 in a result text; nothing is logged.
+bool AnsweredSuccess(const std::string& result) {
+    UTILS::KivoJsonParser json(result.c_str());
+    return json.IsValid() && json.HasMember("ret") && static_cast<long long>(json["ret"]["code"]) == 0;
+}
+
 }  // namespace
 
 SVGatewayMeeting::SVGatewayMeeting() {
@@ -183,6 +189,9 @@ void SVGatewayMeeting::OnAttendResult(const GatewayApiContextPtr& context,
         return;
     }
     gateway->roomImpl().Init(model->appId, signature, kAudioDeviceModeNotSet);
+    // The room reads the service's clock; the requests that measure it go
+    // while the room lasts.
+    gateway->misc().StartClockRequests(0);
 
     std::string answer = "{\"ret\":" + PartText(ret, true) +
                          ", \"data\":{\"app_info\":" + app_info_part + ", \"room\":" + room_part +
@@ -193,6 +202,7 @@ void SVGatewayMeeting::OnAttendResult(const GatewayApiContextPtr& context,
 
 void SVGatewayMeeting::Quit(const GatewayApiContextPtr& context) {
     SVGatewayImpl* gateway = SVGatewayImpl::Get();
+    gateway->misc().StopClockRequests();
     SVGatewayMeetingModelPtr model = GetMeetingModel();
     if (!model) {
         SetMeetingStatus(kMeetingNotJoined);
@@ -231,6 +241,9 @@ void SVGatewayMeeting::End(const GatewayApiContextPtr& context) {
     SetMeetingStatus(kMeetingNotJoined);
     ++attendGeneration_;
     SVGatewayImpl::Get()->halladc().Execute(context, [this](const GatewayApiContextPtr& ctx) {
+        // A refused end leaves the room going, and its clock with it.
+        if (ctx->result && AnsweredSuccess(*ctx->result))
+            SVGatewayImpl::Get()->misc().StopClockRequests();
         Answer(ctx, ctx->result ? *ctx->result : std::string());
     });
 }

@@ -152,6 +152,19 @@ class Recorder {
 
 // Built-in hosts on 127.0.0.1:port (0: a closed port), the push channel on a
 // closed port, a private cache folder; returns the gateway init text.
+// The room service's path of a room login, and a login reply of a room of
+// `room_type` ("r-77", user 4321) signed with `signature`.
+constexpr char kLoginPath[] = "/room/v2/login";
+inline std::string LoginReply(const std::string& room_type,
+                              const std::string& signature = "the-sig") {
+    return "{\"code\":0,\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"" + signature +
+           "\",\"app_token\":\"apptok-1\",\"token_duration\":60,\"token_begin_time\":5,"
+           "\"x\":1},\"room\":{\"room_id\":\"r-77\",\"room_type\":" +
+           room_type +
+           ",\"max_attendee_count\":9},\"user\":{\"uid\":4321,\"nick_name\":\"Ann\","
+           "\"role\":3},\"configs\":{\"c\":1}}}";
+}
+
 inline std::string PrepareDataCentre(int port, const std::string& name) {
     setenv("XDG_CACHE_HOME", kivo::testing::MakeTempDirectory(name + "_cache").c_str(), 1);
     dc_startup::UseLoopbackBuiltins(port);

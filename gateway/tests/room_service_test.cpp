@@ -24,16 +24,8 @@ using gateway_test::Event;
 using gateway_test::Recorder;
 using KIVO::SVGatewayImpl;
 
-const char kLoginPath[] = "/room/v2/login";
-
-std::string LoginReply(const std::string& room_type, const std::string& signature = "the-sig") {
-    return "{\"code\":0,\"data\":{\"app_info\":{\"app_id\":778,\"app_signature\":\"" + signature +
-           "\",\"app_token\":\"apptok-1\",\"token_duration\":60,\"token_begin_time\":5,"
-           "\"x\":1},\"room\":{\"room_id\":\"r-77\",\"room_type\":" +
-           room_type +
-           ",\"max_attendee_count\":9},\"user\":{\"uid\":4321,\"nick_name\":\"Ann\","
-           "\"role\":3},\"configs\":{\"c\":1}}}";
-}
+using gateway_test::kLoginPath;
+using gateway_test::LoginReply;
 
 class GatewayRoomServiceTest : public ::testing::Test {
   protected:
@@ -278,22 +270,24 @@ TEST_F(GatewayRoomServiceTest, TheLeavesOwnQuitAfterTheAnsweredOneIsNoError) {
     EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 
-TEST_F(GatewayRoomServiceTest, AQuitAnsweredAfterTheNextAttendLeavesThatAttendsModel) {
+// The room service answers the quit late, and the user attends again
+// meanwhile: the attend follows the quit's answer, and keeps its own model.
+TEST_F(GatewayRoomServiceTest, AnAttendAfterAQuitAnsweredLateKeepsItsModel) {
     Attend("1", "{\"room_id\":\"r\"}");
-    // The room service answers the quit late: by then the user attended again.
     ASSERT_TRUE(fake_->Script("/room/v2/quit", {"{\"code\":0,\"hold\":true}"}));
     const uint32_t quit = kivo_gateway_execute("/room/quit", "{}");
     ASSERT_NE(quit, 0u);
     ASSERT_TRUE(gateway_test::WaitFor([] { return !fake_->SentTo("/room/v2/quit").empty(); }));
-    EXPECT_NE(Attend("1", "{\"room_id\":\"r\"}").find("\"code\":0"), std::string::npos);
-    const KIVO::SVGatewayMeetingModelPtr next = Model();
-    ASSERT_TRUE(next);
-    ASSERT_TRUE(recorder_.Of(Event::kExecute, quit).empty()) << "the quit came back first";
+    const size_t logins = LoginsSent();
+    ASSERT_TRUE(fake_->Script(kLoginPath, {LoginReply("1")}));
+    const uint32_t attend = kivo_gateway_execute("/room/attend", "{\"room_id\":\"r\"}");
 
     ASSERT_TRUE(fake_->Release());
     EXPECT_EQ(recorder_.AnswerOf(quit).text, "{\"ret\":{\"code\":0,\"message\":\"succeed\"}}");
-    EXPECT_EQ(Model(), next);
-    // The engine room of that attend still logs in.
+    EXPECT_NE(recorder_.AnswerOf(attend).text.find("\"code\":0"), std::string::npos);
+    EXPECT_EQ(LoginsSent(), logins + 1);
+    ASSERT_TRUE(Model());
+    // The engine room of that attend logs in.
     EXPECT_EQ(Call("/strata_room/login_room", "{}").find("-1103"), std::string::npos);
 }
 

@@ -143,8 +143,6 @@ TEST_F(GatewayTimeShareTest, A_ServerTimeIsLocalUntilMeasuredThenCorrected) {
     EXPECT_EQ(recorder_.Of(Event::kExecute, 900101).size(), 3u);
 
     // The service an hour ahead: the caller gets the reply, the clock moves.
-    // Only for this caller: the requests init started keep meeting replies
-    // without a time stamp, so they still retry when the next test begins.
     const int64_t hour = 3600 * 1000;
     ASSERT_TRUE(fake_->Script(std::string(kTimePath) + "?caller=first_test",
                               {TimeReply(LocalMs() + hour)}));
@@ -156,11 +154,14 @@ TEST_F(GatewayTimeShareTest, A_ServerTimeIsLocalUntilMeasuredThenCorrected) {
     EXPECT_TRUE(log.Contains("[RequestTimestamp] timestamp req="));
 }
 
-TEST_F(GatewayTimeShareTest, B_InitStartsInternalRequestsThatMeasureTheClock) {
-    // The request that init starts, or its retry when it met the reply
-    // without a time stamp, picks up the service's time.
+// The clock is the room's: an attended room's own requests measure it, and
+// its quit ends them, so nothing of the room keeps asking after it.
+TEST_F(GatewayTimeShareTest, B_AnAttendedRoomMeasuresTheClockUntilItsQuit) {
+    gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
     const int64_t two_hours = 2 * 3600 * 1000;
+    ASSERT_TRUE(fake_->Script(gateway_test::kLoginPath, {gateway_test::LoginReply("1")}));
     ASSERT_TRUE(fake_->Script(kTimePath, {ClockAheadReply(two_hours)}));
+    ASSERT_NE(Call("/room/attend", "{\"room_id\":\"r\"}").find("\"code\":0"), std::string::npos);
     ASSERT_TRUE(WaitFor(
         [&] {
             const int64_t offset = Misc().serverOffset();
@@ -168,10 +169,54 @@ TEST_F(GatewayTimeShareTest, B_InitStartsInternalRequestsThatMeasureTheClock) {
         },
         15000));
     EXPECT_NEAR(static_cast<double>(Misc().serverOffset()), static_cast<double>(two_hours), 2000.0);
-    EXPECT_FALSE(fake_->SentTo(kTimePath).empty());
     // Nothing reached the caller: internal requests are not answered.
     RunOnMain([] {});
     EXPECT_TRUE(recorder_.Named(Event::kExecute, "/misc/get_timestamp").empty());
+    Call("/room/quit", "{}");
+
+    // The next room's requests are refused: its retry waits when it quits.
+    std::vector<std::function<void()>> retries;  // "gateway_mt"
+    RunOnMain([&] {
+        Misc().SetRetryScheduler(
+            [&](std::function<void()> job, int) { retries.push_back(std::move(job)); });
+    });
+    ASSERT_TRUE(fake_->Script(kTimePath, {"{\"code\":5,\"message\":\"busy\"}"}));
+    ASSERT_TRUE(fake_->Script(gateway_test::kLoginPath, {gateway_test::LoginReply("1")}));
+    const size_t before = fake_->SentTo(kTimePath).size();
+    ASSERT_NE(Call("/room/attend", "{\"room_id\":\"r\"}").find("\"code\":0"), std::string::npos);
+    const auto retryWaits = [&] {
+        return WaitFor(
+            [&] {
+                bool waiting = false;
+                RunOnMain([&] { waiting = !retries.empty(); });
+                return waiting;
+            },
+            15000);
+    };
+    ASSERT_TRUE(retryWaits());
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), before + 1);
+    // A refused end leaves the room going, and its clock: the retry goes.
+    ASSERT_TRUE(fake_->Script("/room/v2/end", {"{\"code\":2}"}));
+    Call("/room/end", "{}");
+    RunOnMain([&] {
+        std::vector<std::function<void()>> due;
+        due.swap(retries);
+        for (const std::function<void()>& retry : due)
+            retry();
+    });
+    ASSERT_TRUE(retryWaits());
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), before + 2);
+    Call("/room/quit", "{}");
+    const size_t sent = fake_->SentTo(kTimePath).size();
+    log.Clear();
+    RunOnMain([&] {
+        for (const std::function<void()>& retry : retries)
+            retry();
+        Misc().SetRetryScheduler(nullptr);
+    });
+    EXPECT_TRUE(log.Contains("not of the running chain: not followed up"));
+    RunOnMain([] {});
+    EXPECT_EQ(fake_->SentTo(kTimePath).size(), sent);
 }
 
 TEST_F(GatewayTimeShareTest, OutsideTimeRequestIsAnsweredOnceWithTheDataCentreText) {
@@ -430,7 +475,7 @@ TEST_F(GatewayTimeShareTest, RetriesOfRefusedRepliesSlowFromTheSixthOn) {
 TEST_F(GatewayTimeShareTest, Z_UninitEndsTheInternalTimeRequests) {
     gateway_test::GatewayLogCapture& log = gateway_test::GatewayLogCapture::Install();
     log.Clear();
-    // A chain as init starts it, refused by the service: it retries after 5 s.
+    // A chain as a room starts it, refused by the service: it retries after 5 s.
     ASSERT_TRUE(fake_->Script(kTimePath, {"{\"code\":5,\"message\":\"busy\"}"}));
     uint32_t chain = 0;
     RunOnMain([&] { chain = Misc().StartClockRequests(0); });
@@ -446,9 +491,7 @@ TEST_F(GatewayTimeShareTest, Z_UninitEndsTheInternalTimeRequests) {
     RunOnMain([] {});
     EXPECT_EQ(fake_->SentTo(kTimePath).size(), sent);
 
-    // The next init starts a chain of its own.
     ASSERT_TRUE(gateway_test::StartGateway(fake_->port(), "gw_time_again"));
-    EXPECT_TRUE(WaitFor([&] { return fake_->SentTo(kTimePath).size() > sent; }, 15000));
 }
 
 }  // namespace

@@ -17,11 +17,32 @@ RecorderSession::RecorderSession(const recorder_link::Arguments& arguments)
     QObject::connect(&m_socket, &QWebSocket::disconnected, [this] { onDisconnected(); });
 }
 
+namespace {
+
+// How the application ends the link on purpose: a stop, a newer link, or a
+// refusal. A link closed without a word (the application gone) reads as
+// normal too.
+bool closedByTheApplication(QWebSocketProtocol::CloseCode code) {
+    return code == QWebSocketProtocol::CloseCodeNormal ||
+           code == QWebSocketProtocol::CloseCodePolicyViolated;
+}
+
+}  // namespace
+
 void RecorderSession::start() {
+    connectLink();
+}
+
+void RecorderSession::connectLink() {
     m_socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(m_arguments.port)));
 }
 
 void RecorderSession::onConnected() {
+    if (m_relinking) {
+        m_relinking = false;
+        log(QStringLiteral("link taken again"));
+        return;
+    }
     m_connected = true;
     CaptureTarget target;
     target.window = m_arguments.mode != 0;
@@ -71,6 +92,17 @@ void RecorderSession::onDisconnected() {
         log(QStringLiteral("the application's link cannot be reached"));
         std::fflush(stderr);
         QCoreApplication::exit(recorder_link::kExitLinkUnreachable);
+        return;
+    }
+    if (m_stopping)
+        return;
+    const QWebSocketProtocol::CloseCode code = m_socket.closeCode();
+    if (!m_relinking && m_recording && !closedByTheApplication(code)) {
+        log(QStringLiteral("link lost (%1 %2), taking it again")
+                .arg(int(code))
+                .arg(m_socket.closeReason()));
+        m_relinking = true;
+        connectLink();
         return;
     }
     // The application went without a stop: the file is still completed.

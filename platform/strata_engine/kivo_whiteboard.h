@@ -308,6 +308,8 @@ KIVO_STRATA_API int kivo_whiteboard_canvas_draw_ellipse(KivoWhiteboardId whitebo
                                                         int y);
 KIVO_STRATA_API int kivo_whiteboard_canvas_draw_text(KivoWhiteboardId whiteboard_id,
                                                      const char* text);
+/* A text item that ends empty is deleted for everyone and leaves no undo
+ * step. */
 KIVO_STRATA_API int kivo_whiteboard_canvas_end_draw(KivoWhiteboardId whiteboard_id);
 /* Item changes notify at most once per item per 30 ms; end_draw,
  * end_update and a delete send the final state at once. */

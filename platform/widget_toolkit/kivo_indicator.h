@@ -55,6 +55,8 @@ class KivoIndicator : public KivoWidget {
     Level level() const { return m_level; }
     Style style() const { return m_style; }
     bool isFinished() const { return m_finished; }
+    // Ends it before its time (its state is over): hidden, `finished` once.
+    void finish();
 
     QSize sizeHint() const override;
 
@@ -68,7 +70,6 @@ class KivoIndicator : public KivoWidget {
 
   private:
     KivoIndicator(Level level, Style style, QWidget* parentWidget);
-    void finish();
 
     Level m_level;
     Style m_style;

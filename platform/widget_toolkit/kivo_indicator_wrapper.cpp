@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ int g_durationMs = KivoIndicatorWrapper::kDefaultDurationMs;
 constexpr char kIdentifierProperty[] = "dialog_identifier";
 // The widest a dialog's text runs before it takes another line.
 constexpr int kDialogTextWidth = 280;
+// The border radius of the styled dialogs' sheets (settings_window.qss).
+constexpr int kStyledDialogRadius = 6;
 
 QList<QDialog*> namedDialogs(QWidget* parent, const QString& identifier) {
     QList<QDialog*> found;
@@ -78,6 +81,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("indicator_dialog"));
     dialog->setProperty("dialog_style", param.style);
+    // A style's sheet rounds the body; the window is cut to it.
+    if (!param.style.isEmpty())
+        kivo_rounding::keepRounded(dialog, kStyledDialogRadius);
     if (!param.identifier.isEmpty())
         dialog->setProperty(kIdentifierProperty, param.identifier);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -88,6 +94,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     label->setObjectName(QStringLiteral("indicator_dialog_text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    // A framed label measures its height for an indent wider than the one
+    // it draws with: a line too many, a cut the width does not show.
+    label->setIndent(0);
     label->setText(text);
     column->addWidget(label);
     auto* row = new QHBoxLayout;
@@ -117,7 +126,10 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         int widest = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n')))
             widest = qMax(widest, metrics.horizontalAdvance(line) + 1);
-        label->setMinimumWidth(widest);
+        // Its lines are its own: the label's padding beside them, so that
+        // its own wrapping never cuts one again.
+        const QMargins padding = label->contentsMargins();
+        label->setMinimumWidth(widest + padding.left() + padding.right() + 2 * label->margin());
     }
     if (param.prepare)
         param.prepare(dialog);

@@ -5,6 +5,14 @@
 
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
+
+namespace {
+
+// The sheet's border radius (kivo_menu.qss).
+constexpr int kCornerRadius = 8;
+
+}  // namespace
 
 KivoMenu::KivoMenu(QWidget* parent) : QMenu(parent) {
     applyLook();
@@ -17,9 +25,10 @@ KivoMenu::KivoMenu(const QString& title, QWidget* parent) : QMenu(title, parent)
 void KivoMenu::applyLook() {
     setObjectName(QStringLiteral("kivo_menu"));
     // The rounded corners are the sheet's; the window around them is clear
-    // where a compositing manager blends it, opaque elsewhere.
+    // where a compositing manager blends it, and cut to them elsewhere.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     kivo_translucency::requestTranslucentBackground(this);
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     QString sheet;
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("kivo_menu"), sheet))
         setStyleSheet(sheet);

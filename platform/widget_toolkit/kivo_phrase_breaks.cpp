@@ -84,8 +84,14 @@ const QStringList& hanWords() {
         QStringLiteral("接続"),     QStringLiteral("確認"),   QStringLiteral("快捷键"),
         QStringLiteral("快捷鍵"),   QStringLiteral("结束"),   QStringLiteral("結束"),
         QStringLiteral("离开"),     QStringLiteral("離開"),   QStringLiteral("会议"),
-        QStringLiteral("會議"),     QStringLiteral("课堂"),   QStringLiteral("課堂"),
-        QStringLiteral("共享"),     QStringLiteral("分享"),
+        QStringLiteral("會議"),     QStringLiteral("会議"),   QStringLiteral("课堂"),   QStringLiteral("課堂"),
+        QStringLiteral("共享"),     QStringLiteral("分享"),   QStringLiteral("麦克风"),
+        QStringLiteral("麥克風"),   QStringLiteral("扬声器"), QStringLiteral("揚聲器"),
+        QStringLiteral("立即"),     QStringLiteral("屏幕"),   QStringLiteral("螢幕"),
+        QStringLiteral("变更"),     QStringLiteral("退出"),   QStringLiteral("終了"),
+        QStringLiteral("全員"),     QStringLiteral("授業"),   QStringLiteral("録画"),
+        QStringLiteral("表示"),     QStringLiteral("送信"),   QStringLiteral("参加"),
+        QStringLiteral("所有"),     QStringLiteral("统计"),   QStringLiteral("統計"),
     };
     return words;
 }
@@ -100,8 +106,9 @@ int hanWordAt(const QString& text, int at) {
 }
 
 // A phrase's words, each with the blank that follows it: a word ends where
-// its script changes, and a run of Chinese characters is cut into the
-// listed words and single characters.
+// its script changes, except into the kana that end a Japanese word, and a
+// run of Chinese characters is cut into the listed words and single
+// characters.
 QStringList wordsOf(const QString& phrase) {
     int wordEnd = 0;
     return piecesOf(phrase, [&](int i) {
@@ -118,6 +125,9 @@ QStringList wordsOf(const QString& phrase) {
                 wordEnd = i + hanWordAt(phrase, i);
             return i + 1 >= wordEnd;
         }
+        // Kana after a word end it: 反映される, カメラの, 「Teacher」から.
+        if (next == Kind::kHiragana && here != Kind::kBlank)
+            return false;
         return next != Kind::kBlank && (here == Kind::kBlank || here != next);
     });
 }

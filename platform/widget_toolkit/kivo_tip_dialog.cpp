@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 
 namespace {
@@ -59,6 +60,7 @@ KivoTipDialog::~KivoTipDialog() = default;
 
 void KivoTipDialog::setText(const QString& text) {
     m_textLabel->setText(text);
+    updateTitle();
 }
 
 QString KivoTipDialog::text() const {
@@ -68,6 +70,12 @@ QString KivoTipDialog::text() const {
 void KivoTipDialog::setHeadText(const QString& text) {
     m_headLabel->setText(text);
     m_headLabel->setVisible(!text.isEmpty());
+    updateTitle();
+}
+
+// A task bar or window list names the dialog by what it asks.
+void KivoTipDialog::updateTitle() {
+    setWindowTitle(m_headLabel->text().isEmpty() ? m_textLabel->text() : m_headLabel->text());
 }
 
 void KivoTipDialog::setButtonList(const QStringList& buttons) {
@@ -86,6 +94,9 @@ void KivoTipDialog::setButtonList(const QStringList& buttons) {
         button->setMinimumSize(90, 30);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QPushButton::clicked, this, [this, i] { onButtonClicked(i); });
+        // The first of several buttons is the cancel, Escape's.
+        if (i == 0 && buttons.size() > 1)
+            kivo_escape_key::clickOnEscape(button);
         m_buttonRow->addWidget(button);
         m_buttons.append(button);
     }

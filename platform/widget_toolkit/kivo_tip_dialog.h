@@ -1,8 +1,10 @@
 // A small tip dialog: an optional head line, a text and a row of buttons.
 // A click calls the registered function with the button's index and text,
 // then closes the dialog, which deletes itself when closed (closed() comes
-// first). It centres itself on its screen (the primary one unless set)
-// each time it is shown. A frameless top-level window; main thread only.
+// first); of two buttons or more the first is the cancel, which Escape
+// clicks. It centres itself on its screen (the primary one unless set)
+// each time it is shown, and is titled by its head line, else its text. A
+// frameless top-level window; main thread only.
 #pragma once
 
 #include <functional>
@@ -51,6 +53,7 @@ class KivoTipDialog : public KivoWindow {
 
   private:
     void onButtonClicked(int index);
+    void updateTitle();
     void markDefaultButton();
 
     QLabel* m_headLabel = nullptr;

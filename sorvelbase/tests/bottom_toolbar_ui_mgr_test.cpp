@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "common/models/share_model.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
@@ -170,6 +171,56 @@ TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowStaysInsideTheRoomWindowAsItSh
     members->hide();
     mainWindow.resize(880, 540);
     EXPECT_EQ(members->pos(), QPoint(969, 160));
+}
+
+// Between the room window's bars: no lower than its top bar, no further
+// down than its bottom bar, as high as they leave it (and its own height
+// again where they leave more).
+TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowLiesBetweenTheRoomWindowsBars) {
+    // Another window's bar is its own.
+    QWidget other;
+    QWidget otherBar(&other);
+    otherBar.setGeometry(0, 300, 1280, 200);
+    room_bars::mark(&otherBar);
+    other.resize(1280, 720);
+    other.show();
+    QWidget top(&mainWindow);
+    QWidget bottom(&mainWindow);
+    room_bars::mark(&top);
+    room_bars::mark(&bottom);
+    top.show();
+    bottom.show();
+    {
+        // A bar gone since it was marked counts no more.
+        QWidget gone(&mainWindow);
+        room_bars::mark(&gone);
+    }
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    struct Case {
+        QSize window;
+        QRect expected;
+    };
+    // Bars of 56 above and 64 below, as the room window's.
+    const Case cases[] = {
+        {{880, 540}, QRect(880 - 1 - 300 - 10, 56 + 10, 300, 540 - 56 - 64 - 20)},
+        {{1280, 720}, QRect(1280 - 1 - 300 - 10, 56 + (720 - 56 - 64 - 400) / 2, 300, 400)},
+        {{880, 400}, QRect(880 - 1 - 300 - 10, 56 + 10, 300, 400 - 56 - 64 - 20)},
+    };
+    centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->action("member")->trigger();
+    QWidget* members = memberList.list;
+    ASSERT_FALSE(members->isHidden());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width() * 10000 + c.window.height());
+        top.setGeometry(0, 0, c.window.width(), 56);
+        bottom.setGeometry(0, c.window.height() - 64, c.window.width(), 64);
+        mainWindow.resize(c.window);
+        EXPECT_EQ(members->geometry(), c.expected);
+    }
+    // A bar that is not shown leaves its place.
+    bottom.hide();
+    mainWindow.resize(880, 541);
+    EXPECT_EQ(members->geometry(), QRect(880 - 1 - 300 - 10, 56 + (541 - 56 - 400) / 2, 300, 400));
 }
 
 TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge) {

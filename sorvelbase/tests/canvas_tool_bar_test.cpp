@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTranslator>
 
@@ -197,6 +200,74 @@ TEST_F(CanvasToolBarTest, TheMorePopupOffersUndoRedoClearAndClosingItUnchecksMor
     more()->hide();
     EXPECT_EQ(changed.count(), 1);
     EXPECT_FALSE(model->getToolbarModel()->isToolChecked("more"));
+}
+
+// What a board under the bar's pop-ups gets: presses with their place,
+// double clicks and typed text.
+class PressedBoard : public QWidget {
+  public:
+    explicit PressedBoard(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::ClickFocus); }
+    QList<QPoint> presses;
+    int doubleClicks = 0;
+    QString typed;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override { presses << event->pos(); }
+    void mouseDoubleClickEvent(QMouseEvent*) override { ++doubleClicks; }
+    void keyPressEvent(QKeyEvent* event) override { typed += event->text(); }
+};
+
+// A press beside an open pop-up closes it, as a pop-up does, and reaches
+// the board under it (X11 drops it, so the first press on the board after
+// picking the pen or the text tool only closed their options); keys that
+// still come to the closed pop-up go on with the press, and the window
+// system's double click of that press is dropped.
+TEST_F(CanvasToolBarTest, APressBesideAnOpenPopupClosesItAndReachesTheBoardUnderIt) {
+    PressedBoard board(&area);
+    board.setGeometry(20, 20, 300, 300);
+    board.show();
+    for (const char* tool : {"text", "more"}) {
+        SCOPED_TRACE(tool);
+        board.presses.clear();
+        board.typed.clear();
+        board.doubleClicks = 0;
+        trigger(tool);
+        QWidget* popup = QLatin1String(tool) == "more" ? more() : options();
+        ASSERT_TRUE(popup->isVisible());
+        QWindow* window = popup->windowHandle();
+        ASSERT_NE(window, nullptr);
+        // As the window system brings them: to the pop-up's window, which
+        // holds the pointer.
+        const auto send = [window](QEvent::Type type, QPoint global) {
+            const QPointF local = window->mapFromGlobal(global);
+            QMouseEvent event(type, local, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &event);
+        };
+        // Inside, the pop-up keeps it.
+        send(QEvent::MouseButtonPress, popup->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(popup->isVisible());
+        const QPoint at = board.mapToGlobal(QPoint(40, 30));
+        send(QEvent::MouseButtonPress, at);
+        EXPECT_FALSE(popup->isVisible());
+        kivo_testing::drainEvents();
+        EXPECT_EQ(board.presses, QList<QPoint>{QPoint(40, 30)}) << "once: the toolkit hands on none of its own";
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(window, &key);
+        EXPECT_EQ(board.typed, "a");
+        send(QEvent::MouseButtonDblClick, at);
+        EXPECT_EQ(board.doubleClicks, 0);
+        // Opened again, the first press that comes as a double click (soon
+        // after the one that opened it) reaches the board as a press.
+        trigger(tool);
+        if (!popup->isVisible())
+            trigger(tool);
+        ASSERT_TRUE(popup->isVisible());
+        send(QEvent::MouseButtonDblClick, at);
+        EXPECT_FALSE(popup->isVisible());
+        kivo_testing::drainEvents();
+        EXPECT_EQ(board.presses.size(), 2);
+        EXPECT_EQ(board.doubleClicks, 0);
+    }
 }
 
 TEST_F(CanvasToolBarTest, AttachingTheSameModelTwiceAddsNoConnection) {

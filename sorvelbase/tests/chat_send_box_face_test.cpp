@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/input/typing_pause.h"
 #include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 
 namespace {
@@ -112,20 +114,14 @@ TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
 
     QTest::keyClicks(face.input(), "one");
     QTest::keyClick(face.input(), Qt::Key_Return);
-    EXPECT_EQ(face.draft(), "one") << "a sent text stays till the chat takes it";
-    face.takeSent("another");
-    EXPECT_EQ(face.draft(), "one");
-    face.takeSent("one");
-    EXPECT_TRUE(face.draft().isEmpty());
-    face.input()->setText("two");
+    EXPECT_TRUE(face.draft().isEmpty()) << "Return empties the input at once";
+    QTest::keyClicks(face.input(), "two");
     button->click();
-    face.input()->setText("two and more");
-    face.takeSent("two");
-    EXPECT_EQ(face.draft(), "two and more") << "what was typed since stays";
+    EXPECT_TRUE(face.draft().isEmpty());
     ASSERT_EQ(sent.count(), 2);
     EXPECT_EQ(sent.at(0).at(0).toString(), "one");
-    EXPECT_EQ(sent.at(1).at(0).toString(), "two");
-    EXPECT_EQ(emptied.count(), 1);
+    EXPECT_EQ(sent.at(1).at(0).toString(), "two") << "what was typed after starts a new line";
+    EXPECT_EQ(emptied.count(), 2);
 
     face.setInputState(false, "closed");
     EXPECT_FALSE(face.input()->isEnabled());
@@ -138,6 +134,52 @@ TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
     face.setInputState(true, "open");
     button->click();
     EXPECT_EQ(sent.count(), 3);
+}
+
+// Lines the chat refused come back one at a time, oldest first, into an
+// empty input once the keys paused; until then the face holds them.
+TEST(ChatSendBoxFaceTest, RefusedLinesComeBackOneAtATimeIntoAnEmptyInputOnceTheKeysPause) {
+    QWidget parent;
+    ChatSendBoxFace face(&parent);
+    QSignalSpy emptied(&face, &ChatSendBoxFace::draftEmptied);
+    QSignalSpy sent(&face, &ChatSendBoxFace::textSent);
+    QTest::keyClicks(face.input(), "b");
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    QTest::keyClicks(face.input(), "c");
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    QElapsedTimer sinceLastKey;
+    sinceLastKey.start();
+    ASSERT_EQ(emptied.count(), 2);
+    face.giveBack("b");
+    face.giveBack("c");
+    EXPECT_TRUE(face.draft().isEmpty()) << "not under the keys";
+    EXPECT_TRUE(face.holdsLines());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face.draft().isEmpty(); }, 5000));
+    EXPECT_GE(sinceLastKey.elapsed(), typing_pause::kQuietMs);
+    EXPECT_EQ(face.draft(), "b");
+
+    // Typed over, sent: the next comes back once the keys paused again.
+    face.input()->setText("b shortened");
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    EXPECT_EQ(sent.last().at(0).toString(), "b shortened");
+    EXPECT_TRUE(face.draft().isEmpty());
+    EXPECT_EQ(emptied.count(), 2) << "a line is still to come back";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !face.draft().isEmpty(); }, 5000));
+    EXPECT_EQ(face.draft(), "c");
+
+    // A line given back while the user types waits for the input to empty.
+    face.input()->setText("d");
+    face.giveBack("e");
+    // Held work runs in the order asked: this runs after the face's.
+    bool looked = false;
+    typing_pause::whenPaused(&face, [&] { looked = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return looked; }, 5000));
+    EXPECT_EQ(face.draft(), "d") << "nothing is joined to what is typed";
+    face.input()->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "e"; }, 5000));
+    face.input()->clear();
+    EXPECT_FALSE(face.holdsLines());
+    EXPECT_EQ(emptied.count(), 3);
 }
 
 TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {

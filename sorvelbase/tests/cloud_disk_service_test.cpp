@@ -319,12 +319,15 @@ TEST_F(CloudDiskTransfersTest, QueryAnswersFindTheirCallerBySequenceNumber) {
     EXPECT_EQ(answers.lines.last(), "false -1000000000");
 }
 
-TEST_F(CloudDiskTransfersTest, SaveAsAnswersWithItsEnd) {
-    service->saveAs("f1", "/tmp/x.pdf", answers.error());
+TEST_F(CloudDiskTransfersTest, SaveAsTellsItsProgressInPercentThenItsEnd) {
+    QList<float> progress;
+    service->saveAs("f1", "/tmp/x.pdf", answers.error(), [&](float percent) { progress << percent; });
     EXPECT_EQ(files.calls, QStringList{"saveAs f1 /tmp/x.pdf"});
+    emit files.saves[0]->progressChanged({0.5f, 0});
     emit files.saves[0]->finished(sorvel_test::wbError(3));
     ASSERT_TRUE(waitForAnswers(1));
     EXPECT_EQ(answers.lines, QStringList{"3"});
+    EXPECT_EQ(progress, QList<float>{50.0f});
 }
 
 TEST_F(CloudDiskTransfersTest, WithoutAFileManagerEveryTransferAnswersAtOnce) {
@@ -332,7 +335,7 @@ TEST_F(CloudDiskTransfersTest, WithoutAFileManagerEveryTransferAnswersAtOnce) {
     LogCapture log;
     upload(pptx);
     service->cacheFile("f1", answers.error(), {});
-    service->saveAs("f1", "/tmp/x", answers.error());
+    service->saveAs("f1", "/tmp/x", answers.error(), {});
     service->queryCacheIsExist("f1", answers.exists());
     EXPECT_EQ(answers.lines,
               (QStringList{"-1000000000 []", "-1000000000", "-1000000000", "false -1000000000"}));

@@ -268,13 +268,13 @@ TEST(CoursewareListModel, RenameOnlyAsksAndProgressKeepsRowsAndEditor) {
     EXPECT_EQ(model.rowCount(), 5);
 }
 
-TEST(CoursewareListProxyModel, FoldersFirstThenBySizeOrTime) {
+TEST(CoursewareListProxyModel, EachColumnSortsBothWaysWithFoldersFirst) {
     Model model;
-    model.addDocuments({document("big", "big", kDocumentTypePdf, 5'000'000'000ull, 30),
-                        document("oldDir", "oldDir", kDocumentTypeFolder, 0, 10),
-                        document("small", "small", kDocumentTypePdf, 10, 50),
-                        document("newDir", "newDir", kDocumentTypeFolder, 0, 40),
-                        document("mid", "mid", kDocumentTypeImage, 4000, 20)});
+    model.addDocuments({document("big", "Big.pdf", kDocumentTypePdf, 5'000'000'000ull, 30),
+                        document("oldDir", "b folder", kDocumentTypeFolder, 0, 10),
+                        document("small", "file10.pdf", kDocumentTypePdf, 10, 50),
+                        document("newDir", "A folder", kDocumentTypeFolder, 0, 40),
+                        document("mid", "file2.png", kDocumentTypeImage, 4000, 20)});
     TCoursewareListProxyModel proxy;
     proxy.setSourceModel(&model);
     const auto order = [&] {
@@ -283,15 +283,24 @@ TEST(CoursewareListProxyModel, FoldersFirstThenBySizeOrTime) {
             ids << proxy.data(proxy.index(row, Model::kIdColumn)).toString();
         return ids;
     };
-    // Titles compare equal: each group keeps the model's order.
-    proxy.sort(Model::kTitleColumn, Qt::AscendingOrder);
-    EXPECT_EQ(order(), QStringList({"oldDir", "newDir", "big", "small", "mid"}));
-    proxy.sort(Model::kSizeColumn, Qt::AscendingOrder);
-    EXPECT_EQ(order(), QStringList({"newDir", "oldDir", "small", "mid", "big"}));
-    proxy.sort(Model::kSizeColumn, Qt::DescendingOrder);
-    EXPECT_EQ(order(), QStringList({"big", "mid", "small", "oldDir", "newDir"}));
-    proxy.sort(Model::kModifyTimeColumn, Qt::AscendingOrder);
-    EXPECT_EQ(order(), QStringList({"oldDir", "newDir", "mid", "big", "small"}));
+    const struct {
+        int column;
+        Qt::SortOrder order;
+        QStringList ids;
+    } cases[] = {
+        // Names: case aside, numbers by their value.
+        {Model::kTitleColumn, Qt::AscendingOrder, {"newDir", "oldDir", "big", "mid", "small"}},
+        {Model::kTitleColumn, Qt::DescendingOrder, {"oldDir", "newDir", "small", "mid", "big"}},
+        // Sizes: folders newest first, files smallest first.
+        {Model::kSizeColumn, Qt::AscendingOrder, {"newDir", "oldDir", "small", "mid", "big"}},
+        {Model::kSizeColumn, Qt::DescendingOrder, {"oldDir", "newDir", "big", "mid", "small"}},
+        {Model::kModifyTimeColumn, Qt::AscendingOrder, {"oldDir", "newDir", "mid", "big", "small"}},
+        {Model::kModifyTimeColumn, Qt::DescendingOrder, {"newDir", "oldDir", "small", "big", "mid"}},
+    };
+    for (const auto& c : cases) {
+        proxy.sort(c.column, c.order);
+        EXPECT_EQ(order(), c.ids) << c.column << " " << c.order;
+    }
 }
 
 }  // namespace

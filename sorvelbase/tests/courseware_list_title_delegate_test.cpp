@@ -1,10 +1,12 @@
 // The cloud-disk list's title delegate and check-box header on a real table
 // offscreen: the extension kept by the elision, presses by status and
 // position, error tips, the painted bar and status colours, the dots, the
-// rename editor's guard, and the header's box beside a sorting header.
+// rename editor with the extension apart, and the header's box beside a
+// sorting header.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -247,57 +249,61 @@ TEST(CoursewareListTitleDelegate, ConversionDotsAdvanceAfterAPaint) {
     EXPECT_EQ(table.delegate.dotsText(), ".");
 }
 
-TEST(CoursewareListTitleDelegate, RenameKeepsTheExtensionOutOfReach) {
-    Table table({document("notes.docx", kDocsStatusCached, true, true),
-                 document("a.b", kDocsStatusCached, true, true, kDocumentTypeFolder)});
-    table.view.edit(table.model.index(0, Model::kTitleColumn));
-    auto* editor = table.view.findChild<QLineEdit*>("item_title_editor");
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->text(), "notes.docx");
-    EXPECT_EQ(editor->selectedText(), "notes");
-    editor->selectAll();
-    EXPECT_EQ(editor->selectedText(), "notes");
-    editor->setCursorPosition(2);
-    EXPECT_EQ(editor->cursorPosition(), 2);
-    editor->setCursorPosition(8);
-    EXPECT_EQ(editor->cursorPosition(), 5);
-    // Selecting inside the extension leaves the caret at the dot.
-    editor->setSelection(7, 3);
-    EXPECT_FALSE(editor->hasSelectedText());
-    EXPECT_EQ(editor->cursorPosition(), 5);
-    // From the dot leftwards, key by key, the whole base name.
-    for (int i = 0; i < 5; ++i)
-        QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(editor->selectedText(), "notes");
-    EXPECT_EQ(editor->cursorPosition(), 0);
-    EXPECT_EQ(editor->geometry().size(), QSize(242, 26));
-    EXPECT_EQ(editor->geometry().x(), table.cell(0).x() + 30);
-
-    int position = 0;
-    QString bad = QStringLiteral("a:b");
-    EXPECT_NE(editor->validator()->validate(bad, position), QValidator::Acceptable);
-    for (const char* c : {"*", "|", "\"", "<", ">", "?", "/"}) {
-        QString text = QString::fromLatin1(c);
-        EXPECT_NE(editor->validator()->validate(text, position), QValidator::Acceptable) << c;
+// The editor holds a file's name without its extension, which shows apart
+// beside it; what is typed, refused characters too, goes on with it.
+TEST(CoursewareListTitleDelegate, RenameEditsTheNameWithTheExtensionApart) {
+    const struct {
+        const char* title;
+        int type;
+        const char* edited;
+        const char* extension;  // null: none shown
+        const char* typed;
+        const char* asked;
+    } cases[] = {
+        {"notes.docx", kDocumentTypeDocument, "notes", ".docx", "ideas", "ideas.docx"},
+        {"a/b.pdf", kDocumentTypePdf, "a/b", ".pdf", "", ".pdf"},
+        {"report.final.pptx", kDocumentTypePresentation, "report.final", ".pptx", "x:y", "x:y.pptx"},
+        {"a.b", kDocumentTypeFolder, "a.b", nullptr, "c.d", "c.d"},
+        {".profile", kDocumentTypeDocument, ".profile", nullptr, "p", "p"},
+        {"trailing.", kDocumentTypeDocument, "trailing.", nullptr, "t.", "t."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Table table({document(c.title, kDocsStatusCached, true, true, c.type)});
+        table.view.edit(table.model.index(0, Model::kTitleColumn));
+        auto* editor = table.view.findChild<QLineEdit*>("item_title_editor");
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), c.edited);
+        EXPECT_EQ(editor->selectedText(), c.edited) << "all of the name, ready to type over";
+        EXPECT_EQ(editor->validator(), nullptr);
+        auto* extension = editor->findChild<QLabel*>("item_title_extension");
+        ASSERT_EQ(extension != nullptr, c.extension != nullptr);
+        EXPECT_EQ(editor->geometry().size(), QSize(242, 26));
+        EXPECT_EQ(editor->geometry().x(), table.cell(0).x() + 30);
+        // The extension follows the name, inside the editor, clear of the text.
+        const auto followsTheName = [&] {
+            const QRect at = extension->geometry();
+            return at.left() >= editor->fontMetrics().horizontalAdvance(editor->text()) &&
+                   at.left() <= editor->fontMetrics().horizontalAdvance(editor->text()) + 12 &&
+                   at.right() < editor->width() && editor->textMargins().right() >= at.width();
+        };
+        if (extension != nullptr) {
+            EXPECT_EQ(extension->text(), c.extension);
+            EXPECT_TRUE(followsTheName()) << extension->geometry().left();
+        }
+        QSignalSpy renames(&table.model, &Model::renameRequest);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        EXPECT_EQ(editor->text(), "") << "nothing of the extension is left behind";
+        QTest::keyClicks(editor, c.typed);
+        if (extension != nullptr) {
+            EXPECT_TRUE(followsTheName()) << "typed: " << extension->geometry().left();
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The view commits on a queued call.
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return renames.count() == 1; }));
+        EXPECT_EQ(renames[0][1].toString(), c.asked);
     }
-    QString good = QStringLiteral("new name.docx");
-    EXPECT_EQ(editor->validator()->validate(good, position), QValidator::Acceptable);
-
-    QSignalSpy renames(&table.model, &Model::renameRequest);
-    editor->setText(QStringLiteral("ideas.docx"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The view commits on a queued call.
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return renames.count() == 1; }));
-    EXPECT_EQ(renames[0][1].toString(), "ideas.docx");
-
-    table.view.edit(table.model.index(1, Model::kTitleColumn));
-    auto editors = table.view.findChildren<QLineEdit*>("item_title_editor");
-    ASSERT_FALSE(editors.isEmpty());
-    QLineEdit* folder = editors.last();
-    folder->selectAll();
-    EXPECT_EQ(folder->selectedText(), "a.b");
-    folder->setCursorPosition(3);
-    EXPECT_EQ(folder->cursorPosition(), 3);
 }
 
 TEST(CoursewareListHeaderPage, BoxTogglesOnSectionsZeroAndOneOthersSort) {

@@ -326,19 +326,31 @@ TEST_F(LocalRecordMgrTest, EveryEndGivesOneFinishCodeAndAllowsTheNextStart) {
 }
 
 // A recorder that ends by itself while it records (nobody asked it to stop):
-// the recording ends with it, its state told, with the end notice once.
-TEST_F(LocalRecordMgrTest, ARecorderEndingByItselfEndsTheRecording) {
+// the recording ends with it, its state told, and the user hears once that
+// it stopped by itself; its file is kept, its folder opened as after any
+// end, and nothing of the run goes on (the disk check included).
+TEST_F(LocalRecordMgrTest, ARecorderEndingByItselfEndsTheRecordingAndSaysSo) {
     fake.setMode("ends:300");
     makeManager();
     tooltips->take();
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
+    const QString savePath = manager->currentSavePath();
     ASSERT_TRUE(waitFinishes(1));
     kivo_testing::drainEvents();
     EXPECT_EQ(finishCode(), 0);
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
     ASSERT_GE(states->count(), 1);
     EXPECT_EQ(states->last()[0].value<ITRecordMgr::RecordState>(), ITRecordMgr::kRecordStateIdle);
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_record_ended_by_itself});
+    EXPECT_EQ(folders.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(savePath).absolutePath())});
+    EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
+    // The next run's end, asked for, is the normal one.
+    fake.setMode(QString());
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    stopAndWaitForExit();
+    ASSERT_TRUE(waitFinishes(2));
     EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
 }
 

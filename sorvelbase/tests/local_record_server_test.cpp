@@ -7,7 +7,9 @@
 
 #include <memory>
 
+#include <QHostAddress>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <QtEndian>
 
@@ -100,12 +102,83 @@ TEST_F(LocalRecordServerTest, AudioFramesAndTheStopReachTheVerifiedClientBeforeT
     EXPECT_EQ(server.serverPort(), 0);
 }
 
-TEST_F(LocalRecordServerTest, WithoutClientDataIsDropped) {
+// Audio comes a hundred times a second: a lapse of the link is told once.
+TEST_F(LocalRecordServerTest, WithoutClientDataIsDroppedAndToldOnce) {
     LogCapture log;
     const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    const std::string frame = frameOf(3840);
     server.sendData(stop, quint32(stop.size()));
+    for (int i = 0; i < 5; ++i)
+        server.sendData(frame, quint32(frame.size()));
     EXPECT_EQ(log.count(LogChannel::kNotice, "connection is unvalid"), 1);
     EXPECT_TRUE(server.serverName().isEmpty());
+
+    // A message that went through ends the lapse; the next lapse is told again.
+    server.setRecorderPid(::getpid());
+    {
+        TestClient client(server.serverPort());
+        ASSERT_TRUE(client.waitConnected());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            server.sendData(stop, quint32(stop.size()));
+            return !client.messages.isEmpty();
+        }));
+        client.socket.close();
+        ASSERT_TRUE(client.waitClosed());
+    }
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        server.sendData(frame, quint32(frame.size()));
+        return log.count(LogChannel::kNotice, "connection is unvalid") +
+                   log.count(LogChannel::kNotice, "connection state is not valid") ==
+               2;
+    }));
+    for (int i = 0; i < 5; ++i)
+        server.sendData(frame, quint32(frame.size()));
+    EXPECT_EQ(log.count(LogChannel::kNotice, "connection is unvalid") +
+                  log.count(LogChannel::kNotice, "connection state is not valid"),
+              2);
+}
+
+// A recorder that stops reading holds 16 MB of audio at most on its link,
+// told once; a control message still goes, after what was kept.
+TEST_F(LocalRecordServerTest, ARecorderThatStopsReadingHoldsABoundedBacklog) {
+    LogCapture log;
+    server.setRecorderPid(::getpid());
+    QTcpSocket raw;
+    raw.setReadBufferSize(4096);  // reads nothing more until told
+    raw.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return raw.state() == QAbstractSocket::ConnectedState; }));
+    raw.write("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return raw.bytesAvailable() > 0; }));
+    const QByteArray answer = raw.readAll();
+    ASSERT_TRUE(answer.startsWith("HTTP/1.1 101")) << answer.toStdString();
+    raw.setReadBufferSize(1);
+
+    // 40 MB of audio the recorder does not read.
+    const std::string frame = frameOf(4000);
+    const int frames = 10000;
+    for (int i = 0; i < frames; ++i) {
+        server.sendData(frame, quint32(frame.size()));
+        if (i % 100 == 0)
+            kivo_testing::drainEvents();
+    }
+    EXPECT_EQ(log.count(LogChannel::kWarn, "the recorder takes no data: audio dropped"), 1);
+    const std::string stop = recorder_messages::controlMessage(recorder_messages::kStop, 0);
+    server.sendData(stop, quint32(stop.size()));
+
+    // Reading again, the recorder gets what was kept, then the stop.
+    raw.setReadBufferSize(0);
+    QByteArray got;
+    const QByteArray stopFrame = QByteArray("\x82\x0c", 2) + QByteArray::fromStdString(stop);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            got += raw.readAll();
+            return got.endsWith(stopFrame);
+        },
+        60000));
+    const qint64 sent = qint64(frames) * qint64(frame.size());
+    EXPECT_LT(got.size(), sent / 2);
+    EXPECT_GT(got.size(), 16 * 1024 * 1024);
 }
 
 // What a held connection sends is handed on only once it is accepted, in

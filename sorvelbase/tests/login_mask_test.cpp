@@ -108,7 +108,7 @@ TEST_F(LoginMaskTest, FailureTextDependsOnTheCodeAndTheFirstStays) {
     mask->startLoading(QString());
     mask->onDisconnect(9);
     // A text that ends in the link's words shows them once, as the link.
-    const QString disconnected = KivoWordings::m_network_connect_failed_pc;
+    const QString disconnected = KivoWordings::m_class_services_unreachable;
     EXPECT_EQ(shownText(failureTip()), disconnected.endsWith(KivoWordings::m_retry)
                                            ? disconnected
                                            : disconnected + KivoWordings::m_retry);

@@ -16,6 +16,7 @@
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
@@ -41,6 +42,7 @@ class MainWindowTest : public ::testing::Test {
     MainWindowTest() {
         useScreen(QSize(1920, 1080));
         KivoWordings::m_joining_conference_network_reconnect = QStringLiteral("Reconnecting");
+        KivoWordings::m_rejoining_class = QStringLiteral("Rejoining");
         window = std::make_unique<TMainWindow>();
         window->move(0, 0);
         window->setLeaveFullScreenRelayoutDelay(20);
@@ -234,10 +236,11 @@ TEST_F(MainWindowTest, PlatformCloseReportsAfterTheEventAndKeepsTheWindow) {
 TEST_F(MainWindowTest, TitleTextAndRelayedSignals) {
     window->setTitleBarText(QStringLiteral("Design review(ID: 123)"));
     EXPECT_EQ(window->titleBar()->title(), "Design review(ID: 123)");
+    // A double-click is not a click on a text that copies the class ID.
     QSignalSpy clicked(window.get(), &TMainWindow::titleBarClicked);
     emit window->titleBar()->titleClicked(true);
     ASSERT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(clicked.at(0).at(0).toBool());
+    EXPECT_FALSE(clicked.at(0).at(0).toBool());
 }
 
 TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
@@ -252,6 +255,10 @@ TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
     EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(),
               "Reconnecting");
 
+    // Dropped by services that answered: attended again at once, no failure.
+    window->updateLoginStatus(TMainWindow::kDisconnected, KivoGateway::kErrorNotInRoom, false);
+    EXPECT_EQ(mask->stack()->currentWidget(), mask->loadingPage());
+    EXPECT_EQ(mask->loadingPage()->findChild<QLabel*>(QStringLiteral("tip"))->text(), "Rejoining");
     window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
     EXPECT_EQ(mask->stack()->currentWidget(), mask->failurePage());
     window->updateLoginStatus(TMainWindow::kKickedOut, 201, QStringLiteral("ended"));
@@ -267,6 +274,29 @@ TEST_F(MainWindowTest, LoginStatusesReachTheJoinMask) {
 
     window->updateLoginStatus(TMainWindow::kLoginSucceeded, 0, QVariant());
     ASSERT_TRUE(waitUntil([&] { return mask->isHidden(); }));
+}
+
+// Joining, lost or failed, the room window's top bar stays above the join
+// mask: a press on its leave reaches the leave.
+TEST_F(MainWindowTest, ThePressOnTheTopBarsLeaveReachesItOverTheJoinMask) {
+    auto* bar = new QWidget;
+    auto* leave = new QToolButton(bar);
+    leave->setGeometry(600, 6, 60, 24);
+    window->setTopToolbar(bar);
+    window->show();
+    const auto pressed = [&] {
+        const QPoint at = leave->mapTo(window.get(), leave->rect().center());
+        return window->childAt(at) == leave;
+    };
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, QVariant());
+    EXPECT_TRUE(pressed());
+    window->updateLoginStatus(TMainWindow::kDisconnected, 7, true);
+    EXPECT_TRUE(pressed());
+    window->resize(window->size() + QSize(20, 20));
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(pressed());
+    window->updateLoginStatus(TMainWindow::kKickedOut, 201, QStringLiteral("ended"));
+    EXPECT_TRUE(pressed());
 }
 
 }  // namespace

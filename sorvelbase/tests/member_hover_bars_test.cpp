@@ -15,6 +15,7 @@
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
@@ -73,7 +74,8 @@ class MemberHoverBarsTest : public ::testing::Test {
         }
         const QLineEdit* edit = bar.nameEdit();
         EXPECT_EQ(edit->width(), std::max(0, 336 - taken));
-        EXPECT_EQ(edit->text(), QFontMetrics(edit->font()).elidedText(name, Qt::ElideRight, edit->width()));
+        EXPECT_EQ(edit->text(),
+                  kivo_name_fit::fitted(QFontMetrics(edit->font()), name, QString(), edit->width()));
     }
 
     sorvel_test::EnglishWordings wordings;

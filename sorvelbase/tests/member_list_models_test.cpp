@@ -12,6 +12,7 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_model.h"
 #include "support/english_wordings.h"
@@ -85,10 +86,11 @@ TEST_F(MemberListModelsTest, TheDisplayTextIsTheNameCutToWhatItsSuffixLeavesThen
 
         const int budget = 200 - metrics.horizontalAdvance(c.suffix);
         const QString cut = meeting.index(0, 0).data().toString();
-        EXPECT_EQ(cut, metrics.elidedText(longName, Qt::ElideRight, budget) + " " + c.suffix);
+        EXPECT_EQ(cut, kivo_name_fit::fitted(metrics, longName, QString(), budget) + " " + c.suffix);
         EXPECT_EQ(large.index(0, 0).data().toString(), cut);
         const QString shownName = cut.chopped(c.suffix.size() + 1);
         EXPECT_TRUE(shownName.endsWith(QChar(0x2026)));
+        EXPECT_TRUE(longName.startsWith(shownName.chopped(1))) << "cut at its end";
         EXPECT_LE(metrics.horizontalAdvance(shownName), budget);
         // A short name is whole; the space comes also before an empty suffix.
         EXPECT_EQ(meeting.index(1, 0).data().toString(), "Ann " + c.suffix);
@@ -110,14 +112,14 @@ TEST_F(MemberListModelsTest, TheDisplayTextFollowsTheMemberAndTheFont) {
     member->setRole(kMemberRoleAttendee);
     member->setName(longName);
     const QString cut = meeting.index(0, 0).data().toString();
-    EXPECT_EQ(cut, rowFont().elidedText(longName, Qt::ElideRight, 200) + " ");
+    EXPECT_EQ(cut, kivo_name_fit::fitted(rowFont(), longName, QString(), 200) + " ");
     const QFont before = QGuiApplication::font();
     QFont narrow = before;
     narrow.setStretch(QFont::UltraCondensed);
     narrow.setFamily("Monospace");
     QGuiApplication::setFont(narrow);
     const QString narrowCut = meeting.index(0, 0).data().toString();
-    EXPECT_EQ(narrowCut, rowFont().elidedText(longName, Qt::ElideRight, 200) + " ");
+    EXPECT_EQ(narrowCut, kivo_name_fit::fitted(rowFont(), longName, QString(), 200) + " ");
     QGuiApplication::setFont(before);
     EXPECT_EQ(meeting.index(0, 0).data().toString(), cut);
 }

@@ -106,8 +106,38 @@ TEST_F(MessageDialogTest, AWrappedChineseOrJapaneseMessageBreaksAtItsPunctuation
         for (int i = 0; i < lines.size(); ++i) {
             SCOPED_TRACE(testing::Message() << language << " line " << i << " " << lines.at(i).toStdString());
             EXPECT_LE(metrics.horizontalAdvance(lines.at(i)), 300);
-            if (i + 1 < lines.size())
+            if (i + 1 < lines.size()) {
                 EXPECT_TRUE(QStringLiteral("，。、？！：；").contains(lines.at(i).back()));
+            }
+        }
+    }
+}
+
+// Each question the room asks before a member leaves, shown in every
+// language: its lines end between words, never before the kana that end a
+// Japanese word (退出/しますか) nor inside one.
+TEST_F(MessageDialogTest, TheRoomsLeaveQuestionsBreakTheirLinesBetweenWords) {
+    for (const char* language : {"zh_CN", "zh_TW", "en", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        // Class names of every length up to a line and more: each puts the
+        // line's end at another place in the question.
+        QStringList questions;
+        for (int letters = 0; letters <= 24; letters += 2)
+            questions << KivoWordings::m_end_of_conference_p.arg(
+                QStringLiteral("Teacher %1").arg(QString(letters, QLatin1Char('x'))));
+        questions << QStringList{
+            KivoWordings::m_exit_conference_alert_title_stop_record_tips,
+            KivoWordings::m_close_request_when_record,
+            KivoWordings::m_file_cancel_upload_exit_room_alert_msg,
+            KivoWordings::m_leave_conference_msg,
+        };
+        for (const QString& question : questions) {
+            TMessageDialog asked(QString(), question, {button(0, KivoWordings::m_cancel)});
+            asked.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&asked));
+            const QStringList faults = text_fit::faults(&asked, QString::fromLatin1(language));
+            EXPECT_EQ(faults.join('\n').toStdString(), "") << question.toStdString();
         }
     }
 }

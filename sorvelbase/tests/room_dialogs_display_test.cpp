@@ -180,8 +180,9 @@ TEST_F(RoomDialogsDisplayTest, TheKeyboardsFocusShowsInTheRoomBarAndInADialog) {
         ASSERT_TRUE(waitUntil([&bar] { return QApplication::activeWindow() == &bar; }));
         // The activation may put the focus on a tool already: no mark for it.
         QWidget* previous = bar.focusWidget();
-        if (previous != nullptr)
+        if (previous != nullptr) {
             EXPECT_FALSE(showsFocusRing(previous));
+        }
         for (int tab = 0; tab < 3; ++tab) {
             person.press(XPerson::kTab);
             ASSERT_TRUE(waitUntil([&bar, previous] {
@@ -190,8 +191,9 @@ TEST_F(RoomDialogsDisplayTest, TheKeyboardsFocusShowsInTheRoomBarAndInADialog) {
             QWidget* focused = bar.focusWidget();
             SCOPED_TRACE(focused->objectName().toStdString());
             EXPECT_TRUE(showsFocusRing(focused));
-            if (previous != nullptr)
+            if (previous != nullptr) {
                 EXPECT_FALSE(showsFocusRing(previous));
+            }
             previous = focused;
         }
     }

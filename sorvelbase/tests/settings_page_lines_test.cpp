@@ -65,8 +65,9 @@ TEST(SettingsPageLinesTest, ALinkThatIsNotForTheWebIsRefusedWithItsScheme) {
                                      ? std::string()
                                      : std::string("not a web link, ignored: scheme ") + c.scheme;
         EXPECT_EQ(capture.lines(LogChannel::kError).size(), c.scheme == nullptr ? 0u : 1u) << c.link;
-        if (c.scheme != nullptr)
+        if (c.scheme != nullptr) {
             EXPECT_EQ(capture.count(LogChannel::kError, line), 1) << c.link;
+        }
     }
 }
 

@@ -336,16 +336,30 @@ TEST_F(StreamPlayTest, FramesAndLevelsReachPlayingStatuses) {
     EXPECT_EQ(kept.width, 32);
 }
 
+// A lasting disconnection stops the plays, and no tile keeps a picture that
+// no longer moves: neither the others' last frames nor the own.
 TEST_F(StreamPlayTest, OnlyALastingDisconnectionStopsPlays) {
     addOthers(2);
     service->playVideoStreams(cells({"o1", "o2"}));
+    const TStreamStatusSharedPointer other = service->queryStreamModelWithStreamID(mainId("o1"));
+    const TStreamStatusSharedPointer own = service->queryStreamModelWithStreamID("mac_main_u1_r1");
+    ASSERT_TRUE(other && own);
+    TestFrame frame(16, 8, 1, 2, 3, 255);
+    kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
+                                                               frame.library(), qPrintable(mainId("o1")));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !other->currentFrame().isNull(); }));
+    own->presentFrame(QImage(8, 8, QImage::Format_RGB32));
     postEvent(TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect, true);
     EXPECT_EQ(engineCalls("kivo_strata_stop_playing_stream"), 0);
+    EXPECT_FALSE(other->currentFrame().isNull());
     postEvent(TInRoomEvent::kDisconnected, TInRoomEvent::kParamTemporaryDisconnect, false);
     QStringList stopped = calledStreams("kivo_strata_stop_playing_stream");
     stopped.sort();
     EXPECT_EQ(stopped, QStringList({mainId("o1"), mainId("o2")}));
     EXPECT_TRUE(service->queryStreamModelWithStreamID("mac_main_u1_r1"));
+    EXPECT_TRUE(other->currentFrame().isNull());
+    EXPECT_FALSE(other->playing());
+    EXPECT_TRUE(own->currentFrame().isNull());
 }
 
 TEST_F(StreamPlayTest, WaitingEmptiesTheRoomAndItsEndBringsMembersBack) {

@@ -88,6 +88,41 @@ TEST_F(TooltipUIMgrTest, QueuedNoticesFollowPriority) {
     expectShownInTurn(kPrimary, {"first", "urgent", "normal", "low"});
 }
 
+// The notice of a state that has ended goes at once, on every window, and
+// the next one shows; a waiting request of that text (of any level) never
+// shows; other texts stay.
+TEST_F(TooltipUIMgrTest, AWithdrawnTextGoesAtOnceOrNeverShows) {
+    manager.setDisplayDuration(60000);
+    QWidget cloudDisk;
+    cloudDisk.show();
+    manager.addWindow(&cloudDisk, kCloudDisk);
+    manager.showTooltip(request("starting"));
+    manager.showTooltip(request("other"));
+    manager.showTooltip(request("starting", 2));
+    Param onDisk = request("starting");
+    onDisk.windowName = kCloudDisk;
+    manager.showTooltip(onDisk);
+    const QPointer<KivoIndicator> primaryNotice = manager.shownNotice(kPrimary);
+    const QPointer<KivoIndicator> diskNotice = manager.shownNotice(kCloudDisk);
+    ASSERT_FALSE(primaryNotice.isNull());
+    ASSERT_FALSE(diskNotice.isNull());
+
+    manager.withdrawTooltip("absent");
+    EXPECT_EQ(shownText(kPrimary), "starting");
+    manager.withdrawTooltip("starting");
+    EXPECT_FALSE(primaryNotice.isNull() ? false : primaryNotice->isVisible());
+    EXPECT_FALSE(diskNotice.isNull() ? false : diskNotice->isVisible());
+    EXPECT_EQ(shownText(kPrimary), "other");
+    EXPECT_EQ(manager.shownNotice(kCloudDisk), nullptr);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return primaryNotice.isNull() && diskNotice.isNull(); }));
+
+    manager.withdrawTooltip("starting");
+    EXPECT_EQ(shownText(kPrimary), "other");
+    manager.shownNotice(kPrimary)->finish();
+    kivo_testing::drainEvents();
+    EXPECT_EQ(manager.shownNotice(kPrimary), nullptr) << "the waiting request went with it";
+}
+
 TEST_F(TooltipUIMgrTest, WindowsShowInParallelAndTypesPickTheLook) {
     QWidget cloudDisk;
     cloudDisk.show();

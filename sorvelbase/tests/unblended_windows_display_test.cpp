@@ -1,6 +1,6 @@
 // Windows with a shadow margin or clear places (the settings window, the
 // hot-key window, a confirmation, the whiteboard's pen panel, the member
-// list's control pop-up) on a virtual X
+// list's control pop-up) and rounded dialogs and menus on a virtual X
 // display of their own: without a compositing manager they are drawn
 // opaque and whole, with no black frame and no bars at their sides; with
 // one they are shadowed again, also when it starts while they are shown.
@@ -9,16 +9,20 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLayout>
 
+#include "common/widgets/kivo_room_invite_window.h"
 #include "common/widgets/message_dialog.h"
 #include "common/widgets/style_property.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_window.h"
@@ -59,6 +63,18 @@ QStringList blackSides(const QWidget* window, int width) {
             black << QString::fromLatin1(side.name);
     }
     return black;
+}
+
+// A plain window of one colour under the windows a test shows.
+void showBackdrop(QWidget* backdrop, const QColor& colour, const QRect& place) {
+    backdrop->setWindowFlag(Qt::FramelessWindowHint);
+    backdrop->setAutoFillBackground(true);
+    QPalette palette = backdrop->palette();
+    palette.setColor(QPalette::Window, colour);
+    backdrop->setPalette(palette);
+    backdrop->setGeometry(place);
+    backdrop->show();
+    ASSERT_TRUE(waitUntil([&] { return backdrop->isVisible(); }, 10000));
 }
 
 class UnblendedWindowsTest : public sorvel_test::AppServicesFixture {
@@ -197,14 +213,7 @@ TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
     using sorvel::inroom::ui::TCountDownWindow;
     const QColor under(40, 160, 80);
     QWidget backdrop;
-    backdrop.setWindowFlag(Qt::FramelessWindowHint);
-    backdrop.setAutoFillBackground(true);
-    QPalette palette = backdrop.palette();
-    palette.setColor(QPalette::Window, under);
-    backdrop.setPalette(palette);
-    backdrop.setGeometry(100, 100, 500, 500);
-    backdrop.show();
-    ASSERT_TRUE(waitUntil([&] { return backdrop.isVisible(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(showBackdrop(&backdrop, under, QRect(100, 100, 500, 500)));
 
     auto* countDown = new TCountDownWindow(3);
     countDown->move(200, 200);
@@ -295,6 +304,90 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
         sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                               QStringLiteral("unblended_member_popup_%1.png").arg(blended));
         popup->hide();
+    }
+}
+
+// The rounded dialogs (end, invitation, settings) and a dark menu over a
+// green window: the pixels outside their rounded outline show the green,
+// without a compositing manager (their shape cuts them) and with one (they
+// are clear), never a square of their own body's colour.
+TEST_F(UnblendedWindowsTest, RoundedDialogsAndMenusShowWhatLiesUnderTheirCorners) {
+    const QColor under(40, 160, 80);
+    QWidget backdrop;
+    ASSERT_NO_FATAL_FAILURE(showBackdrop(&backdrop, under, QRect(50, 50, 1100, 900)));
+
+    TMessageDialog::ButtonInfo cancel;
+    cancel.text = QStringLiteral("Cancel");
+    TMessageDialog endDialog(QStringLiteral("End"), QStringLiteral("End the class for all?"),
+                             {cancel});
+    KivoRoomInviteWindow invite(nullptr,
+                                {{QStringLiteral("conference_subject"), QStringLiteral("Review")},
+                                 {QStringLiteral("host_name"), QStringLiteral("Teacher")},
+                                 {QStringLiteral("self_name"), QStringLiteral("Teacher")},
+                                 {QStringLiteral("conference_id"), QStringLiteral("123456789")}},
+                                0);
+    invite.setAttribute(Qt::WA_DeleteOnClose, false);
+    KivoMenu menu;
+    for (const char* entry : {"Gallery", "Speaker", "Sync my layout"})
+        menu.addAction(QString::fromLatin1(entry));
+    const auto showAt = [](QWidget* window, const QPoint& at) {
+        window->adjustSize();
+        window->move(at);
+        window->show();
+        window->raise();
+    };
+    const auto cornersShow = [&](QWidget* window, const QString& name) {
+        const QRect frame = window->frameGeometry();
+        const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
+                                       frame.bottomRight()};
+        const auto shown = [](const QPoint& at) {
+            return QColor(kivo_testing::grabScreen(QRect(at, QSize(1, 1))).pixel(0, 0));
+        };
+        // Once it is drawn: its middle is its own, then each corner pixel
+        // is the green under it.
+        EXPECT_TRUE(waitUntil([&] { return shown(frame.center()) != under; }, 10000))
+            << name.toStdString();
+        waitUntil(
+            [&] {
+                return std::all_of(corners.begin(), corners.end(),
+                                   [&](const QPoint& corner) { return shown(corner) == under; });
+            },
+            10000);
+        for (const QPoint& corner : corners)
+            EXPECT_EQ(shown(corner).name().toStdString(), under.name().toStdString())
+                << name.toStdString() << ": corner at " << corner.x() << "," << corner.y();
+        sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-10, -10, 10, 10)),
+                              QStringLiteral("rounded_%1.png").arg(name));
+    };
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            ASSERT_TRUE(compositor.start());
+        }
+        const QString state = blended ? QStringLiteral("blended") : QStringLiteral("unblended");
+        showAt(&endDialog, QPoint(100, 100));
+        cornersShow(&endDialog, "end_dialog_" + state);
+        endDialog.hide();
+        showAt(&invite, QPoint(100, 100));
+        cornersShow(&invite, "invite_" + state);
+        invite.hide();
+        controller->showMainView(true);
+        controller->mainView()->move(100, 100);
+        cornersShow(controller->mainView(), "settings_" + state);
+        KivoIndicatorWrapper::DialogParam param;
+        param.style = QStringLiteral("dialog_common");
+        param.showImmediately = false;
+        QDialog* question = KivoIndicatorWrapper::showDialog(
+            controller->mainView(), QStringLiteral("Restart now?"), {"Cancel", "Restart"}, nullptr,
+            param);
+        // Beside its owner, over the green.
+        showAt(question, QPoint(700, 150));
+        cornersShow(question, "question_" + state);
+        question->close();
+        controller->closeMainView();
+        menu.popup(QPoint(600, 300));
+        ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 10000));
+        cornersShow(&menu, "menu_" + state);
+        menu.hide();
     }
 }
 

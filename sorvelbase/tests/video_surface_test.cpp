@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include "common/widgets/caption_fit.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/surface/kivo_video_source_player_surface.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -96,33 +98,61 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     surface.setUserInfo("r2", "Dee", false, false, false);
     EXPECT_EQ(nameLabel(surface)->text(), "Dee");
 
-    // Width limits by mode, placement and area.
+    // Shortened only to fit the tile: the whole caption on one line where
+    // it fits beside the microphone, else the name (shortened at its end
+    // where its line is too narrow) over its role, whole.
+    const QString longName(80, QChar('W'));
     struct Case {
+        const char* what;
         Surface::SurfaceMode mode;
         QSize size;
         bool bottomRight;
-        int limit;
+        QString name;
+        bool self;
+        QString nameLine;  // "W…" for the long name shortened
+        QString roleLine;
     };
-    const QString longName(80, QChar('W'));
-    for (const Case& c : {Case{Surface::kSeatStyle, {320, 180}, false, 112},
-                          Case{Surface::kSeatStyle, {320, 180}, true, 108},
-                          Case{Surface::kPureVideoStyle, {640, 480}, false, 246},
-                          Case{Surface::kPureVideoStyle, {639, 480}, false, 182},
-                          Case{Surface::kPureVideoStyle, {640, 480}, true, 182}}) {
+    const Case cases[] = {
+        {"a wide badge", Surface::kSeatStyle, {240, 135}, true, "Teacher Lastname", true,
+         "Teacher Lastname(I, host)", ""},
+        {"a strip tile", Surface::kSeatStyle, {115, 65}, true, "Teacher", true, "Teacher",
+         "(I, host)"},
+        {"a long name", Surface::kSeatStyle, {320, 180}, false, longName, false, "W…", "(host)"},
+        {"a large tile", Surface::kPureVideoStyle, {640, 480}, false, longName, false, "W…",
+         "(host)"},
+        {"a large badge", Surface::kPureVideoStyle, {640, 480}, true, longName, false, "W…",
+         "(host)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Surface sized(c.mode, nullptr);
         sized.resize(c.size);
+        sized.show();
         sized.videoFrameRenderring(c.bottomRight);
-        sized.setUserInfo("r1", longName, false, true, false);
+        sized.setUserInfo(c.self ? "self" : "r1", c.name, c.self, true, false);
+        sized.updateVideoFrameRect(QRectF(QPointF(0, 0), c.size));
+        sized.updateUserInfoViewGeometry();
         QLabel* label = nameLabel(sized);
-        const QFontMetrics metrics(label->font());
-        const QString text = label->text();
-        EXPECT_TRUE(text.endsWith("(host)")) << text.toStdString();
-        EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
-        EXPECT_LE(metrics.horizontalAdvance(text), c.limit);
-        EXPECT_GT(metrics.horizontalAdvance(text), c.limit - metrics.horizontalAdvance("WW"));
-        EXPECT_EQ(label->width(), metrics.horizontalAdvance(text));
-        // The whole name is the shortened one's tool tip.
-        EXPECT_EQ(label->toolTip(), longName + "(host)");
+        auto* role = sized.findChild<QLabel*>("user_role");
+        ASSERT_NE(role, nullptr);
+        if (c.nameLine == QStringLiteral("W…")) {
+            EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
+            EXPECT_EQ(label->toolTip(), c.name + c.roleLine);
+        } else {
+            EXPECT_EQ(label->text(), c.nameLine);
+            EXPECT_TRUE(label->toolTip().isEmpty());
+        }
+        EXPECT_EQ(role->isVisibleTo(&sized), !c.roleLine.isEmpty());
+        if (!c.roleLine.isEmpty()) {
+            EXPECT_EQ(role->text(), c.roleLine);
+        }
+        // The badge lies whole inside its tile, its captions whole.
+        QWidget* badge = sized.findChild<QFrame*>("user_displayer");
+        EXPECT_TRUE(sized.rect().contains(QRect(badge->mapTo(&sized, QPoint()), badge->size())));
+        kivo_testing::drainEvents();
+        const QStringList faults = text_fit::faults(badge, c.what);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     }
     EXPECT_TRUE(nameLabel(surface)->toolTip().isEmpty());
 
@@ -138,14 +168,60 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     const QStringList faults = text_fit::faults(&padded, "padded name");
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
-    // The badge of a painted frame takes its own limit at once.
-    Surface badge(Surface::kPureVideoStyle, nullptr);
-    badge.resize(640, 480);
-    badge.setUserInfo("r1", longName, false, false, false);
-    EXPECT_GT(nameLabel(badge)->width(), 182);
+    // A tile too low for a second line keeps the role beside the name.
+    Surface low(Surface::kSeatStyle, nullptr);
+    low.resize(240, 30);
+    low.setUserInfo("r1", longName, false, true, false);
+    EXPECT_TRUE(nameLabel(low)->text().startsWith("WW")) << nameLabel(low)->text().toStdString();
+    EXPECT_TRUE(nameLabel(low)->text().endsWith(QStringLiteral("…(host)")))
+        << nameLabel(low)->text().toStdString();
+    EXPECT_FALSE(low.findChild<QLabel*>("user_role")->isVisibleTo(&low));
+
+    // The badge of a painted frame fits its own room at once: its margins
+    // and its inset leave the name less room than a centred one.
+    Surface badge(Surface::kSeatStyle, nullptr);
+    badge.setUserInfo("r1", "Teacher Lastname", false, false, false);
+    badge.resize(caption_fit::labelWidth(nameLabel(badge), "Teacher Lastname") + 26, 90);
+    badge.setUserInfo("r1", "Teacher Lastname", false, false, false);
+    EXPECT_EQ(nameLabel(badge)->text(), "Teacher Lastname");
     badge.videoFrameRenderring(true);
-    EXPECT_LE(nameLabel(badge)->width(), 182);
+    EXPECT_TRUE(nameLabel(badge)->text().endsWith(QChar(0x2026))) << nameLabel(badge)->text().toStdString();
     EXPECT_TRUE(badge.findChild<QFrame*>("user_displayer")->property("bottom_right").toBool());
+}
+
+// Full screen lays the room's bars over the tiles: a name, in the corner or
+// centred, stands clear of them, its inset kept; without bars it is where
+// it was.
+TEST_F(VideoSurfaceTest, TheNameStandsClearOfTheRoomsBarsOverTheTile) {
+    for (const bool corner : {true, false}) {
+        SCOPED_TRACE(corner);
+        QWidget window;
+        window.resize(640, 360);
+        // A child of the window, as the tile makes it.
+        auto* surface = new Surface(Surface::kSeatStyle, nullptr);
+        surface->setParent(&window);
+        surface->setGeometry(0, 0, 640, 360);
+        QWidget top(&window);
+        QWidget bottom(&window);
+        top.setGeometry(0, 0, 640, 32);
+        bottom.setGeometry(0, 300, 640, 64);
+        room_bars::mark(&top);
+        room_bars::mark(&bottom);
+        window.show();
+        surface->videoFrameRenderring(corner);
+        surface->setUserInfo("r1", "Bob", false, false, false);
+        // A frame as tall as the tile: its name would lie in the bar.
+        surface->updateVideoFrameRect(corner ? QRectF(0, 0, 640, 360) : QRectF(0, 150, 640, 420));
+        // Placed as the tile places it on each paint, once laid out.
+        kivo_testing::drainEvents();
+        surface->updateUserInfoViewGeometry();
+        QWidget* badge = surface->findChild<QFrame*>("user_displayer");
+        const QRect placed(badge->mapTo(&window, QPoint()), badge->size());
+        EXPECT_EQ(placed.bottom(), 299 - (corner ? 4 : 0));
+        bottom.hide();
+        surface->updateUserInfoViewGeometry();
+        EXPECT_GT(QRect(badge->mapTo(&window, QPoint()), badge->size()).bottom(), 299);
+    }
 }
 
 TEST_F(VideoSurfaceTest, SecondLineLiftsTheNameAndAnEmptyOneRecentresIt) {

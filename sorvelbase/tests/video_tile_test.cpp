@@ -401,6 +401,58 @@ TEST_F(VideoTileTest, BackgroundIconFollowsStateFlagsAndPresentation) {
     KivoThemer::instance()->removeIcon("test_tile_icon");
 }
 
+// A picture wider and taller than its tile (the host's place with its
+// sentence under it, in a strip tile) is drawn whole, smaller: its first and
+// last columns and rows stay inside the tile, centred.
+TEST_F(VideoTileTest, APictureLargerThanTheTileIsDrawnWholeInIt) {
+    QPixmap picture(300, 120);
+    picture.fill(Qt::green);
+    {
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 300, 10, Qt::red);
+        painter.fillRect(0, 0, 10, 120, Qt::red);
+        painter.fillRect(290, 0, 10, 120, Qt::red);
+        painter.fillRect(0, 110, 300, 10, Qt::red);
+    }
+    KivoThemer::instance()->setIcon("test_wide_icon", picture);
+    for (const QSize size : {QSize(115, 65), QSize(79, 45), QSize(640, 60)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        Player tile(nullptr, nullptr);
+        prepare(tile, size);
+        tile.setSourceIconDisplayFlag(1);
+        QSharedPointer<KivoVideoSourceModel> source(new KivoVideoSourceModel(nullptr, false));
+        source->init("u", "u", "u");
+        source->setBackgroundIconName("test_wide_icon");
+        source->setSourceState(KivoVideoSourceModel::kSourceStateError);
+        source->setPresented(true);
+        tile.attach(source);
+        const QImage image = tile.grab().toImage();
+        // Its red border shows on every side, with the tile's box around it
+        // where the tile is wider or taller than the picture at its scale.
+        int left = image.width();
+        int right = -1;
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor shown = image.pixelColor(x, y);
+                if (shown.red() < 200 || shown.green() > 60)
+                    continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        const double scale = std::min(size.width() / 300.0, size.height() / 120.0);
+        EXPECT_NEAR(right - left + 1, 300 * scale, 2);
+        EXPECT_NEAR(bottom - top + 1, 120 * scale, 2);
+        EXPECT_NEAR((left + right) / 2.0, size.width() / 2.0, 1.5);
+        EXPECT_NEAR((top + bottom) / 2.0, size.height() / 2.0, 1.5);
+    }
+    KivoThemer::instance()->removeIcon("test_wide_icon");
+}
+
 TEST_F(VideoTileTest, RoundedCornersLeaveTheCornersToTheBackground) {
     Player tile(nullptr, nullptr);
     prepare(tile, QSize(320, 180));

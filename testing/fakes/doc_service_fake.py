@@ -46,7 +46,8 @@ and recorded, and answered enciphered the same way:
                value as it is); by "task_id": 4 for `polls` queries, then
                `final` (16 with file_id, or {"code": n}); each poll's time
                and the number in flight are recorded
-  cvt_doc      cvt_status 4 with task_id and query_interval, or 16 with file_id
+  cvt_doc      cvt_status 4 with task_id and query_interval, 16 with file_id, or
+               any other status as it is (a refusal)
   cancel_cvt   ret.code cancel_code
   access       the reply set for the request's "file_id", with "{base}" in
                its texts replaced by this fake's scheme://host:port
@@ -391,9 +392,14 @@ class DocServiceFake:
 
     def _cvt_doc(self, body):
         conversion = self.conversion
-        if int(conversion.get("cvt_status", 4)) == 16:
+        status = int(conversion.get("cvt_status", 4))
+        if status == 16:
             return self._answer({"status": 16, "file_id": conversion.get("file_id", ""),
                                  "file_size": body.get("file_size", 0),
+                                 "file_name": body.get("file_name", "")})
+        if status != 4:
+            # A refusal (32 and up), as the service names its reason.
+            return self._answer({"status": status, "file_size": body.get("file_size", 0),
                                  "file_name": body.get("file_name", "")})
         with self.lock:
             self.task_n += 1

@@ -11,22 +11,31 @@ names the PDF itself as the one part of the converted file, served from
 library's file key (`file_key`), as the service's page files come; a stored
 file that is no PDF is refused (status 32), a hash never stored answers code
 10404. A hash already converted is answered 16 with its file ID, so the same
-file uploaded again converts no more. A test that scripts the conversion
+file uploaded again converts no more. A stored picture (PNG, JPEG or BMP) converts the same way
+into an image document of its size, served with its head enciphered. Every
+converted document's access reply also names the file as it was uploaded
+("original_file_urls", "/originals/<hash>/<name>", plain), which a save-as
+downloads; {"cmd": "docs.hold_originals"} holds each such download after half
+its body until {"cmd": "docs.release_originals"}. A test that scripts the conversion
 (the "conversion" command) gets the scripted fake of doc_service_fake.
 """
 import base64
 import hashlib
 import re
+import struct
 import threading
 import time
+import urllib.parse
 import zlib
 
 import doc_service_fake
 
 SFS_PATH = "/sfs/documents"
 DOCUMENTS_PATH = "/documents/"
+ORIGINALS_PATH = "/originals/"
 NEEDS_UPLOAD = 1
 CONVERTED = 16
+IMAGE = 16
 CONVERSION_FAILED = 32
 NOT_STORED = 10404
 PAGED = 8
@@ -65,6 +74,27 @@ def pdf_pages(data):
     return count, size
 
 
+def image_size(data):
+    """(width, height) of a PNG, JPEG or BMP picture's bytes; None for bytes
+    that are none of them."""
+    if data.startswith(b"\x89PNG\r\n\x1a\n") and len(data) >= 24:
+        return struct.unpack(">II", data[16:24])
+    if data.startswith(b"BM") and len(data) >= 26:
+        width, height = struct.unpack("<ii", data[18:26])
+        return width, abs(height)
+    if data.startswith(b"\xff\xd8"):
+        at = 2
+        while at + 9 <= len(data) and data[at] == 0xFF:
+            marker = data[at + 1]
+            length = struct.unpack(">H", data[at + 2:at + 4])[0]
+            # The start-of-frame markers, not the tables between them.
+            if 0xC0 <= marker <= 0xCF and marker not in (0xC4, 0xC8, 0xCC):
+                height, width = struct.unpack(">HH", data[at + 5:at + 9])
+                return width, height
+            at += 2 + length
+    return None
+
+
 class LocalDocService(doc_service_fake.DocServiceFake):
     def __init__(self, key, iv, host, tls_context=None):
         super().__init__(key, iv, host, tls_context)
@@ -72,7 +102,23 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         self._converted = {}  # file hash -> file ID
         self._documents_lock = threading.Lock()
         self._scripted_conversion = False
+        self._originals_held = None  # an Event while originals are held
         self.http.add_handler(SFS_PATH, self._store_upload)
+
+    def register_commands(self, control):
+        super().register_commands(control)
+        control.on("hold_originals", lambda c: self._hold_originals())
+        control.on("release_originals", lambda c: self._release_originals())
+
+    def _hold_originals(self):
+        with self._documents_lock:
+            self._originals_held = threading.Event()
+
+    def _release_originals(self):
+        with self._documents_lock:
+            held, self._originals_held = self._originals_held, None
+        if held is not None:
+            held.set()
 
     def _set_conversion(self, command):
         self._scripted_conversion = True
@@ -116,28 +162,68 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         reply = {"file_size": len(data), "file_name": body.get("file_name", ""),
                  "file_type": body.get("file_type", 0),
                  "expect_file_type": body.get("expect_file_type", 0)}
-        pages = pdf_pages(data)
-        if pages is None:
-            return self._answer(dict(reply, status=CONVERSION_FAILED))
+        name = str(body.get("file_name", ""))
         file_id = "doc-" + file_hash
-        self._serve_converted(file_id, file_hash, str(body.get("file_name", "")), data, pages)
+        pages = pdf_pages(data)
+        picture = image_size(data) if pages is None else None
+        if pages is not None:
+            self._serve_converted(file_id, file_hash, name, data, pages)
+        elif picture is not None:
+            self._serve_image(file_id, file_hash, name, data, picture,
+                              body.get("file_type", IMAGE))
+        else:
+            return self._answer(dict(reply, status=CONVERSION_FAILED))
         with self._documents_lock:
             self._converted[file_hash] = file_id
         return self._answer(dict(reply, status=CONVERTED, file_id=file_id))
 
-    def _serve_converted(self, file_id, file_hash, name, data, pages):
-        count, (width, height) = pages
-        route = DOCUMENTS_PATH + file_hash + ".pdf"
+    def _serve_enciphered(self, route, data):
+        """Serves `data` at `route` with its head enciphered; the reply's
+        "encrypt_data"."""
         head = min(ENCIPHERED_HEAD, len(data) - len(data) % 16)
         self._set_static({"path": route, "b64": base64.b64encode(data).decode(),
                           "content_size": head})
+        return {"content_size": head, "method": 1}
+
+    def _serve_original(self, file_hash, name, data):
+        """The uploaded file as it came, for a save-as; its URL list."""
+        route = ORIGINALS_PATH + file_hash + "/" + urllib.parse.quote(name or "file")
+        payload = base64.b64encode(data).decode()
+
+        def handler(request):
+            with self._documents_lock:
+                held = self._originals_held
+            answer = {"body_b64": payload}
+            if held is not None:
+                answer["mid_body_wait"] = held.wait
+            return answer
+        self.http.add_handler(route, handler)
+        return ["{base}" + route]
+
+    def _serve_converted(self, file_id, file_hash, name, data, pages):
+        count, (width, height) = pages
+        route = DOCUMENTS_PATH + file_hash + ".pdf"
         part = {"page_data": [[width, height, 0, count]],
-                "encrypt_data": {"content_size": head, "method": 1},
+                "encrypt_data": self._serve_enciphered(route, data),
                 "file_urls": ["{base}" + route]}
         self._set_access({"file_id": file_id,
                           "reply": {"file_type": PAGED, "expect_file_type": PAGED,
                                     "file_hash": file_hash, "file_name": name,
+                                    "original_file_urls": self._serve_original(
+                                        file_hash, name, data),
                                     "split_file_list": [{"file_name": name,
                                                          "file_size": len(data),
                                                          "page_count": count,
                                                          "split_data": [part]}]}})
+
+    def _serve_image(self, file_id, file_hash, name, data, size, file_type):
+        width, height = size
+        route = DOCUMENTS_PATH + file_hash + "/" + urllib.parse.quote(name or "picture")
+        self._set_access({"file_id": file_id,
+                          "reply": {"file_type": file_type, "expect_file_type": IMAGE,
+                                    "file_hash": file_hash, "file_name": name,
+                                    "file_size": len(data), "width": width, "height": height,
+                                    "file_urls": ["{base}" + route],
+                                    "encrypt_data": self._serve_enciphered(route, data),
+                                    "original_file_urls": self._serve_original(
+                                        file_hash, name, data)}})

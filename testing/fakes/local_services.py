@@ -65,8 +65,10 @@ room with the kick-out message of a removal, and keeps the member out for
 the rest of the class, by its user ID and by the device it attended from; the
 end ("/room/v2/end") ends the room for every member with the room broadcast
 of a room end, refuses every later attend (20002) and marks its scheduled
-class ended; a locked room refuses newcomers but its host (20011); a co-host
-("/room/set_assistant") gets role 4, and role 2 again when it is taken back.
+class ended, and the class's cancel at the scheduling service ends it the same
+way (the class is under way there while its room has members); a locked
+room refuses newcomers but its host (20011); a co-host ("/room/set_assistant")
+gets role 4, and role 2 again when it is taken back.
 A large class's teacher records on the server: its attend says so
 ("record_mode" 2), and the room keeps the recording its host starts
 ("/record/start") and stops ("/record/stop").
@@ -81,7 +83,8 @@ refused (code 2) and the attend offers no translation. A large class's
 "get_user_info" answers the members asked for ("target_uids").
 A room keeps the teaching tools its host opens (local_rooms/plugins.py,
 "/<family>/plugin/..."), their state and every member is told of each change.
-Every other room call answers code 0. The object store's application
+The time request ("/misc/get_timestamp") answers the service's clock in ms
+("data"."timestamp"). Every other room call answers code 0. The object store's application
 preference file (GET "/apppref_v2/...", local_rooms/preference.py) is served
 on the same origin, in the client mode's file form.
 
@@ -89,7 +92,8 @@ Each user has a cloud disk of each area ("/cloud_disk/", local_rooms/
 cloud_disk.py). With --media the top level of every new disk holds that
 file (--media-folder: inside a folder of that name), converted: a row of its name whose document ID the document service
 answers ("/doc/access") with its address there (the same scheme, under
-"/media/"), where its bytes are served, ranges too. A document a client
+"/media/"), where its bytes are served, ranges too; a save-as downloads them
+from there too. A document a client
 uploads is stored, converted and served by the document service
 (local_documents.py), so that a PDF uploaded to a disk opens in a room.
 
@@ -103,8 +107,13 @@ issued (random, like a real one; the client makes its room token from it);
 {"cmd": "room.cloud_disks"} every cloud disk and its files;
 {"cmd": "room.notices"} what the rooms sent through the relay;
 {"cmd": "room.lose_broadcasts", "number": N, "count": C} loses the next C
-room broadcasts of number N (1 unless given) on their way. End of input,
-SIGINT or SIGTERM stops every service.
+room broadcasts of number N (1 unless given) on their way; {"cmd": "room.slow",
+"path": p, "delay_ms": n} answers a path's calls n ms late;
+{"cmd": "room.slow_quits", "ms": N} has every later quit carried out and
+answered N ms after it arrives, as a busy service may, while calls that
+arrive meanwhile are carried out at once (0, the start, for none);
+{"cmd": "room.quits"} the quits carried out, oldest first ("room_id", "uid").
+End of input, SIGINT or SIGTERM stops every service.
 """
 import argparse
 import base64
@@ -147,6 +156,7 @@ DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
+TIME_PATH = "/misc/get_timestamp"
 # A family's teaching-tool calls ("/large_room/plugin/...").
 PLUGIN_PREFIX = "plugin/"
 # A class scheduled without a type is a meeting room.
@@ -212,6 +222,8 @@ class LocalRoomService(room_fake.RoomFake):
         self._notices = Notices(relay)
         meeting = MeetingFamily(self._rooms, self._notices)
         self._controls = RoomControls(self._rooms, self._notices, schedule.mark_ended)
+        schedule.members_inside = self._has_members
+        schedule.on_cancelled = self._controls.cancel
         large = LargeFamily(self._rooms, self._notices)
         self._families = {"/meeting_room/": meeting, "/edu_1v1_room/": meeting,
                           "/large_room/": large,
@@ -225,6 +237,11 @@ class LocalRoomService(room_fake.RoomFake):
         # Told of each application's signature once: its document preference
         # is kept under it.
         self.on_app_signed = None
+        self._slow = {}  # path: how late its calls are answered, in ms
+        # How late a quit is carried out and answered (s), and the quits
+        # carried out, oldest first.
+        self._quit_lag_s = 0.0
+        self._quits_done = []
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -234,6 +251,31 @@ class LocalRoomService(room_fake.RoomFake):
         control.on("notices", lambda c: {"notices": list(self._notices.sent)})
         control.on("lose_broadcasts",
                    lambda c: self._notices.lose(int(c["number"]), int(c.get("count", 1))))
+        control.on("slow", self._slow_down)
+        control.on("slow_quits", self._slow_quits)
+        control.on("quits", lambda c: {"quits": self._carried_out_quits()})
+
+    def _slow_down(self, command):
+        """{"cmd": "slow", "path": p, "delay_ms": n}: the path's calls are
+        carried out as before, and answered n ms late (0: at once), as a
+        loaded service answers."""
+        delay = command.get("delay_ms")
+        if not isinstance(delay, int) or isinstance(delay, bool) or not 0 <= delay <= 60000:
+            raise ValueError("delay_ms must be a whole number of ms up to a minute")
+        with self.lock:
+            self._slow[command["path"]] = delay
+        return {}
+
+    def _slow_quits(self, command):
+        lag = command.get("ms", 0)
+        if not isinstance(lag, int) or isinstance(lag, bool) or lag < 0:
+            raise ValueError("ms must be a whole number, 0 or more")
+        with self.lock:
+            self._quit_lag_s = lag / 1000.0
+
+    def _carried_out_quits(self):
+        with self.lock:
+            return list(self._quits_done)
 
     def _issued_signatures(self):
         with self.lock:
@@ -269,6 +311,12 @@ class LocalRoomService(room_fake.RoomFake):
         return stored
 
     def _next_reply(self, path, pairs=None):
+        reply = self._carried_out(path, pairs)
+        with self.lock:
+            delay = self._slow.get("/" + path.lstrip("/"), 0)
+        return dict(reply, delay_ms=delay) if delay else reply
+
+    def _carried_out(self, path, pairs):
         with self.lock:
             scripted = path in self.scripts
         if scripted:
@@ -280,6 +328,8 @@ class LocalRoomService(room_fake.RoomFake):
         if path in QUIT_PATHS:
             self._quit(body)
             return {"code": 0}
+        if path == TIME_PATH:
+            return {"data": {"timestamp": state.now_ms()}}
         control = self._controls.reply(path, body)
         if control is not None:
             return control
@@ -319,13 +369,27 @@ class LocalRoomService(room_fake.RoomFake):
                              % (uid, room_id, state.SILENCE_LIMIT_S))
         return dropped
 
+    def _has_members(self, room_id):
+        with self._rooms.lock:
+            room = self._rooms.find(room_id)
+            return room is not None and bool(room.members)
+
     def _quit(self, body):
+        # A busy service may carry a quit out late, after calls that came in
+        # behind it on other connections.
+        with self.lock:
+            lag = self._quit_lag_s
+        if lag:
+            time.sleep(lag)
         # The others learn of it from their next heartbeat: the attendee list
         # moved on without the member.
+        room_id = body.get("room_id") or body.get("meeting_id")
         with self._rooms.lock:
-            room = self._rooms.find(body.get("room_id") or body.get("meeting_id"))
+            room = self._rooms.find(room_id)
             if room is not None:
                 room.leave(body.get("uid"))
+        with self.lock:
+            self._quits_done.append({"room_id": str(room_id), "uid": state.as_uid(body.get("uid"))})
 
     def _login_reply(self, body):
         room_id = str(body.get("room_id", ""))
@@ -443,7 +507,8 @@ def serve_media(docs, path):
     docs.set_access({"file_id": MEDIA_DOCS_ID,
                      "reply": {"file_type": MEDIA_FILE_TYPE, "expect_file_type": MEDIA_FILE_TYPE,
                                "file_hash": hashlib.md5(data).hexdigest(),
-                               "file_name": name, "file_urls": ["{base}" + route]}})
+                               "file_name": name, "file_urls": ["{base}" + route],
+                               "original_file_urls": ["{base}" + route]}})
 
 
 def write_settings(path, ports, ca_file):

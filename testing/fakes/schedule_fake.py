@@ -16,6 +16,12 @@ so on, each device keeping its own). Room calls must carry the common keys: "sec
 "verify_type" 3, a "device_id" text, an issued "sdk_token" and a "uid". A
 failed check answers 200 with {"ret": {"code": 1004}}.
 
+A class that has members in its room is under way (status 2) for "/room/get"
+and "/room/query", as the room service tells (`members_inside`, room ID ->
+bool). A cancel by the class's owner (another uid is refused) takes the class off every list and tells the room service
+(`on_cancelled`, (room ID, uid, host name)), which ends the room for its
+members.
+
 Commands:
   {"cmd": "secret", "value": hex}           the signing secret (never on the command line)
   {"cmd": "script", "path": "/room/query", "behaviour": B}
@@ -25,9 +31,10 @@ Commands:
       answer with the payload beside "ret"), "stall" (no answer), "close"
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
-  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S}
-      schedules a class of that ID (type and subject optional: 0 and the
-      ID) that no account's list shows, with no begin time and no host
+  {"cmd": "add", "room_id": digits, "room_type": T, "subject": S,
+   "begin_timestamp": MS}
+      schedules a class of that ID (type, subject and begin optional: 0, the
+      ID and none) that no account's list shows, with no host
   {"cmd": "clear"}                           forgets the bodies
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
@@ -60,6 +67,7 @@ COMMON_KEYS = ["secret_id", "verify_type", "device_id", "sdk_token", "uid"]
 ROOM_PATHS = ["/room/create", "/room/get", "/room/query", "/room/cancel"]
 STATUS_NOT_STARTED = 1
 # Status bits: a list asks for a mask of them (3: not begun or under way).
+STATUS_UNDER_WAY = 2
 STATUS_ENDED = 4
 FEEDBACK_KEYS = ["platform", "system_version", "app_version", "sdk_version", "device_id",
                  "log_filename", "client"]
@@ -179,6 +187,10 @@ class ScheduleFake:
         self.rooms = {}
         self.bodies = []
         self.scripts = {}
+        # The room service's side: whether a class has members in its room,
+        # and what a cancel does to its room.
+        self.members_inside = lambda room_id: False
+        self.on_cancelled = lambda room_id, uid, host_name: None
         self.token_http = FakeHttp("127.0.0.1", tls_context)
         self.schedule_http = FakeHttp("127.0.0.1", tls_context)
         self.token_http.add_handler("/auth/get_sdk_token", self._token)
@@ -327,6 +339,12 @@ class ScheduleFake:
             room = self.rooms.get(str(body.get("room_id", "")))
         return answer(self._public(room)) if room else refuse("no such room")
 
+    def _status(self, room):
+        # Asked outside the lock: the room service has a lock of its own.
+        if room["status"] == STATUS_NOT_STARTED and self.members_inside(room["room_id"]):
+            return STATUS_UNDER_WAY
+        return room["status"]
+
     def _query(self, body):
         begin = body.get("begin_timestamp", 0)
         end = body.get("end_timestamp", 0)
@@ -337,16 +355,24 @@ class ScheduleFake:
             return refuse("page")
         with self.lock:
             rooms = [room for room in self.rooms.values()
-                     if begin <= room["begin_timestamp"] <= end and room["status"] & mask
+                     if begin <= room["begin_timestamp"] <= end
                      and (body.get("is_include_all") == 1 or room["owner"] == body["uid"])]
+        rooms = [room for room in rooms if self._status(room) & mask]
         rooms.sort(key=lambda room: room["begin_timestamp"], reverse=True)
         chosen = rooms[(page - 1) * count:page * count]
         return answer({"room_list": [self._public(room) for room in chosen], "total": len(rooms)})
 
     def _cancel(self, body):
         with self.lock:
-            room = self.rooms.pop(str(body.get("room_id", "")), None)
-        return answer({}) if room else refuse("no such room")
+            room = self.rooms.get(str(body.get("room_id", "")))
+            if room is None:
+                return refuse("no such room")
+            # Only the account that scheduled a class cancels it.
+            if room["owner"] != body.get("uid"):
+                return refuse("not the owner of the class")
+            del self.rooms[room["room_id"]]
+        self.on_cancelled(room["room_id"], body.get("uid"), room["host"]["name"])
+        return answer({})
 
     def mark_ended(self, room_id):
         """The class of that ID has ended (the room service says so): it
@@ -356,9 +382,10 @@ class ScheduleFake:
             if room is not None:
                 room["status"] = STATUS_ENDED
 
-    @staticmethod
-    def _public(room):
-        return {key: value for key, value in room.items() if key not in ("owner", "pid")}
+    def _public(self, room):
+        public = {key: value for key, value in room.items() if key not in ("owner", "pid")}
+        public["status"] = self._status(room)
+        return public
 
     # Control
 
@@ -387,7 +414,8 @@ class ScheduleFake:
         if not room_id.isdigit():
             raise ValueError("a class ID is digits")
         self.schedule(room_id, {"room_type": command.get("room_type", 0),
-                                "subject": command.get("subject", room_id)}, 0)
+                                "subject": command.get("subject", room_id),
+                                "begin_timestamp": command.get("begin_timestamp", 0)}, 0)
 
     def _bodies(self):
         with self.lock:

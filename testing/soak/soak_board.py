@@ -10,7 +10,7 @@ check after each step holds the teacher's board to it and every member's
 board to the teacher's: the same items, in the same order.
 
 Each client tells the items its room window's board holds as
-"board_items <JSON>" (board_steps.h): [id, type, colour, size, text] each.
+"wb_rows <JSON>" (board_probe_steps.h): [id, type, colour, size, text] each.
 """
 import json
 
@@ -64,8 +64,8 @@ def board_of(walk):
 
 def shown_items(client):
     """The items the client's room window's board holds, or None for no board."""
-    line = step(client, "board_items", r"^board_items ")
-    rest = line[len("board_items "):]
+    line = step(client, "wb_rows", r"^wb_rows ")
+    rest = line[len("wb_rows "):]
     if rest == "none":
         return None
     return json.loads(rest)
@@ -116,7 +116,7 @@ def wait_host_items(walk, count):
 # -- the canvas tool bar, through the pointer ------------------------------------
 def canvas_place(walk):
     """(x, y, width, height, window) of the teacher's board on the screen."""
-    parts = step(walk.host, "board_canvas", r"^board_canvas ").split()[1:]
+    parts = step(walk.host, "wb_canvas", r"^wb_canvas ").split()[1:]
     if parts == ["none"]:
         raise ActionFailed("the teacher's room window shows no whiteboard")
     return tuple(int(part) for part in parts[:4]) + (parts[4],)
@@ -141,7 +141,7 @@ def close_pop_up(walk):
 
 
 def checked_tool(host):
-    return step(host, "board_tool", r"^board_tool ").split()[1]
+    return step(host, "wb_tool", r"^wb_tool ").split()[1]
 
 
 # The tools whose click opens a pop-up of their colours and widths.

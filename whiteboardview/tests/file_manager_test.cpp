@@ -221,6 +221,29 @@ TEST_F(FileManagerTest, CacheProgressIsForwardedWhateverItsCodeAndTheEndMapsTheC
     EXPECT_TRUE(cache.isNull());
 }
 
+// A save-as hears the progress of its own number, until it ends; a cache
+// running beside it hears none of it.
+TEST_F(FileManagerTest, SaveAsProgressReachesItsOwnReplyUntilItEnds) {
+    QStringList lines;
+    QPointer<KivoFileCacheReply> cache = manager.cacheFile("f1", "");
+    QObject::connect(cache.data(), &KivoFileCacheReply::progressChanged,
+                     [&](KivoFileProgress p) { lines << QStringLiteral("cache %1").arg(p.rate); });
+    QPointer<KivoFileSaveAsReply> save = manager.saveAsFile("f2", "/tmp/out.pdf", "");
+    const uint32_t saveSeq = api.lastSeq();
+    watchEnds(save.data(), &lines);
+    QObject::connect(save.data(), &KivoFileSaveAsReply::progressChanged,
+                     [&](KivoFileProgress p) { lines << QStringLiteral("save %1").arg(p.rate); });
+    auto* progress = api.record<KivoProgress>();
+    progress->fraction = 0.25f;
+    api.fireDownloading(saveSeq, 0, progress);
+    api.firePlain(KIVO_DOCS_CB_SAVEAS, saveSeq, 0);
+    api.fireDownloading(saveSeq, 0, progress);
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(lines, (QStringList{"save 0.25", "finished 0"}));
+    EXPECT_TRUE(save.isNull());
+    EXPECT_FALSE(cache.isNull());
+}
+
 TEST_F(FileManagerTest, ACacheQueryAnswersWithTheNumberItReturned) {
     QStringList lines;
     QObject::connect(&manager, &KivoFileManager::queryCacheIsExistFinished,

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -26,6 +28,8 @@
 #include "settings/kivo_whiteboard_settings.h"
 #include "settings/kivo_whiteboard_settings_p.h"
 #include "testing/qt_wait.h"
+#include "testing/stroke_pixels.h"
+#include "view/whiteboard/kivo_whiteboard_canvas_view.h"
 
 using namespace KIVOWHITEBOARDVIEW;
 
@@ -233,6 +237,67 @@ TEST_F(WhiteboardCanvasTest, ABandOverThreeItemsErasesThemWithOneRequest) {
     EXPECT_EQ(args.find("104"), std::string::npos) << args;
     EXPECT_EQ(d()->items.keys(), QList<quint64>{104});
     EXPECT_EQ(d()->canvasItems(), QList<KivoCanvasItem*>{outside});
+}
+
+// A swipe that starts on a stroke draws no band (the stroke takes the
+// press), and the band of one that ends clear of the strokes holds none of
+// them: either way the eraser takes what it crossed, in one request.
+TEST_F(WhiteboardCanvasTest, ASwipeOfTheEraserErasesEveryStrokeItCrossedWithOneRequest) {
+    const struct {
+        const char* name;
+        QVector<QPoint> swipe;
+    } swipes[] = {
+        {"from the first stroke", {QPoint(100, 300), QPoint(400, 300), QPoint(1000, 300)}},
+        {"in from below and out below", {QPoint(50, 500), QPoint(100, 300), QPoint(1000, 300), QPoint(1050, 500)}},
+    };
+    quint64 id = 1500;
+    for (const auto& c : swipes) {
+        SCOPED_TRACE(c.name);
+        settings()->setToolType(KivoWhiteboardSettings::kToolPen);
+        QList<quint64> strokes;
+        for (int x = 100; x <= 1000; x += 100) {
+            strokes.append(++id);
+            receivePath(id, id, {QPoint(x, 250), QPoint(x, 350)});
+        }
+        ++id;
+        KivoCanvasItem* clear = receivePath(id, id, {QPoint(500, 600), QPoint(600, 600)});
+        settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+        kivo_strata_fake_clear_call_log();
+
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, c.swipe.first());
+        for (const QPoint& point : c.swipe.mid(1)) dragTo(point);
+        // Crossed and left behind, the first stroke still shows it goes.
+        EXPECT_EQ(d()->items.value(strokes.first())->color().alpha(), 60);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, c.swipe.last());
+
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items"), 1);
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_item"), 0);
+        const std::string args = lastArgs("kivo_whiteboard_canvas_delete_items");
+        for (quint64 stroke : strokes) EXPECT_NE(args.find(std::to_string(stroke)), std::string::npos) << args;
+        EXPECT_EQ(args.find(std::to_string(clear->itemId())), std::string::npos) << args;
+        EXPECT_EQ(d()->items.keys(), QList<quint64>{clear->itemId()});
+        EXPECT_EQ(clear->color().alpha(), 255);
+        d()->clear();
+        kivo_testing::drainEvents();
+    }
+}
+
+TEST_F(WhiteboardCanvasTest, ASwipeCutShortByAToolChangeErasesNothing) {
+    KivoCanvasItem* stroke = receivePath(1601, 5, {QPoint(300, 250), QPoint(300, 350)});
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 300));
+    dragTo(QPoint(400, 300));
+    dragTo(QPoint(600, 300));
+    EXPECT_EQ(stroke->color().alpha(), 60);
+    settings()->setToolType(KivoWhiteboardSettings::kToolPen);
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(600, 300));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items") + calls("kivo_whiteboard_canvas_delete_item"), 0);
+    EXPECT_EQ(stroke->color().alpha(), 255);
+    // Nor does the next press take what that swipe crossed.
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(700, 600));
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_delete_items") + calls("kivo_whiteboard_canvas_delete_item"), 0);
+    EXPECT_EQ(d()->items.keys(), QList<quint64>{1601});
 }
 
 TEST_F(WhiteboardCanvasTest, HoveringWithTheEraserHighlightsAndAClickErasesOne) {
@@ -447,6 +512,171 @@ TEST_F(WhiteboardCanvasTest, ADoubleClickReopensATextOnlyInSelectionModeOnAnEnab
         text->clearFocus();
         d()->enableOperate(true);
         ++id;
+    }
+}
+
+// The engine tells the typist of each state of its text, as it tells
+// everyone: neither the report of the new text nor one of a state typed over
+// since ends the typing or takes back a character.
+TEST_F(WhiteboardCanvasTest, TheEnginesReportsOfTheTextBeingTypedLeaveTheTypingAlone) {
+    // As the whiteboard manager routes the engine's reports.
+    QObject::connect(KivoWhiteboardService::instance(), &KivoWhiteboardService::sigUpdateItem, canvas.get(),
+                     [this](qulonglong board, qulonglong graphic, uint type, QVariantMap properties,
+                            QVariantList elements) {
+                         if (board == g_whiteboard) d()->updateItem(graphic, type, properties, elements);
+                     });
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    const quint64 id = text->itemId();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !d()->items.contains(id) || text->operatorId() == "u1"; }));
+    ASSERT_TRUE(d()->items.contains(id)) << "the report of the new text ended it";
+    EXPECT_TRUE(text->hasFocus());
+    QTest::keyClicks(viewport(), "abc");
+    QVariantMap own = properties(3, 0xFF000000u);
+    own["operator_id"] = "u1";
+    d()->updateItem(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, own, {QPoint(200, 200), QString("ab")});
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "abc");
+    // Re-laid out from what it keeps of the report: still the typed text.
+    canvas->setViewSize(QSize(640, 360));
+    EXPECT_TRUE(text->hasFocus());
+    EXPECT_EQ(text->toPlainText(), "abc");
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 0);
+    text->clearFocus();
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_NE(lastArgs("kivo_whiteboard_canvas_draw_text").find("abc"), std::string::npos);
+}
+
+TEST_F(WhiteboardCanvasTest, AClickWithTheTextToolShowsAFramedEditBoxAtThePointer) {
+    view->setBackgroundBrush(Qt::white);
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    const QPoint click(300, 200);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, click);
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(text->hasFocus());
+    const QRect box = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+    EXPECT_LE((box.topLeft() - click).manhattanLength(), 8) << "the box opens at the pointer";
+    EXPECT_TRUE(box.contains(click + QPoint(1, 1)));
+    EXPECT_GE(box.width(), 40);
+    EXPECT_GE(box.height(), 20);
+    // The frame's top edge shows dark along the box's width.
+    const auto darkAlongTop = [&](const QImage& picture) {
+        int dark = 0;
+        for (int x = box.left() + 2; x < box.right() - 2; ++x)
+            for (int y = box.top(); y <= box.top() + 2; ++y)
+                if (qGray(picture.pixel(x, y)) < 100) {
+                    ++dark;
+                    break;
+                }
+        return dark;
+    };
+    EXPECT_GE(darkAlongTop(viewport()->grab().toImage()), (box.width() - 4) / 4);
+    // Typed into, the box grows with the text.
+    QTest::keyClicks(viewport(), "a much longer line of text");
+    EXPECT_GT(text->sceneBoundingRect().width(), box.width());
+    // Ended, the frame goes and the text stays.
+    text->clearFocus();
+    kivo_testing::drainEvents();
+    const QImage ended = viewport()->grab().toImage();
+    EXPECT_EQ(darkAlongTop(ended), 0);
+    const QRect typed = view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+    int ink = 0;
+    for (int y = typed.top(); y <= typed.bottom(); ++y)
+        for (int x = typed.left(); x <= typed.right(); ++x)
+            if (ended.valid(x, y) && kivo_testing::nearColour(ended.pixel(x, y), text->color().rgb(), 60)) ++ink;
+    EXPECT_GT(ink, 50);
+}
+
+// The product's view turns the click into a double click at its release;
+// keys the window system queued behind the click must not run before that
+// double click, which would select them for the next key to replace.
+TEST_F(WhiteboardCanvasTest, KeysQueuedBehindTheClickThatOpensATextAreTypedWhole) {
+    KivoWhiteboardCanvasView textView;
+    textView.setScene(canvas.get());
+    textView.resize(1280, 720);
+    textView.show();
+    QApplication::setActiveWindow(&textView);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&textView));
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    const QPoint at(300, 200);
+    QWidget* port = textView.viewport();
+    QCoreApplication::postEvent(port, new QMouseEvent(QEvent::MouseButtonPress, at, port->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(port, new QMouseEvent(QEvent::MouseButtonRelease, at, port->mapToGlobal(at),
+                                                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    for (const char* key : {"a", "b"})
+        QCoreApplication::postEvent(port, new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key[0] - 'a'),
+                                                        Qt::NoModifier, QString::fromLatin1(key)));
+    kivo_testing::drainEvents();
+    QTest::keyClicks(port, "c");
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), "abc");
+}
+
+// A window that loses the focus for a while (another window comes up, the
+// window system moves the focus about) leaves the text being typed open: a
+// report meanwhile takes nothing back and the keys go on once it is back.
+// What ends a typing still ends it then.
+TEST_F(WhiteboardCanvasTest, TypingOutlastsItsWindowLosingTheFocusForAWhile) {
+    settings()->setToolType(KivoWhiteboardSettings::kToolText);
+    QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    auto* text = dynamic_cast<KivoCanvasTextItem*>(d()->drawingItem);
+    ASSERT_NE(text, nullptr);
+    QTest::keyClicks(viewport(), "ab");
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(text->hasFocus());
+    EXPECT_TRUE(text->isTyping());
+    QVariantMap own = properties(3, 0xFF000000u);
+    own["operator_id"] = "u1";
+    d()->updateItem(text->itemId(), KIVO_WHITEBOARD_GRAPHIC_TEXT, own, {QPoint(200, 200), QString("a")});
+    EXPECT_EQ(text->toPlainText(), "ab");
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(text->hasFocus());
+    QTest::keyClicks(viewport(), "c");
+    EXPECT_EQ(text->toPlainText(), "abc");
+    EXPECT_NE(lastArgs("kivo_whiteboard_canvas_draw_text").find("abc"), std::string::npos);
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 0);
+
+    QApplication::setActiveWindow(&other);
+    settings()->setToolType(KivoWhiteboardSettings::kToolEraser);
+    EXPECT_FALSE(text->isTyping());
+    EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), 1);
+    EXPECT_EQ(d()->drawingItem, nullptr);
+    QApplication::setActiveWindow(view.get());
+    EXPECT_FALSE(text->hasFocus()) << "an ended text takes no keys when its window is back";
+}
+
+// The scene's focus going ends a drawing: a stroke whatever the reason, a
+// text unless only its window lost the focus.
+TEST_F(WhiteboardCanvasTest, TheScenesFocusGoingEndsAStrokeAlwaysAndATextWhenItGoesElsewhere) {
+    const struct {
+        KivoWhiteboardSettings::ToolType tool;
+        Qt::FocusReason reason;
+        bool ended;
+    } cases[] = {{KivoWhiteboardSettings::kToolPen, Qt::ActiveWindowFocusReason, true},
+                 {KivoWhiteboardSettings::kToolPen, Qt::MouseFocusReason, true},
+                 {KivoWhiteboardSettings::kToolText, Qt::MouseFocusReason, true},
+                 {KivoWhiteboardSettings::kToolText, Qt::ActiveWindowFocusReason, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << ", reason " << c.reason);
+        settings()->setToolType(c.tool);
+        kivo_strata_fake_clear_call_log();
+        QTest::mousePress(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 300));
+        dragTo(QPoint(350, 320));
+        ASSERT_NE(d()->drawingItem, nullptr);
+        QFocusEvent out(QEvent::FocusOut, c.reason);
+        QCoreApplication::sendEvent(canvas.get(), &out);
+        EXPECT_EQ(calls("kivo_whiteboard_canvas_end_draw"), c.ended ? 1 : 0);
+        EXPECT_EQ(d()->drawingItem == nullptr, c.ended);
+        QTest::mouseRelease(viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(350, 320));
+        settings()->setToolType(KivoWhiteboardSettings::kToolSelection);
     }
 }
 

@@ -194,6 +194,7 @@ void KivoHallaDCImpl::UnInitJob() {
     edu_1v1_room_->Reset();
     live_room_->Reset();
     large_room_->Reset();
+    room_->ForgetMembershipCalls();
     db_->UnInit();
     connection_->UnInit();
     if (preference_)

@@ -8,6 +8,7 @@
 
 #include "app/kivo_memory_policy.h"
 #include "kivo_halla/kivo_halla.h"
+#include "premeeting/kivo_join_choice.h"
 #include "settings/kivo_deployment_settings.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_spinner.h"
@@ -31,6 +32,8 @@ int g_tipMs = 3000;
 int g_shortTipMs = 500;
 constexpr int kTipTop = 16;
 constexpr int kListLimit = 20;
+// A class's status bit while members are in it.
+constexpr int kStatusUnderWay = 2;
 
 void tip(QWidget* parent, const QString& text) {
     KivoTipItem::showTopTip(parent, text, g_tipMs, kTipTop);
@@ -247,6 +250,8 @@ void KivoPreMeetingMgr::onLogin(KivoHallaError error, const KString& userName) {
                 &KivoPreMeetingMgr::joinMeeting);
         connect(m_meetingList, &KivoArrangeMeetingWidget::requestDeleteMeeting, this,
                 &KivoPreMeetingMgr::deleteMeeting);
+        connect(m_meetingList, &KivoArrangeMeetingWidget::deleteWithMembersConfirmed, this,
+                &KivoPreMeetingMgr::cancelMeeting);
         connect(m_meetingList, &KivoArrangeMeetingWidget::refreshMeetingList, this,
                 &KivoPreMeetingMgr::refreshMeetingList);
         connect(m_meetingList, &KivoArrangeMeetingWidget::exitLogin, this, [this] { onLogout(); });
@@ -358,6 +363,34 @@ void KivoPreMeetingMgr::deleteMeeting(const QString& meetingId) {
     if (servicesMissing())
         return;
     startLoading();
+    // The list may be older than who is in the class now.
+    m_scheduleService->queryRoomInfo(
+        toKString(meetingId), this,
+        [this, meetingId](KivoHallaError error, const ConferenceInfo& room) {
+            onRoomToDelete(error, room, meetingId);
+        });
+}
+
+void KivoPreMeetingMgr::onRoomToDelete(KivoHallaError error,
+                                       const ConferenceInfo& room,
+                                       const QString& meetingId) {
+    stopLoading();
+    if (m_meetingList.isNull())
+        return;
+    if (error != kivo_halla::kKivoHallaSuccess) {
+        tip(m_meetingList, KivoWordings::m_room_delete_failed);
+        return;
+    }
+    if (room.status == kStatusUnderWay)
+        m_meetingList->askToDeleteWithMembers(meetingId);
+    else
+        cancelMeeting(meetingId);
+}
+
+void KivoPreMeetingMgr::cancelMeeting(const QString& meetingId) {
+    if (servicesMissing())
+        return;
+    startLoading();
     m_scheduleService->deleteRoom(toKString(meetingId), this,
                                   [this](KivoHallaError error) { onDeleteRoom(error); });
 }
@@ -367,7 +400,7 @@ void KivoPreMeetingMgr::onDeleteRoom(KivoHallaError error) {
     if (error == kivo_halla::kKivoHallaSuccess)
         refreshMeetingList();
     else
-        tip(m_meetingList, QStringLiteral("删除会议失败"));
+        tip(m_meetingList, KivoWordings::m_room_delete_failed);
 }
 
 void KivoPreMeetingMgr::setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config) {
@@ -438,6 +471,26 @@ void KivoPreMeetingMgr::quickLogin(const QString& token) {
         return;
     }
     startLoading();
+    // A class the scheduling service does not tell of is left to the room
+    // service, which refuses an ID it does not hold.
+    m_scheduleService->queryRoomInfo(
+        toKString(m_pendingQuickJoin.roomId), this,
+        [this, token](KivoHallaError error, const ConferenceInfo& room) {
+            quickJoinClass(token, error == kivo_halla::kKivoHallaSuccess ? room.roomType : 0);
+        },
+        generateUserId(m_pendingQuickJoin.userName).toULongLong());
+}
+
+void KivoPreMeetingMgr::quickJoinClass(const QString& token, int classType) {
+    const QString refused = kivo_join_choice::refusal(m_pendingQuickJoin.roomType,
+                                                      m_pendingQuickJoin.role, classType);
+    if (!refused.isEmpty()) {
+        stopLoading();
+        tip(m_loginDialog, refused);
+        if (m_loginDialog)
+            m_loginDialog->setEnableBtns(true);
+        return;
+    }
     KivoSettingMgr* settings = KivoSettingMgr::instance();
     m_roomSettings->setPreviewVideoMirrorMode(
         settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);

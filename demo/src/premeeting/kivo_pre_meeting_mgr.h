@@ -78,10 +78,19 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     void updateCurrentUserId(const QString& userId);
     QString loginName() const;
     void quickLogin(const QString& token);
+    // The join of m_pendingQuickJoin once its class was asked about: a class
+    // type or role the class does not take is refused with its sentence.
+    void quickJoinClass(const QString& token, int classType);
     void setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config);
     void showDlg();
     void onListRoom(kivo_halla::KivoHallaError error, const ConferenceInfo* rooms, int count);
     void onCreateRoom(kivo_halla::KivoHallaError error, const ConferenceInfo& room);
+    // The class as the services hold it now: one with members in it is
+    // deleted only once the user confirms.
+    void onRoomToDelete(kivo_halla::KivoHallaError error,
+                        const ConferenceInfo& room,
+                        const QString& meetingId);
+    void cancelMeeting(const QString& meetingId);
     void onDeleteRoom(kivo_halla::KivoHallaError error);
 
     // The visible window for a tip: the list when shown, else the dialog.

@@ -194,11 +194,15 @@ void KivoScheduleService::listRoom(const KivoListRoomCommand& command,
 
 void KivoScheduleService::queryRoomInfo(const KString& roomId,
                                         const QPointer<QObject>& guard,
-                                        const RoomCallback& callback) {
+                                        const RoomCallback& callback,
+                                        quint64 asUser) {
     const schedule::KivoGetConferenceRequest request(fromKString(roomId));
+    QVariantMap parameters = addExtraScheduleHttpPostParam(request.toQueryParam());
+    if (asUser != 0)
+        parameters["uid"] = asUser;
     post(
         m_scheduleBase + QStringLiteral("/room/get"),
-        addExtraScheduleHttpPostParam(request.toQueryParam()),
+        parameters,
         [guard, callback](const QByteArray& answer) {
             schedule::KivoGetConferenceResponse response;
             const bool valid = response.fromResponse(QString::fromUtf8(answer));

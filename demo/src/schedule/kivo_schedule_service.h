@@ -52,9 +52,12 @@ class KivoScheduleService : public QObject {
     void listRoom(const KivoListRoomCommand& command,
                   const QPointer<QObject>& guard,
                   const ListCallback& callback);
+    // Asked as `asUser` (a quick join's own user, never logged in), else as
+    // the current user.
     void queryRoomInfo(const KString& roomId,
                        const QPointer<QObject>& guard,
-                       const RoomCallback& callback);
+                       const RoomCallback& callback,
+                       quint64 asUser = 0);
 
     // The map with "secret_id", "verify_type", "device_id", "sdk_token" and
     // "uid" added (overwriting).

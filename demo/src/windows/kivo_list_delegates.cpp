@@ -29,12 +29,17 @@ KivoComboListDelegate::KivoComboListDelegate(QComboBox* combo)
     });
 }
 
+// The view is no editor: the item delegate's own filter would take its keys
+// for an editor's (Escape, meant to close the list, closed an editor that
+// does not exist), so the view's events go no further than the hover.
 bool KivoComboListDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (object == m_view.data() && event->type() == QEvent::HoverMove) {
+    if (object != m_view.data())
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::HoverMove) {
         const QModelIndex index = m_view->indexAt(static_cast<QHoverEvent*>(event)->pos());
         m_hoverRow = index.row();
     }
-    return QStyledItemDelegate::eventFilter(object, event);
+    return false;
 }
 
 void KivoComboListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -59,10 +64,13 @@ KivoLinkEnvListDetegate::KivoLinkEnvListDetegate(QAbstractItemView* view)
     view->installEventFilter(this);
 }
 
+// As the combo lists' delegate: the view's keys are the view's.
 bool KivoLinkEnvListDetegate::eventFilter(QObject* object, QEvent* event) {
-    if (object == m_view.data() && event->type() == QEvent::HoverMove)
+    if (object != m_view.data())
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::HoverMove)
         m_hoverRow = m_view->indexAt(static_cast<QHoverEvent*>(event)->pos()).row();
-    return QStyledItemDelegate::eventFilter(object, event);
+    return false;
 }
 
 void KivoLinkEnvListDetegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

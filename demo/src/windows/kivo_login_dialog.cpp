@@ -366,6 +366,13 @@ void KivoLoginDialog::keyPressEvent(QKeyEvent* event) {
         joinFromKeys();
         return;
     }
+    // The join window is the program's main window: Escape must not close it
+    // (the dialog's own rejection), which would end the program. An open
+    // list or picker takes its own Escape before it reaches here.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -45,7 +45,8 @@ class KivoLoginDialog : public QDialog {
 
   protected:
     // Return or Enter outside a button joins, or points at the field still
-    // empty; an open list takes its own Return and only picks.
+    // empty; an open list takes its own Return and only picks. Escape closes
+    // only an open list, never the window.
     void keyPressEvent(QKeyEvent* event) override;
 
   signals:

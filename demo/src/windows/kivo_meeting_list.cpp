@@ -1,13 +1,17 @@
 #include "windows/kivo_meeting_list.h"
 
-#include <QFontInfo>
+#include <algorithm>
+
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_question_dialog.h"
 #include "widgets/kivo_text_width.h"
 #include "windows/kivo_setting_mgr.h"
 #include "wordings/kivo_wordings.h"
@@ -15,6 +19,11 @@
 using kivo_halla_demo::KivoWordings;
 
 namespace {
+
+// The nickname button: its least width, and the arrow beside its name.
+constexpr int kLeastNicknameWidth = 70;
+constexpr int kNicknameArrowGap = 8;
+constexpr int kNicknameArrowWidth = 6;
 
 QLabel* rowLabel(const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -157,23 +166,18 @@ QWidget* KivoArrangeMeetingWidget::initTopBar(const QString& userName) {
 
     m_nickname = new QPushButton(bar);
     m_nickname->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_nickname->setFixedWidth(70);
+    m_nickname->setFixedWidth(kLeastNicknameWidth);
     m_nickname->setCheckable(true);
     auto* inner = new KivoHBoxLayout(m_nickname);
     inner->addStretch();
     m_nicknameLabel = new QLabel(m_nickname);
     m_nicknameLabel->setMouseTracking(true);
     m_nicknameLabel->setObjectName(QStringLiteral("globalFont12"));
-    // The font's pixel size may be unknown (-1) when it is set in points:
-    // the resolved size counts.
-    const int width = QFontInfo(m_nicknameLabel->font()).pixelSize() * 4;
-    m_nicknameLabel->setText(
-        m_nicknameLabel->fontMetrics().elidedText(userName, Qt::ElideRight, width));
     inner->addWidget(m_nicknameLabel);
-    inner->addSpacing(8);
+    inner->addSpacing(kNicknameArrowGap);
     m_nicknameArrow = new QLabel(m_nickname);
     m_nicknameArrow->setObjectName(QStringLiteral("SvNickNameImg"));
-    m_nicknameArrow->setFixedWidth(6);
+    m_nicknameArrow->setFixedWidth(kNicknameArrowWidth);
     inner->addWidget(m_nicknameArrow);
     connect(m_nickname, &QPushButton::toggled, this, &KivoArrangeMeetingWidget::setMenuOpen);
     layout->addWidget(m_nickname);
@@ -196,7 +200,28 @@ QWidget* KivoArrangeMeetingWidget::initTopBar(const QString& userName) {
     connect(close, &QPushButton::clicked, this, &KivoArrangeMeetingWidget::exitLogin);
     layout->addWidget(close);
     layout->addSpacing(16);
+    showNickname(userName, layout);
     return bar;
+}
+
+// The name whole, and shortened at its end only where the bar leaves it
+// less room than it needs; the button grows with it.
+void KivoArrangeMeetingWidget::showNickname(const QString& userName, QLayout* bar) {
+    int taken = bar->contentsMargins().left() + bar->contentsMargins().right() +
+                kNicknameArrowGap + kNicknameArrowWidth;
+    for (int i = 0; i < bar->count(); ++i) {
+        QLayoutItem* item = bar->itemAt(i);
+        if (item->widget() != m_nickname)
+            taken += item->sizeHint().width();
+    }
+    m_nicknameLabel->ensurePolished();
+    const QString shown = kivo_name_fit::fitted(m_nicknameLabel->fontMetrics(), userName,
+                                                QString(), width() - taken);
+    m_nicknameLabel->setText(shown);
+    m_nicknameLabel->setToolTip(shown == userName ? QString() : userName);
+    const int needed = m_nicknameLabel->fontMetrics().horizontalAdvance(shown) +
+                       kNicknameArrowGap + kNicknameArrowWidth;
+    m_nickname->setFixedWidth(std::max(kLeastNicknameWidth, needed));
 }
 
 QWidget* KivoArrangeMeetingWidget::initCentre() {
@@ -289,6 +314,12 @@ void KivoArrangeMeetingWidget::setListItem(const QList<KivoMeetingListItem::Item
 void KivoArrangeMeetingWidget::addListItem(const KivoMeetingListItem::ItemDetailInfo& item) {
     appendRow(item);
     m_centre->setCurrentWidget(m_list);
+}
+
+void KivoArrangeMeetingWidget::askToDeleteWithMembers(const QString& meetingId) {
+    KivoQuestionDialog::ask(this, KivoWordings::m_room_delete_members_inside,
+                            KivoWordings::m_cancel, KivoWordings::m_confirm,
+                            [this, meetingId] { emit deleteWithMembersConfirmed(meetingId); });
 }
 
 bool KivoArrangeMeetingWidget::showsEmptyPage() const {

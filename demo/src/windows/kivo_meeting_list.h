@@ -1,7 +1,8 @@
 // The meeting list window shown after login: the user's name with a small
 // menu (settings, exit login), today's meetings with join and delete on
 // each row, and the buttons that schedule a small or a large class. Every
-// action leaves as a signal. GUI thread.
+// action leaves as a signal; the question before deleting a class with
+// members in it is the window's own. GUI thread.
 #pragma once
 
 #include <QFrame>
@@ -12,6 +13,7 @@
 #include "settings/kivo_common_helper.h"
 
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -67,6 +69,9 @@ class KivoArrangeMeetingWidget : public QWidget {
 
     void setListItem(const QList<KivoMeetingListItem::ItemDetailInfo>& items);
     void addListItem(const KivoMeetingListItem::ItemDetailInfo& item);
+    // Asks whether to delete a class that has members in it, which ends it
+    // for them; a yes emits deleteWithMembersConfirmed.
+    void askToDeleteWithMembers(const QString& meetingId);
 
     QListWidget* listWidget() const { return m_list; }
     bool showsEmptyPage() const;
@@ -77,12 +82,14 @@ class KivoArrangeMeetingWidget : public QWidget {
   signals:
     void scheduleMeeting(kivo_halla::KivoRoomType roomType);
     void requestDeleteMeeting(const QString& meetingId);
+    void deleteWithMembersConfirmed(const QString& meetingId);
     void joinMeeting(kivo_halla::KivoRoomType roomType, const QString& meetingNumber);
     void refreshMeetingList();
     void exitLogin();
 
   private:
     QWidget* initTopBar(const QString& userName);
+    void showNickname(const QString& userName, QLayout* bar);
     QWidget* initCentre();
     QWidget* initBottom();
     void appendRow(const KivoMeetingListItem::ItemDetailInfo& item);

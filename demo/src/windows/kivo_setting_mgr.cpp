@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "kivo_halla/kivo_halla.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_window_placement.h"
 #include "widgets/kivo_owner_window.h"
 #include "windows/kivo_setting_names.h"
@@ -24,11 +25,18 @@ KivoSettingMgr::KivoSettingMgr()
 }
 
 void KivoSettingMgr::showSettingWidget(const QWidget* opener) {
-    if (!m_widget->isVisible())
+    QWidget* owner = const_cast<QWidget*>(opener != nullptr ? opener : QApplication::activeWindow());
+    if (!m_widget->isVisible()) {
+        // The dialog of the window it is opened from; that window stays
+        // usable (its close button takes the settings along).
+        if (owner != nullptr && owner->window() != m_widget)
+            kivo_owned_dialog::own(m_widget, owner, Qt::NonModal);
         kivo_window_placement::centreOn(m_widget, opener);
-    kivo_owner_window::hideWithOwner(m_widget, opener != nullptr ? opener : QApplication::activeWindow());
+    }
+    kivo_owner_window::hideWithOwner(m_widget, owner);
     m_widget->show();
     m_widget->raise();
+    m_widget->activateWindow();
 }
 
 void KivoSettingMgr::setEnableUploadLog(bool enable) {

@@ -8,7 +8,10 @@
 // keys go through the X server (XTEST, then xdotool typing the text and
 // Return at once): the keys reach the server while the client is still
 // busy with the press, and a character the keyboard lacks comes on a key
-// xdotool maps for a moment, as a person's input tools do. Writes "chat_pressed <0|1>" as it
+// xdotool maps for a moment, as a person's input tools do. With "fast" the
+// text is lines split at "|", each typed and ended with Return through the
+// server at 30 ms a key, as a quick typist sends one line after another
+// ("type_chat fast" alone presses Return). Writes "chat_pressed <0|1>" as it
 // presses (whether the chat's browser ran then: the message list's page had
 // loaded), "chat_typed <text>" once Return went, and "shortcut <keys>"
 // whenever a shortcut of the application fires from the first typing on.
@@ -52,7 +55,8 @@ class ChatTypingSteps : public QObject {
             return false;
         const QList<QByteArray> parts = command.mid(10).split(' ');
         m_rest = parts.value(0) == "rest";
-        m_server = parts.value(0) == "server";
+        m_fast = parts.value(0) == "fast";
+        m_server = parts.value(0) == "server" || m_fast;
         m_text = QString::fromUtf8(command.mid(10 + parts.value(0).size() + 1));
         m_step = kFind;
         // Only from the first typing on: an idle client runs no filter.
@@ -169,11 +173,18 @@ class ChatTypingSteps : public QObject {
                     typist->deleteLater();
                 });
         // A brisk typist's pace: 60 ms a key (xdotool holds a missing
-        // character's key binding for a quarter of it).
+        // character's key binding for a quarter of it); a quick one's 30 ms,
+        // Return included.
+        // (xdotool types a line break as Linefeed, not Return.)
+        const QString script =
+            m_fast ? QStringLiteral("for line; do xdotool type --delay 30 -- \"$line\";"
+                                    " xdotool key --delay 30 Return; done")
+                   : QStringLiteral("xdotool type --delay 60 -- \"$1\" && xdotool key Return");
+        QStringList lines{text};
+        if (m_fast)
+            lines = text.split('|');
         typist->start(QStringLiteral("/bin/sh"),
-                      {QStringLiteral("-c"),
-                       QStringLiteral("xdotool type --delay 60 -- \"$1\" && xdotool key Return"),
-                       QStringLiteral("sh"), text});
+                      QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + lines);
         m_step = kIdle;
     }
 
@@ -181,6 +192,7 @@ class ChatTypingSteps : public QObject {
     Step m_step = kIdle;
     bool m_rest = false;
     bool m_server = false;
+    bool m_fast = false;
     QScopedPointer<kivo_testing::XDesktop> m_desktop;
     bool m_watching = false;
     QString m_text;

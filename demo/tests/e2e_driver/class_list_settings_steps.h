@@ -1,6 +1,7 @@
 // The scripted user's steps in the settings window as a user reaches it from
-// the class list: the name menu's settings entry, then the general-settings
-// button of the demo's settings window.
+// the class list (the name menu's settings entry) or, before any login, from
+// the join window (its settings button), then the general-settings button of
+// the demo's settings window.
 //   language <name>            the interface language the library loaded,
 //                              once its windows show
 //   general_settings_shown     "general_settings": that settings window shows
@@ -104,6 +105,14 @@ class ClassListSettingsSteps {
     }
 
     void openNameMenu() {
+        KivoLoginDialog* join = m_manager->loginDialog();
+        if (join != nullptr && join->isVisible()) {
+            if (auto* settings = join->findChild<QPushButton*>(QStringLiteral("globalFont12"))) {
+                settings->click();
+                m_step = kOpenGeneral;
+            }
+            return;
+        }
         KivoArrangeMeetingWidget* list = m_manager->meetingList();
         if (list == nullptr || !list->isVisible())
             return;

@@ -15,6 +15,7 @@
 //                           accepted with <path>
 //   cloud_disk_uploaded     the row of that file's name finished its
 //                           upload; its title is then clicked as above
+//                           ("cloud_disk_upload_only <path>": not clicked)
 //   cloud_disk_upload_failed  that row shows its upload failed instead
 //   document_colour <colour>  the shown whiteboard view of the sharing area
 //                           paints the page colour "green" over a tenth
@@ -95,6 +96,36 @@ inline double greenShare(const QImage& picture) {
     return all == 0 ? 0 : static_cast<double>(green) / all;
 }
 
+// The title cell of the list's row of that name; invalid when none.
+inline QModelIndex titleCell(QTableView* view, const QString& name) {
+    using Model = TCoursewareListModel;
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, Model::kTitleColumn);
+        if (cell.data(Qt::DisplayRole).value<Model::TitleInfo>().title == name)
+            return cell;
+    }
+    return QModelIndex();
+}
+
+// The shown file dialog, if any, given `typed` in its name field, as a person
+// types it (a selection does not reach the field while it has the focus),
+// then its accept slot run, as a click on its button runs it.
+inline bool acceptShownFileDialog(const QString& typed) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (dialog == nullptr || !dialog->isVisible())
+            continue;
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(typed);
+        else
+            dialog->selectFile(typed);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        return true;
+    }
+    return false;
+}
+
 class CloudDiskSteps {
   public:
     CloudDiskSteps(ResultFile* out, const QString& shots, const QString& role,
@@ -114,9 +145,10 @@ class CloudDiskSteps {
         startAtTheShareTool();
     }
 
-    void upload(const QString& path) {
+    void upload(const QString& path, bool thenOpen = true) {
         m_name = QFileInfo(path).fileName();
         m_upload = path;
+        m_openUploaded = thenOpen;
         startAtTheShareTool();
     }
 
@@ -165,7 +197,7 @@ class CloudDiskSteps {
             if (status != kDocsStatusUploadSucceeded)
                 return;
             m_out->write("cloud_disk_uploaded");
-            m_step = kClickRow;
+            m_step = m_openUploaded ? kClickRow : kIdle;
         } else if (m_step == kClickRow) {
             auto* page = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
             if (page == nullptr || !page->isEnabled())
@@ -222,22 +254,10 @@ class CloudDiskSteps {
     }
 
     void fillDialog() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QFileDialog*>(window);
-            if (dialog == nullptr || !dialog->isVisible())
-                continue;
-            m_dialogTimer.stop();
-            // Typed into its name field, as a person would: a selection does
-            // not reach the field while it has the focus.
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(m_upload);
-            else
-                dialog->selectFile(m_upload);
-            m_out->write("cloud_disk_uploading");
-            // Its open button's slot, as a click on it would run it.
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        if (!acceptShownFileDialog(m_upload))
             return;
-        }
+        m_dialogTimer.stop();
+        m_out->write("cloud_disk_uploading");
     }
 
     void watchDocument() {
@@ -262,17 +282,6 @@ class CloudDiskSteps {
             m_documentSaved = true;
             m_pictures.keep(window, QStringLiteral("document_shot"));
         }
-    }
-
-    static QModelIndex titleCell(QTableView* view, const QString& name) {
-        using Model = TCoursewareListModel;
-        QAbstractItemModel* model = view->model();
-        for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
-            const QModelIndex cell = model->index(row, Model::kTitleColumn);
-            if (cell.data(Qt::DisplayRole).value<Model::TitleInfo>().title == name)
-                return cell;
-        }
-        return QModelIndex();
     }
 
     // Left of the cell's middle: its right end cancels transfers.
@@ -306,6 +315,7 @@ class CloudDiskSteps {
     QString m_upload;
     bool m_play = true;
     bool m_documentSaved = false;
+    bool m_openUploaded = true;
     bool m_menuOpened = false;
     Step m_step = kIdle;
     QSet<QString> m_saved;

@@ -5,8 +5,12 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, room_event <event>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves), chat_steps.h (chat_lines, chat_box, chat_menu,
+//   tile_gone, own_moves, pictures_now for "tiles_now"; "watch_again" has
+//   each member's "paints" written anew once its picture moves), chat_steps.h (chat_lines, chat_box, chat_menu,
 //   chat_switched), chat_typing_steps.h (chat_pressed, chat_typed, shortcut),
+//   chat_press_steps.h (under_chat_press, under_chat_pressed, board_items),
+//   board_steps.h (board_items, board_ink, board_box, board_tool, board_typed,
+//   board_drawn, board_swiped, board_undone),
 //   whiteboard_steps.h
 //   (whiteboard_init, whiteboard_shown, whiteboard_stroke, whiteboard_ink),
 //   class_control_steps.h (member_menu, member_picked, member_role,
@@ -34,8 +38,11 @@
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
 //   notice_steps.h (reconnect_notice), front_steps.h (minimised),
-//   invite_steps.h (invite_row, invite_copied) and probe_steps.h (where,
-//   repainted, repaint_missing, screen_frame)
+//   invite_steps.h (invite_row, invite_copied), probe_steps.h (where,
+//   repainted, repaint_missing, screen_frame), class_cancel_steps.h
+//   (cancel_clicked, cancel_answered, cancel_question...) and
+//   room_fit_steps.h (room_size, covered_controls, full_screen,
+//   window_state, clipboard, badges_clear)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -68,6 +75,9 @@
 // chat from the send box's options menu, "chat_draft" writes what its input
 // holds, "tile_look <width>" is tile_look_steps.h's, "chat_look <width>" is
 // chat_look_steps.h's, "type_chat <rest|arrive|server> <text>" chat_typing_steps.h's;
+// "press_under_chat" chat_press_steps.h's;
+// "board_tool", "board_text", "board_strokes", "board_swipe" and "board_undo"
+// board_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
 // (member_row, member_caption); "member_menu <uid> <key>", "lock",
@@ -81,10 +91,11 @@
 // widgets the program holds; "save <name>" saves each window as SHOTS/<role>_<name>_...png
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows ("list_shown 1|0" whether it shows, idle); "whiteboard" and
-// "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard" and
-// "share_close" share_steps.h's, "share_screen [screen|region|window]" and
-// "stop_screen" screen_share_steps.h's, "cloud_disk <name>",
-// "cloud_disk_unplayed <name>" and "cloud_disk_upload <path>" cloud_disk_steps.h's,
+// "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard",
+// "share_close" and "page_next" share_steps.h's, "share_screen
+// [screen|region|window]" and "stop_screen" screen_share_steps.h's,
+// "cloud_disk <name>", "cloud_disk_unplayed <name>", "cloud_disk_upload <path>"
+// and "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
 // "watch_turned <uid>" settings_steps.h's, "record <where>" and
 // "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
@@ -97,8 +108,13 @@
 // "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
-// "minimise" front_steps.h's; "invite" invite_steps.h's; "where <name>",
-// "repaint" and "screen_frame" probe_steps.h's; "board_items" board_steps.h's;
+// "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and
+// "cancel_answer <confirm|escape>" class_cancel_steps.h's; "where <name>",
+// "repaint" and "screen_frame" probe_steps.h's; "room_size <w> <h>",
+// "covered_controls", "full_screen", "window_state", "clipboard" and
+// "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
+// "disk_rename", "disk_new_folder" and "disk_sort" cloud_disk_file_steps.h's;
+// "wb_rows", "wb_canvas", "wb_tool" and "zoom_shown" board_probe_steps.h's;
 // "placements" placement_steps.h's; "login_places", "login_texts" and
 // "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
 // waits in the join window for them); "member_rows" member_rows_steps.h's;
@@ -128,16 +144,20 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/board_probe_steps.h"
 #include "e2e_driver/board_steps.h"
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
 #include "e2e_driver/chat_steps.h"
+#include "e2e_driver/chat_press_steps.h"
 #include "e2e_driver/chat_typing_steps.h"
 #include "e2e_driver/chat_look_steps.h"
 #include "e2e_driver/tile_look_steps.h"
+#include "e2e_driver/class_cancel_steps.h"
 #include "e2e_driver/class_list_settings_steps.h"
 #include "e2e_driver/class_control_steps.h"
 #include "e2e_driver/cloud_disk_click_steps.h"
+#include "e2e_driver/cloud_disk_file_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
@@ -156,6 +176,7 @@
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
 #include "e2e_driver/result_file.h"
+#include "e2e_driver/room_fit_steps.h"
 #include "e2e_driver/room_key_steps.h"
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
@@ -190,8 +211,9 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
   public:
     Listener(ResultFile* out,
              std::function<void(long long)> onJoin,
-             std::function<void(long long)> onLeave)
-        : m_out(out), m_onJoin(onJoin), m_onLeave(onLeave) {}
+             std::function<void(long long)> onLeave,
+             std::function<void()> onEntered)
+        : m_out(out), m_onJoin(onJoin), m_onLeave(onLeave), m_onEntered(onEntered) {}
     void onInRoomEventNotify(kivo_halla::KivoRoomEvent event, const KString&) override {
         m_out->write(QStringLiteral("room_event %1").arg(static_cast<int>(event)));
     }
@@ -205,6 +227,8 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
     }
     void onJoinRoom(kivo_halla::KivoHallaError error) override {
         m_out->write(QStringLiteral("join %1").arg(error));
+        if (error == kivo_halla::kKivoHallaSuccess)
+            m_onEntered();
     }
     void onLeaveRoom(kivo_halla::KivoHallaError error) override {
         m_out->write(QStringLiteral("leave %1").arg(error));
@@ -214,6 +238,7 @@ class Listener : public kivo_halla::KivoInRoomServiceNotify {
     ResultFile* m_out;
     std::function<void(long long)> m_onJoin;
     std::function<void(long long)> m_onLeave;
+    std::function<void()> m_onEntered;
 };
 
 // One step at a time, each waiting for the windows it needs.
@@ -511,12 +536,16 @@ int main(int argc, char** argv) {
             tiles.setOwn(own());
             tiles.watch(QString::number(userId));
         },
-        [&](long long userId) { tiles.left(QString::number(userId)); });
+        [&](long long userId) { tiles.left(QString::number(userId)); },
+        // A room entered again: each member's picture is looked for anew.
+        [&] { tiles.watchAgain(); });
     kivo_halla::KivoHalla::instance()->inRoomService()->installNotify(&listener);
 
     PictureSteps pictures(manager, shots, role, &out);
     ChatSteps chat(&out);
     chat_typing_steps::ChatTypingSteps chatTyping(&out);
+    chat_press_steps::ChatPressSteps chatPresses(&out);
+    board_steps::BoardSteps board(&out);
     chat_look_steps::ChatLookSteps chatLook(&out, shots, role,
                                             language.isEmpty() ? "default" : language);
     tile_look_steps::TileLookSteps tileLook(&out, shots, role);
@@ -547,6 +576,7 @@ int main(int argc, char** argv) {
     tool_steps::ToolSteps tools(&out);
     media_control_steps::MediaControlSteps mediaControls(&out);
     cloud_disk_click_steps::CloudDiskClickSteps diskClicks(&out);
+    cloud_disk_file_steps::CloudDiskFileSteps diskFiles(&out);
     const bool loginPicture = host && args.mid(5).contains("login_picture");
     const bool loginHold = host && args.mid(5).contains("login_hold");
     bool loginReleased = false;
@@ -569,13 +599,15 @@ int main(int argc, char** argv) {
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
-    board_steps::BoardSteps board(&out);
+    board_probe_steps::BoardProbeSteps boardProbe(&out);
     placement_steps::PlacementSteps placements(&out);
     join_window_steps::JoinWindowSteps joinWindow(manager, &out);
     member_rows_steps::MemberRowsSteps memberRows(&out);
     disk_places_steps::DiskPlacesSteps diskPlaces(&out);
     // A student joined through the join window by a walker's pointer and keys.
     const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
+    class_cancel_steps::ClassCancelSteps classCancel(manager, &out);
+    room_fit_steps::RoomFitSteps roomFit(&out);
     QTimer ticks;
     bool quickJoined = false;
     const auto quickJoin = [&](const QString& nickname) {
@@ -614,6 +646,8 @@ int main(int argc, char** argv) {
         pictures.tick();
         chat.tick();
         chatTyping.tick();
+        chatPresses.tick();
+        board.tick();
         chatLook.tick();
         tileLook.tick();
         classControls.tick();
@@ -638,8 +672,12 @@ int main(int argc, char** argv) {
         joinMask.tick();
         mediaControls.tick();
         diskClicks.tick();
+        diskFiles.tick();
         front.tick();
         invite.tick();
+        classCancel.tick();
+        // Last: what it reads follows what the others wrote this tick.
+        roomFit.tick();
         if (host) {
             script.tick();
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
@@ -683,6 +721,10 @@ int main(int argc, char** argv) {
                 // stage_steps.h's own
             } else if (chatTyping.handle(command)) {
                 // chat_typing_steps.h's own
+            } else if (chatPresses.handle(command)) {
+                // chat_press_steps.h's own
+            } else if (board.handle(command)) {
+                // board_steps.h's own
             }
             else if (command.startsWith("picture "))
                 pictures.take(QString::fromUtf8(command.mid(8)));
@@ -693,7 +735,10 @@ int main(int argc, char** argv) {
             else if (command.startsWith("chat_look "))
                 chatLook.look(command.mid(10).toInt());
             else if (command.startsWith("tile_look "))
-                tileLook.look(command.mid(10).toInt());
+            {
+                const QList<QByteArray> size = command.mid(10).split(' ');
+                tileLook.look(size.value(0).toInt(), size.value(1).toInt());
+            }
             else if (command.startsWith("chat "))
                 chat.say(QString::fromUtf8(command.mid(5)));
             else if (command == "chat_switch")
@@ -724,14 +769,16 @@ int main(int argc, char** argv) {
                 // media_control_steps.h's own
             } else if (diskClicks.handle(command)) {
                 // cloud_disk_click_steps.h's own
+            } else if (diskFiles.handle(command)) {
+                // cloud_disk_file_steps.h's own
             } else if (front.handle(command)) {
                 // front_steps.h's own
             } else if (invite.handle(command)) {
                 // invite_steps.h's own
             } else if (probes.handle(command)) {
                 // probe_steps.h's own
-            } else if (board.handle(command)) {
-                // board_steps.h's own
+            } else if (boardProbe.handle(command)) {
+                // board_probe_steps.h's own
             } else if (placements.handle(command)) {
                 // placement_steps.h's own
             } else if (joinWindow.handle(command)) {
@@ -740,6 +787,10 @@ int main(int argc, char** argv) {
                 // member_rows_steps.h's own
             } else if (diskPlaces.handle(command)) {
                 // disk_places_steps.h's own
+            } else if (classCancel.handle(command)) {
+                // class_cancel_steps.h's own
+            } else if (roomFit.handle(command)) {
+                // room_fit_steps.h's own
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
@@ -759,12 +810,20 @@ int main(int argc, char** argv) {
                 share.shareWhiteboard();
             else if (command == "share_close")
                 share.closeShare();
+            else if (command == "page_next")
+                share.nextPage();
+            else if (command == "tiles_now")
+                tiles.tellNow();
+            else if (command == "watch_again")
+                tiles.watchAgain();
             else if (command == "share_screen")
                 screenShare.shareScreen();
             else if (command.startsWith("share_screen "))
                 screenShare.shareScreen(QString::fromUtf8(command.mid(13)));
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command.startsWith("cloud_disk_upload_only "))
+                cloudDisk.upload(QString::fromUtf8(command.mid(23)), false);
             else if (command.startsWith("cloud_disk_upload "))
                 cloudDisk.upload(QString::fromUtf8(command.mid(18)));
             else if (command.startsWith("cloud_disk "))

@@ -9,9 +9,13 @@
 // and the command "join_mask_retry", which clicks the failure page's link the
 // way a person does: on the link's words at the end of the tip
 // ("join_mask_clicked" once done, "join_mask_no_link" when no failure page
-// with a link shows). Main thread.
+// with a link shows); "press_leave" presses the middle of the room window's
+// leave button, going to whatever lies there as a person's press does
+// ("leave_pressed <object name of what took it>", "leave_pressed none"
+// when no leave button shows). Main thread.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,6 +40,10 @@ class JoinMaskSteps {
     explicit JoinMaskSteps(ResultFile* out) : m_out(out), m_shown(out, "join_mask") {}
 
     bool handle(const QByteArray& command) {
+        if (command == "press_leave") {
+            pressLeave();
+            return true;
+        }
         if (command != "join_mask_retry")
             return false;
         QLabel* tip = failureTip();
@@ -81,6 +89,29 @@ class JoinMaskSteps {
     }
 
   private:
+    void pressLeave() {
+        QWidget* leave = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (auto* button : window->findChildren<QAbstractButton*>(QStringLiteral("quit_room_btn"))) {
+                if (button->isVisible())
+                    leave = button;
+            }
+        }
+        if (leave == nullptr) {
+            m_out->write("leave_pressed none");
+            return;
+        }
+        QWidget* window = leave->window();
+        const QPoint at = leave->mapTo(window, leave->rect().center());
+        QWidget* under = window->childAt(at);
+        if (under == nullptr)
+            under = window;
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, at));
+        m_out->write("leave_pressed " + under->objectName());
+    }
+
     void readDialogsAndTips() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (!window->isVisible() || m_read.contains(QPointer<QWidget>(window)))

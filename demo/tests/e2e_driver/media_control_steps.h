@@ -11,6 +11,8 @@
 //   media_texts <a|b|...>   the texts shown over the media page (its shown
 //                           labels, top to bottom), "none" without; on a change
 //   media_texts_over <a|b>  two of them lie over each other, once each pair
+//   media_text_cut <text>: <why>  one of them is not whole where it stands
+//                           (testing/text_fit.h), once each text
 //   media_done <n>          "media <action,...> <gap ms>" (the sharer): the
 //                           actions done one after the other, at once (gap 0)
 //                           or one each gap; n counts them
@@ -38,6 +40,7 @@
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
 namespace media_control_steps {
@@ -109,8 +112,14 @@ class MediaControlSteps {
             return place(a).y() != place(b).y() ? place(a).y() < place(b).y() : place(a).x() < place(b).x();
         });
         QStringList texts;
-        for (QLabel* label : shown)
+        for (QLabel* label : shown) {
             texts << label->text();
+            const QString misfit = text_fit::labelMisfit(label);
+            if (!misfit.isEmpty() && !m_cut.contains(label->text())) {
+                m_cut.insert(label->text());
+                m_out->write(QStringLiteral("media_text_cut %1: %2").arg(label->text(), misfit));
+            }
+        }
         m_texts.set(texts.isEmpty() ? QStringLiteral("none") : texts.join('|'));
         for (int i = 0; i < shown.size(); ++i) {
             for (int j = i + 1; j < shown.size(); ++j) {
@@ -234,6 +243,7 @@ class MediaControlSteps {
     ChangeLine m_footer;
     ChangeLine m_texts;
     QSet<QString> m_over;
+    QSet<QString> m_cut;
     QTimer m_gap;
     QStringList m_actions;
     int m_done = 0;

@@ -13,12 +13,17 @@
 // lay when last seen, once it has gone:
 //   tip_place clear|<what> <text>      a demo tip
 //   room_notice clear|<what> <text>    a room notice
+//   room_notice_shown <text>           a room notice, when it first shows
 // <what>: the object name and text of a heading, field or button of the
-// window under it that it covers. A tip's window with the tip over it is kept
-// as <role>_tip_place_<n>_<language>.png. Main thread.
+// window under it that it covers; for a room notice else a list's row, a
+// name badge, a bar or a tile beside a shared page (coveredRoomPart). A tip's
+// or a room notice's window with it over it is kept as
+// <role>_tip_place_<n>_<language>.png or <role>_room_notice_<n>_<language>.png.
+// Main thread.
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHash>
 #include <QComboBox>
@@ -35,8 +40,10 @@
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/text_fit.h"
+#include "ui/global/t_main_window.h"
 
 namespace notice_steps {
 
@@ -145,6 +152,59 @@ inline QString coveredControl(QWidget* window, const QRect& area, const QWidget*
     return QString();
 }
 
+inline bool shownIn(QWidget* window, const QWidget* widget) {
+    return widget != nullptr && widget->window() == window && widget->isVisible() &&
+           !widget->visibleRegion().isEmpty();
+}
+
+inline QRect globalArea(const QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// The first part of a room window beyond its controls that `area` (global)
+// covers, as "<kind>:<name>": a row of a list ("row"), a tile's name badge
+// ("badge"), the title or a tool bar ("bar"), a tile beside a shared page
+// ("strip_tile"); empty for none.
+inline QString coveredRoomPart(QWidget* window, const QRect& area) {
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!shownIn(window, view) || view->model() == nullptr)
+            continue;
+        const QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, view->rootIndex());
+            QRect line = view->visualRect(index);
+            line.setLeft(0);
+            line.setRight(view->viewport()->width() - 1);
+            line &= view->viewport()->rect();
+            if (!line.isEmpty() &&
+                line.translated(view->viewport()->mapToGlobal(QPoint(0, 0))).intersects(area))
+                return "row:" + index.data().toString();
+        }
+    }
+    for (QWidget* badge : window->findChildren<QWidget*>(QStringLiteral("user_displayer"))) {
+        if (shownIn(window, badge) && globalArea(badge).intersects(area)) {
+            auto* name = badge->findChild<QLabel*>();
+            return "badge:" + (name != nullptr ? name->text() : QString());
+        }
+    }
+    if (auto* room = qobject_cast<sorvel::global::ui::TMainWindow*>(window)) {
+        const QWidget* title = room->titleBar();
+        for (const QWidget* bar : {title, static_cast<const QWidget*>(room->topContainer()),
+                                   static_cast<const QWidget*>(room->bottomContainer())}) {
+            if (shownIn(window, bar) && globalArea(bar).intersects(area))
+                return "bar:" + QString::fromLatin1(bar->metaObject()->className());
+        }
+    }
+    bool sharing = false;
+    for (QWidget* page : window->findChildren<QWidget*>(QStringLiteral("share_container")))
+        sharing = sharing || shownIn(window, page);
+    for (QWidget* tile : window->findChildren<QWidget*>(QStringLiteral("video_cell"))) {
+        if (sharing && shownIn(window, tile) && globalArea(tile).intersects(area))
+            return QStringLiteral("strip_tile:");
+    }
+    return QString();
+}
+
 class NoticeSteps {
   public:
     NoticeSteps(ResultFile* out, const QString& shots, const QString& role, const QString& language)
@@ -180,14 +240,24 @@ class NoticeSteps {
   private:
     // What it covers now; written when it has gone.
     void placeOnce(QWidget* notice, QWidget* window, const QString& line, const QString& text) {
-        const QString covered = coveredControl(
-            window, QRect(notice->mapToGlobal(QPoint(0, 0)), notice->size()), notice);
+        const QRect area(notice->mapToGlobal(QPoint(0, 0)), notice->size());
+        QString covered = coveredControl(window, area, notice);
+        if (covered.isEmpty() && !notice->isWindow())
+            covered = coveredRoomPart(window, area);
         const bool known = m_last.contains(notice);
         m_last.insert(notice, QStringLiteral("%1 %2 %3")
                                   .arg(line, covered.isEmpty() ? QStringLiteral("clear") : covered,
                                        text));
         if (known)
             return;
+        if (!notice->isWindow()) {
+            m_out->write(QStringLiteral("%1_shown %2").arg(line, text));
+            sorvel_test::keepShot(window->grab().toImage(),
+                                  QStringLiteral("%1_%2_%3_%4.png")
+                                      .arg(m_role, line)
+                                      .arg(++m_tipShots)
+                                      .arg(m_language));
+        }
         // A tip is a window of its own: painted onto its window's picture.
         if (notice->isWindow()) {
             QImage picture = window->grab().toImage();

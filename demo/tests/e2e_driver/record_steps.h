@@ -15,7 +15,7 @@
 //   record_question_behind <text>  the question waits behind another dialog
 //                             (a notice) that shows that text, once; a person
 //                             answers that one first
-//   record_file <path>        the recording's file, once it ended
+//   record_file <path>        the recording's file, once its end was told
 //   record_opened <path>      a folder the desktop's handler was asked to open
 //   record_shot <file>        the window of a notice or a question, saved
 // The pictures are also kept as <role>_record_<n>_<language>.png where
@@ -66,7 +66,8 @@ inline QString text(const char* key) {
 
 // The key of a recording notice's text.
 inline QString tipKey(const QString& shown) {
-    for (const char* key : {"start_record", "end_record", "disk_space_insufficient"}) {
+    for (const char* key :
+         {"start_record", "end_record", "record_ended_by_itself", "disk_space_insufficient"}) {
         if (shown == text(key))
             return QString::fromLatin1(key);
     }
@@ -186,9 +187,10 @@ class RecordSteps {
             m_out->write("record_tip " + tipKey(shown) + ' ' + shown);
             save(tip->window());
         }
-        // Each recording's end says so with the same text: its file once each.
-        if (shown == text("end_record") && !m_recordedPath.isEmpty() &&
-            m_recordedPath != m_reportedPath) {
+        // Each recording's end says so, as asked for or by itself: its file
+        // once each.
+        const bool ended = shown == text("end_record") || shown == text("record_ended_by_itself");
+        if (ended && !m_recordedPath.isEmpty() && m_recordedPath != m_reportedPath) {
             m_reportedPath = m_recordedPath;
             m_out->write("record_file " + m_recordedPath);
         }

@@ -9,10 +9,14 @@
 //                             percentage of the page the shown cells cover
 // and the room's tiles, from grabs of every visible window:
 //   paints <uid>     the member's generated picture changes between grabs
-//                    (again after watchAgain)
+//                    (again after the member left and came back, and
+//                    after the own room was entered again)
 //   tile_gone <uid>  after the member left, no window shows that picture
 //                    (in three grabs in a row)
 //   own_moves        after that, the own picture still changes
+//   pictures_now <uid,...|none> <label>|<label>...  "tiles_now": whose
+//                    generated pictures the windows show right now (the own
+//                    one too), and the name labels of the shown tiles
 //   hue_clash <uid>  the member's picture and the own one share a hue, so a
 //                    grab can not tell them apart (nor judge the two above)
 // Each line is written when it first holds (the first three when they change).
@@ -24,6 +28,7 @@
 #include <QHash>
 #include <QImage>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QStackedLayout>
@@ -217,8 +222,19 @@ class Tiles {
     void setOwn(const QString& userId) { m_own.userId = userId; }
 
     void watch(const QString& userId) {
-        if (m_others.contains(userId) || userId == m_own.userId)
+        if (userId == m_own.userId)
             return;
+        if (m_others.contains(userId)) {
+            // Back after it left: "paints" again once its picture moves.
+            Member& back = m_others[userId];
+            if (back.left) {
+                back.left = false;
+                back.painted = false;
+                back.gone = false;
+                back.absentGrabs = 0;
+            }
+            return;
+        }
         Member member;
         member.userId = userId;
         m_others.insert(userId, member);
@@ -242,6 +258,34 @@ class Tiles {
         m_paused = false;
         if (!m_others.isEmpty())
             m_timer.start(kProbeIntervalMs);
+    }
+
+    void tellNow() {
+        QHash<QWidget*, QImage> grabs;
+        QStringList labels;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            grabs.insert(window, window->grab().toImage());
+            for (QWidget* name : window->findChildren<QWidget*>(QStringLiteral("user_displayer"))) {
+                auto* label = name->findChild<QLabel*>();
+                if (name->isVisible() && label != nullptr)
+                    labels << label->text();
+            }
+        }
+        QStringList shownIds;
+        if (m_own.stream.isEmpty() && !m_own.userId.isEmpty())
+            m_own.stream = streamOf("kivo_strata_start_publishing_stream", m_own.userId);
+        if (shown(grabs, m_own.stream))
+            shownIds << m_own.userId;
+        for (const Member& member : m_others) {
+            if (shown(grabs, member.stream))
+                shownIds << member.userId;
+        }
+        pattern_probe::forgetGrabs();
+        m_out->write(QStringLiteral("pictures_now %1 %2")
+                         .arg(shownIds.isEmpty() ? QStringLiteral("none") : shownIds.join(','),
+                              labels.join('|')));
     }
 
     // After the window changed what it shows: each member's "paints" line

@@ -17,6 +17,8 @@
 //                           share tool, then its whiteboard item, clicked
 //   share_close_confirmed   "share_close" (host): the share manager asked to
 //                           close the current share, and its dialog confirmed
+//   page_next_clicked       "page_next": the page tools' next-page button
+//                           clicked ("page_next_missing" when none shows)
 // When the room goes back to video mode the tiles are watched again, so
 // that "paints <uid>" is written anew once the member's picture moves.
 // Main thread.
@@ -158,6 +160,15 @@ class ShareSteps {
 
     void shareWhiteboard() { m_share = kOpenMenu; }
     void closeShare() { m_close = kAskManager; }
+    void nextPage() {
+        QAbstractButton* next = visibleButton(QStringLiteral("page_next"));
+        if (next == nullptr) {
+            m_out->write("page_next_missing");
+            return;
+        }
+        next->click();
+        m_out->write("page_next_clicked");
+    }
 
     void tick() {
         readRoom();

@@ -13,6 +13,7 @@
 //   language_dialog the question the accessibility page's language list
 //                  asks before the restart a new language needs, cancelled
 //                  (the list shows outside a room)
+//   class_list     the class list window, its user's name in its top bar
 // and writes
 //   text_fault <what>: <fault>   one line for each caption that is not whole
 //   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
@@ -50,6 +51,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_widget.h"
+#include "windows/kivo_meeting_list.h"
 #include "windows/kivo_setting_mgr.h"
 #include "windows/kivo_setting_widget.h"
 
@@ -129,6 +131,8 @@ class TextFitSteps {
             readEndDialog();
         else if (m_what == QLatin1String("language_dialog"))
             readLanguageDialog();
+        else if (m_what == QLatin1String("class_list"))
+            readClassList();
         else
             finish();
     }
@@ -387,6 +391,14 @@ class TextFitSteps {
         }
         if (readAndCancelQuestion())
             finish();
+    }
+
+    void readClassList() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && qobject_cast<KivoArrangeMeetingWidget*>(window) != nullptr)
+                read(window, QStringLiteral("window"));
+        }
+        finish();
     }
 
     void readLanguageDialog() {

@@ -1,16 +1,24 @@
-// The scripted user's look at the room's video tiles: "tile_look <width>"
-// makes the windows that hold tiles that wide (their heights kept), then,
-// once they are laid out, writes
+// The scripted user's look at the room's video tiles: "tile_look <width>
+// [<height>]" makes the windows that hold tiles that wide (their heights
+// kept unless given), then, once they are laid out, writes
+//   tile_name <free> <extra> <name>|<role>|<whole>  for each shown tile
+//                           first: the name badge's first line, its role
+//                           line ("" for none) and the whole caption; the
+//                           width the tile leaves beside the badge and the
+//                           width the whole caption on one line would take
+//                           more
 //   tile_names_clear <0|1> <n> <w>x<h>...  whether in each of the n shown
-//                           tiles the name label lies whole inside the tile
-//                           and meets none of the tile's shown icons and
-//                           buttons, with each tile's size
+//                           tiles the name label (and its role line) lies
+//                           whole inside the tile and meets none of the
+//                           tile's shown icons and buttons, with each tile's
+//                           size
 // and saves the windows that hold tiles as SHOTS/<role>_tile_look_<n>.png.
 // Main thread.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -25,15 +33,16 @@ class TileLookSteps {
     TileLookSteps(ResultFile* out, const QString& shots, const QString& role)
         : m_out(out), m_shots(shots), m_role(role) {}
 
-    void look(int width) {
+    void look(int width, int height = 0) {
         m_width = width;
+        m_height = height;
         m_step = 1;
     }
 
     void tick() {
         if (m_step == 1) {
             for (QWidget* window : windowsWithTiles())
-                window->resize(m_width, window->height());
+                window->resize(m_width, m_height > 0 ? m_height : window->height());
             m_step = 2;
             m_wait = kLayoutTicks;
             return;
@@ -58,11 +67,17 @@ class TileLookSteps {
                 holdsTiles = true;
                 ++tiles;
                 sizes << QStringLiteral("%1x%2").arg(tile->width()).arg(tile->height());
-                const QRect named = areaIn(tile, name);
-                clear = clear && tile->rect().contains(named);
-                for (QAbstractButton* icon : tile->findChildren<QAbstractButton*>()) {
-                    if (icon->isVisible())
-                        clear = clear && !areaIn(tile, icon).intersects(named);
+                writeName(tile, badge, name);
+                QList<QRect> named{areaIn(tile, name)};
+                if (auto* role = badge->findChild<QLabel*>(QStringLiteral("user_role"));
+                    role && role->isVisible())
+                    named << areaIn(tile, role);
+                for (const QRect& area : named) {
+                    clear = clear && tile->rect().contains(area);
+                    for (QAbstractButton* icon : tile->findChildren<QAbstractButton*>()) {
+                        if (icon->isVisible())
+                            clear = clear && !areaIn(tile, icon).intersects(area);
+                    }
                 }
             }
             if (holdsTiles)
@@ -93,6 +108,32 @@ class TileLookSteps {
         return found;
     }
 
+    // The badge's captions, and whether the whole caption would fit on one
+    // line where the badge stands: the extra width it would take beside the
+    // microphone against the width the tile leaves beside the badge (on its
+    // left in the corner, on both sides when centred).
+    void writeName(QWidget* tile, QWidget* badge, QLabel* name) {
+        auto* role = badge->findChild<QLabel*>(QStringLiteral("user_role"));
+        const QString roleText = role && role->isVisible() ? role->text() : QString();
+        const QString whole = name->toolTip().isEmpty() ? name->text() + roleText : name->toolTip();
+        const QFontMetrics metrics(name->font());
+        int wave = 0;
+        for (QAbstractButton* button : badge->findChildren<QAbstractButton*>())
+            wave += button->isVisible() ? button->width() : 0;
+        const int lines = qMax(metrics.horizontalAdvance(name->text()) + wave,
+                               role && role->isVisible()
+                                   ? QFontMetrics(role->font()).horizontalAdvance(roleText)
+                                   : 0);
+        const int extra = metrics.horizontalAdvance(whole) + wave - lines;
+        const QRect area = areaIn(tile, badge);
+        const bool centred = qAbs(area.center().x() - tile->rect().center().x()) <= 1;
+        const int free = centred ? 2 * area.left() : area.left();
+        m_out->write(QStringLiteral("tile_name %1 %2 %3|%4|%5")
+                         .arg(free)
+                         .arg(extra)
+                         .arg(name->text(), roleText, whole));
+    }
+
     static QRect areaIn(QWidget* tile, QWidget* widget) {
         return QRect(widget->mapTo(tile, QPoint(0, 0)), widget->size());
     }
@@ -102,6 +143,7 @@ class TileLookSteps {
     QString m_role;
     int m_step = 0;
     int m_width = 0;
+    int m_height = 0;
     int m_wait = 0;
     int m_saved = 0;
 };

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -25,12 +28,21 @@ namespace {
 
 using kivo_testing::waitUntil;
 
-// The application's end of the link and the recorder it started.
+// The application's end of the link and the recorder it started. Its
+// connections are taken as plain sockets first, so that a test can hold a
+// message up halfway.
 class RecorderRun {
   public:
     RecorderRun() : m_server(QStringLiteral("Server"), QWebSocketServer::NonSecureMode) {
-        m_server.listen(QHostAddress::LocalHost, 0);
+        m_listener.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_listener, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
+                m_raw = socket;
+                m_server.handleConnection(socket);
+            }
+        });
         QObject::connect(&m_server, &QWebSocketServer::newConnection, [this] {
+            ++connections;
             m_client.reset(m_server.nextPendingConnection());
             QObject::connect(m_client.get(), &QWebSocket::binaryMessageReceived,
                              [this](const QByteArray& message) {
@@ -61,7 +73,7 @@ class RecorderRun {
                 QStringLiteral("--wndhandle=%1").arg(window),
                 "--ipc=",
                 "--screenid=0",
-                QStringLiteral("--port=%1").arg(m_server.serverPort()),
+                QStringLiteral("--port=%1").arg(m_listener.serverPort()),
                 "--appversion=1.0.0",
                 "--deviceid=device",
                 "--uploadfilename=",
@@ -83,6 +95,20 @@ class RecorderRun {
         m_client->sendBinaryMessage(frame);
     }
     void closeLink() { m_client->close(); }
+    // The head of a 100-byte message and 10 of its bytes, and nothing more,
+    // as from an application held up halfway through it.
+    void holdUpAMessageHalfway() {
+        QByteArray head;
+        head.append(char(0x82)).append(char(100)).append(QByteArray(10, '\0'));
+        m_raw->write(head);
+        m_raw->flush();
+    }
+    // The application goes: it listens no more, and its end of the link
+    // goes with it.
+    void goAway() {
+        m_listener.close();
+        m_client->close(QWebSocketProtocol::CloseCodeGoingAway);
+    }
     // The exit code, or -1 when it did not exit normally in time.
     int exitCode() {
         if (!waitUntil([&] { return m_process.state() == QProcess::NotRunning; }))
@@ -96,9 +122,12 @@ class RecorderRun {
     QProcess& process() { return m_process; }
 
     QList<QPair<int, int>> received;
+    int connections = 0;
 
   private:
     QTemporaryDir m_folder;
+    QTcpServer m_listener;
+    QPointer<QTcpSocket> m_raw;
     QWebSocketServer m_server;
     std::unique_ptr<QWebSocket> m_client;
     QProcess m_process;
@@ -135,6 +164,40 @@ TEST(RecorderProgramTest, CompletesTheFileWhenTheLinkClosesOrItIsEnded) {
     expectRecordingOfAbout(1.5, [](RecorderRun& run) { run.closeLink(); });
     expectRecordingOfAbout(
         1.5, [](RecorderRun& run) { ::kill(pid_t(run.process().processId()), SIGTERM); });
+}
+
+// A message that stops coming halfway, as from an application held up on a
+// loaded machine: the link gives up on it after a few seconds, the recorder
+// takes the link again at once and records on until the stop, into one file
+// as long as the whole recording.
+TEST(RecorderProgramTest, TakesTheLinkAgainWhenAMessageStopsHalfwayAndRecordsOn) {
+    RecorderRun run;
+    run.start(run.arguments(0, 0, run.savePath()));
+    ASSERT_TRUE(run.receivedMessage(recorder_link::kRecordState, 1)) << run.log().toStdString();
+    QElapsedTimer recording;
+    recording.start();
+    run.sendAudio(1);
+    run.holdUpAMessageHalfway();
+    ASSERT_TRUE(waitUntil([&] { return run.connections == 2; })) << run.log().toStdString();
+    run.sendAudio(2);
+    run.sendAudio(3);
+    EXPECT_EQ(run.process().state(), QProcess::Running);
+    run.send(recorder_link::kStop);
+    ASSERT_EQ(run.exitCode(), 0) << run.log().toStdString();
+    const double seconds = recording.elapsed() / 1000.0;
+    const kivo_testing::ProbedMedia media = kivo_testing::probeMedia(run.savePath());
+    ASSERT_TRUE(media.read) << media.error.toStdString();
+    EXPECT_NEAR(media.durationSeconds, seconds, 1.0) << run.log().toStdString();
+    EXPECT_TRUE(run.log().contains("link taken again")) << run.log().toStdString();
+    EXPECT_TRUE(run.log().contains("3 audio frames")) << run.log().toStdString();
+    // Its state was told once: the application's recording never stopped.
+    EXPECT_EQ(run.received.count({recorder_link::kRecordState, 1}), 1);
+}
+
+// An application that went (it listens no more) cannot be reached again:
+// the recording ends with the file complete.
+TEST(RecorderProgramTest, CompletesTheFileWhenTheApplicationWent) {
+    expectRecordingOfAbout(1.5, [](RecorderRun& run) { run.goAway(); });
 }
 
 TEST(RecorderProgramTest, SaysWhyItCannotRecord) {

@@ -1159,8 +1159,29 @@ int DrawText(KivoWhiteboardId id, const std::string& text) {
     });
 }
 
+// A text box closed without a character was never a graphic: it goes from
+// every board and takes its create step with it.
+void DropEmptyTextLocked(uint64_t id, Board* board, Actions* actions) {
+    const auto item = board->items.find(board->drawing);
+    if (item == board->items.end() || item->second.type != KIVO_WHITEBOARD_GRAPHIC_TEXT ||
+        !item->second.text.empty()) {
+        return;
+    }
+    const uint64_t gid = item->first;
+    board->dirty.erase(gid);
+    RemoveLocked(id, board, {gid}, actions);
+    const auto create =
+        std::find_if(board->undo.rbegin(), board->undo.rend(), [gid](const UndoStep& step) {
+            return step.kind == UndoStep::kCreate && step.gids == std::vector<uint64_t>{gid};
+        });
+    if (create != board->undo.rend()) {
+        board->undo.erase(std::next(create).base());
+    }
+}
+
 int EndDraw(KivoWhiteboardId id) {
     return OnBoard(id, [&](Board* board, Actions* actions) -> int {
+        DropEmptyTextLocked(id, board, actions);
         FlushAllLocked(id, board, actions);
         board->drawing = 0;
         return 0;

@@ -430,6 +430,28 @@ TEST_F(WhiteboardRulesTest, EachItemTypeArrivesAsItsOwnNotice) {
     ASSERT_TRUE(events_.WaitFor(prefix + "hello", 2));
 }
 
+TEST_F(WhiteboardRulesTest, ATextEndedEmptyGoesFromEveryBoardAndTakesNoUndoStep) {
+    Join();
+    const KivoWhiteboardId id = CreateBoard();
+    const KivoWhiteboardGraphicId path =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 1, 1);
+    kivo_whiteboard_canvas_end_draw(id);
+    // Never typed into, and typed into then emptied.
+    for (const std::vector<const char*>& typed :
+         {std::vector<const char*>{}, std::vector<const char*>{"a", ""}}) {
+        const KivoWhiteboardGraphicId text =
+            kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_TEXT, 7, 8);
+        for (const char* state : typed) {
+            kivo_whiteboard_canvas_draw_text(id, state);
+        }
+        kivo_whiteboard_canvas_end_draw(id);
+        ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(text) + " u1"));
+    }
+    // The next undo takes the path.
+    ASSERT_EQ(kivo_whiteboard_canvas_undo(id), 0);
+    ASSERT_TRUE(events_.WaitFor("deleted " + Num(id) + " " + Num(path) + " u1"));
+}
+
 TEST_F(WhiteboardRulesTest, UndoOfMovesAndRedoOfRestoresActOnTheCurrentIds) {
     Join();
     const KivoWhiteboardId id = CreateBoard();

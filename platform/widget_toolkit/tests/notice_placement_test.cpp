@@ -1,13 +1,15 @@
 // Where a notice over a window goes: the first place at or below the one
-// asked for that keeps clear of the window's headings, fields and buttons,
-// passing what a person does not see (hidden, empty, cut away by its
-// parent, in another window, the notice's own parts); the place asked for
-// where nothing clear is left inside the window.
+// asked for that keeps clear of the window's headings, fields and buttons
+// and of the areas its caller names, passing what a person does not see
+// (hidden, empty, cut away by its parent, in another window, the notice's
+// own parts); else the nearest clear place above; else the place inside the
+// window that hides the least.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QToolButton>
 
@@ -74,13 +76,42 @@ TEST_F(NoticePlacementTest, ANoticeGoesToTheFirstPlaceClearOfHeadingsFieldsAndBu
         {"the clearance counts", QRect(150, 185, 100, 30), 186},
         {"past the hidden, the empty and the cut-away", QRect(10, 186, 100, 30), 186},
         {"below a button that is only an icon", QRect(300, 0, 60, 20), 36},
-        {"nothing clear below the footer: as asked", QRect(150, 230, 100, 30), 230},
-        {"reaching out of the window: as asked", QRect(150, 280, 100, 30), 280},
+        {"nothing clear below the footer: the nearest clear place above",
+         QRect(150, 230, 100, 30), 214},
+        {"reaching out of the window: the nearest clear place above inside it",
+         QRect(150, 280, 100, 30), 214},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clearTop(&window, c.wanted, notice), c.top) << c.name;
+
+    // Areas the caller names, each with its own gap.
+    const QVector<kivo_notice_placement::Obstacle> strip{{QRect(150, 190, 100, 20), 0}};
+    EXPECT_EQ(clearTop(&window, QRect(150, 186, 100, 30), notice, strip), 210)
+        << "edge to edge below an area of no gap";
+    // Nothing clear anywhere: the place that hides the least of the
+    // controls, nearest the one asked for.
+    const QVector<kivo_notice_placement::Obstacle> everywhere{{window.rect(), 0}};
+    EXPECT_EQ(clearTop(&window, QRect(150, 30, 100, 30), notice, everywhere), 14);
+    EXPECT_EQ(clearTop(&window, QRect(150, 260, 100, 30), notice, everywhere), 214);
     // Named as no notice, its texts count as the window's.
     EXPECT_EQ(clearTop(&window, QRect(150, 0, 100, 30), nullptr), 186);
+}
+
+// A list's rows are texts, its empty part below them is not.
+TEST(NoticePlacementListTest, ANoticeKeepsClearOfAListsRowsNotOfItsEmptyPart) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(400, 300);
+    auto* list = new QListWidget(&window);
+    list->setGeometry(100, 40, 200, 200);
+    list->addItems({QStringLiteral("Ann"), QStringLiteral("Bob")});
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->isVisible(); }));
+    const QRect last = list->visualItemRect(list->item(1));
+    const int below = list->viewport()->mapTo(&window, last.bottomLeft()).y() + 1 +
+                      kivo_notice_placement::kClearance;
+    ASSERT_LT(below + 30, list->geometry().bottom());
+    EXPECT_EQ(kivo_notice_placement::clearTop(&window, QRect(150, 40, 100, 30), nullptr), below);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Where a text too wide for its line is cut: after its punctuation, then
 // between its words (blanks, script changes, the texts' Chinese words),
-// punctuation kept with its word; lines filled up to the width.
+// punctuation and the kana that end a Japanese word kept with their word;
+// lines filled up to the width.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -20,10 +21,12 @@ TEST(PhraseBreaksTest, InAWidthNarrowerThanAnyWordEachWordTakesALine) {
         const char* text;
         const char* lines;
     } cases[] = {
-        {"カメラのプレビュー", "カメラ\nの\nプレビュー"},
-        {"为所有成员结束？", "为\n所\n有\n成员\n结束？"},
+        {"カメラのプレビュー", "カメラの\nプレビュー"},
+        {"再起動後に反映されます", "再起動\n後に\n反映されます"},
+        {"会議から退出しますか？", "会議から\n退出しますか？"},
+        {"为所有成员结束？", "为\n所有\n成员\n结束？"},
         {"重启 Kivo Halla 后生效，是否", "重启\nKivo\nHalla\n后\n生效，\n是否"},
-        {"「Teacher」から", "「Teacher」\nから"},
+        {"「Teacher」から", "「Teacher」から"},
         {"Save Recordings To", "Save\nRecordings\nTo"},
         {"第一行\n第二", "第\n一\n行\n第\n二"},
     };

@@ -1,6 +1,7 @@
 // Menus and dialogs that ask for a translucent background, drawn on a real X
 // server (scripts/xvfb-test gives the program a display of its own, with no
 // window manager): once with no compositing manager, once with xcompmgr.
+// Without one a rounded menu is cut to its corners.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,9 +99,11 @@ Shown showDialog() {
 struct Kind {
     const char* name;
     std::function<Shown()> show;
+    bool shaped;  // cut to its rounded corners where it is not blended
 };
 
-const Kind kKinds[] = {{"menu", showMenu}, {"drop-down", showDropDown}, {"dialog", showDialog}};
+const Kind kKinds[] = {
+    {"menu", showMenu, true}, {"drop-down", showDropDown, true}, {"dialog", showDialog, false}};
 
 class TranslucentPopupsTest : public ::testing::Test {
   protected:
@@ -122,12 +125,16 @@ class TranslucentPopupsTest : public ::testing::Test {
                 << std::hex << look(area).dominant << " contrast " << std::dec
                 << look(area).contrast;
             // The rounded corners: the screen beneath where it is blended,
-            // never the black of a clear pixel where it is not.
+            // never the black of a clear pixel where it is not; a rounded
+            // menu is cut to its corners there.
             const QRgb corner = look(QRect(window->geometry().topLeft(), QSize(2, 2))).dominant;
-            if (blended)
+            const bool cut = !window->mask().isEmpty() && !window->mask().contains(QPoint(0, 0));
+            EXPECT_EQ(cut, !blended && kind.shaped) << kind.name;
+            if (blended) {
                 EXPECT_NE(corner, look(area).dominant) << kind.name;
-            else
+            } else if (!cut) {
                 EXPECT_FALSE(clearBlack(corner)) << kind.name << " " << std::hex << corner;
+            }
             EXPECT_EQ(window->testAttribute(Qt::WA_TranslucentBackground), blended) << kind.name;
             EXPECT_TRUE(kivo_translucency::asksTranslucentBackground(window)) << kind.name;
             window->hide();

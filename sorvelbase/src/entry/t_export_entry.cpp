@@ -8,6 +8,7 @@
 #include "interfaces/export/it_export_customized_ui_mgr.h"
 #include "interfaces/export/it_export_meeting_service_mgr.h"
 #include "interfaces/export/it_export_meeting_setting_mgr.h"
+#include "platform/desktop/managed_window_places.h"
 #include "platform/desktop/momentary_key_texts.h"
 
 namespace sorvel_base {
@@ -58,6 +59,8 @@ void TExportEntry::CreateEntry(const CreateEntryConfig& config) {
     InstallEntryAsEventFilterToApp();
     // Characters typed while the main thread is busy are not lost.
     MomentaryKeyTexts::installForApplication();
+    // Pop-ups and dialogs open where their window stands, also on its first map.
+    ManagedWindowPlaces::installForApplication();
     if (!config.dataPath.empty()) {
         qApp->setProperty("UserAppDataPathPropertyName", QString::fromStdString(config.dataPath));
     }

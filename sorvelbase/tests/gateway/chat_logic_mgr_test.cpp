@@ -100,6 +100,8 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
                          [this] { events << "success"; });
         QObject::connect(&manager, &TChatLogicMgr::sendTextFailed,
                          [this](int error) { events << QString("failed %1").arg(error); });
+        QObject::connect(&manager, &TChatLogicMgr::sendTextRefused,
+                         [this](const QString& text) { refused << text; });
     }
     void TearDown() override {
         TContextEngine::context(TContextEngine::kContextTypeGlobal)
@@ -123,6 +125,8 @@ class ChatLogicMgrTest : public sorvel_test::GatewayTest {
     TooltipLog tooltips;
     TChatLogicMgr manager;
     QStringList events;
+    // The texts not sent, each as the send boxes are told it.
+    QStringList refused;
     QVector<TChatMessageModel> inserted;
 };
 
@@ -139,6 +143,7 @@ TEST_F(ChatLogicMgrTest, TextsUpToAHundredUnitsAreSentAndAppendedOnce) {
               (QVector<QPair<int, QString>>{{1, KivoWordings::m_send_message_is_empty},
                                             {1, KivoWordings::m_send_message_too_long}}));
     EXPECT_EQ(events, (QStringList{"success", "insert 1"}));
+    EXPECT_EQ(refused, (QStringList{"", QString(101, QChar('x'))}));
     const QVector<TChatMessageModel> lines = manager.getMessageModels();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].context, longest);
@@ -156,6 +161,7 @@ TEST_F(ChatLogicMgrTest, TextsUpToAHundredUnitsAreSentAndAppendedOnce) {
     ASSERT_TRUE(waitForEvents(1));
     kivo_testing::drainEvents();
     EXPECT_EQ(events, QStringList{"failed 3"});
+    EXPECT_EQ(refused.mid(2), QStringList{"again"});
     EXPECT_EQ(tooltips.shown.mid(2),
               (QVector<QPair<int, QString>>{{1, KivoWordings::m_send_message_later},
                                             {8, KivoWordings::m_send_message_later}}));

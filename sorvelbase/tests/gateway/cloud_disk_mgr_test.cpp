@@ -409,7 +409,7 @@ TEST(CloudDiskMgrAloneTest, WithoutTheServiceEveryCallbackGetsTheNotSentCode) {
     manager.renameFileOrFolder("f", "n", kCloudDiskZoomTypeRoom, model);
     manager.moveFileOrFolder("d", {"f"}, kCloudDiskZoomTypeRoom, error);
     manager.deleteFileOrFolder({"f"}, kCloudDiskZoomTypeRoom, error);
-    manager.saveAs("f", "/tmp/x", error);
+    manager.saveAs("f", "/tmp/x", error, {});
     manager.cacheFile("f", error, {});
     manager.cancelCacheFile("f", error);
     manager.queryCacheIsExist("f", [&](bool exists, int err) {

@@ -373,8 +373,9 @@ TEST_P(CloudDiskWindowIntegrationTest, AFileIsUploadedConvertedRenamedMovedAndDe
         editor = table()->viewport()->findChild<QLineEdit*>();
         return editor != nullptr && editor->isVisible();
     }));
+    EXPECT_EQ(editor->text(), "lesson") << "the name without its extension";
     EXPECT_EQ(editor->selectedText(), "lesson");
-    editor->setText("week one.pdf");
+    editor->setText("week one");
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return listed({"Lessons", "notes.pdf", "week one.pdf"}); },

@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -261,17 +262,33 @@ TEST_F(CloudDiskWindowTest,
     EXPECT_EQ(tabBar()->checkedTab(), 0);
     EXPECT_TRUE(diskPage()->tabView(0)->isVisible());
 
-    // Its own close button and a disconnection hide it; it stays.
+    // Its own close button and a lost room hide it; it stays.
     view->titleBar()->closeButton()->click();
     EXPECT_TRUE(view->isHidden());
     view->show();
     EXPECT_FALSE(view->close()) << "a close only hides";
     EXPECT_TRUE(view->isHidden());
     view->show();
+    ASSERT_TRUE(roundTrip());
+    // A break the room comes back from leaves it shown; back, its lists are
+    // read again.
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected, 0,
+                                              TInRoomEvent::kParamTemporaryDisconnect, true);
+    EXPECT_TRUE(view->isVisible());
+    const size_t beforeBack = listings();
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(waitForCalls(kListFolder, beforeBack + 3));
+    EXPECT_EQ(areasListed(beforeBack), (std::vector<int>{1, 4, 2}));
+    EXPECT_TRUE(view->isVisible());
     sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kDisconnected);
     EXPECT_TRUE(view->isHidden());
     kivo_testing::drainEvents();
     EXPECT_EQ(windows->getView(), view);
+    // Hidden, a room back from a break reads nothing.
+    const size_t hidden = listings();
+    sorvel_test::InRoomFixture::postRoomEvent(windows.get(), TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(listings(), hidden);
 }
 
 TEST_F(CloudDiskWindowTest, AGuestGetsTheGuestDiskAndEveryPersonalTabReturnsToItsTopLevel) {
@@ -593,6 +610,64 @@ TEST_F(CloudDiskWindowTest, SavingAsWritesFreeNamesInsideTheChosenFolder) {
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(d).path() + "/evil.txt"));
 }
 
+// A copy shows its name and percentage in the top bar while it downloads,
+// and its end in a sentence: saved, or why not.
+TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    QJsonObject unconverted = entry("u", "u.pdf", 8);
+    unconverted.insert("kivodocs_file_id", "");
+    folders[""] = QJsonArray{entry("b", "b.pdf", 8), unconverted};
+    ASSERT_NO_FATAL_FAILURE(open(2));
+    auto* line = list()->page()->findChild<QLabel*>("save_progress_label");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+    const auto progressText = [](const QString& name, int percent) {
+        return KivoWordings::m_file_save_as_progress_p.arg(name).arg(percent);
+    };
+
+    check("b");
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    ASSERT_EQ(transfers(), QStringList{"saveAs k-b " + target.path() + "/b.pdf"});
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), progressText("b.pdf", 0));
+    emit files.saves[0]->progressChanged({0.4f, 0});
+    EXPECT_EQ(line->text(), progressText("b.pdf", 40));
+    emit files.saves[0]->finished(sorvel_test::wbError(0));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_succeeded});
+    EXPECT_TRUE(line->isHidden());
+    emit files.saves[0]->progressChanged({0.9f, 0});
+    EXPECT_TRUE(line->isHidden()) << "a copy that ended shows no more progress";
+
+    // The name taken, the next copy is "b(1).pdf"; its download fails.
+    QFile(target.filePath("b.pdf")).open(QIODevice::WriteOnly);
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    ASSERT_EQ(transfers().size(), 2);
+    EXPECT_EQ(transfers().last(), "saveAs k-b " + target.path() + "/b(1).pdf");
+    emit files.saves[1]->finished(sorvel_test::wbError(3000005));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_download});
+    EXPECT_TRUE(line->isHidden());
+
+    // A folder nobody may write to (even the system's administrator) is
+    // refused before any download.
+    answerFolderDialog(QStringLiteral("/proc/1"));
+    list()->onFileSaveAsRequest();
+    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_folder});
+
+    // A row the document service holds nothing of asks for no download.
+    check("b");
+    check("u");
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_unavailable});
+}
+
 TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAndAFailureEndsIt) {
     ASSERT_NO_FATAL_FAILURE(open(2));
     check("a");
@@ -658,6 +733,25 @@ TEST_F(CloudDiskWindowTest, PicturesInEnglishAndChinese) {
         EXPECT_EQ(tabTexts().first(), KivoWordings::m_file_my_cloud_disk);
         sorvel_test::keepShot(window()->grab().toImage(),
                               QStringLiteral("cloud_disk_window_%1.png").arg(language));
+
+        // A copy downloading, and the file's name being edited beside its
+        // extension.
+        QTemporaryDir target;
+        ASSERT_TRUE(target.isValid());
+        check("b");
+        answerFolderDialog(target.path());
+        list()->onFileSaveAsRequest();
+        ASSERT_FALSE(files.saves.isEmpty());
+        emit files.saves.last()->progressChanged({0.42f, 0});
+        list()->onPreRenameRequest();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            auto* editor = list()->page()->tableView()->viewport()->findChild<QLineEdit*>();
+            return editor != nullptr && editor->isVisible();
+        }));
+        sorvel_test::keepShot(window()->grab().toImage(),
+                              QStringLiteral("cloud_disk_window_editing_%1.png").arg(language));
+        emit files.saves.last()->finished(sorvel_test::wbError(0));
+        kivo_testing::drainEvents();
     }
 }
 

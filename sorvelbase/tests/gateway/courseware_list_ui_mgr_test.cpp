@@ -377,6 +377,46 @@ TEST_F(CoursewareListTest, RenameRepliesAreToldAndTheListReRead) {
     }
 }
 
+// A name the disk would refuse is refused with its reason before any
+// request; one the service itself finds taken is told the same way.
+TEST_F(CoursewareListTest, ARefusedNameIsToldAndAsksNothing) {
+    TCoursewareListUIMgrPrivate* list = openList();
+    const QString refusedCharacters = KivoWordings::m_file_rename_name_refused_characters_p.arg(
+        QStringLiteral("\\ / : * ? \" < > |"));
+    const struct {
+        const char* row;
+        QString name;
+        QString text;
+    } cases[] = {
+        {"a.pdf", ".pdf", KivoWordings::m_file_rename_name_empty},
+        {"a.pdf", "  .pdf", KivoWordings::m_file_rename_name_empty},
+        {"Docs", "", KivoWordings::m_file_rename_name_empty},
+        {"a.pdf", "a/b.pdf", refusedCharacters},
+        {"a.pdf", "a\\b.pdf", refusedCharacters},
+        {"a.pdf", "a\tb.pdf", refusedCharacters},
+        {"Docs", "x:y", refusedCharacters},
+        {"a.pdf", "Docs", KivoWordings::m_file_rename_name_taken},
+        {"Docs", "a.pdf", KivoWordings::m_file_rename_name_taken},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.name));
+        shown();
+        list->onRenameRequest(
+            list->model()->getIndexByTitle(c.row, TCoursewareListModel::kTitleColumn), c.name);
+        ASSERT_TRUE(roundTrip());
+        EXPECT_TRUE(modules().calls(kRename).empty());
+        EXPECT_EQ(shown(), QStringList{c.text});
+    }
+    // A name the service finds taken.
+    modules().script(kRename, answer(60022));
+    const size_t listings = modules().calls(kListFolder).size();
+    list->onRenameRequest(list->model()->getIndexByTitle("a.pdf", TCoursewareListModel::kTitleColumn),
+                          "A.pdf");
+    ASSERT_TRUE(waitForCalls(kListFolder, listings + 1));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->page()->isEnabled(); }));
+    EXPECT_EQ(shown(), QStringList{KivoWordings::m_file_rename_name_taken});
+}
+
 TEST_F(CoursewareListTest, ARenameOpensOnTheOneCheckedRow) {
     disk.setFolder("", QJsonArray{fileEntry("d1", "Docs", kFolder), fileEntry("f1", "a.pdf", 8),
                                   fileEntry("f2", "b.pdf", 8)});
@@ -390,7 +430,7 @@ TEST_F(CoursewareListTest, ARenameOpensOnTheOneCheckedRow) {
     check(list, "a.pdf");
     list->onPreRenameRequest();
     ASSERT_TRUE(editorOpen(table));
-    EXPECT_EQ(editedTitle(), "a.pdf");
+    EXPECT_EQ(editedTitle(), "a") << "the name without its extension";
 }
 
 // Folders opened together stay within the room's limit of open file
@@ -476,7 +516,7 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     editor->selectAll();
     QKeyEvent typed(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     QCoreApplication::sendEvent(editor, &typed);
-    ASSERT_EQ(editor->text(), "b.pdf");  // the extension is kept
+    ASSERT_EQ(editor->text(), "b");  // the extension stays apart
     int repaints = 0;
     QObject::connect(list->model(), &QAbstractItemModel::dataChanged, [&] { ++repaints; });
     emit files.uploads[0]->progressChanged(KIVOWHITEBOARDVIEW::KivoFileUploadReply::kUploadStatusUploading,
@@ -487,7 +527,7 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     EXPECT_GT(pending->progress(), 0);
     EXPECT_EQ(int(pending->docsStatus()), 1);
     ASSERT_TRUE(editorOpen(table));
-    EXPECT_EQ(table->viewport()->findChild<QLineEdit*>()->text(), "b.pdf");
+    EXPECT_EQ(table->viewport()->findChild<QLineEdit*>()->text(), "b");
 
     // Listed under its title: the pending row goes, the other folder's stays.
     disk.setFolder("", QJsonArray{fileEntry("d1", "Docs", kFolder), fileEntry("f1", "a.pdf", 8),
@@ -546,14 +586,22 @@ TEST_F(CoursewareUploadTest, FailureTipsFollowTheTable) {
         int lastError;
     } cases[] = {
         {60022, 8, KivoWordings::m_file_existed, 0},
-        {60028, 8, KivoWordings::m_cloud_disk_size_limit_p, 0},
+        {60028, 8, KivoWordings::m_cloud_disk_size_full, 0},
         {2020001, 8, KivoWordings::m_file_password_protection, 3},
         {2020002, 32, KivoWordings::m_file_txt_size_limit, 4},
         {2020002, 4, KivoWordings::m_file_excel_size_limit_d, 8},
         {2020002, 1, KivoWordings::m_file_excel_size_limit, 5},
         {2020003, 4, KivoWordings::m_file_excel_sheet_limit, 6},
         {2030008, 2, KivoWordings::m_file_upload_failed_file_content_empty, 7},
-        {12345, 8, KivoWordings::m_upload_file_failed + ":12345", 0},
+        {2030009, 0, KivoWordings::m_upload_file_format_unsupported, 0},
+        {60026, 0, KivoWordings::m_upload_file_format_unsupported, 0},
+        {2010001, 8, KivoWordings::m_upload_file_failed_no_access, 0},
+        {2020004, 8, KivoWordings::m_file_upload_failed_convert, 0},
+        {2020005, 8, KivoWordings::m_file_upload_failed_convert, 0},
+        {3000003, 8, KivoWordings::m_file_upload_failed_network, 0},
+        {3000005, 8, KivoWordings::m_file_upload_failed_network, 0},
+        // A code no sentence names: a sentence still, with the code in it.
+        {12345, 8, KivoWordings::m_file_upload_failed_code_p.arg(12345), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

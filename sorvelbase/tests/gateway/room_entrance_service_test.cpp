@@ -778,19 +778,22 @@ TEST_F(RoomEntranceServiceTest, ARoomThatNoLongerHoldsTheUserEndsTheStayOnceAsAF
         enterRoom();
         QStringList* seen = recordSignals();
         c.sign();
-        ASSERT_TRUE(roundTrip());
-        EXPECT_EQ(*seen, c.lost ? QStringList({lost}) : QStringList());
-        EXPECT_EQ(service->isInRoom(), !c.lost);
-        if (!c.lost)
+        if (!c.lost) {
+            ASSERT_TRUE(roundTrip());
+            EXPECT_EQ(*seen, QStringList());
+            EXPECT_TRUE(service->isInRoom());
             continue;
-        // Told once; the engine's reconnect no longer brings the room back.
-        seen->clear();
-        service->onMemberRemoved(self);
-        answered(KivoGateway::kErrorNotInRoom);
-        notify("/strata_room/notify_reconnect", "{\"data\":{\"room_id\":\"r1\"}}");
-        ASSERT_TRUE(roundTrip());
-        EXPECT_EQ(*seen, QStringList());
+        }
+        ASSERT_FALSE(seen->isEmpty());
+        EXPECT_EQ(seen->first(), lost);
         EXPECT_FALSE(service->isInRoom());
+        // Told once, and attended again at once, as a re-attend: the room
+        // holds the user again.
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isInRoom(); }));
+        EXPECT_EQ(seen->filter("disconnected").size(), 1) << seen->join(' ').toStdString();
+        const std::vector<std::string> calls = modules().calls(kAttend);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_NE(calls.back().find("\"attend_type\":2"), std::string::npos) << calls.back();
     }
     // The next attend's room is held again: its reconnects count.
     resetGatewayRoom();
@@ -799,6 +802,49 @@ TEST_F(RoomEntranceServiceTest, ARoomThatNoLongerHoldsTheUserEndsTheStayOnceAsAF
     notify("/strata_room/notify_reconnect", "{\"data\":{\"room_id\":\"r1\"}}");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !seen->isEmpty(); }));
     EXPECT_EQ(*seen, QStringList({"reconnected(0)"}));
+}
+
+// A room lost while its services do not answer is attended again after a
+// pause: each attend they leave unanswered is told as another final break
+// and tried again, until they let the user in, told once as a re-attend.
+// A refusal ends the attempts and is told as the re-attend's answer.
+TEST_F(RoomEntranceServiceTest, ALostRoomIsAttendedAgainUntilTheServicesAnswerOrRefuse) {
+    service->setRejoinPauses(20, 80);
+    enterRoom();
+    QStringList* seen = recordSignals();
+    QSignalSpy reAttended(service, &TRoomEntranceService::reAttendResult);
+    const QString unanswered =
+        QString("disconnected(%1,0)").arg(KivoGateway::kErrorRequestTimeout);
+    modules().script(kAttend, reply(KivoGateway::kErrorRequestTimeout));
+    const size_t attends = modules().calls(kAttend).size();
+    notify("/strata_room/notify_disconnect", "{\"data\":{\"room_id\":\"r1\",\"error_code\":-1}}");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->filter(unanswered).size() >= 2; }))
+        << seen->join(' ').toStdString();
+    EXPECT_EQ(seen->first(), "disconnected(-1,0)");
+    EXPECT_TRUE(reAttended.isEmpty());
+    const std::vector<std::string> tried = modules().calls(kAttend);
+    ASSERT_GE(tried.size(), attends + 2);
+    EXPECT_NE(tried.back().find("\"attend_type\":2"), std::string::npos) << tried.back();
+    // The gateway still has an earlier attend out: tried again too.
+    modules().script(kAttend, reply(-1102));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return seen->contains("disconnected(-1102,0)"); }))
+        << seen->join(' ').toStdString();
+    EXPECT_TRUE(reAttended.isEmpty());
+
+    modules().script(kAttend, reply(0, attendData(1, "r1")));
+    ASSERT_TRUE(waitForSignal(reAttended));
+    EXPECT_EQ(reAttended.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service->isInRoom(); }));
+
+    // Lost again, and the class has ended meanwhile.
+    seen->clear();
+    modules().script(kAttend, reply(20002));
+    notify("/strata_room/notify_disconnect", "{\"data\":{\"room_id\":\"r1\",\"error_code\":-1}}");
+    ASSERT_TRUE(waitForSignal(reAttended, 2));
+    EXPECT_EQ(reAttended.at(1).at(0).toInt(), 20002);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(seen->filter("disconnected").size(), 1) << seen->join(' ').toStdString();
 }
 
 TEST_F(RoomEntranceServiceTest, NoRoomIsLostOutsideARoomOrWhileWaitingInIt) {

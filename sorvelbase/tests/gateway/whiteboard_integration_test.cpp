@@ -356,7 +356,7 @@ TEST_F(WhiteboardIntegrationTest, AnUploadedPdfBecomesADocumentWhiteboardAndTheC
 
     int saved = -1;
     const QString target = QString::fromStdString(cache.path()) + "/saved.pdf";
-    cloud.saveAs(kFileId, target, [&](int error) { saved = error; });
+    cloud.saveAs(kFileId, target, [&](int error) { saved = error; }, {});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return saved != -1; },
                                         kivo_testing::kPhaseDeadlineMs));
     EXPECT_EQ(saved, 0);

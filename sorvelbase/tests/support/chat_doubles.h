@@ -34,6 +34,7 @@ class FakeChatLogicMgr : public QObject, public ITChatLogicMgr {
     QVector<TChatMessageModel> translated;
 
   signals:
+    void sendTextRefused(const QString& text);
     void translateFailed(const TChatMessageModel& model, int error);
     void insertMessageNotify(const QVector<TChatMessageModel>& models);
     void deleteMessageNotify(QVector<quint64> msgIds);

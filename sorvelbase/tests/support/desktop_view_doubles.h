@@ -73,6 +73,7 @@ class InviteWindowDouble : public QObject, public ITInviteUIMgr {
         return m_window;
     }
     QWidget* getView() const override { return m_window; }
+    void showView(QWidget*) override { createView()->show(); }
 
   private:
     QPointer<QWidget> m_window;

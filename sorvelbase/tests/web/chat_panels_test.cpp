@@ -339,17 +339,30 @@ TEST_F(ChatPanelsTest, TheSendBoxSendsTypedTextAndFoldsTheListWithItsArrow) {
     logic.add({chatLine(6, "before")});
     ASSERT_TRUE(list->waitReady());
 
-    click(view,
-          "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
-          "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));");
-    EXPECT_EQ(logic.sent, QStringList{"it's \"me\""});
-    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"it's \\\"me\\\"\"")
-        << "kept till the chat takes it: a refused line is sent again or shortened";
-    logic.add({chatLine(8, "it's \"me\"")});
-    EXPECT_NE(view->ask("document.getElementById('input').value"), "\"\"")
-        << "another member's line of the same text takes nothing";
-    logic.add({ownLine(9, "it's \"me\"")});
-    EXPECT_EQ(view->ask("document.getElementById('input').value"), "\"\"");
+    const QString typed = "it's \"me\"";
+    const QString shown = "\"it's \\\"me\\\"\"";
+    const QString sendTyped =
+        "var box = document.getElementById('input'); box.value = 'it\\'s \"me\"';"
+        "box.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter'}));";
+    const QString input = "document.getElementById('input').value";
+    click(view, sendTyped);
+    EXPECT_EQ(logic.sent, QStringList{typed});
+    EXPECT_EQ(view->ask(input), "\"\"") << "Return empties the box at once";
+    // Refused: it comes back to be sent again or shortened; another member's
+    // line of the same text took nothing, and another box's refusal is not
+    // this box's.
+    logic.add({chatLine(8, typed)});
+    emit logic.sendTextRefused("sent from the pop-up");
+    emit logic.sendTextRefused(typed);
+    EXPECT_EQ(view->scriptsFor("/SendIMRefused"),
+              QStringList{"hallaJS.receiveOperateData('/SendIMRefused', 'it\\'s \"me\"')"});
+    EXPECT_TRUE(waitUntil([&] { return view->ask(input) == shown; }));
+    click(view, sendTyped);
+    EXPECT_EQ(logic.sent, (QStringList{typed, typed}));
+    logic.add({ownLine(9, typed)});
+    emit logic.sendTextRefused(typed);
+    EXPECT_EQ(view->scriptsFor("/SendIMRefused").size(), 1) << "taken, it is no longer the box's";
+    EXPECT_EQ(view->ask(input), "\"\"");
 
     view->clearScripts();
     click(view, "document.getElementById('arrow').click()");
@@ -472,9 +485,8 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     QTest::keyClicks(face->input(), "sent from the face");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, QStringList{"sent from the face"});
-    EXPECT_EQ(face->draft(), "sent from the face") << "kept till the chat takes it";
+    EXPECT_TRUE(face->draft().isEmpty()) << "Return empties the box at once";
     logic.add({ownLine(4, "sent from the face")});
-    EXPECT_TRUE(face->draft().isEmpty());
     QTest::keyClicks(face->input(), "a draft");
     QElapsedTimer sinceLastKey;
     sinceLastKey.start();
@@ -491,10 +503,15 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, (QStringList{"sent from the face", "a draft"}));
+    sinceLastKey.start();
+    emit logic.sendTextRefused("a draft");
     ASSERT_FALSE(face.isNull());
-    EXPECT_TRUE(face->isVisible()) << "a line the chat may still refuse stays where it was typed";
-    logic.add({ownLine(5, "a draft")});
-    EXPECT_TRUE(face.isNull() || face->isHidden()) << "the page takes over once it is taken";
+    EXPECT_TRUE(face->isVisible()) << "a refused line comes back where it was typed";
+    ASSERT_TRUE(waitUntil([&] { return face->draft() == "a draft"; }));
+    face->input()->clear();
+    ASSERT_TRUE(waitUntil([&] { return face.isNull() || face->isHidden(); }))
+        << "the page takes over once the face holds nothing";
+    EXPECT_GE(sinceLastKey.elapsed(), typing_pause::kQuietMs) << "and the keys paused";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {
@@ -579,6 +596,21 @@ TEST_F(ChatPanelsTest, ThePopUpTakesOverFromTheDockedPanelsAndGivesThemBack) {
     EXPECT_TRUE(view->isHidden());
     EXPECT_TRUE(list->isHidden());
     ASSERT_TRUE(window->waitReady());
+    // A line it sends leaves its input at once and, refused, comes back
+    // there, not to the docked box.
+    const QString input = "document.getElementById('input').value";
+    click(window,
+          "document.getElementById('input').value = 'from the window';"
+          "document.getElementById('send').click()");
+    EXPECT_EQ(logic.sent, QStringList{"from the window"});
+    EXPECT_EQ(window->ask(input), "\"\"");
+    emit logic.sendTextRefused("from the window");
+    EXPECT_TRUE(waitUntil([&] { return window->ask(input) == "\"from the window\""; }));
+    EXPECT_TRUE(view->scriptsFor("/SendIMRefused").isEmpty());
+    click(window, "document.getElementById('send').click()");
+    logic.add({ownLine(10, "from the window")});
+    emit logic.sendTextRefused("from the window");
+    EXPECT_EQ(window->scriptsFor("/SendIMRefused").size(), 1) << "taken, it is the window's no more";
 
     // The pop-up's own menu brings the chat back to the main window.
     click(window, "document.getElementById('menu').click()");
@@ -638,9 +670,10 @@ TEST_F(ChatPanelsTest, ThePopUpChatNamesItselfInItsTitleBarAndItsWindowTitle) {
     }
 }
 
-// The areas the list is told: a marked widget that shows, cut to the list,
-// a page under the whole list included; none for one outside it or hidden.
-TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
+// The areas the list is told: a marked widget that shows, cut to the list;
+// one under half of the list or more leaves no place for a line and is left
+// out, one a row of pixels smaller is kept.
+TEST(ChatClearAreaTest, AnAreaUnderHalfTheListOrMoreIsLeftOut) {
     QWidget room;
     room.resize(300, 300);
     auto* list = new QWidget(&room);
@@ -655,8 +688,8 @@ TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
         {QRect(60, 60, 8, 4), {QRect(10, 10, 8, 4)}},
         {QRect(40, 140, 200, 30), {QRect(0, 90, 100, 10)}},
         {QRect(50, 101, 100, 49), {QRect(0, 51, 100, 49)}},
-        {QRect(50, 100, 100, 50), {QRect(0, 50, 100, 50)}},
-        {QRect(0, 0, 300, 300), {QRect(0, 0, 100, 100)}},
+        {QRect(50, 100, 100, 50), {}},
+        {QRect(0, 0, 300, 300), {}},
         {QRect(200, 200, 20, 20), {}},
     };
     for (const auto& c : cases) {
@@ -672,7 +705,7 @@ TEST(ChatClearAreaTest, TheListIsToldEachShownMarkedAreaCutToIt) {
 
 // A line over a widget the room keeps clear (a tile's badge or button, a
 // shared page) hides wherever that lies under the list, and shows again once
-// it moved away; the others show.
+// it moved away; the others show. A page under most of the list hides none.
 TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     enter();
     QWidget room;
@@ -709,6 +742,19 @@ TEST_F(ChatPanelsTest, TheListHidesTheLinesOverWhatTheRoomKeepsClear) {
     badge->move(list->geometry().right() + 20, 0);
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
         << "clear of the list again: " << hidden().toStdString();
+    // A page under the whole list, as a shared one in the strip layout,
+    // leaves every line shown; the badge over the second line hides it again.
+    auto* page = new QWidget(&room);
+    chat_clear_area::mark(page);
+    page->setGeometry(list->geometry());
+    page->show();
+    badge->setGeometry(QRect(second.center() - QPoint(4, 2), QSize(8, 4)).translated(list->pos()));
+    page->lower();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,true,false]"; }, 5000))
+        << "under a page: " << hidden().toStdString();
+    badge->move(list->geometry().right() + 20, 0);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return hidden() == "[false,false,false]"; }, 5000))
+        << "over the page alone: " << hidden().toStdString();
     list->setParent(nullptr);
 }
 
@@ -824,6 +870,23 @@ TEST_F(ChatPanelsTest, TheDockedListKeepsItsLastFiftyLinesAndThePopUpTheWholeCha
     EXPECT_TRUE(texts(window).contains("changed"));
 }
 
+// The docked list lets every press through, so it draws no button that a
+// press could never reach; the pop-up offers a line's translation.
+TEST_F(ChatPanelsTest, OnlyThePopUpOffersALinesTranslation) {
+    enter();
+    RecordingPageView* list = messageList();
+    RecordingPageView* window = popupWindow();
+    ASSERT_TRUE(window->waitReady());
+    TChatMessageModel line = chatLine(9, "bonjour");
+    line.showTranslateButton = true;
+    logic.add({line});
+    ASSERT_TRUE(list->waitReady());
+    const QString buttons = QStringLiteral("document.querySelectorAll('.message .translate').length");
+    EXPECT_EQ(list->ask(buttons), "0");
+    EXPECT_EQ(window->ask(buttons), "1");
+    EXPECT_EQ(list->ask("document.querySelectorAll('.message .context').length"), "1");
+}
+
 TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPages) {
     enter();
     RecordingPageView* list = messageList();
@@ -852,7 +915,8 @@ TEST_F(ChatPanelsTest, AFailedTranslationShowsOneTooltipAndResetsTheLineOnBothPa
 
 TEST_F(ChatPanelsTest, ATranslateButtonAsksTheChatLogicForThatLine) {
     enter();
-    for (RecordingPageView* page : {messageList(), popupWindow()}) {
+    // Only the pop-up draws the button (the docked list lets presses through).
+    for (RecordingPageView* page : {popupWindow()}) {
         logic.translated.clear();
         TChatMessageModel line = chatLine(9007199254740992ull, "hallo", "Cé");
         line.role = 32;

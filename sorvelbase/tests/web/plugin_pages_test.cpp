@@ -154,7 +154,7 @@ TEST_F(PluginPagesTest, NamesAndTextsShowAsTextAndRunNothing) {
 }
 
 TEST_F(PluginPagesTest, ALinesIdOfTwoToTheFiftyThirdComesBackUnchanged) {
-    RecordingPageView* view = open("messageBox", 2);
+    RecordingPageView* view = open("chatBox", 2);
     ASSERT_TRUE(view->waitReady());
     ASSERT_TRUE(host->run(plugin_bridge::valueScript(
         "/InsertMessage", messageJson("Bo", "hello", "9007199254740992").toUtf8())));

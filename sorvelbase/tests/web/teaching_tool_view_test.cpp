@@ -4,12 +4,16 @@
 // view refusing a remote page.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
 
 #include "manager/kivo_qcef_manager.h"
 #include "platform/desktop/screen_info.h"
@@ -39,6 +43,25 @@ void sendMouse(QWidget* target, QEvent::Type type, const QPoint& local, Qt::Mous
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
+
+// Tells `seen` each widget a press reaches, the one under the pointer first.
+class PressWatch : public QObject {
+  public:
+    explicit PressWatch(std::function<void(QWidget*)> seen) : m_seen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~PressWatch() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
+            m_seen(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+  private:
+    std::function<void(QWidget*)> m_seen;
+};
 
 class TeachingToolViewTest : public ::testing::Test {
   protected:
@@ -147,6 +170,37 @@ TEST_F(TeachingToolViewTest, GripRegionStartsDrags) {
         EXPECT_EQ(view->isDragging(), c.drags) << c.at.x() << "," << c.at.y();
         sendMouse(view, QEvent::MouseButtonRelease, c.at, c.button);
         EXPECT_FALSE(view->isDragging());
+    }
+}
+
+// A press the window gets where a transparent view lies reaches the widget
+// under it; turned back, the view takes it again.
+TEST_F(TeachingToolViewTest, ATransparentViewLetsEveryPressThroughToWhatLiesUnderIt) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* under = new QWidget(&window);
+    under->setGeometry(window.rect());
+    auto* view = new TeachingToolView(&window);
+    view->setGeometry(0, 100, 350, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow* native = window.windowHandle();
+    const auto taker = [&](const QPoint& at) {
+        QWidget* took = nullptr;
+        PressWatch watch([&](QWidget* widget) {
+            if (took == nullptr)
+                took = widget;
+        });
+        QTest::mousePress(native, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(native, Qt::LeftButton, Qt::NoModifier, at);
+        return took;
+    };
+    for (const QPoint& at : {QPoint(1, 101), QPoint(175, 200), QPoint(349, 299)}) {
+        view->setmouseTransparent(true);
+        EXPECT_EQ(taker(at), under) << at.x() << "," << at.y();
+        view->setmouseTransparent(false);
+        QWidget* took = taker(at);
+        EXPECT_TRUE(took == view || view->isAncestorOf(took)) << at.x() << "," << at.y();
     }
 }
 

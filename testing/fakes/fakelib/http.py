@@ -6,7 +6,9 @@ A route's behaviour is a dict:
   close_mid_body (announce the whole length, send half, close),
   drop (close the connection without answering),
   raw_b64 (send these bytes as the whole reply, no status line of ours, and close),
-  close_idle_ms (answer, keep the connection that long, then close it unasked).
+  close_idle_ms (answer, keep the connection that long, then close it unasked),
+  mid_body_wait (a Python handler's function: send half the body, call it,
+  then send the rest).
 A route may be a list of behaviours: each request takes the next, the last
 one repeats. Fakes built on this module add Python handlers for paths with
 `add_handler(path, fn)`; fn(request) returns a behaviour dict.
@@ -128,6 +130,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", str(len(payload)))
         if no_body:
             self._send_head_and(b"")
+            return
+        wait = behaviour.get("mid_body_wait")
+        if wait is not None:
+            self._send_head_and(payload[:len(payload) // 2])
+            self.wfile.flush()
+            wait()
+            self.wfile.write(payload[len(payload) // 2:])
             return
         if behaviour.get("close_mid_body"):
             self._send_head_and(payload[:len(payload) // 2])

@@ -4,13 +4,18 @@ gives for a new disk (the top level is the folder "", an entry without a
 "parent" lies there). Listings come in
 pages of the asked size; folders can be created, renamed, moved and deleted;
 an uploaded document's entry is bound into its folder, converted; every
-other call of the family answers code 0. Thread-safe."""
+other call of the family answers code 0. A name is refused as the service
+refuses it: empty or with a character no file system takes (code 4), or
+taken by another entry of the same folder (60022). Thread-safe."""
 import itertools
 import threading
 
 FOLDER_TYPE = 0x10000000
 CONVERTED = 16
 NO_SUCH_FILE = 2030008
+BAD_PARAMETER = 4
+NAME_TAKEN = 60022
+REFUSED_CHARACTERS = set('\\/:*?"<>|')
 DEFAULT_PAGE_SIZE = 20
 
 
@@ -69,6 +74,17 @@ class CloudDisks:
         return disk
 
     @staticmethod
+    def _name_refusal(disk, parent, name, own_id=None):
+        """The reply refusing `name` for an entry of folder `parent`; None
+        when the name may be used."""
+        if not name.strip() or any(ch in REFUSED_CHARACTERS or ord(ch) < 32 for ch in name):
+            return {"code": BAD_PARAMETER, "message": "file name not allowed"}
+        for file_id, entry in disk.items():
+            if file_id != own_id and entry["parent"] == parent and entry["file_name"] == name:
+                return {"code": NAME_TAKEN, "message": "file or folder name already exist"}
+        return None
+
+    @staticmethod
     def _public(entry):
         return {key: value for key, value in entry.items() if key != "parent"}
 
@@ -85,8 +101,11 @@ class CloudDisks:
     def _create_folder(self, disk, body):
         parent = str(body.get("parent_file_id") or "")
         name = str(body.get("file_name") or "")
-        if (parent and parent not in disk) or not name:
+        if parent and parent not in disk:
             return {"code": NO_SUCH_FILE, "message": "no such folder"}
+        refusal = self._name_refusal(disk, parent, name)
+        if refusal is not None:
+            return refusal
         file_id = "folder-%d" % next(self._ids)
         disk[file_id] = {"file_id": file_id, "file_name": name, "file_type": FOLDER_TYPE,
                          "status": CONVERTED, "file_size": 0,
@@ -96,8 +115,11 @@ class CloudDisks:
     def _bind_file(self, disk, body):
         parent = str(body.get("parent_file_id") or "")
         name = str(body.get("file_name") or "")
-        if (parent and parent not in disk) or not name:
+        if parent and parent not in disk:
             return {"code": NO_SUCH_FILE, "message": "no such folder"}
+        refusal = self._name_refusal(disk, parent, name)
+        if refusal is not None:
+            return refusal
         file_id = "file-%d" % next(self._ids)
         disk[file_id] = {"file_id": file_id, "file_name": name,
                          "file_type": _as_int(body.get("file_type")), "status": CONVERTED,
@@ -109,10 +131,15 @@ class CloudDisks:
         return {"code": 0, "data": dict(self._public(disk[file_id]), parent_file_id=parent)}
 
     def _rename(self, disk, body):
-        entry = disk.get(str(body.get("file_id") or ""))
+        file_id = str(body.get("file_id") or "")
+        entry = disk.get(file_id)
         if entry is None:
             return {"code": NO_SUCH_FILE, "message": "no such file"}
-        entry["file_name"] = str(body.get("file_name") or entry["file_name"])
+        name = str(body.get("file_name") or "")
+        refusal = self._name_refusal(disk, entry["parent"], name, file_id)
+        if refusal is not None:
+            return refusal
+        entry["file_name"] = name
         # The renamed entry comes back, as the service answers it.
         return {"code": 0, "data": dict(self._public(entry), parent_file_id=entry["parent"])}
 

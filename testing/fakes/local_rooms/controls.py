@@ -8,7 +8,8 @@ the number move and pull the list) and is put out of the real-time room with
 the kick-out message of a removal by the host, so that the member's window
 closes with its message. An ended room tells every member at once through the
 room broadcast of a room end (5004), keeps nobody, refuses every later attend,
-and its scheduled class is marked ended. A role change moves the members'
+and its scheduled class is marked ended; a class cancelled at the scheduling
+service ends its room the same way (cancel). A role change moves the members'
 personal-status number, so that every member pulls the new role. The server
 recording of a room ("/record/start", "/record/stop") is its host's (or a
 co-host's) to start and stop; the room keeps which streams it records.
@@ -117,14 +118,30 @@ class RoomControls:
         operator = room.member(body.get("uid"))
         if operator is None or operator["role"] != state.ROLE_HOST:
             return refusal(NO_PERMISSION, "no permission")
+        self._end(room, operator["uid"], operator["nick_name"])
+        return {"code": 0}
+
+    def cancel(self, room_id, uid, host_name):
+        """The class of that ID was cancelled by its scheduler `uid`: its room,
+        when it was ever opened, ends for every member as the host's end
+        does."""
+        with self._rooms.lock:
+            room = self._rooms.find(room_id)
+            if room is None:
+                return
+            operator = room.member(uid)
+            self._end(room, state.as_uid(uid),
+                      operator["nick_name"] if operator is not None else host_name)
+        self._notices.flush()
+
+    def _end(self, room, operator_uid, operator_name):
         room.ended = True
         for uid in list(room.members):
             room.leave(uid)
         room.moved(state.ROOM_STATE)
         self._notices.broadcast(room.room_id, ROOM_END,
-                                {"reason": END_BY_HOST, "operator_uid": operator["uid"],
-                                 "operator_name": operator["nick_name"]})
-        return {"code": 0}
+                                {"reason": END_BY_HOST, "operator_uid": operator_uid,
+                                 "operator_name": operator_name})
 
     def set_co_host(self, room, body):
         operator = room.member(body.get("uid"))

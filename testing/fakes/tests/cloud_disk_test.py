@@ -83,7 +83,6 @@ class CloudDiskTest(unittest.TestCase):
     def test_unknown_files_and_folders_are_refused(self):
         for name, members in (("list_folder", {"file_id": "nope"}),
                               ("create_folder", {"parent_file_id": "nope", "file_name": "A"}),
-                              ("create_folder", {"parent_file_id": "", "file_name": ""}),
                               ("rename", {"file_id": "nope", "file_name": "A"}),
                               ("move", {"target_file_id": "nope", "file_ids": ["m0"]}),
                               ("move", {"target_file_id": "", "file_ids": ["nope"]})):
@@ -93,6 +92,24 @@ class CloudDiskTest(unittest.TestCase):
                                    file_name="a.pdf")["code"], NO_SUCH_FILE)
         self.assertEqual(self.names(HOST), ["clip0.mp4", "clip1.mp4", "clip2.mp4"])
         self.assertEqual(self.call("share_file", HOST).get("code", 0), 0, "other calls answer 0")
+
+    def test_names_empty_refused_or_taken_in_their_folder_are_refused(self):
+        folder = self.call("create_folder", HOST, parent_file_id="", file_name="Docs")["data"]
+        cases = (("", 4), ("  ", 4), ("a/b.mp4", 4), ("a\\b", 4), ("a:b", 4), ("a\tb", 4),
+                 ("clip1.mp4", 60022), ("Docs", 60022))
+        for name, code in cases:
+            for call, members in (("rename", {"file_id": "m0"}),
+                                  ("create_folder", {"parent_file_id": ""}),
+                                  ("bind_file", {"parent_file_id": ""})):
+                reply = self.call(call, HOST, file_name=name, **members)
+                self.assertEqual(reply["code"], code, (call, name))
+        self.assertEqual(self.names(HOST), ["Docs", "clip0.mp4", "clip1.mp4", "clip2.mp4"])
+        # The same name in another folder, or its own name again, is free.
+        self.assertEqual(self.call("bind_file", HOST, parent_file_id=folder["file_id"],
+                                   file_name="clip1.mp4")["code"], 0)
+        self.assertEqual(self.call("rename", HOST, file_id="m0", file_name="clip0.mp4")["code"], 0)
+        self.assertEqual(self.call("rename", HOST, file_id="m0", file_name="c.mp4")["code"], 0)
+        self.assertEqual(self.names(HOST), ["Docs", "c.mp4", "clip1.mp4", "clip2.mp4"])
 
     def test_an_uploaded_document_is_bound_converted_into_its_folder(self):
         folder = self.call("create_folder", HOST, parent_file_id="", file_name="Docs")["data"]

@@ -8,6 +8,7 @@ import base64
 import hashlib
 import json
 import os
+import struct
 import sys
 import unittest
 import zlib
@@ -42,6 +43,23 @@ def pdf_in_object_stream(pages):
     packed = zlib.compress(inner)
     return (b"%PDF-1.5\n1 0 obj\n<< /Type /ObjStm /Filter /FlateDecode /Length "
             + str(len(packed)).encode() + b" >>\nstream\n" + packed + b"\nendstream\nendobj\n")
+
+
+def png(width, height):
+    """The signature and header chunk of a PNG, then some padding."""
+    header = struct.pack(">II", width, height) + b"\x08\x02\x00\x00\x00"
+    return b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + header + b"\x00" * 1500
+
+
+def bmp(width, height):
+    return b"BM" + b"\x00" * 16 + struct.pack("<ii", width, height) + b"\x00" * 1500
+
+
+def jpeg(width, height):
+    """A JPEG's start, a table segment, then its frame header."""
+    table = b"\xff\xc4" + struct.pack(">H", 5) + b"\x00\x01\x02"
+    frame = b"\xff\xc0" + struct.pack(">HBHH", 11, 8, height, width) + b"\x03\x01\x22\x00"
+    return b"\xff\xd8" + table + frame + b"\x00" * 1500
 
 
 class PdfPagesTest(unittest.TestCase):
@@ -103,6 +121,36 @@ class LocalDocServiceTest(unittest.TestCase):
         body = base64.b64decode(served["body_b64"])
         decryptor = Cipher(algorithms.AES(FILE_KEY), modes.CBC(FILE_IV)).decryptor()
         self.assertEqual(decryptor.update(body[:head]) + decryptor.finalize() + body[head:], data)
+
+    def served(self, url):
+        route = url.replace("{base}", "")
+        handler = self.docs.http._handlers.get(route)
+        return base64.b64decode(handler(_Get(route))["body_b64"])
+
+    def deciphered(self, body, head):
+        decryptor = Cipher(algorithms.AES(FILE_KEY), modes.CBC(FILE_IV)).decryptor()
+        return decryptor.update(body[:head]) + decryptor.finalize() + body[head:]
+
+    def test_each_converted_document_names_its_upload_as_it_came(self):
+        for name, data in (("deck.pdf", pdf(2)), ("picture.png", png(40, 30))):
+            file_hash = hashlib.md5(data).hexdigest()
+            self.docs._keep_document({"req": {"file_hash": file_hash}}, data)
+            access = self.docs.access[self.convert(file_hash, name)["file_id"]]
+            self.assertEqual(self.served(access["original_file_urls"][0]), data, name)
+
+    def test_an_uploaded_picture_converts_into_an_image_of_its_size(self):
+        for name, data, size in (("a.png", png(40, 30), (40, 30)),
+                                 ("b.bmp", bmp(7, -5), (7, 5)),
+                                 ("c.jpg", jpeg(64, 48), (64, 48))):
+            file_hash = hashlib.md5(data).hexdigest()
+            self.docs._keep_document({"req": {"file_hash": file_hash}}, data)
+            converted = self.convert(file_hash, name)
+            self.assertEqual(converted["status"], local_documents.CONVERTED, name)
+            access = self.docs.access[converted["file_id"]]
+            self.assertEqual((access["expect_file_type"], access["width"], access["height"],
+                              access["file_size"]), (16, size[0], size[1], len(data)), name)
+            head = access["encrypt_data"]["content_size"]
+            self.assertEqual(self.deciphered(self.served(access["file_urls"][0]), head), data)
 
     def test_a_file_that_is_no_pdf_fails_its_conversion(self):
         data = b"just some text"

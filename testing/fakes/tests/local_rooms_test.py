@@ -8,6 +8,7 @@ run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
 import json
 import os
 import sys
+import threading
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -104,7 +105,7 @@ class LoginTest(RoomsFixture):
                                  (room_id, room_type, subject))
                 self.assertGreater(login["ret"]["timestamp"], 0)
         # As the services answer a class that does not exist: no room is made.
-        self.schedule._cancel({"room_id": "301"})
+        self.schedule._cancel({"room_id": "301", "uid": TEACHER})
         for room_id in ("301", "123456", "12345678901234567890", "abc", ""):
             with self.subTest(room_id=room_id):
                 self.assertEqual(self.login(room_id, STUDENT, 2),
@@ -427,6 +428,33 @@ class MembersTest(RoomsFixture):
         self.service._next_reply("/room/v2/quit", [["room_id", "100"], ["uid", OTHER]])
         self.service._next_reply("/room/v2/quit", [["room_id", "999"], ["uid", TEACHER]])
         self.assertEqual(self.data("/meeting_room/heartbeat", "100", TEACHER), before)
+
+    def test_a_slow_quit_is_carried_out_after_an_attend_that_came_in_behind_it(self):
+        control = ControlChannel()
+        self.service.register_commands(control)
+        self.schedule_room("100", 1)
+        self.login("100", TEACHER, 1)
+        self.login("100", STUDENT, 2)
+        control._dispatch(json.dumps({"cmd": "slow_quits", "ms": 300}))
+        quit = threading.Thread(target=self.service._next_reply, args=(
+            "/room/v2/quit", [["room_id", "100"], ["uid", STUDENT]]))
+        quit.start()
+        self.login("100", STUDENT, 2)
+        self.assertIn(STUDENT, [m["uid"] for m in self.rooms()["100"]["members"]])
+        quit.join()
+        self.assertEqual([m["uid"] for m in self.rooms()["100"]["members"]], [TEACHER])
+        self.assertEqual(control._dispatch(json.dumps({"cmd": "quits"})),
+                         {"quits": [{"room_id": "100", "uid": STUDENT}], "ok": True})
+        for bad in (-1, "5", True):
+            with self.subTest(ms=bad):
+                self.assertFalse(control._dispatch(
+                    json.dumps({"cmd": "slow_quits", "ms": bad}))["ok"])
+
+    def test_the_time_request_answers_the_services_clock(self):
+        before = local_services.state.now_ms()
+        reply = self.service._next_reply("/misc/get_timestamp", [["uid", TEACHER]])
+        self.assertLessEqual(before, reply["data"]["timestamp"])
+        self.assertLessEqual(reply["data"]["timestamp"], local_services.state.now_ms())
 
     def test_an_attendee_becomes_an_assistant_host_and_back_and_nobody_else_does(self):
         self.schedule_room("100", 1)

@@ -7,6 +7,7 @@ run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
 import json
 import unittest
 
+from fakelib.control import ControlChannel
 from local_rooms_test import OTHER, STUDENT, TEACHER, RoomsFixture
 
 ROOM = "800"
@@ -75,6 +76,20 @@ class HistoryTest(ChatFixture):
         self.login("801", TEACHER, 1)
         self.call("/im/send_message", "801", TEACHER, message_content="elsewhere")
         self.assertEqual(self.history(offset=0, count=50), [])
+
+
+class SlowChatTest(ChatFixture):
+    def test_a_slowed_call_is_carried_out_at_once_and_answered_late(self):
+        control = ControlChannel()
+        self.service.register_commands(control)
+        control._dispatch(json.dumps({"cmd": "slow", "path": "/im/send_message",
+                                      "delay_ms": 300}))
+        reply = self.say(TEACHER, "late")
+        self.assertEqual((reply["code"], reply["delay_ms"]), (0, 300))
+        self.assertEqual(self.chat_lines(), ["late"])
+        self.assertNotIn("delay_ms", self.call("/im/get_history_message", ROOM, OTHER))
+        with self.assertRaises(ValueError):
+            self.service._slow_down({"path": "/im/send_message", "delay_ms": -1})
 
 
 class WithdrawTest(ChatFixture):

@@ -95,6 +95,69 @@ class EndTest(ControlsFixture):
         self.assertEqual(self.attend_code(4004), 0)
 
 
+class CancelTest(ControlsFixture):
+    """The class's cancel at the scheduling service, while its room holds
+    members and while it holds none."""
+
+    def scheduling(self, handler, **body):
+        return json.loads(handler(dict(body, uid=TEACHER))["body"])
+
+    def statuses(self):
+        # As "/room/get" tells it, and the list of classes under way.
+        got = self.scheduling(self.schedule._get, room_id=ROOM)["data"]["status"]
+        listed = self.scheduling(self.schedule._query, begin_timestamp=0, end_timestamp=0,
+                                 status=2, page=1, count=20)["data"]["room_list"]
+        return got, [room["status"] for room in listed]
+
+    def test_a_class_is_under_way_while_its_room_has_members(self):
+        self.assertEqual(self.statuses(), (2, [2]))
+        for uid in (TEACHER, STUDENT):
+            self.call("/room/v2/quit", ROOM, uid)
+        self.assertEqual(self.statuses(), (2, [2]))
+        self.call("/room/v2/quit", ROOM, OTHER)
+        self.assertEqual(self.statuses(), (1, []))
+
+    def test_a_cancel_ends_the_room_for_its_members_as_the_hosts_end_does(self):
+        with self.schedule.lock:
+            self.schedule.rooms[ROOM]["host"]["name"] = "Ms Lee"
+        # The teacher cancels from the class list, out of the room.
+        self.call("/room/v2/quit", ROOM, TEACHER)
+        reply = self.scheduling(self.schedule._cancel, room_id=ROOM)
+        self.assertEqual(reply["ret"]["code"], 0)
+        self.assertEqual(self.members(), {})
+        ends = [n for n in self.notices() if n["cmd"] == "set_extra_info"]
+        self.assertEqual(len(ends), 1)
+        value = json.loads(ends[0]["value"])
+        self.assertEqual((ends[0]["room_id"], ends[0]["key"], value["cmd"]),
+                         (ROOM, "room_broadcast", 5004))
+        self.assertEqual(value["data"], {"reason": 1, "operator_uid": TEACHER,
+                                         "operator_name": "Ms Lee"})
+        # Gone from the scheduling service: nobody attends it again, nor
+        # cancels it twice.
+        for uid in (STUDENT, TEACHER):
+            with self.subTest(uid=uid):
+                self.assertEqual(self.attend_code(uid), 20001)
+        self.assertEqual(self.scheduling(self.schedule._cancel, room_id=ROOM)["ret"]["code"],
+                         1004)
+
+    def test_only_the_classs_owner_cancels_it(self):
+        for uid in (STUDENT, OTHER):
+            with self.subTest(uid=uid):
+                reply = json.loads(self.schedule._cancel({"room_id": ROOM, "uid": uid})["body"])
+                self.assertEqual((reply["ret"]["code"], reply["ret"]["message"]),
+                                 (1004, "not the owner of the class"))
+        self.assertEqual(self.statuses(), (2, [2]))
+        self.assertEqual([n for n in self.notices() if n["cmd"] == "set_extra_info"], [])
+        self.assertEqual(self.scheduling(self.schedule._cancel, room_id=ROOM)["ret"]["code"], 0)
+
+    def test_the_cancel_of_a_class_nobody_attended_tells_nobody(self):
+        self.schedule_room("701", 1)
+        reply = self.scheduling(self.schedule._cancel, room_id="701")
+        self.assertEqual(reply["ret"]["code"], 0)
+        self.assertEqual([n for n in self.notices() if n["cmd"] == "set_extra_info"], [])
+        self.assertEqual(len(self.members()), 3)
+
+
 class LockTest(ControlsFixture):
     def lock(self, locked):
         self.call("/meeting_room/set_room_info", ROOM, TEACHER, type=4,

@@ -22,6 +22,7 @@
 
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/modules/room/kivo_halla_user_info.h"
+#include "datacenter/kernel/modules/room/room_membership_order.h"
 #include "datacenter/kernel/modules/room/room_conference_info.h"
 #include "datacenter/kernel/route/kivo_api_route.h"
 
@@ -59,7 +60,11 @@ class KivoHallaConference : public KivoApiRoute {
 
     // --- attend, tokens and the conference record
     //     (kivo_halla_conference_attend.cpp and room_attend_*.cpp)
+    // Attends and quits reach the service in the order asked
+    // (room_membership_order.h).
     uint32_t attend(const std::string& api, const std::string& params);
+    // The library stops: attends and quits that wait are dropped. Main task.
+    void ForgetMembershipCalls() { m_membershipOrder.Forget(); }
     // The room token of an application-information text (see room_token.h):
     // 0, -3 when the library or the gateway version is empty, -4 when the
     // encryption gives nothing; `token` is untouched on failure.
@@ -281,8 +286,14 @@ class KivoHallaConference : public KivoApiRoute {
     // --- requests private
 
     // --- attend private
-    // The request job of a room login (on "halladc_mt").
-    void AttendJob(uint32_t seq, const std::string& api, const std::string& params);
+    // The request job of a room login (on "halladc_mt"); `done` runs once
+    // it has been answered.
+    void AttendJob(uint32_t seq,
+                   const std::string& api,
+                   const std::string& params,
+                   RoomMembershipOrder::Done done);
+    // Main task only.
+    RoomMembershipOrder m_membershipOrder;
     // The "app_signature" of the last successful attend; main task only.
     std::string m_attendAppSignature;
 

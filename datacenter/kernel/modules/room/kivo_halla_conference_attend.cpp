@@ -29,22 +29,30 @@ uint32_t KivoHallaConference::attend(const std::string& api, const std::string& 
         return seq;
     }
     KivoHallaDCImpl& impl = KivoHallaDCImpl::Instance();
-    if (!impl.PostToMainTask([this, seq, api, params] { AttendJob(seq, api, params); }))
+    auto job = [this, seq, api, params] {
+        if (m_membershipOrder.Busy())
+            HALLADC_INFO("%s, seq: %u, follows the room call still out", kAttendTag, seq);
+        m_membershipOrder.Run([this, seq, api, params](RoomMembershipOrder::Done done) {
+            AttendJob(seq, api, params, std::move(done));
+        });
+    };
+    if (!impl.PostToMainTask(std::move(job)))
         HALLADC_ERROR("%s, request not queued, seq: %u", kAttendTag, seq);
     return seq;
 }
 
 void KivoHallaConference::AttendJob(uint32_t seq,
                                     const std::string& api,
-                                    const std::string& params) {
+                                    const std::string& params,
+                                    RoomMembershipOrder::Done done) {
     RoomRequest request;
     request.seq = seq;
     request.api = api;
     request.params = params;
     RoomResultSpec result;
     result.log_tag = kAttendTag;
-    result.on_success = [this](const RoomRequest& done, UTILS::KivoJsonParser& reply) {
-        return RunAttendSuccess(done.seq, reply.GetContent(), *this, m_attendAppSignature);
+    result.on_success = [this](const RoomRequest& answered, UTILS::KivoJsonParser& reply) {
+        return RunAttendSuccess(answered.seq, reply.GetContent(), *this, m_attendAppSignature);
     };
 
     KivoHallaDCImpl& impl = KivoHallaDCImpl::Instance();
@@ -56,7 +64,7 @@ void KivoHallaConference::AttendJob(uint32_t seq,
     }
     const std::string body = BuildRoomRequestBody(request, fields);
     HALLADC_INFO("%s, seq: %u, content: %s", kAttendTag, seq, RoomLoggableBody(body).c_str());
-    SendRoomRequest(request, kAttendPath, "", body, result);
+    SendRoomRequest(request, kAttendPath, "", body, result, std::move(done));
 }
 
 int KivoHallaConference::GenerateRoomToken2(const std::string& text, std::string& token) {

@@ -60,7 +60,8 @@ uint32_t KivoHallaConference::query_status(const std::string& api, const std::st
 }
 
 uint32_t KivoHallaConference::quit(const std::string& api, const std::string& params) {
-    return PostRoomRequest(__func__, api, params, RoomRequestShape(RoomOperation::kQuit));
+    return PostRoomRequest(__func__, api, params, RoomRequestShape(RoomOperation::kQuit),
+                           &m_membershipOrder);
 }
 
 uint32_t KivoHallaConference::get_schedule(const std::string& api, const std::string& params) {

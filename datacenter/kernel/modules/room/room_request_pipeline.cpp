@@ -33,7 +33,8 @@ bool IsRoomParams(const std::string& params) {
 uint32_t PostRoomRequest(const char* handler,
                          const std::string& api,
                          const std::string& params,
-                         const RoomRequestSpec& spec) {
+                         const RoomRequestSpec& spec,
+                         RoomMembershipOrder* order) {
     if (!IsRoomParams(params))
         return AnswerInvalidParams(api, params, handler);
     RoomRequest request;
@@ -43,7 +44,20 @@ uint32_t PostRoomRequest(const char* handler,
     KivoHallaDCImpl* impl = Impl();
     if (!impl)
         return request.seq;
-    if (!impl->PostToMainTask([request, spec] { RunRoomRequestJob(request, spec); })) {
+    auto job = [request, spec, order] {
+        if (order == nullptr) {
+            RunRoomRequestJob(request, spec);
+            return;
+        }
+        if (order->Busy()) {
+            HALLADC_INFO("%s, seq: %u, follows the room call still out",
+                         spec.result.log_tag.c_str(), request.seq);
+        }
+        order->Run([request, spec](RoomMembershipOrder::Done done) {
+            RunRoomRequestJob(request, spec, std::move(done));
+        });
+    };
+    if (!impl->PostToMainTask(std::move(job))) {
         HALLADC_ERROR("request not queued, seq: %u, api: %s", request.seq, api.c_str());
         PostAnswer(request.seq, api, BuildRetJsonStr(-6));
     }
@@ -56,25 +70,29 @@ std::string BuildRoomRequestBody(const RoomRequest& request, VariantMap& fields)
     return std::string(body.c_str(), body.size());
 }
 
-void RunRoomRequestJob(const RoomRequest& request, const RoomRequestSpec& spec) {
+void RunRoomRequestJob(const RoomRequest& request,
+                       const RoomRequestSpec& spec,
+                       RoomAnsweredStep answered) {
     VariantMap fields = RoomCommonFields(spec.fields);
     const std::string body = BuildRoomRequestBody(request, fields);
     if (spec.before_send)
         spec.before_send(request);
-    SendRoomRequest(request, spec.rest_path, spec.request_log_name, body, spec.result);
+    SendRoomRequest(request, spec.rest_path, spec.request_log_name, body, spec.result,
+                    std::move(answered));
 }
 
 void SendRoomRequest(const RoomRequest& request,
                      const std::string& path,
                      const std::string& request_log_name,
                      const std::string& body,
-                     const RoomResultSpec& result) {
+                     const RoomResultSpec& result,
+                     RoomAnsweredStep answered) {
     const std::string& rest_path = path.empty() ? request.api : path;
     if (!request_log_name.empty()) {
         HALLADC_INFO("%s, seq: %u, api:%s, content: %zu bytes", request_log_name.c_str(),
                      request.seq, rest_path.c_str(), body.size());
     }
-    HttpReplyCallback reply = RoomReplyStep(request, result);
+    HttpReplyCallback reply = RoomReplyStep(request, result, std::move(answered));
     KivoHallaDCImpl* impl = Impl();
     std::shared_ptr<HallaConnectionCenter> connection =
         impl ? impl->GetConnectionCenter() : nullptr;
@@ -85,15 +103,18 @@ void SendRoomRequest(const RoomRequest& request,
     connection->HttpDispatchPost(rest_path, kivo::strutf8(body.c_str(), body.size()), reply);
 }
 
-HttpReplyCallback RoomReplyStep(const RoomRequest& request, const RoomResultSpec& result) {
-    return [request, result](uint32_t net_seq, std::shared_ptr<std::string> body, uint32_t error) {
+HttpReplyCallback RoomReplyStep(const RoomRequest& request,
+                                const RoomResultSpec& result,
+                                RoomAnsweredStep answered) {
+    return [request, result, answered](uint32_t net_seq, std::shared_ptr<std::string> body,
+                                       uint32_t error) {
         KivoHallaDCImpl* impl = Impl();
         if (!impl)
             return;
         UTILS::CKivoQueueRunner::run_job(
             impl->GetRunner(),
-            [request, result, net_seq, body, error] {
-                RoomResultStep(request, result, net_seq, body, error);
+            [request, result, answered, net_seq, body, error] {
+                RoomResultStep(request, result, net_seq, body, error, answered);
             },
             impl->GetMainTask());
     };
@@ -103,18 +124,21 @@ void RoomResultStep(const RoomRequest& request,
                     const RoomResultSpec& result,
                     uint32_t net_seq,
                     const std::shared_ptr<std::string>& body,
-                    uint32_t error) {
+                    uint32_t error,
+                    const RoomAnsweredStep& answered) {
     RoomReplyOutcome outcome = ReadRoomReply(result.log_tag, request.seq, net_seq, error, body);
     if (outcome.success) {
         std::string text = result.on_success ? result.on_success(request, outcome.reply)
                                              : outcome.reply.GetContent();
         DeliverRoomResult(request.seq, request.api, text);
-        return;
+    } else {
+        RoomAppErrorStep(result.log_tag, request.seq, net_seq, outcome);
+        DeliverRoomResult(request.seq, request.api, RoomErrorResult(outcome));
+        if (result.after_failure)
+            result.after_failure(request, outcome.code);
     }
-    RoomAppErrorStep(result.log_tag, request.seq, net_seq, outcome);
-    DeliverRoomResult(request.seq, request.api, RoomErrorResult(outcome));
-    if (result.after_failure)
-        result.after_failure(request, outcome.code);
+    if (answered)
+        answered();
 }
 
 void DeliverRoomResult(uint32_t seq, const std::string& api, const std::string& json) {

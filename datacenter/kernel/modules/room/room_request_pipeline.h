@@ -21,6 +21,7 @@
 
 #include "base/json/kivo_json_parser.h"
 #include "datacenter/kernel/connection/kivo_halla_connection_center.h"
+#include "datacenter/kernel/modules/room/room_membership_order.h"
 #include "datacenter/kernel/modules/room/room_request_fields.h"
 #include "datacenter/kernel/request/kivo_variant_map.h"
 
@@ -45,6 +46,9 @@ struct RoomResultSpec {
     std::function<void(const RoomRequest& request, int code)> after_failure;
 };
 
+// Runs once the answer of a request has been delivered, whatever it was.
+using RoomAnsweredStep = std::function<void()>;
+
 struct RoomRequestSpec {
     std::string rest_path;  // empty: the API name is the REST path
     // The kick-out style request line "<request_log_name>, seq, api, content"
@@ -62,14 +66,18 @@ bool IsRoomParams(const std::string& params);
 
 // The handler: a fresh seq, returned at once. Refused parameters are answered
 // -2 "invalid params" (logged under `handler`, nothing sent); otherwise
-// RunRoomRequestJob runs on "halladc_mt". Any thread.
+// RunRoomRequestJob runs on "halladc_mt", in its turn of `order` when one is
+// given. Any thread; `order` outlives the request.
 uint32_t PostRoomRequest(const char* handler,
                          const std::string& api,
                          const std::string& params,
-                         const RoomRequestSpec& spec);
+                         const RoomRequestSpec& spec,
+                         RoomMembershipOrder* order = nullptr);
 
 // The request job: common fields, body, before_send, send. "halladc_mt".
-void RunRoomRequestJob(const RoomRequest& request, const RoomRequestSpec& spec);
+void RunRoomRequestJob(const RoomRequest& request,
+                       const RoomRequestSpec& spec,
+                       RoomAnsweredStep answered = nullptr);
 
 // The encrypted body of the parameters with `fields` (and "common_data");
 // empty when it cannot be built.
@@ -78,23 +86,28 @@ std::string BuildRoomRequestBody(const RoomRequest& request, VariantMap& fields)
 // Hands `body` to the transport on `path` (empty: the API name) with the reply
 // step of `result`. With a non-empty `request_log_name` the request line is
 // logged first. An empty body is answered by the transport (-101).
+// `answered` runs after the result's delivery.
 void SendRoomRequest(const RoomRequest& request,
                      const std::string& path,
                      const std::string& request_log_name,
                      const std::string& body,
-                     const RoomResultSpec& result);
+                     const RoomResultSpec& result,
+                     RoomAnsweredStep answered = nullptr);
 
 // The transport's reply function for `request`: runs RoomResultStep on
 // "halladc_mt" (at once when already there).
-HttpReplyCallback RoomReplyStep(const RoomRequest& request, const RoomResultSpec& result);
+HttpReplyCallback RoomReplyStep(const RoomRequest& request,
+                                const RoomResultSpec& result,
+                                RoomAnsweredStep answered = nullptr);
 
-// Reads the reply, runs the application-error step and the success hook, and
-// delivers exactly one result. "halladc_mt".
+// Reads the reply, runs the application-error step and the success hook,
+// delivers exactly one result, then runs `answered`. "halladc_mt".
 void RoomResultStep(const RoomRequest& request,
                     const RoomResultSpec& result,
                     uint32_t net_seq,
                     const std::shared_ptr<std::string>& body,
-                    uint32_t error);
+                    uint32_t error,
+                    const RoomAnsweredStep& answered = nullptr);
 
 // The router's RouteCallbck for (seq, api, json); nothing without a router.
 void DeliverRoomResult(uint32_t seq, const std::string& api, const std::string& json);

@@ -9,6 +9,9 @@
         this.rows = {};
         // The most lines the page holds, the oldest let go first; 0: all.
         this.kept = 0;
+        // Whether a line's own buttons are drawn: a list the pointer passes
+        // through could not be pressed.
+        this.buttons = true;
     }
 
     MessageList.prototype.fill = function (row, message) {
@@ -25,7 +28,7 @@
         if (message.show_translate_box && message.target_text) {
             page.element(row, 'div', 'target_text', message.target_text);
         }
-        if (message.show_translate_button) {
+        if (message.show_translate_button && this.buttons) {
             var button = page.element(row, 'button', 'translate', '\u27f2');
             button.addEventListener('click', function () {
                 page.send({ type: 1103, data: message });

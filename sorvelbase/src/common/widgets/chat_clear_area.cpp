@@ -9,6 +9,15 @@ namespace {
 
 constexpr char kProperty[] = "chat_clear_area";
 
+// A line can leave a badge or a button clear; a shared page under most of
+// the list leaves no place for one, and hiding every line there would hide
+// the chat itself, the sender's own line included. The list floats over it
+// as over video, each line on its dark backing.
+bool liesUnderMostOf(const QRect& area, const QRect& list) {
+    const qint64 covered = qint64(area.width()) * area.height();
+    return 2 * covered >= qint64(list.width()) * list.height();
+}
+
 }  // namespace
 
 void mark(QWidget* widget) {
@@ -25,7 +34,7 @@ QVector<QRect> under(const QWidget* list) {
         const QRect area =
             QRect(widget->mapTo(window, QPoint(0, 0)) - origin, widget->size()).intersected(
                 list->rect());
-        if (!area.isEmpty())
+        if (!area.isEmpty() && !liesUnderMostOf(area, list->rect()))
             found.append(area);
     }
     return found;

@@ -13,7 +13,9 @@ namespace chat_clear_area {
 
 void mark(QWidget* widget);
 // The marked widgets of `list`'s window that show, as rectangles in `list`'s
-// frame, cut to it; those outside it are left out.
+// frame, cut to it; those outside it are left out, and so are those under
+// half of it or more (a shared page the list lies over: no line could keep
+// clear of it).
 QVector<QRect> under(const QWidget* list);
 
 }  // namespace chat_clear_area

@@ -11,8 +11,11 @@
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
 
@@ -30,8 +33,16 @@ QString elided(const QString& text, QWidget* label, int width) {
     return QFontMetrics(label->font()).elidedText(text, Qt::ElideMiddle, width);
 }
 
+// A name is shortened at its end, as everywhere.
+QString shortenedName(const QString& name, QWidget* label, int width) {
+    label->ensurePolished();
+    return kivo_name_fit::fitted(QFontMetrics(label->font()), name, QString(), width);
+}
+
 // The window's size; it grows wider only for a value that must show whole.
 constexpr int kWidth = 395;
+// The body's border radius in the common sheet.
+constexpr int kCornerRadius = 6;
 constexpr int kHeight = 270;
 constexpr int kContentMargin = 44;
 constexpr int kCaptionWidth = 78;
@@ -75,9 +86,12 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
                                            KivoWindow::Flags flags)
     : KivoWindow(QStringLiteral("room_share_window"), flags, qobject_cast<QWidget*>(parent), 1) {
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool);
+    // The sheet rounds its body: clear corners where a compositing manager
+    // blends them, and cut elsewhere.
+    kivo_translucency::requestTranslucentBackground(this);
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     setDragable(true);
     setDeleteOnClose(true);
-    keepInBoundingCenter(true);
     setTitleBarHeight(0);
     sorvel_style::applyThemeSheet(this, QStringLiteral("common"));
 
@@ -129,7 +143,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     m_heading->setFixedHeight(56);
     m_heading->setWordWrap(true);
     m_heading->setText(QStringLiteral("%1 %2").arg(
-        elided(m_info.value(QStringLiteral("self_name")).toString(), m_heading, 230),
+        shortenedName(m_info.value(QStringLiteral("self_name")).toString(), m_heading, 230),
         live ? KivoWordings::m_live_invite_watching_live : KivoWordings::m_invite_description));
     contentColumn->addWidget(m_heading);
     m_form = createFormLayout(content);
@@ -145,9 +159,11 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     copy->setFixedSize(120, 30);
     copy->setText(KivoWordings::m_copy_Invite_text);
     copy->setVisible(!live);
-    connect(copy, &QToolButton::clicked, this, [this] {
-        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded, QPoint(0, 35),
-                                          false);
+    connect(copy, &QToolButton::clicked, this, [this, copy] {
+        // Over the button it answers, clear of the texts it copied.
+        const QPoint button = copy->mapTo(this, copy->rect().center());
+        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded,
+                                          button - rect().center(), false);
         emit inviteMemberRequested(getContent());
     });
     bottomRow->addStretch();
@@ -229,8 +245,8 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
                      m_startTime);
     }
 
-    m_host = makeValue(elided(m_info.value(QStringLiteral("host_name")).toString(),
-                              m_subject, elidedWidth),
+    m_host = makeValue(shortenedName(m_info.value(QStringLiteral("host_name")).toString(),
+                                     m_subject, elidedWidth),
                        container);
     form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
                                  KivoWordings::m_conference_detail_host_description_p)),

@@ -12,9 +12,14 @@
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
+
+// The body's border radius in the common sheet.
+constexpr int kCornerRadius = 6;
 
 // The button a person means by Escape: the light one beside weightier ones.
 const TMessageDialog::ButtonInfo* cancelOf(const QList<TMessageDialog::ButtonInfo>& buttons) {
@@ -57,6 +62,8 @@ TMessageDialog::TMessageDialog(const QString& title,
 
     auto* central = new QWidget(this);
     setupCentralWidget(central, true);
+    // The body's corners (the sheet's radius) where nothing blends them.
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     auto* centralLayout = new QVBoxLayout(central);
     centralLayout->setContentsMargins(40, 25, 40, 25);
     centralLayout->setSpacing(0);
@@ -108,8 +115,9 @@ void TMessageDialog::setStayOnTop(bool stayOnTop) {
 void TMessageDialog::holdOwnerWindow(QWidget* window) {
     if (window == nullptr)
         return;
-    setParent(window->window(), windowFlags());
-    setWindowModality(Qt::WindowModal);
+    // A dialog-type window: only that type is made transient for its parent.
+    setParent(window->window(), (windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    kivo_owned_dialog::own(this, window->window(), Qt::WindowModal);
 }
 
 void TMessageDialog::setTitle(const QString& title) {
@@ -225,4 +233,9 @@ void TMessageDialog::setOptions(const QList<SelectOption>& options) {
 void TMessageDialog::show(const QPoint& globalPos) {
     move(globalPos);
     KivoWindow::show();
+    // A question of its own window takes the keys the moment it opens.
+    if (isWindow()) {
+        raise();
+        activateWindow();
+    }
 }

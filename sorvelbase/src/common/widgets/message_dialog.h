@@ -41,8 +41,9 @@ class TMessageDialog : public KivoWindow {
     ~TMessageDialog() override;
 
     void setStayOnTop(bool stayOnTop);
-    // Makes the dialog modal to `window`'s top-level window, its transient
-    // parent: that window takes no input until the dialog is answered. Call
+    // Makes the dialog a dialog of `window`'s top-level window
+    // (kivo_owned_dialog.h): transient for it and modal to it, so that the
+    // window takes no input and no focus until the dialog is answered. Call
     // before showing; the dialog stays a window of its own and is deleted
     // with the window at the latest.
     void holdOwnerWindow(QWidget* window);
@@ -59,7 +60,7 @@ class TMessageDialog : public KivoWindow {
     // The last selected option becomes the current one.
     void setOptions(const QList<SelectOption>& options);
 
-    // Moves to `globalPos`, then shows.
+    // Moves to `globalPos`, then shows; a dialog window takes the focus.
     void show(const QPoint& globalPos);
     using KivoWindow::show;
 

@@ -1,6 +1,7 @@
 // The chat lines of the room (in-meeting context, "Sorvel.ITChatLogicMgr").
 // Signals of the implementation, reached by signature:
-//   sendTextFailed(int error), sendTextSuccess(), translateSuccess(),
+//   sendTextFailed(int error), sendTextRefused(const QString& text) - any
+//   text not sent, sendTextSuccess(), translateSuccess(),
 //   translateFailed(const TChatMessageModel& model, int error),
 //   insertMessageNotify(const QVector<TChatMessageModel>&) - lines appended,
 //   deleteMessageNotify(QVector<quint64>) - declared, not emitted,

@@ -59,7 +59,11 @@ class ITCloudDiskCppMgr {
     virtual void deleteFileOrFolder(const QStringList& ids,
                                     CloudDiskZoomType zone,
                                     ErrorCB callback) = 0;
-    virtual void saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) = 0;
+    // `progress` hears the percentage of the copy received.
+    virtual void saveAs(const QString& fileId,
+                        const QString& localPath,
+                        ErrorCB callback,
+                        ProgressCB progress) = 0;
     virtual void cacheFile(const QString& id, ErrorCB callback, ProgressCB progress) = 0;
     virtual void cancelCacheFile(const QString& id, ErrorCB callback) = 0;
     // (true, 0) at once for a document once answered as cached.

@@ -15,6 +15,9 @@ class ITInviteUIMgr {
     virtual QWidget* createView() = 0;
     // The living window or null.
     virtual QWidget* getView() const = 0;
+    // Shows the window (built if need be) as a dialog of `owner`'s window:
+    // modal to it, centred on it, with the focus.
+    virtual void showView(QWidget* owner) = 0;
 };
 
 Q_DECLARE_INTERFACE(ITInviteUIMgr, "Sorvel.ITInviteUIMgr")

@@ -43,6 +43,11 @@ class ITTooltipUIMgr : public TRoomWindowNames {
     virtual void showErrorTooltip(const QString& text, ITTooltipUIMgr::WindowName name) = 0;
     // Windows 1 then 2 (2 is registered only in two-screen mode).
     virtual void showToolTipForAllMainWindow(const QString& text, bool isError) = 0;
+    // Takes back the notice of a state that has ended ("Starting to
+    // share…" once the share is up) on every window: a waiting request of
+    // `text` is dropped, a shown one goes at once and the next one shows.
+    // A manager that shows nothing has nothing to take back.
+    virtual void withdrawTooltip(const QString& text) { Q_UNUSED(text); }
     // As removeWindow, registered or not.
     virtual void clearTooltipParams(ITTooltipUIMgr::WindowName name) = 0;
     // Whether notices show over `window` (it is registered under a name).

@@ -1,9 +1,11 @@
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QStackedLayout>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -88,10 +90,11 @@ void KivoLoginMaskView::onLoginFailed(int errorCode) {
     show();
 }
 
+// The room's services gave no answer; the client keeps trying to reach them.
 void KivoLoginMaskView::onDisconnect(int) {
     if (!enterFailurePage())
         return;
-    m_failurePage->setTip(KivoWordings::m_network_connect_failed_pc,
+    m_failurePage->setTip(KivoWordings::m_class_services_unreachable,
                           QString::fromLatin1(kRetryLink), KivoWordings::m_retry);
     raise();
     show();
@@ -126,6 +129,51 @@ void KivoLoginMaskView::startLoading(const QString& tip) {
     m_loadingPage->setTip(tip);
     m_stack->setCurrentWidget(m_loadingPage);
     emit loadingStarted();
+}
+
+void KivoLoginMaskView::keepClear(QWidget* sibling) {
+    m_keptClear << sibling;
+    sibling->installEventFilter(this);
+    updateHoles();
+}
+
+bool KivoLoginMaskView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (m_keptClear.contains(qobject_cast<QWidget*>(watched)))
+                updateHoles();
+            break;
+        default:
+            break;
+    }
+    return KivoWidget::eventFilter(watched, event);
+}
+
+void KivoLoginMaskView::resizeEvent(QResizeEvent* event) {
+    KivoWidget::resizeEvent(event);
+    updateHoles();
+}
+
+void KivoLoginMaskView::moveEvent(QMoveEvent* event) {
+    KivoWidget::moveEvent(event);
+    updateHoles();
+}
+
+// Presses where a kept sibling shows go through to it, whatever the
+// stacking: the mask has a hole there.
+void KivoLoginMaskView::updateHoles() {
+    QRegion region(rect());
+    for (const QPointer<QWidget>& kept : m_keptClear) {
+        if (kept && kept->isVisible() && kept->parentWidget() == parentWidget())
+            region -= kept->geometry().translated(-pos());
+    }
+    if (region == QRegion(rect()))
+        clearMask();
+    else
+        setMask(region);
 }
 
 void KivoLoginMaskView::fadeOut() {

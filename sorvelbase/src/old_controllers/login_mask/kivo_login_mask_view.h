@@ -1,10 +1,12 @@
 // The join mask: a translucent cover over the room window while the user
 // joins, with a blank, a loading and a failure page. A "retry" link asks the
 // host to retry; a web link opens in the browser. On success the mask fades
-// out over 500 ms. It decides nothing about the room. Main thread only; a
-// child of the room window.
+// out over 500 ms. It decides nothing about the room. Siblings kept clear
+// of it (the window's leave) take the presses where they show. Main thread
+// only; a child of the room window.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -25,6 +27,8 @@ class KivoLoginMaskView : public KivoWidget {
 
     void startLoading(const QString& tip);
     void cancelFadeOut();
+    // A sibling the mask never covers.
+    void keepClear(QWidget* sibling);
 
     QStackedLayout* stack() const { return m_stack; }
     QWidget* blankPage() const { return m_blankPage; }
@@ -47,10 +51,16 @@ class KivoLoginMaskView : public KivoWidget {
     void onLinkClicked(const QString& link);
     void fadeOut();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
   private:
     // Steps shared by the failure requests; false when the failure page
     // already shows (its first text stays).
     bool enterFailurePage();
+    void updateHoles();
 
     QFrame* m_container = nullptr;
     QStackedLayout* m_stack = nullptr;
@@ -58,4 +68,5 @@ class KivoLoginMaskView : public KivoWidget {
     KivoLoginMaskPage* m_loadingPage = nullptr;
     KivoLoginMaskPage* m_failurePage = nullptr;
     QPointer<QPropertyAnimation> m_fade;
+    QList<QPointer<QWidget>> m_keptClear;
 };

@@ -161,7 +161,9 @@ class KivoSettingsController : public QObject {
     void connectUi(KivoSettingsPage* page);
     // The about page's links, version and copyright from the preference.
     void fillAboutPage(KivoSettingsPage* page);
-    void updateMainViewPos(bool onTop);
+    // Centred on `opener` (the window it is opened from) where one is given
+    // with `onTop`; else on the position hint, or the screen's centre.
+    void updateMainViewPos(bool onTop, const QWidget* opener);
     void showTopTip(int kind, const QString& text);
     void onRecordSavePathChanged();
     void onSpeakerPlayStateChanged(int state);

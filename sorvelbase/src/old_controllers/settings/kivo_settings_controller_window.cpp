@@ -1,6 +1,7 @@
 // The settings window: building it, showing and placing it, page changes
 // and hiding.
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QEvent>
@@ -28,6 +29,7 @@
 #include "old_controllers/settings/kivo_settings_page.h"
 #include "old_controllers/settings/kivo_settings_window_frame.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
@@ -144,13 +146,25 @@ void KivoSettingsController::showMainView(bool onTop) {
     }
     if (!onShowRequest())
         return;
-    updateMainViewPos(onTop);
+    // The window it is opened from (its button's) is its owner.
+    QWidget* opener = QApplication::activeWindow();
+    if (opener == window || (opener != nullptr && !opener->isVisible()))
+        opener = nullptr;
+    if (opener != nullptr)
+        kivo_owned_dialog::own(window, opener, Qt::ApplicationModal);
+    updateMainViewPos(onTop, opener);
     // Every way of opening it puts it over the window it was opened from.
     kivo_window_placement::bringToFront(window);
 }
 
-void KivoSettingsController::updateMainViewPos(bool onTop) {
+void KivoSettingsController::updateMainViewPos(bool onTop, const QWidget* opener) {
     const QSize size(kWindowWidth, kWindowHeight);
+    if (onTop && opener != nullptr) {
+        // Centred on the window it is opened from, wherever that now stands.
+        m_mainWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        m_mainWindow->move(kivo_window_placement::centredOn(opener, size));
+        return;
+    }
     QPoint target;
     if (!onTop) {
         m_mainWindow->setWindowFlag(Qt::WindowStaysOnTopHint, false);

@@ -57,7 +57,10 @@ class TCloudDiskService : public QObject, public ITCloudDiskService {
     void deleteFileOrFolder(const QStringList& fileIds,
                             CloudDiskZoomType zoomType,
                             DeleteFileOrFolderCB callback) override;
-    void saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) override;
+    void saveAs(const QString& fileId,
+                const QString& localPath,
+                ErrorCB callback,
+                ProgressCB progress) override;
     void cacheFile(const QString& fileId, ErrorCB callback, ProgressCB progress) override;
     void cancelCacheFile(const QString& fileId, ErrorCB callback) override;
     void queryCacheIsExist(const QString& fileId, QueryCacheCB callback) override;

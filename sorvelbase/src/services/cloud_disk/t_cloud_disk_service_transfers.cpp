@@ -163,7 +163,10 @@ void TCloudDiskService::cancelUploadFile(const QString& localPath, ErrorCB callb
     upload.reply->cancel();
 }
 
-void TCloudDiskService::saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) {
+void TCloudDiskService::saveAs(const QString& fileId,
+                               const QString& localPath,
+                               ErrorCB callback,
+                               ProgressCB progress) {
     KIVOWHITEBOARDVIEW::KivoFileManager* manager = fileManager();
     KivoFileSaveAsReply* reply =
         manager ? manager->saveAsFile(fileId, localPath, kNoAuthKey) : nullptr;
@@ -175,6 +178,9 @@ void TCloudDiskService::saveAs(const QString& fileId, const QString& localPath, 
     connect(
         reply, &KivoFileSaveAsReply::finished, this,
         [callback](int error) { answer(callback, error); }, Qt::QueuedConnection);
+    if (progress)
+        connect(reply, &KivoFileSaveAsReply::progressChanged, this,
+                [progress](KivoFileProgress value) { progress(percentOf(value)); });
 }
 
 void TCloudDiskService::cacheFile(const QString& fileId, ErrorCB callback, ProgressCB progress) {

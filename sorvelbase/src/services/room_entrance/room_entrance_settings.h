@@ -10,4 +10,9 @@ namespace room_entrance_settings {
 constexpr char kEngineAppSignatureDigit = '0';
 constexpr int kEngineAppSignatureLength = 64;
 
+// The pauses before the automatic attends of a room lost while its services
+// could not be reached: the first, then doubling up to the longest (ms).
+constexpr int kFirstRejoinPauseMs = 2000;
+constexpr int kLongestRejoinPauseMs = 30000;
+
 }  // namespace room_entrance_settings

@@ -21,6 +21,7 @@
 #include "platform/sdk_engine/room/kivo_room_end_request.h"
 #include "services/room_entrance/room_config_filler.h"
 #include "services/room_entrance/room_entrance_settings.h"
+#include "services/room_entrance/room_rejoin_pause.h"
 
 namespace sorvel {
 namespace services {
@@ -47,7 +48,9 @@ TRoomEntranceService::TRoomEntranceService(QObject* parent)
       m_renderHandler(std::make_shared<TCustomVideoRenderDataHandler>()),
       m_captureHandler(std::make_shared<TCustomVideoCaptureHandler>()),
       m_engineAppSignature(room_entrance_settings::kEngineAppSignatureLength,
-                           QLatin1Char(room_entrance_settings::kEngineAppSignatureDigit)) {
+                           QLatin1Char(room_entrance_settings::kEngineAppSignatureDigit)),
+      m_rejoinPause(new RoomRejoinPause(room_entrance_settings::kFirstRejoinPauseMs,
+                                        room_entrance_settings::kLongestRejoinPauseMs, this)) {
     qRegisterMetaType<TMemberModelSharedPointer>("TMemberModelSharedPointer");
     qRegisterMetaType<ITMemberListService::MeetingMemberAttribute>(
         "ITMemberListService::MeetingMemberAttribute");
@@ -56,6 +59,7 @@ TRoomEntranceService::TRoomEntranceService(QObject* parent)
     qRegisterMetaType<KivoGateway::RoomKickOutNotify::KickOutReason>(
         "KivoGateway::RoomKickOutNotify::KickOutReason");
 
+    connect(m_rejoinPause, &RoomRejoinPause::due, this, &TRoomEntranceService::onRejoinDue);
     connect(KivoGatewayManager::instance(), &KivoGatewayManager::notify, this,
             &TRoomEntranceService::onGatewayNotify, Qt::UniqueConnection);
     connect(KivoGatewayManager::instance(), &KivoGatewayManager::requestFailed, this,
@@ -171,17 +175,35 @@ void TRoomEntranceService::sendAttend(const EnterRoomParam& param, quint64 gener
     const bool reAttend = param.attendType == kReAttendType;
     const quint32 seq = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
-        [this, reAttend](const ResponsePointer& response) { attendSucceed(response, reAttend); },
-        [this, reAttend](const ResponsePointer& response) { attendFailed(response, reAttend); });
+        [this, reAttend, generation](const ResponsePointer& response) {
+            --m_attendsOut;
+            attendSucceed(response, reAttend, generation);
+        },
+        [this, reAttend, generation](const ResponsePointer& response) {
+            --m_attendsOut;
+            attendFailed(response, reAttend, generation);
+        });
+    if (seq != 0)
+        ++m_attendsOut;
     // Nothing answers a request that was not sent: the caller would wait for
     // ever.
     if (seq == 0) {
         HALLA_WARNING << "Attend Failed! not sent";
+        if (reAttend && retryRejoin(KivoGateway::kErrorNotSent))
+            return;
         emitAttendResult(reAttend, KivoGateway::kErrorNotSent, QVariant(QString()));
     }
 }
 
 void TRoomEntranceService::reAttend() {
+    // Asked for now: an automatic attend that was due is this one.
+    m_rejoinPause->cancel();
+    // A second attend beside one still out would be refused as attending:
+    // the answer of the one out counts for both.
+    if (m_attendsOut > 0) {
+        HALLA_INFO << "an attend is still out; its answer counts";
+        return;
+    }
     m_streamSecretKey.clear();
     EnterRoomParam param = m_enterRoomParam;
     param.attendType = kReAttendType;
@@ -195,7 +217,17 @@ void TRoomEntranceService::emitAttendResult(bool reAttend, int errorCode, const 
         emit attendResult(errorCode, response);
 }
 
-void TRoomEntranceService::attendSucceed(const ResponsePointer& response, bool reAttend) {
+void TRoomEntranceService::attendSucceed(const ResponsePointer& response,
+                                         bool reAttend,
+                                         quint64 generation) {
+    if (abandoned(generation)) {
+        // The services let the user in after all: out again, as asked.
+        HALLA_INFO << "an attend answered after the leave: quit again";
+        KivoGatewayManager::instance()->request(
+            KivoGateway::KivoGatewayEmptyRequest(KivoGateway::kRequestRoomQuit),
+            [](const ResponsePointer&) {}, [](const ResponsePointer&) {});
+        return;
+    }
     const KivoGateway::RoomAttendResponse* attend =
         response ? response->convert<KivoGateway::RoomAttendResponse>() : nullptr;
     if (attend == nullptr || !attend->isValid()) {
@@ -204,9 +236,13 @@ void TRoomEntranceService::attendSucceed(const ResponsePointer& response, bool r
                              ? response->errorCode()
                              : KivoGateway::kErrorInvalidResponse;
         HALLA_WARNING << "Attend Failed! the reply is not an attend reply, code:" << code;
+        if (reAttend && retryRejoin(code))
+            return;
         emitAttendResult(reAttend, code, QVariant(QString()));
         return;
     }
+    if (reAttend)
+        stopRejoining();
     m_attended = true;
     m_roomLost = false;
     // An engine the settings window made is the room's from now on.
@@ -229,9 +265,15 @@ void TRoomEntranceService::attendSucceed(const ResponsePointer& response, bool r
         emit enterRoomResult(errorCode);
 }
 
-void TRoomEntranceService::attendFailed(const ResponsePointer& response, bool reAttend) {
+void TRoomEntranceService::attendFailed(const ResponsePointer& response,
+                                        bool reAttend,
+                                        quint64 generation) {
     const int code = response ? response->errorCode() : KivoGateway::kErrorInvalidResponse;
     HALLA_WARNING << "Attend Failed!" << "error code:" << code;
+    if (abandoned(generation))
+        return;
+    if (reAttend && retryRejoin(code))
+        return;
     emitAttendResult(reAttend, code, QVariant(QString()));
 }
 
@@ -340,8 +382,11 @@ void TRoomEntranceService::resetRoom() {
     m_streamSecretKey.clear();
     m_attended = false;
     m_inRoom = false;
-    // An attend still waiting for a teardown is not wanted any more.
+    stopRejoining();
+    // An attend still waiting for a teardown is not wanted any more, nor the
+    // answer of one still out.
     m_sentGeneration = m_attendGeneration;
+    m_abandonedGeneration = m_attendGeneration;
 }
 
 }  // namespace services

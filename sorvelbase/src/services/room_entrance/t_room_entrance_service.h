@@ -25,8 +25,17 @@
 //   engine off.
 // - A room that no longer holds the user (its own member record removed
 //   from the member list, or a request answered kErrorNotInRoom) ends the
-//   stay as a final 4004 with kErrorNotInRoom: the join mask's retry attends
-//   again. Not while waiting, nor outside a room.
+//   stay as a final 4004 with kErrorNotInRoom. Not while waiting, nor
+//   outside a room.
+// - A lost room is attended again by itself, through reAttend() like the
+//   join mask's retry: at once when the services dropped the user, after a
+//   final disconnection once a pause has passed. A re-attend that fails
+//   because the services cannot be reached is told as another final
+//   disconnection with its code and tried again after a longer pause
+//   (room_rejoin_pause.h); its other answers end the attempts and are told
+//   as reAttendResult. Leave, end and a kick-out end them too, and an
+//   attend answered after a leave is dropped (and quit again). A re-attend
+//   asked while an attend is out sends nothing: that one's answer counts.
 //
 // The parts live in t_room_entrance_service*.cpp: attend and login, leave,
 // end and waiting; the engine; notifications and room events. Main thread
@@ -52,6 +61,7 @@
 #include "platform/sdk_engine/kivo_gateway_response.h"
 #include "platform/sdk_engine/room/kivo_room_attend_response.h"
 
+class RoomRejoinPause;
 class TInRoomEvent;
 
 namespace KIVO {
@@ -95,6 +105,9 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     // The application signature the engine is created with (the setting of
     // room_entrance_settings.h by default).
     void setEngineAppSignature(const QString& signature) { m_engineAppSignature = signature; }
+    // The pauses of the automatic attends of a lost room (the settings of
+    // room_entrance_settings.h by default).
+    void setRejoinPauses(int firstMs, int longestMs);
 
   signals:
     void attendResult(int errorCode, const QVariant& response);
@@ -130,14 +143,23 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     // attend and login (t_room_entrance_service.cpp)
     void onAttendTeardownFinished();
     void sendAttend(const EnterRoomParam& param, quint64 generation);
-    void attendSucceed(const ResponsePointer& response, bool reAttend);
-    void attendFailed(const ResponsePointer& response, bool reAttend);
+    void attendSucceed(const ResponsePointer& response, bool reAttend, quint64 generation);
+    void attendFailed(const ResponsePointer& response, bool reAttend, quint64 generation);
+    // Whether the answer of attend `generation` came after the user left.
+    bool abandoned(quint64 generation) const { return generation <= m_abandonedGeneration; }
     void emitAttendResult(bool reAttend, int errorCode, const QVariant& response);
     void updateRoomConfig(const KivoGateway::RoomAttendInfo& info);
     void setWaitingState(bool waiting, bool enterWhenDone);
     void loginRoom();
     void logoutRoom() {}
     void resetRoom();
+
+    // lost rooms attended again (t_room_entrance_service_rejoin.cpp)
+    void rejoinLater(bool atOnce);
+    void onRejoinDue();
+    void stopRejoining();
+    // A re-attend failed with `code`: true when it is tried again.
+    bool retryRejoin(int code);
 
     // engine (t_room_entrance_service_engine.cpp)
     void enableStrataEngine(bool enabled, const UsingStrataEngineReadyCB& ready);
@@ -163,8 +185,16 @@ class TRoomEntranceService : public QObject, public ITRoomEntranceService {
     // attend still waits for the engine's teardown.
     quint64 m_attendGeneration = 0;
     quint64 m_sentGeneration = 0;
+    // The last generation sent before the user left: its answer is dropped.
+    quint64 m_abandonedGeneration = 0;
+    // Attends sent and not answered yet.
+    int m_attendsOut = 0;
     bool m_teardownPending = false;
     QString m_engineAppSignature;
+
+    // The lost room is to be attended again.
+    bool m_rejoinWanted = false;
+    RoomRejoinPause* m_rejoinPause = nullptr;
 };
 
 }  // namespace services

@@ -40,6 +40,7 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
                 return;
             }
             m_inRoom = false;
+            stopRejoining();
             emit kickOutFromRoom(notify.kickOutReason(), notify.message());
             return;
         }
@@ -69,6 +70,9 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
             }
             m_inRoom = false;
             emit disconnected(notify.strataErrorCode(), false);
+            // The services went silent, or the engine gave its room up.
+            if (m_attended && !m_waiting)
+                rejoinLater(false);
             return;
         }
         default:
@@ -82,6 +86,7 @@ void TRoomEntranceService::onGatewayErrorNotify(ErrorReason reason, QString desc
     const auto it = errorReasonMap().constFind(static_cast<int>(reason));
     if (it == errorReasonMap().constEnd())
         return;
+    stopRejoining();
     emit kickOutFromRoom(static_cast<KickOutReason>(it.value()), description);
 }
 
@@ -106,6 +111,8 @@ void TRoomEntranceService::leaveRoomNoLongerHeld(const char* sign) {
     m_inRoom = false;
     m_roomLost = true;
     emit disconnected(KivoGateway::kErrorNotInRoom, false);
+    // The services answered: the way back is open now.
+    rejoinLater(true);
 }
 
 void TRoomEntranceService::onLeaveRoomEvent(TInRoomEvent* event) {

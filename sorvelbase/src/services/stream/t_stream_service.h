@@ -199,6 +199,7 @@ class TStreamService : public QObject, public ITStreamService {
     void onRemoteMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                         const TMemberModelSharedPointer& member);
     void forgetStreamFrame(const QString& streamID);
+    static void showNothingOf(const TStreamStatusSharedPointer& status);
 
     // ---- engine set-up, preview, configuration ----
     void setupStrataEventHandler();

@@ -87,6 +87,7 @@ bool TStreamService::stopPlayStream(const QString& streamID) {
     }
     const TStreamStatusSharedPointer status = m_playStatuses.take(streamID);
     m_evictablePlayList.removeAll(status);
+    showNothingOf(status);
     forgetStreamFrame(streamID);
     KIVO::STRATA::IKivoStrataEngine* engine = strataEngine();
     if (!engine) {
@@ -100,6 +101,15 @@ bool TStreamService::stopPlayStream(const QString& streamID) {
             engine->mutePlayStreamAudio(queued->streamID().toStdString(), false);
     }
     return true;
+}
+
+// A stream no longer played shows no frame of its own, nor plays a sound:
+// its tile must not hold a picture that no longer moves.
+void TStreamService::showNothingOf(const TStreamStatusSharedPointer& status) {
+    status->setPlayingAudio(false);
+    status->setPlayingVideo(false);
+    status->setSoundLevel(0);
+    status->presentFrame(QImage());
 }
 
 // The render handler keeps a stream's last frame until told to drop it.
@@ -414,10 +424,7 @@ void TStreamService::onStrataStreamRemoved(StrataStreamList streams) {
         const QString streamID = QString::fromStdString(stream.streamID);
         HALLA_INFO << "stream id:" << streamID;
         if (const TStreamStatusSharedPointer status = m_playStatuses.take(streamID)) {
-            status->setPlayingAudio(false);
-            status->setPlayingVideo(false);
-            status->setSoundLevel(0);
-            status->presentFrame(QImage());
+            showNothingOf(status);
             m_evictablePlayList.removeAll(status);
         }
         // A removed stream must not start later from the queue, nor keep
@@ -485,6 +492,9 @@ void TStreamService::onRoomDisconnectEvent(TInRoomEvent* event) {
     HALLA_INFO << "pending stop stream ids:" << pending;
     for (const QString& streamID : pending)
         stopPlayStream(streamID);
+    // The engine goes with the room: the own picture stops moving too.
+    if (m_localMainStatus)
+        m_localMainStatus->presentFrame(QImage());
 }
 
 void TStreamService::onLargeRoomStatusChanged(ITRoomStatusService::RoomStatus status, bool) {

@@ -10,10 +10,12 @@
 #include <QTimer>
 
 #include "common/widgets/box_layouts.h"
+#include "common/widgets/room_bars.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_window_border_resizer.h"
@@ -68,7 +70,9 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     // The close button only reports through titleCloseClicked (below): the
     // window never closes itself, and one click gives one request.
     m_titleBar->setClosableFunction([] { return false; });
-    connect(m_titleBar, &KivoTitleBar::titleClicked, this, &TMainWindow::titleBarClicked);
+    // The title's text copies nothing: a double-click on it only maximises
+    // or restores, and the class ID is copied by its own control.
+    connect(m_titleBar, &KivoTitleBar::titleClicked, this, [this] { emit titleBarClicked(false); });
     connect(m_titleBar, &KivoTitleBar::titleCloseClicked, this, &TMainWindow::closeButtonClicked,
             Qt::QueuedConnection);
     // Whatever changed the window's state (the window manager, the room's
@@ -94,8 +98,12 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     m_bottomContainer->setObjectName(QStringLiteral("bottom_container"));
     m_bottomLayout = new TVBoxLayout(m_bottomContainer);
     m_bottomContainer->setFixedHeight(kBottomBarHeight);
+    room_bars::mark(m_topContainer);
+    room_bars::mark(m_bottomContainer);
 
     m_joinMask = new KivoLoginMaskView(this);
+    // Leaving stays at hand while the room is joined or lost.
+    m_joinMask->keepClear(m_topContainer);
     m_joinMask->startLoading(QString());
     m_joinMask->hide();
     connect(m_joinMask, &KivoLoginMaskView::retryRequested, this, &TMainWindow::onRetryRequested);
@@ -212,6 +220,9 @@ void TMainWindow::updateLoginStatus(LoginStatus status, int code, QVariant data)
         case kDisconnected:
             if (!data.isNull() && data.toBool())
                 m_joinMask->startLoading(KivoWordings::m_joining_conference_network_reconnect);
+            else if (code == KivoGateway::kErrorNotInRoom)
+                // The services answered: the room is attended again at once.
+                m_joinMask->startLoading(KivoWordings::m_rejoining_class);
             else
                 m_joinMask->onDisconnect(code);
             break;

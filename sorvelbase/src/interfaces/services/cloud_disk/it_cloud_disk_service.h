@@ -95,7 +95,12 @@ class ITCloudDiskService {
     virtual void deleteFileOrFolder(const QStringList& fileIds,
                                     CloudDiskZoomType zoomType,
                                     DeleteFileOrFolderCB callback) = 0;
-    virtual void saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) = 0;
+    // A local copy of the document as it was uploaded; `progress` hears the
+    // share of it received while it downloads.
+    virtual void saveAs(const QString& fileId,
+                        const QString& localPath,
+                        ErrorCB callback,
+                        ProgressCB progress) = 0;
     // Caches every page of the document. A second call for a file whose
     // cache runs starts nothing and answers when the running one finishes.
     virtual void cacheFile(const QString& fileId, ErrorCB callback, ProgressCB progress) = 0;

@@ -31,6 +31,7 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_controller.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/floating_bar_window.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/share_clear_place.h"
 #include "old_controllers/room_scene/sharing/screen_share/kivo_screenshot_view.h"
@@ -42,6 +43,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "services/room_service_texts.h"
 #include "ui/in_room/t_count_down_window.h"
@@ -451,7 +453,9 @@ void KivoDesktopViewManager::showDialog(const QString& text, QScreen* screen) {
     });
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog->registerButtonClickFunc([](int, const QString&) {});
+    kivo_owned_dialog::own(dialog, floating_bar_window::shown());
     dialog->show();
+    dialog->activateWindow();
     screen_share_window_filter::keepOutOfSharing(dialog);
 }
 
@@ -618,11 +622,11 @@ void KivoDesktopViewManager::onDesktopToolBarTriggered(const QString& toolName, 
     if (toolName == kToolNameRoomMoreSettings) {
         installed_neighbours::current()->showSettingsView(true);
     } else if (toolName == kToolNameInvite) {
-        auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>();
-        if (QWidget* window = invite ? invite->createView() : nullptr) {
-            window->show();
-            window->raise();
-            screen_share_window_filter::keepOutOfSharing(window);
+        if (auto* invite = context_helper::inMeetingInstance<ITInviteUIMgr>()) {
+            // Opened from the floating bar, it is the bar's dialog: the room
+            // window is hidden while the screen is shared.
+            invite->showView(floating_bar_window::shown());
+            screen_share_window_filter::keepOutOfSharing(invite->getView());
         }
     } else if (toolName == kToolNameChatWindow) {
         showChatWindow(checked);

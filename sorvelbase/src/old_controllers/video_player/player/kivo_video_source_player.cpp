@@ -401,8 +401,12 @@ void KivoVideoSourcePlayer::paintWithoutFrame(QPainter* painter) {
                 bit = 1;
         }
         if (draw && (m_iconFlags & bit)) {
-            m_iconRect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
-                                             m_icon.size() / m_icon.devicePixelRatio(), rect());
+            // A picture larger than the tile (one with a sentence under it)
+            // is drawn smaller, whole: never cut at its edges.
+            QSize size = m_icon.size() / m_icon.devicePixelRatio();
+            if (size.width() > width() || size.height() > height())
+                size.scale(rect().size(), Qt::KeepAspectRatio);
+            m_iconRect = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, rect());
             painter->drawPixmap(m_iconRect, m_icon, QRectF(m_icon.rect()));
         }
     }

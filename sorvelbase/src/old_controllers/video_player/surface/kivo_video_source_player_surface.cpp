@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/widgets/caption_fit.h"
 #include "common/widgets/chat_clear_area.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/speaking_wave_rects.h"
 #include "old_controllers/video_player/video_room_lookups.h"
@@ -34,7 +36,6 @@ constexpr char kLargeWaveName[] = "mic_wave_button";
 constexpr qint64 kWaveHoldMs = 500;
 constexpr qint64 kStatisticsPressGapMs = 600;
 constexpr int kStatisticsPresses = 3;
-constexpr int kLargeNameAreaThreshold = 307200;  // 640 x 480
 
 void repolish(QWidget* widget) {
     if (!widget)
@@ -48,9 +49,9 @@ void repolish(QWidget* widget) {
 
 const KivoVideoSourcePlayerSurface::Sizes& KivoVideoSourcePlayerSurface::sizes() const {
     static const Sizes seat{
-        28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, 108, QMargins(4, 0, 4, 0)};
+        28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, QMargins(4, 0, 4, 0)};
     static const Sizes large{
-        32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, 182, QMargins(12, 0, 10, 0)};
+        32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, QMargins(12, 0, 10, 0)};
     return isLargeMode() ? large : seat;
 }
 
@@ -174,7 +175,9 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
     chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
-    auto* frameLayout = new QHBoxLayout(m_nameFrame);
+    // The name and the microphone beside it; under them, where the tile is
+    // too narrow for both on one line, the role.
+    auto* frameLayout = new QGridLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
     m_nameLabel = new QLabel(m_nameFrame);
@@ -182,7 +185,14 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->installEventFilter(this);
-    frameLayout->addWidget(m_nameLabel);
+    frameLayout->addWidget(m_nameLabel, 0, 0);
+    m_roleLabel = new QLabel(m_nameFrame);
+    m_roleLabel->setObjectName(QStringLiteral("user_role"));
+    m_roleLabel->setTextFormat(Qt::PlainText);
+    m_roleLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
+    m_roleLabel->setAlignment(Qt::AlignCenter);
+    m_roleLabel->hide();
+    frameLayout->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
 
     m_waveButton = new KivoToolButton(QString(), m_nameFrame);
     m_waveButton->setCheckable(true);
@@ -193,7 +203,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_waveButton->installEventFilter(this);
     if (isLargeMode())
         m_waveButton->setProperty("highlight", false);
-    frameLayout->addWidget(m_waveButton);
+    frameLayout->addWidget(m_waveButton, 0, 1);
     applyWaveButtonLook(false);
     strip->addWidget(m_nameFrame);
     applyNameFrameStyle();
@@ -346,17 +356,7 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     const TMemberModelSharedPointer member = getMemberByID(id);
     const bool assistant = member && member->role() == kMemberRoleAssistantHost;
 
-    int limit = s.limitBottomRight;
-    if (!m_bottomRight) {
-        if (!isLargeMode())
-            limit = 112;
-        else
-            limit = width() * height() >= kLargeNameAreaThreshold ? 246 : 182;
-    }
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
-    // However small the tile (the strip above a share), the name and the
-    // microphone beside it keep their own places.
-    limit = std::min(limit, nameRoom() - caption_fit::labelWidth(m_nameLabel, QString()));
 
     // The role's own word: the host's caption of the invitation ("Host: %1")
     // introduces a name and reads wrong after one.
@@ -374,21 +374,43 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     else if (!role.isEmpty())
         suffix = QStringLiteral("(%1)").arg(role);
 
+    // Shortened only to fit the tile: the name and the microphone beside it
+    // keep their own places, however small the tile (the strip above a
+    // share); the role's line runs under the microphone too.
     m_nameLabel->ensurePolished();
-    const QFontMetrics metrics(m_nameLabel->font());
-    const QString whole = name + suffix;
-    QString text = whole;
-    if (metrics.horizontalAdvance(text) > limit) {
-        const int forName = limit - metrics.horizontalAdvance(suffix);
-        // Where even the suffix leaves no room, the whole caption is cut.
-        text = forName >= metrics.horizontalAdvance(QStringLiteral("\u2026"))
-                   ? metrics.elidedText(name, Qt::ElideRight, forName) + suffix
-                   : metrics.elidedText(whole, Qt::ElideRight, std::max(0, limit));
+    const int lineRoom = nameRoom() - caption_fit::labelWidth(m_nameLabel, QString());
+    const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
+    const int twoLines = s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset;
+    const name_badge_text::BadgeText text = name_badge_text::fit(
+        m_nameLabel->font(), name, suffix, lineRoom, lineRoom + wave, twoLines <= height());
+    // A shortened name keeps the whole caption as tool tip; the label holds
+    // its padding besides the text.
+    const bool shortened =
+        text.nameLine != (text.roleLine.isEmpty() ? name + suffix : name);
+    m_nameLabel->setText(text.nameLine);
+    m_nameLabel->setToolTip(shortened ? name + suffix : QString());
+    m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text.nameLine));
+    showRoleLine(text);
+}
+
+// The role under the name, in the pixel size its line leaves it; the badge
+// grows by that line.
+void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText& text) {
+    const Sizes& s = sizes();
+    const bool shown = !text.roleLine.isEmpty() && !m_nameLabel->isHidden();
+    m_roleLabel->setText(text.roleLine);
+    m_roleLabel->setVisible(shown);
+    int height = s.infoHeight;
+    if (shown) {
+        m_roleLabel->setStyleSheet(
+            QStringLiteral("background-color: transparent; font-size: %1px;").arg(text.rolePixels));
+        m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.roleLine));
+        const int line = QFontMetrics(m_roleLabel->font()).height();
+        m_roleLabel->setFixedHeight(line);
+        height += line;
     }
-    // A shortened name keeps the whole one as tool tip; the label holds its
-    // padding besides the text.
-    caption_fit::setShortened(m_nameLabel, whole, text);
-    m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text));
+    m_userInfoView->setFixedHeight(height);
+    m_nameFrame->setFixedHeight(height);
 }
 
 int KivoVideoSourcePlayerSurface::nameRoom() const {
@@ -525,8 +547,9 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
     const Sizes& s = sizes();
     const QRectF& frame = m_frameRect;
     if (m_bottomRight) {
-        place(m_userInfoView, QPoint(-s.inset, static_cast<int>(frame.y() + frame.height() -
-                                                               m_userInfoView->height() - s.inset)));
+        const int y = static_cast<int>(frame.y() + frame.height() - m_userInfoView->height() -
+                                       s.inset);
+        place(m_userInfoView, QPoint(-s.inset, clearOfBars(y, s.inset)));
         place(m_nameFrame, QPoint(m_userInfoView->width() - m_nameFrame->width(), 0));
         m_userInfoView->show();
         return;
@@ -539,8 +562,17 @@ void KivoVideoSourcePlayerSurface::updateUserInfoViewGeometry() {
         return;
     }
     m_userInfoView->show();
-    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2, static_cast<int>(y)));
+    place(m_userInfoView, QPoint((width() - m_userInfoView->width()) / 2,
+                                 clearOfBars(static_cast<int>(y), 0)));
     place(m_nameFrame, QPoint((m_userInfoView->width() - m_nameFrame->width()) / 2, 0));
+}
+
+// Full screen lays the room's bars over the tiles: the name keeps `gap`
+// pixels clear of them.
+int KivoVideoSourcePlayerSurface::clearOfBars(int y, int gap) const {
+    const QRect clear = room_bars::clearArea(this);
+    const int lowest = clear.bottom() + 1 - gap - m_userInfoView->height();
+    return std::max(std::min(y, lowest), clear.top() + gap);
 }
 
 void KivoVideoSourcePlayerSurface::updateUserSubInfoViewGeometry() {

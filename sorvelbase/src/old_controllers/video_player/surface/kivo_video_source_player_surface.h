@@ -24,6 +24,7 @@
 #include "common/models/member_model.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "old_controllers/video_player/surface/kivo_surface_menu_model.h"
+#include "old_controllers/video_player/surface/name_badge_text.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
@@ -148,12 +149,14 @@ class KivoVideoSourcePlayerSurface : public QWidget {
         int subGap;
         int lift;
         int inset;
-        int limitBottomRight;
         QMargins frameMargins;
     };
     const Sizes& sizes() const;
     // The width the tile leaves for the name label beside the microphone.
     int nameRoom() const;
+    // `y`, the name strip's top, moved where no bar of the room lies over it.
+    int clearOfBars(int y, int gap) const;
+    void showRoleLine(const name_badge_text::BadgeText& text);
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
     // The shown member's name, as set with the user information.
@@ -212,6 +215,7 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     KivoToolButton* m_statClose = nullptr;
     QWidget* m_networkTip = nullptr;
     QLabel* m_nameLabel = nullptr;
+    QLabel* m_roleLabel = nullptr;
     KivoToolButton* m_waveButton = nullptr;
     QFrame* m_nameFrame = nullptr;
     QWidget* m_userInfoView = nullptr;

@@ -203,6 +203,7 @@ void KivoVideoSourcePlayerSurface::showHoverRow(const TMemberModelSharedPointer&
     m_mask->stackUnder(m_operationsView);
     if (member && !member->cameraEnabled()) {
         m_nameLabel->hide();
+        m_roleLabel->hide();
         m_waveButton->hide();
     }
 }
@@ -210,6 +211,7 @@ void KivoVideoSourcePlayerSurface::showHoverRow(const TMemberModelSharedPointer&
 void KivoVideoSourcePlayerSurface::hideHoverRow(const TMemberModelSharedPointer& member) {
     m_mask->hide();
     m_nameLabel->show();
+    m_roleLabel->setVisible(!m_roleLabel->text().isEmpty());
     m_waveButton->setVisible(!(member && member->isVirtual()));
 }
 

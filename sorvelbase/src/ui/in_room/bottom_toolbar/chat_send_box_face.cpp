@@ -96,8 +96,12 @@ ChatSendBoxFace::ChatSendBoxFace(QWidget* parent)
     connect(m_send, &QPushButton::clicked, this, &ChatSendBoxFace::send);
     connect(m_input, &QLineEdit::returnPressed, this, &ChatSendBoxFace::send);
     connect(m_input, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty())
+        if (!text.isEmpty())
+            return;
+        if (m_refused.isEmpty())
             emit draftEmptied();
+        else
+            giveBackWhenFree();
     });
 
     installEventFilter(this);
@@ -148,12 +152,26 @@ void ChatSendBoxFace::send() {
     // As the page: nothing while disabled or empty.
     if (!m_input->isEnabled() || m_input->text().isEmpty())
         return;
-    emit textSent(m_input->text());
+    const QString text = m_input->text();
+    m_input->clear();
+    emit textSent(text);
 }
 
-void ChatSendBoxFace::takeSent(const QString& text) {
-    if (m_input->text() == text)
-        m_input->clear();
+bool ChatSendBoxFace::holdsLines() const {
+    return !m_input->text().isEmpty() || !m_refused.isEmpty();
+}
+
+void ChatSendBoxFace::giveBack(const QString& text) {
+    m_refused.append(text);
+    giveBackWhenFree();
+}
+
+void ChatSendBoxFace::giveBackWhenFree() {
+    // Keys still coming would join what they type to the line given back.
+    typing_pause::whenPaused(this, [this] {
+        if (!m_refused.isEmpty() && m_input->text().isEmpty())
+            m_input->setText(m_refused.takeFirst());
+    });
 }
 
 bool ChatSendBoxFace::showsInterest(const QEvent* event) {

@@ -2,13 +2,16 @@
 // until the page has loaded, so that a room whose chat nobody touches starts
 // no browser. It looks like the page's idle row (arrow with the new-line
 // dot, input with its placeholder, options, send) and works like it: a text
-// sent or a button pressed before the page is up is not lost. The first
+// sent or a button pressed before the page is up is not lost, Return
+// empties the input at once for the line it sends, and a line the chat
+// refused comes back once the input is empty and the keys paused. The first
 // pointer, press, key or user-given focus on it asks for the page. It covers its parent,
 // whose size it follows. Main thread.
 #pragma once
 
 #include <QEvent>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -33,9 +36,12 @@ class ChatSendBoxFace : public QWidget {
     // window is active).
     bool inputHasFocus() const;
     QLineEdit* input() const { return m_input; }
-    // The chat took `text`: the input is emptied when it still holds it. A
-    // sent text stays in the input till then, so a refused one is not lost.
-    void takeSent(const QString& text);
+    // A line the face sent and the chat refused: it comes back to the input
+    // once that is empty and the keys paused, one line at a time, oldest
+    // first, so that nothing typed since is joined to it.
+    void giveBack(const QString& text);
+    // Something typed, or a refused line still to come back.
+    bool holdsLines() const;
 
   signals:
     // Once, at the first pointer, press, key or focus given by the user.
@@ -43,7 +49,8 @@ class ChatSendBoxFace : public QWidget {
     void textSent(const QString& text);
     void arrowClicked();
     void menuClicked();
-    // The input became empty (sent or cleared).
+    // The input became empty (sent or cleared) with no refused line to
+    // come back: the face holds nothing.
     void draftEmptied();
 
   protected:
@@ -53,6 +60,7 @@ class ChatSendBoxFace : public QWidget {
   private:
     static bool showsInterest(const QEvent* event);
     void send();
+    void giveBackWhenFree();
 
     QToolButton* m_arrow;
     QLineEdit* m_input;
@@ -63,4 +71,5 @@ class ChatSendBoxFace : public QWidget {
     bool m_arrowUp = false;
     bool m_newFlag = false;
     bool m_wanted = false;
+    QStringList m_refused;
 };

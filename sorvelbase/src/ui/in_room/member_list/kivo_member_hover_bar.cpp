@@ -15,6 +15,7 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
@@ -174,5 +175,5 @@ void KivoMemberHoverBar::setNameWidth(int width) {
     m_nameEdit->ensurePolished();
     m_nameEdit->setFixedWidth(fixed);
     const QString name = m_userData.value(member_row::kName).toString();
-    m_nameEdit->setText(QFontMetrics(m_nameEdit->font()).elidedText(name, Qt::ElideRight, fixed));
+    m_nameEdit->setText(kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name, QString(), fixed));
 }

@@ -7,6 +7,7 @@
 
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 
 namespace member_row {
 
@@ -66,8 +67,8 @@ QString displayText(const TMemberModel& member) {
     if (kept != texts.byNameAndSuffix.constEnd())
         return kept.value();
     const int nameWidth = kDisplayTextWidth - texts.metrics.horizontalAdvance(suffix);
-    const QString text =
-        texts.metrics.elidedText(member.name(), Qt::ElideRight, nameWidth) + QLatin1Char(' ') + suffix;
+    const QString text = kivo_name_fit::fitted(texts.metrics, member.name(), QString(), nameWidth) +
+                         QLatin1Char(' ') + suffix;
     texts.byNameAndSuffix.insert(key, text);
     return text;
 }

@@ -116,6 +116,11 @@ void TeachingToolView::enableFullUpdate(bool enable) {
     m_view->enableFullUpdate(enable);
 }
 
+void TeachingToolView::setmouseTransparent(bool transparent) {
+    m_mouseTransparent = transparent;
+    setAttribute(Qt::WA_TransparentForMouseEvents, transparent);
+}
+
 void TeachingToolView::mouseTransparent(QMouseEvent*) {}
 
 bool TeachingToolView::event(QEvent* event) {

@@ -38,7 +38,9 @@ class TeachingToolView : public QWidget {
     void setMaskVisible(bool visible);
     void setMovableRegion(const QRect& region) { m_movableRegion = region; }
     void setMovable(bool movable) { m_movable = movable; }
-    void setmouseTransparent(bool transparent) { m_mouseTransparent = transparent; }
+    // A transparent view lets every press through to what lies under it, in
+    // its window and (a window of its own) on the screen.
+    void setmouseTransparent(bool transparent);
     bool isLoad() const { return m_loaded; }
     void enableMenu(bool enable);
     void enableFullUpdate(bool enable);

@@ -13,11 +13,12 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "common/widgets/rounded_mask.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_rounded_mask.h"
+#include "platform/widget_toolkit/kivo_task_list.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
@@ -41,7 +42,7 @@ QRect globalRect(const QWidget* widget) {
 }
 
 QRegion roundedRegion(const QRect& rect, int radius) {
-    return QRegion(sorvel_style::roundedMask(rect.size(), radius)).translated(rect.topLeft());
+    return QRegion(kivo_rounding::roundedMask(rect.size(), radius)).translated(rect.topLeft());
 }
 
 QString withDashes(const QString& id) {
@@ -72,6 +73,9 @@ TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // A tool window of the share: named, but out of the task list.
+    setWindowTitle(KivoWordings::m_share_screen_by_myself);
+    kivo_task_list::keepOut(this);
     setContentsMargins(0, 0, 0, 0);
     m_toastArea->setObjectName(QStringLiteral("toast"));
     m_toastArea->setAttribute(Qt::WA_TransparentForMouseEvents);

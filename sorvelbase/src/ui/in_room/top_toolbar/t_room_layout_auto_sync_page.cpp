@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "common/widgets/rounded_mask.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_rounded_mask.h"
 #include "platform/widget_toolkit/kivo_switch_button.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -95,7 +95,7 @@ void TRoomLayoutAutoSyncPage::onHoverDetected(bool hover) {
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         box->addWidget(text);
         m_hoverTip->adjustSize();
-        m_hoverTip->setMask(sorvel_style::roundedMask(m_hoverTip->size(), 4));
+        m_hoverTip->setMask(kivo_rounding::roundedMask(m_hoverTip->size(), 4));
     }
     QPointer<KivoToolButton> target(button);
     QTimer::singleShot(kTipDelayMs, this, [this, target, hover] {

@@ -4,9 +4,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-#include "common/widgets/rounded_mask.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_rounded_mask.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_mode_item.h"
 
@@ -105,7 +105,7 @@ void TRoomLayoutSelectPage::updateSyncWidgetAndMask() {
 }
 
 void TRoomLayoutSelectPage::setCornerRadius() {
-    setMask(sorvel_style::roundedMask(size(), 4));
+    setMask(kivo_rounding::roundedMask(size(), 4));
 }
 
 }  // namespace sorvel::inroom::ui

@@ -293,6 +293,8 @@ void KivoFileManagerPrivate::onDownloadProgressChanged(KivoSeq sdkSeq, KivoDocsE
                                                        KivoFileProgress progress) {
     if (KivoFileCacheReply* reply = caches.value(sdkSeq).data())
         emit reply->progressChanged(progress);
+    else if (KivoFileSaveAsReply* save = saveAses.value(sdkSeq).data())
+        emit save->progressChanged(progress);
 }
 
 void KivoFileManagerPrivate::onFileSaveAsFinished(KivoSeq sdkSeq, KivoDocsErrorCode errorCode) {

@@ -76,6 +76,8 @@ class KIVOWHITEBOARDVIEW_EXPORT KivoFileSaveAsReply : public QObject {
     virtual void cancel();
 
   signals:
+    // The share of the file received so far, while it downloads.
+    void progressChanged(KIVOWHITEBOARDVIEW::KivoFileProgress progress);
     void finished(KIVOWHITEBOARDVIEW::KivoWhiteboardError error_code);
     void canceled(KIVOWHITEBOARDVIEW::KivoWhiteboardError error_code);
 

@@ -201,7 +201,9 @@ void KivoWhiteboardCanvasView::sendToViewport(QEvent::Type type,
     QMouseEvent synthetic(type, positions[0], positions[1], positions[2], button, buttons,
                           Qt::NoModifier);
     viewport()->setFocus(Qt::OtherFocusReason);
-    QCoreApplication::processEvents();
+    // At once: input queued behind the event being handled (keys typed
+    // right after a click) must not run first, or the double click
+    // selects what they typed and the next key replaces it.
     QCoreApplication::sendEvent(viewport(), &synthetic);
 }
 
@@ -243,7 +245,6 @@ void KivoWhiteboardCanvasView::mouseReleaseEvent(QMouseEvent* event) {
         QMouseEvent release(QEvent::MouseButtonRelease, positions[0], positions[1], positions[2],
                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         viewport()->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
         QCoreApplication::sendEvent(viewport(), &press);
         m_doubleClickPending = false;
         QCoreApplication::sendEvent(viewport(), &release);

@@ -194,9 +194,12 @@ void TCloudDiskCppMgr::deleteFileOrFolder(const QStringList& ids,
         answer(callback, kCloudDiskNotSent);
 }
 
-void TCloudDiskCppMgr::saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) {
+void TCloudDiskCppMgr::saveAs(const QString& fileId,
+                              const QString& localPath,
+                              ErrorCB callback,
+                              ProgressCB progress) {
     if (ITCloudDiskService* disk = service())
-        disk->saveAs(fileId, localPath, callback);
+        disk->saveAs(fileId, localPath, callback, progress);
     else
         answer(callback, kCloudDiskNotSent);
 }

@@ -47,7 +47,10 @@ class TCloudDiskCppMgr : public QObject, public ITCloudDiskCppMgr {
     void deleteFileOrFolder(const QStringList& ids,
                             CloudDiskZoomType zone,
                             ErrorCB callback) override;
-    void saveAs(const QString& fileId, const QString& localPath, ErrorCB callback) override;
+    void saveAs(const QString& fileId,
+                const QString& localPath,
+                ErrorCB callback,
+                ProgressCB progress) override;
     void cacheFile(const QString& id, ErrorCB callback, ProgressCB progress) override;
     void cancelCacheFile(const QString& id, ErrorCB callback) override;
     void queryCacheIsExist(const QString& id, ExistsCB callback) override;

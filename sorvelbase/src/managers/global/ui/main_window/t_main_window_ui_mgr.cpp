@@ -170,6 +170,10 @@ void TMainWindowUIMgr::onRoomDisconnectEvent(TInRoomEvent* event) {
     const QVariant reconnecting =
         event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool();
     const int code = event->errorCode();
+    // The lost room is attended again by itself: a refusal of that attend
+    // closes the windows as a refused retry does.
+    if (!reconnecting.toBool())
+        listenToReAttend();
     forEachWindow([code, reconnecting](Window* window) {
         window->updateLoginStatus(TMainWindow::kDisconnected, code, reconnecting);
     });
@@ -477,11 +481,15 @@ void TMainWindowUIMgr::onTitleCloseButtonClicked() {
         dialogs->showLeaveRoomDialog(TRoomWindowNames::kWindowPrimaryMain, {});
 }
 
-void TMainWindowUIMgr::onRetryRequested() {
+void TMainWindowUIMgr::listenToReAttend() {
     context_helper::tconnect(TContextEngine::kContextTypeServices,
                              QStringLiteral("Sorvel.ITRoomEntranceService"),
                              SIGNAL(reAttendResult(int, QVariant)), this,
                              SLOT(onReAttendResult(int, QVariant)), Qt::UniqueConnection);
+}
+
+void TMainWindowUIMgr::onRetryRequested() {
+    listenToReAttend();
     if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>())
         entrance->reAttend();
 }

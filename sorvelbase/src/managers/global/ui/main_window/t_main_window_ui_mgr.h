@@ -83,6 +83,8 @@ class TMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
     void onRoomDisconnectEvent(TInRoomEvent* event);
     void onRoomReconnectEvent(TInRoomEvent* event);
     void onRoomKickOutEvent(TInRoomEvent* event);
+    // The entrance service's re-attend answers reach onReAttendResult.
+    void listenToReAttend();
 
     KivoSettingsModel* settingsModel() const;
     bool multiScreenAllowed() const;

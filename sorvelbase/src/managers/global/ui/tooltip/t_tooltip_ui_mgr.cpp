@@ -1,11 +1,14 @@
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
 #include "common/log/log_stream.h"
+#include "managers/global/ui/tooltip/notice_obstacles.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_notice_placement.h"
 
@@ -37,14 +40,14 @@ ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
 // How often a shown notice looks again at what lies under it.
 constexpr int kRecheckMs = 200;
 
-// Top centre, `offset` down, or below that where a tile's buttons or another
-// control of the window lie there.
+// Top centre, `offset` down, or the nearest place clear of what lies there:
+// a tile's buttons or badge, a bar, a strip's tiles, another control.
 void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
     notice->ensurePolished();
     const QSize size = notice->sizeHint();
     const QRect wanted(QPoint((window->width() - size.width()) / 2, offset), size);
-    notice->setBoundingTopCenterOffset(
-        QPoint(0, kivo_notice_placement::clearTop(window, wanted, notice)));
+    notice->setBoundingTopCenterOffset(QPoint(
+        0, kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
 }
 
 }  // namespace
@@ -122,6 +125,29 @@ void TTooltipUIMgr::showToolTipForAllMainWindow(const QString& text, bool isErro
             showErrorTooltip(text, name);
         else
             showNormalTooltip(text, name);
+    }
+}
+
+void TTooltipUIMgr::withdrawTooltip(const QString& text) {
+    const auto same = [&text](const ITTooltipUIMgr::TooltipParam& param) { return param.text == text; };
+    for (Params& params : m_params) {
+        params.urgent.erase(std::remove_if(params.urgent.begin(), params.urgent.end(), same),
+                            params.urgent.end());
+        params.normal.erase(std::remove_if(params.normal.begin(), params.normal.end(), same),
+                            params.normal.end());
+        params.low.erase(std::remove_if(params.low.begin(), params.low.end(), same),
+                         params.low.end());
+    }
+    // Finishing one shows the next of its window at once: the names first.
+    QList<QPointer<KivoIndicator>> shown;
+    for (auto at = m_notices.cbegin(); at != m_notices.cend(); ++at) {
+        if (!at.value().isNull() && m_states.value(at.key()).showing &&
+            m_states.value(at.key()).param.text == text)
+            shown << at.value();
+    }
+    for (const QPointer<KivoIndicator>& notice : shown) {
+        if (!notice.isNull())
+            notice->finish();
     }
 }
 

@@ -35,6 +35,7 @@ class TTooltipUIMgr : public QObject, public ITTooltipUIMgr {
     void showNormalTooltip(const QString& text, ITTooltipUIMgr::WindowName name) override;
     void showErrorTooltip(const QString& text, ITTooltipUIMgr::WindowName name) override;
     void showToolTipForAllMainWindow(const QString& text, bool isError) override;
+    void withdrawTooltip(const QString& text) override;
     void clearTooltipParams(ITTooltipUIMgr::WindowName name) override;
     bool showsNoticesOver(const QWidget* window) const override;
 

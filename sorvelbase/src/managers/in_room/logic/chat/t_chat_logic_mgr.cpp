@@ -123,15 +123,18 @@ void TChatLogicMgr::onMemberServiceInitFinished(bool successd, bool) {
 void TChatLogicMgr::sendText(const QString& text) {
     if (text.isEmpty()) {
         showTooltip(KivoWordings::m_send_message_is_empty, ITTooltipUIMgr::kWindowPrimaryMain);
+        emit sendTextRefused(text);
         return;
     }
     if (text.size() > kMaxTextLength) {
         showTooltip(KivoWordings::m_send_message_too_long, ITTooltipUIMgr::kWindowPrimaryMain);
+        emit sendTextRefused(text);
         return;
     }
     ITChatService* chat = context_helper::servicesInstance<ITChatService>();
     if (!chat) {
         emit sendTextFailed(kChatFailure);
+        emit sendTextRefused(text);
         return;
     }
     const TMemberModelSharedPointer self = currentMember();
@@ -159,6 +162,7 @@ void TChatLogicMgr::sendText(const QString& text) {
                     showTooltip(KivoWordings::m_send_message_later,
                                 ITTooltipUIMgr::kWindowScreenShareToolbar);
                 }
+                emit guard->sendTextRefused(line.context);
                 return;
             }
             guard->m_lines.append(line);

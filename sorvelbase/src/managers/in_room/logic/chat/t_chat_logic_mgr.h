@@ -41,6 +41,9 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
 
   signals:
     void sendTextFailed(int error);
+    // Every text not sent (empty, too long, refused by the chat), after its
+    // tooltip and failure: the send box that sent it gives it back.
+    void sendTextRefused(const QString& text);
     void sendTextSuccess();
     void translateSuccess();
     void translateFailed(const TChatMessageModel& model, int error);

@@ -36,8 +36,15 @@ void sendText(const QVariant& data, SentLineWatch* watch) {
         logic->sendText(text);
 }
 
-void showTaken(TPluginPageHost& host, const QString& text) {
-    host.run(plugin_bridge::textScript(QStringLiteral("/SendIMTaken"), text));
+void giveBack(TPluginPageHost& host, const QString& text) {
+    host.run(plugin_bridge::textScript(QStringLiteral("/SendIMRefused"), text));
+}
+
+void connectRefusals(QObject* panel) {
+    context_helper::tconnect(TContextEngine::kContextTypeInMeeting,
+                             QStringLiteral("Sorvel.ITChatLogicMgr"),
+                             SIGNAL(sendTextRefused(QString)), panel,
+                             SLOT(onSendTextRefused(QString)), Qt::UniqueConnection);
 }
 
 void translate(const QVariant& data) {

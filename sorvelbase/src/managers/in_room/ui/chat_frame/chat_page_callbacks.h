@@ -23,10 +23,13 @@ bool read(const char* tag,
           int* type,
           QVariant* data);
 // Type 1000: the chat logic sends the text, which `watch` keeps till the
-// chat takes it.
+// chat takes or refuses it.
 void sendText(const QVariant& data, SentLineWatch* watch);
-// Empties the page's input of `text` once the chat took it.
-void showTaken(TPluginPageHost& host, const QString& text);
+// A line the page sent and the chat refused goes back to its input.
+void giveBack(TPluginPageHost& host, const QString& text);
+// Connects the panel's slot onSendTextRefused(QString) to the chat logic,
+// once.
+void connectRefusals(QObject* panel);
 // Type 1103: the chat logic translates the line.
 void translate(const QVariant& data);
 // Connects the panel's line slots (onInsertMessageNotify,

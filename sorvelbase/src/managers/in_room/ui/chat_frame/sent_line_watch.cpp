@@ -4,17 +4,11 @@ namespace sorvel {
 namespace inroom {
 namespace mgr {
 
-QString SentLineWatch::takenBy(const QVector<TChatMessageModel>& lines) {
-    if (m_sent.isEmpty())
-        return QString();
+void SentLineWatch::taken(const QVector<TChatMessageModel>& lines) {
     for (const TChatMessageModel& line : lines) {
-        if (line.isSelfMessage && line.context == m_sent) {
-            QString taken;
-            taken.swap(m_sent);
-            return taken;
-        }
+        if (line.isSelfMessage)
+            m_sent.removeOne(line.context);
     }
-    return QString();
 }
 
 }  // namespace mgr

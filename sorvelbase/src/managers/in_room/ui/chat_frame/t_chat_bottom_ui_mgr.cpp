@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "common/context/context_helper.h"
+#include "common/input/typing_pause.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
@@ -91,13 +92,25 @@ void TChatBottomUIMgr::createFace(TeachingToolView* view) {
 void TChatBottomUIMgr::handOverToPage() {
     if (m_face.isNull())
         return;
-    // A draft stays where it is being typed; the page takes over once it is
-    // sent or cleared.
-    if (!m_face->draft().isEmpty()) {
+    // A draft stays where it is being typed, and so does a refused line on
+    // its way back; the page takes over once the face holds nothing, and the
+    // keys paused: keys typed while the focus moves would reach neither.
+    if (m_face->holdsLines()) {
         connect(m_face, &ChatSendBoxFace::draftEmptied, this, &TChatBottomUIMgr::handOverToPage,
                 Qt::UniqueConnection);
         return;
     }
+    typing_pause::whenPaused(this, [this] {
+        if (!m_face.isNull() && m_face->holdsLines())
+            handOverToPage();
+        else
+            replaceFace();
+    });
+}
+
+void TChatBottomUIMgr::replaceFace() {
+    if (m_face.isNull())
+        return;
     const bool typing = m_face->inputHasFocus();
     ChatSendBoxFace* face = m_face;
     m_face = nullptr;
@@ -117,6 +130,7 @@ void TChatBottomUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
                              SIGNAL(insertMessageNotify(QVector<TChatMessageModel>)), this,
                              SLOT(onInsertMessageNotify(QVector<TChatMessageModel>)),
                              Qt::UniqueConnection);
+    chat_page_callbacks::connectRefusals(this);
     chat_send_controls::connectStatusSources(this);
     context_helper::tconnect(meeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"),
                              SIGNAL(popupChatClosed()), this, SLOT(onPopupChatClosed()),
@@ -200,14 +214,18 @@ void TChatBottomUIMgr::setShowNewFlag(bool show) {
 }
 
 void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
-    const QString taken = m_sent.takenBy(models);
-    if (!taken.isEmpty()) {
-        if (m_face)
-            m_face->takeSent(taken);
-        chat_page_callbacks::showTaken(*m_host, taken);
-    }
+    m_sent.taken(models);
     if (!models.isEmpty() && messageListView() != nullptr)
         setShowNewFlag(m_arrowUp);
+}
+
+void TChatBottomUIMgr::onSendTextRefused(const QString& text) {
+    if (!m_sent.refused(text))
+        return;
+    if (m_face)
+        m_face->giveBack(text);
+    else
+        chat_page_callbacks::giveBack(*m_host, text);
 }
 
 void TChatBottomUIMgr::showStatusOnFace(bool noRight, bool banned) {

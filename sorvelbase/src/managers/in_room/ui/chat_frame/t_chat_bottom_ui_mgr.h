@@ -56,6 +56,8 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
   public slots:
     void onWebViewCallback(const QString& webJson);
     void onInsertMessageNotify(const QVector<TChatMessageModel>& models);
+    // A line this box sent and the chat refused goes back to its input.
+    void onSendTextRefused(const QString& text);
     void onChatControl();
     void onPopupChat();
     void onChatEnabledChanged(const QString& userId, bool enable, bool isSelf);
@@ -69,6 +71,7 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     void createFace(TeachingToolView* view);
     // The page shows in the face's place once nothing typed would be lost.
     void handOverToPage();
+    void replaceFace();
     void showStatusOnFace(bool noRight, bool banned);
     // The arrow pressed, on the page or the face: folds the list away or back.
     void onArrowRequested(bool isUp);

@@ -5,7 +5,6 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
-#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_chat_bottom_ui_mgr.h"
@@ -16,6 +15,7 @@
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 #include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace sorvel {
@@ -63,7 +63,7 @@ TeachingToolView* TChatPopupUIMgr::createView() {
     view->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     view->setFixedSize(kWidth, kHeight);
     // The page's frame is rounded as much.
-    sorvel_style::roundWhileUnblended(view, 6);
+    kivo_rounding::roundWhileUnblended(view, 6);
     view->hide();
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
             Qt::UniqueConnection);
@@ -75,6 +75,7 @@ void TChatPopupUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (event->errorCode() != 0)
         return;
     chat_page_callbacks::connectMessageFeed(this);
+    chat_page_callbacks::connectRefusals(this);
     chat_send_controls::connectStatusSources(this);
     HALLA_LINE(kTag, "popup enter room");
 }
@@ -145,9 +146,12 @@ void TChatPopupUIMgr::onHidePopupChat() {
 
 void TChatPopupUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
     m_feed.insert(models);
-    const QString taken = m_sent.takenBy(models);
-    if (!taken.isEmpty())
-        chat_page_callbacks::showTaken(*m_host, taken);
+    m_sent.taken(models);
+}
+
+void TChatPopupUIMgr::onSendTextRefused(const QString& text) {
+    if (m_sent.refused(text))
+        chat_page_callbacks::giveBack(*m_host, text);
 }
 
 void TChatPopupUIMgr::onUpdateMessageNotify(const QVector<TChatMessageModel>& models) {

@@ -53,6 +53,8 @@ class TChatPopupUIMgr : public QObject, public ITChatPopupUIMgr {
   public slots:
     void onWebViewCallback(const QString& webJson);
     void onInsertMessageNotify(const QVector<TChatMessageModel>& models);
+    // A line this window sent and the chat refused goes back to its input.
+    void onSendTextRefused(const QString& text);
     void onUpdateMessageNotify(const QVector<TChatMessageModel>& models);
     void onDeleteMessageNotify(const QVector<QString>& ids);
     void onDeleteMessageIds(QVector<quint64> ids);

@@ -59,6 +59,7 @@ TCloudDiskUIMgr::TCloudDiskUIMgr(QObject* parent)
     : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
     HALLA_INFO << "[new controller] disk";
     m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) { onRoomDisconnect(event); };
+    m_capture->roomReconnectHandler = [this](TInRoomEvent*) { onRoomReconnect(); };
 }
 
 TCloudDiskUIMgr::~TCloudDiskUIMgr() {
@@ -157,9 +158,19 @@ void TCloudDiskUIMgr::resetToPersonalDisk() {
         m_tabBar->setTabChecked(0);
 }
 
-void TCloudDiskUIMgr::onRoomDisconnect(TInRoomEvent*) {
+// A break the room comes back from leaves the window as the user had it;
+// only a room that is gone takes it away.
+void TCloudDiskUIMgr::onRoomDisconnect(TInRoomEvent* event) {
+    if (event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+        return;
     if (!m_window.isNull())
         m_window->hide();
+}
+
+// What the lists showed may have changed during the break.
+void TCloudDiskUIMgr::onRoomReconnect() {
+    if (!m_window.isNull() && m_window->isVisible())
+        refreshList();
 }
 
 void TCloudDiskUIMgr::refreshList() {

@@ -3,8 +3,9 @@
 // button, whose page shows the list manager's view of the checked tab, and
 // whose mask widget carries the cloud disk's dialogs (window name 5). The
 // tab set is fixed when the window is built; the login state is asked
-// again by every refresh. The window hides on a room disconnection and is
-// deleted with the manager. Main thread only.
+// again by every refresh. The window stays through a break of the room (its
+// lists read again when the room is back) and hides when the room is lost;
+// it is deleted with the manager. Main thread only.
 #pragma once
 
 #include <QHash>
@@ -51,6 +52,7 @@ class TCloudDiskUIMgr : public QObject, public ITCloudDiskUIMgr {
 
   private:
     void onRoomDisconnect(TInRoomEvent* event);
+    void onRoomReconnect();
     // The disk area whose list the tab shows; 1 for a tab of no known list.
     CloudDiskZoomType getTypeFromTabIndex(int tabIndex) const;
     void addTabs(QWidget* mask);

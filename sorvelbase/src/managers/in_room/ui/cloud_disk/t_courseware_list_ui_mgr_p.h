@@ -27,6 +27,7 @@
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -37,6 +38,7 @@
 // resetFileName and explanJson of save-as.
 #include "managers/in_room/ui/cloud_disk/t_courseware_save_as_paths.h"
 
+class ITCloudDiskCppMgr;
 class KivoWindow;
 class QAction;
 class TCoursewareListModel;
@@ -173,6 +175,10 @@ class TCoursewareListUIMgrPrivate : public QObject {
     // Levels of a folder upload's tree still allowed at `dir` (its root: the
     // whole depth).
     int levelsLeft(const QString& seq, const QString& dir) const;
+    // A file's copy into `dir` under a free name, its progress on the page,
+    // and its end told (_save_as).
+    void saveFileCopy(ITCloudDiskCppMgr* disk, const DocumentModel& document, const QString& dir);
+    void onFileCopySaved(const QString& path, int error);
     // The rows of a confirmed deletion (_delete).
     void deleteConfirmed(const QVector<DocumentModel>& documents);
     void forgetView();
@@ -202,6 +208,8 @@ class TCoursewareListUIMgrPrivate : public QObject {
     QStringList m_pendingShareDocsIds;
     QPointer<QWidget> m_topLevelWidget;
     QString m_rootFolderName;
+    // Local paths of the copies still downloading.
+    QSet<QString> m_savesRunning;
 };
 
 }  // namespace mgr

@@ -1,5 +1,6 @@
-// Folder operations of a list: open, create and name in place, rename, and
-// the completion of a folder upload.
+// Folder operations of a list: open, create and name in place, rename (a
+// name the disk would refuse is refused here, with its reason), and the
+// completion of a folder upload.
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,6 +15,7 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_proxy_model.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_title_parts.h"
 
 namespace sorvel {
 namespace inroom {
@@ -22,9 +24,38 @@ namespace mgr {
 namespace {
 
 constexpr int kServiceMissing = -1000000000;
+// The room service's answer to a name another entry of the folder holds.
+constexpr int kNameTaken = 60022;
 
 QString describe(const DocumentModel& document) {
     return document.isNull() ? QStringLiteral("null") : document->toString();
+}
+
+// Why the disk would refuse `name` for `document` among the entries of the
+// folder; empty when it would not.
+QString renameRefusal(const DocumentModel& document,
+                      const QString& name,
+                      const QVector<DocumentModel>& folder) {
+    using ui::NameRefusal;
+    const QString extension = ui::splitTitle(document->title(), document->isFolder()).extension;
+    const QString base = name.endsWith(extension) ? name.chopped(extension.size()) : name;
+    QStringList siblings;
+    for (const DocumentModel& other : folder) {
+        if (!other.isNull() && other->id() != document->id())
+            siblings << other->title();
+    }
+    switch (ui::nameRefusal(base, name, siblings)) {
+        case NameRefusal::kEmpty:
+            return KivoWordings::m_file_rename_name_empty;
+        case NameRefusal::kRefusedCharacter:
+            return KivoWordings::m_file_rename_name_refused_characters_p.arg(
+                ui::refusedNameCharacters());
+        case NameRefusal::kTaken:
+            return KivoWordings::m_file_rename_name_taken;
+        case NameRefusal::kNone:
+            break;
+    }
+    return QString();
 }
 
 }  // namespace
@@ -96,6 +127,14 @@ void TCoursewareListUIMgrPrivate::onRenameRequest(const QModelIndex& index, cons
             m_page->showTextHUD(KivoWordings::m_file_tips_folder_create_success, false);
         return;
     }
+    // Refused here with its reason, the row keeps its name.
+    const QString refusal = renameRefusal(document, newName, m_folderDocuments);
+    if (!refusal.isEmpty()) {
+        HALLA_INFO << "Rename refused: " << refusal;
+        if (m_page != nullptr)
+            m_page->showTextHUD(refusal, true);
+        return;
+    }
     auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
     if (disk == nullptr)
         return;
@@ -113,6 +152,8 @@ void TCoursewareListUIMgrPrivate::onRenameRequest(const QModelIndex& index, cons
             self->m_page->showTextHUD(newFolder ? KivoWordings::m_file_tips_folder_create_success
                                                 : KivoWordings::m_file_tips_rename_success,
                                       false);
+        } else if (error == kNameTaken) {
+            self->m_page->showTextHUD(KivoWordings::m_file_rename_name_taken, true);
         } else {
             self->m_page->showTextHUD(newFolder ? KivoWordings::m_file_tips_folder_create_failed
                                                 : KivoWordings::m_file_tips_rename_failed,

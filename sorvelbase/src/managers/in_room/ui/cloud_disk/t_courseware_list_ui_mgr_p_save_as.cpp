@@ -1,4 +1,5 @@
-// Local copies of the chosen rows, and downloads into the document cache.
+// Local copies of the chosen rows, told while they download and when they
+// end, and downloads into the document cache.
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_cloud_disk_cpp_mgr.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
@@ -21,14 +23,6 @@ namespace {
 constexpr int kFolderType = 0x10000000;
 // Progress repaints a row at most this often.
 constexpr qint64 kCacheProgressIntervalMs = 20;
-
-void saveFile(ITCloudDiskCppMgr* disk, const DocumentModel& document, const QString& dir) {
-    QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
-    if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
-        path += QLatin1Char('.') + document->originalFileTypeString();
-    path = resetFileName(path, false);
-    disk->saveAs(document->docsId(), path, {});
-}
 
 // A folder's copy: a free folder name in `dir`, then every entry below it
 // that stays inside `dir`.
@@ -52,11 +46,51 @@ void saveFolderTree(ITCloudDiskCppMgr* disk,
                 HALLA_WARNING << "Create Empty Folder failed";
             continue;
         }
-        disk->saveAs(entry.value(QStringLiteral("docs_id")).toString(), local, {});
+        disk->saveAs(entry.value(QStringLiteral("docs_id")).toString(), local, {}, {});
     }
 }
 
 }  // namespace
+
+void TCoursewareListUIMgrPrivate::saveFileCopy(ITCloudDiskCppMgr* disk,
+                                               const DocumentModel& document,
+                                               const QString& dir) {
+    if (document->docsId().isEmpty()) {
+        m_page->showTextHUD(KivoWordings::m_file_save_as_failed_unavailable, true);
+        return;
+    }
+    QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
+    if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
+        path += QLatin1Char('.') + document->originalFileTypeString();
+    path = resetFileName(path, false);
+    const QString name = QFileInfo(path).fileName();
+    m_savesRunning.insert(path);
+    m_page->showSaveProgress(name, 0);
+    QPointer<TCoursewareListUIMgrPrivate> self(this);
+    disk->saveAs(
+        document->docsId(), path,
+        [self, path](int error) {
+            if (!self.isNull())
+                self->onFileCopySaved(path, error);
+        },
+        [self, path, name](float percent) {
+            if (!self.isNull() && self->m_page != nullptr && self->m_savesRunning.contains(path))
+                self->m_page->showSaveProgress(name, percent);
+        });
+}
+
+void TCoursewareListUIMgrPrivate::onFileCopySaved(const QString& path, int error) {
+    m_savesRunning.remove(path);
+    if (m_page == nullptr)
+        return;
+    if (m_savesRunning.isEmpty())
+        m_page->hideSaveProgress();
+    if (error != 0)
+        HALLA_WARNING << "save as failed:" << error;
+    m_page->showTextHUD(error == 0 ? KivoWordings::m_file_save_as_succeeded
+                                   : KivoWordings::m_file_save_as_failed_download,
+                        error != 0);
+}
 
 void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {
     if (m_model == nullptr || m_page == nullptr)
@@ -72,6 +106,12 @@ void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {
         HALLA_INFO << "select empty path";
         return;
     }
+    const QFileInfo folder(dir);
+    if (!folder.isDir() || !folder.isWritable()) {
+        HALLA_WARNING << "save as: the folder cannot be written to:" << dir;
+        m_page->showTextHUD(KivoWordings::m_file_save_as_failed_folder, true);
+        return;
+    }
     auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
     if (disk == nullptr)
         return;
@@ -79,7 +119,7 @@ void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {
         if (document.isNull())
             continue;
         if (document->loadFileType() != kFolderType) {
-            saveFile(disk, document, dir);
+            saveFileCopy(disk, document, dir);
             continue;
         }
         // The copy goes on without the list; the manager is asked again.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -139,44 +140,42 @@ void TCoursewareListUIMgrPrivate::uploadFailedTip(DocumentModel document, int er
     if (m_page == nullptr)
         return;
     struct Tip {
-        QString text;
-        int lastError;  // 0: unchanged
+        const QString* text;  // the table's own: its language may change
+        int lastError;        // 0: unchanged
     };
-    Tip tip;
-    switch (error) {
-        case 60022:
-            tip = {KivoWordings::m_file_existed, 0};
-            break;
-        case 60028:
-            tip = {KivoWordings::m_cloud_disk_size_limit_p, 0};
-            break;
-        case 2020001:
-            tip = {KivoWordings::m_file_password_protection, 3};
-            break;
-        case 2020002: {
-            const int type = document.isNull() ? 0 : document->originalFileType();
-            if (type == 32)
-                tip = {KivoWordings::m_file_txt_size_limit, 4};
-            else if (type == 4)
-                tip = {KivoWordings::m_file_excel_size_limit_d, 8};
-            else
-                tip = {KivoWordings::m_file_excel_size_limit, 5};
-            break;
-        }
-        case 2020003:
-            tip = {KivoWordings::m_file_excel_sheet_limit, 6};
-            break;
-        case 2030008:
-            tip = {KivoWordings::m_file_upload_failed_file_content_empty, 7};
-            break;
-        default:
-            m_page->showTextHUD(
-                QStringLiteral("%1:%2").arg(KivoWordings::m_upload_file_failed).arg(error), true);
-            return;
+    // The refusals of the document service and the room service, each told
+    // as a sentence; the row keeps the reason the failure tip shows.
+    static const QHash<int, Tip> tips = {
+        {60022, {&KivoWordings::m_file_existed, 0}},
+        {60028, {&KivoWordings::m_cloud_disk_size_full, 0}},
+        {2020001, {&KivoWordings::m_file_password_protection, 3}},
+        {2020003, {&KivoWordings::m_file_excel_sheet_limit, 6}},
+        {2030008, {&KivoWordings::m_file_upload_failed_file_content_empty, 7}},
+        {2030009, {&KivoWordings::m_upload_file_format_unsupported, 0}},
+        {60026, {&KivoWordings::m_upload_file_format_unsupported, 0}},
+        {2010001, {&KivoWordings::m_upload_file_failed_no_access, 0}},
+        {2020004, {&KivoWordings::m_file_upload_failed_convert, 0}},
+        {2020005, {&KivoWordings::m_file_upload_failed_convert, 0}},
+        {3000003, {&KivoWordings::m_file_upload_failed_network, 0}},
+        {3000005, {&KivoWordings::m_file_upload_failed_network, 0}},
+    };
+    Tip tip = tips.value(error, {nullptr, 0});
+    if (error == 2020002) {
+        // Too large: said for the kind of file.
+        const int type = document.isNull() ? 0 : document->originalFileType();
+        tip = type == 32  ? Tip{&KivoWordings::m_file_txt_size_limit, 4}
+              : type == 4 ? Tip{&KivoWordings::m_file_excel_size_limit_d, 8}
+                          : Tip{&KivoWordings::m_file_excel_size_limit, 5};
+    }
+    if (tip.text == nullptr) {
+        // A code no sentence names still reads as one, the code kept for
+        // whoever helps the user.
+        m_page->showTextHUD(KivoWordings::m_file_upload_failed_code_p.arg(error), true);
+        return;
     }
     if (tip.lastError != 0 && !document.isNull())
         document->setLastErrorMsg(static_cast<ErrorMsg>(tip.lastError));
-    m_page->showTextHUD(tip.text, false);
+    m_page->showTextHUD(*tip.text, false);
 }
 
 void TCoursewareListUIMgrPrivate::onReUploadRequest(const QModelIndex& index) {

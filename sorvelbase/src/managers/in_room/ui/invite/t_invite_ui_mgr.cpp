@@ -1,5 +1,6 @@
 #include "managers/in_room/ui/invite/t_invite_ui_mgr.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include "common/widgets/kivo_room_invite_window.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 
 namespace sorvel {
 namespace inroom {
@@ -81,10 +83,16 @@ QWidget* TInviteUIMgr::getView() const {
     return m_window;
 }
 
+void TInviteUIMgr::showView(QWidget* owner) {
+    QWidget* window = createView();
+    if (!window->isVisible())
+        kivo_owned_dialog::own(window, owner != nullptr ? owner : QApplication::activeWindow());
+    kivo_owned_dialog::showCentred(window);
+}
+
 bool TInviteUIMgr::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window.data()) {
         if (event->type() == QEvent::Show) {
-            m_window->moveToKeepedPostion();
             emit visibleChanged(true);
         } else if (event->type() == QEvent::Hide) {
             emit visibleChanged(false);

@@ -1,7 +1,8 @@
 // TInviteUIMgr: builds the invitation window from the room's information
 // (own name, room ID, subject, host, start time with its UTC offset), puts
 // the invitation text the window hands out on the clipboard and reports
-// when the window shows or hides. Main thread.
+// when the window shows or hides. The window is a dialog of the window it is
+// opened from (kivo_owned_dialog.h). Main thread.
 #pragma once
 
 #include <QDateTime>
@@ -28,6 +29,7 @@ class TInviteUIMgr : public QObject, public ITInviteUIMgr {
 
     QWidget* createView() override;
     QWidget* getView() const override;
+    void showView(QWidget* owner) override;
 
     // "yyyy-MM-dd hh:mm (GMT±hh:mm)" of `msecsSinceEpoch` in `zone`, the
     // offset taken whole (half-hour zones keep their minutes).

@@ -173,6 +173,12 @@ void TNormalSharingUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITMemberListService"),
                              SIGNAL(memberCountChanged(uint)), this,
                              SLOT(onMemberCountChanged(uint)), Qt::UniqueConnection);
+    for (const char* change : {SIGNAL(memberAdded(TMemberModelSharedPointer)),
+                               SIGNAL(memberRemoved(TMemberModelSharedPointer))}) {
+        context_helper::tconnect(kServices, QStringLiteral("Sorvel.ITMemberListService"), change,
+                                 this, SLOT(onMemberListChanged(TMemberModelSharedPointer)),
+                                 Qt::UniqueConnection);
+    }
     context_helper::tconnect(kInMeeting, QStringLiteral("Sorvel.ITShareAuthorityMgr"),
                              SIGNAL(shareEnabledChanged(const QString&, bool, bool)), this,
                              SLOT(onShareEnabledChanged(const QString&, bool, bool)),
@@ -525,6 +531,11 @@ void TNormalSharingUIMgr::onCurrentUserRoleChanged(TMemberModelSharedPointer, TM
 
 void TNormalSharingUIMgr::onMemberCountChanged(unsigned int) {
     if (conferenceType() == kLargeClass)
+        reevaluateLargeRoom();
+}
+
+void TNormalSharingUIMgr::onMemberListChanged(TMemberModelSharedPointer member) {
+    if (conferenceType() == kLargeClass && member && member->role() == kMemberRoleHost)
         reevaluateLargeRoom();
 }
 

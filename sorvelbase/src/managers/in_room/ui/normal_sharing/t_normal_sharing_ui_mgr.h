@@ -80,6 +80,9 @@ class TNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
                                               TMemberModelSharedPointer member);
     void onCurrentUserRoleChanged(TMemberModelSharedPointer member, TMemberRole role);
     void onMemberCountChanged(unsigned int count);
+    // Whether the host is in the class follows the list, which may change
+    // after its count did.
+    void onMemberListChanged(TMemberModelSharedPointer member);
     void onLeftHotKeyClicked();
     void onRightHotKeyCliked();
 

@@ -12,6 +12,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/share_model.h"
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
 #include "interfaces/managers/it_cloud_disk_ui_mgr.h"
@@ -42,14 +43,23 @@ namespace {
 
 constexpr int kSubWindowMargin = 10;
 constexpr char kSubWindowPlacement[] = "sub_window_placement";
+constexpr char kSubWindowHeight[] = "sub_window_height";
 
-// At the room window's right, centred down its height, inside it.
+// At the room window's right, centred down the height its bars leave, inside
+// it: no lower than that height allows, so that the bars' controls and its
+// own stay whole (its rows scroll).
 void placeSubWindow(QWidget* window, const QWidget* mainWindow) {
-    const QRect area = mainWindow->rect();
+    if (!window->property(kSubWindowHeight).isValid())
+        window->setProperty(kSubWindowHeight, window->height());
+    const QRect area = room_bars::clearArea(mainWindow);
+    const int height = std::min(window->property(kSubWindowHeight).toInt(),
+                                std::max(0, area.height() - 2 * kSubWindowMargin));
+    if (height != window->height())
+        window->setFixedHeight(height);
     const QRect centred =
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), area);
     window->move(std::max(0, area.right() - window->width() - kSubWindowMargin),
-                 std::max(0, centred.top()));
+                 std::max(area.top(), centred.top()));
 }
 
 // Keeps an open sub-window in its place while the room window it lies in
@@ -234,10 +244,15 @@ void TBottomToolbarUIMgr::inviteBtnClicked(BottomToolbarType type, bool checked)
                                  QStringLiteral("Sorvel.ITInviteUIMgr"),
                                  SIGNAL(visibleChanged(bool)), this,
                                  SLOT(onInviteVisibleChanged(bool)), Qt::UniqueConnection);
-        if (view != nullptr) {
-            view->setVisible(checked);
-            if (checked)
-                view->raise();
+        if (checked) {
+            QWidget* owner = nullptr;
+            for (const ViewPage& page : m_pages) {
+                if (page.toolbarType == type && !page.container.isNull())
+                    owner = page.container->window();
+            }
+            invite->showView(owner);
+        } else if (view != nullptr) {
+            view->hide();
         }
     }
     emit showSubWindowRequest(type, kSubWindowInvitation, checked);

@@ -140,7 +140,7 @@ void KivoCurrentSharingModuleController::loadView(RoomService::LoadReason reason
     m_view->setEnabled(code == 0);
 }
 
-void KivoCurrentSharingModuleController::viewDidLoad(RoomService::LoadReason reason, int code) {
+void KivoCurrentSharingModuleController::viewDidLoad(RoomService::LoadReason reason, int) {
     // The list follows the service once the room is prepared or entered again.
     if (reason == RoomService::kLoadReasonRoomLogin)
         return;

@@ -10,6 +10,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
 #include "common/models/member_model.h"
+#include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_video_sources_mgr.h"
 #include "interfaces/managers/it_visible_video_source_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
@@ -18,6 +19,7 @@
 #include "old_controllers/room_scene/sharing/desktop_video/kivo_desktop_video_window.h"
 #include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
+#include "platform/widget_toolkit/kivo_task_list.h"
 #include "platform/widget_toolkit/kivo_window.h"
 
 namespace {
@@ -54,6 +56,9 @@ void KivoDesktopVideoController::onInitView() {
         return;
     view->disableSystemMove(true);
     view->setAttribute(Qt::WA_DeleteOnClose);
+    // A tool window of the share: named, but out of the task list.
+    view->setWindowTitle(KivoWordings::m_video_area);
+    kivo_task_list::keepOut(view);
     view->installEventFilter(d.get());
     if (!d->window.isNull())
         return;
@@ -98,7 +103,7 @@ void KivoDesktopVideoController::viewDidInit() {
     screen_share_window_filter::keepOutOfSharing(mainView(false));
 }
 
-void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int code) {
+void KivoDesktopVideoController::viewDidLoad(RoomService::LoadReason reason, int) {
     if (reason != RoomService::kLoadReasonRepeatedLogin &&
         reason != RoomService::kLoadReasonRoomPrepared)
         return;

@@ -1,12 +1,11 @@
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_item_title_delegate.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QRegExpValidator>
-#include <QSignalBlocker>
 #include <QTimer>
 
 #include "common/widgets/short_title.h"
@@ -14,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_title_parts.h"
 
 namespace {
 
@@ -45,34 +45,25 @@ void drawTitle(QPainter* painter, const QRect& rect, int width, const QString& t
                       TCoursewareListItemTitleDelegate::elideTitle(painter->fontMetrics(), width, title));
 }
 
-// Keeps the extension out of the selection and the caret before it, while
-// the text has a dot after its first character.
-void guardExtension(QLineEdit* editor) {
-    const auto lastDot = [editor] {
-        const int dot = editor->text().lastIndexOf(QLatin1Char('.'));
-        return dot > 0 ? dot : -1;
-    };
-    QObject::connect(editor, &QLineEdit::selectionChanged, editor, [editor, lastDot] {
-        const int dot = lastDot();
-        if (dot < 0 || !editor->hasSelectedText())
-            return;
-        const int start = editor->selectionStart();
-        const int end = start + editor->selectedText().size();
-        // Adjusting selects again: unheard, so the guard never re-enters.
-        const QSignalBlocker blocker(editor);
-        if (start > dot)
-            editor->setCursorPosition(dot);
-        else if (end > dot)
-            editor->setSelection(start, dot - start);
-    });
-    QObject::connect(editor, &QLineEdit::cursorPositionChanged, editor,
-                     [editor, lastDot](int, int position) {
-                         const int dot = lastDot();
-                         if (dot < 0 || editor->hasSelectedText() || position <= dot)
-                             return;
-                         const QSignalBlocker blocker(editor);
-                         editor->setCursorPosition(dot);
-                     });
+// The extension a file's editor shows beside the typed name: its label,
+// null for a folder or a name without extension.
+QLabel* extensionLabel(QWidget* editor) {
+    return editor->findChild<QLabel*>(QStringLiteral("item_title_extension"),
+                                      Qt::FindDirectChildrenOnly);
+}
+
+// The extension follows the typed name, as the whole name reads, and stops
+// at the editor's right end; the typed text keeps clear of it.
+void placeExtension(QLineEdit* editor, QLabel* extension) {
+    const int width = extension->fontMetrics().horizontalAdvance(extension->text()) + 2;
+    editor->setTextMargins(0, 0, width + 4, 0);
+    // The text's end, from the caret as the editor draws it (padding and
+    // scrolling included).
+    const QRect caret = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int end = caret.right() + 3 +
+                    editor->fontMetrics().horizontalAdvance(editor->text().mid(editor->cursorPosition()));
+    const int x = qMin(end + 1, editor->width() - width - 4);
+    extension->setGeometry(x, 0, width, editor->height());
 }
 
 }  // namespace
@@ -278,10 +269,22 @@ QWidget* TCoursewareListItemTitleDelegate::createEditor(QWidget* parent,
     auto* editor = new QLineEdit(parent);
     editor->setAttribute(Qt::WA_MacShowFocusRect, false);
     editor->setObjectName(QStringLiteral("item_title_editor"));
-    editor->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("[^*|:\"<>?/]+$")), parent));
-    if (!index.data(Qt::DisplayRole).value<TitleInfo>().isFolder)
-        guardExtension(editor);
+    // The name is edited without its extension, shown apart beside it: no
+    // selection or key reaches it. What the disk refuses is told on commit.
+    const TitleInfo info = index.data(Qt::DisplayRole).value<TitleInfo>();
+    const QString extension = sorvel::inroom::ui::splitTitle(info.title, info.isFolder).extension;
+    if (!extension.isEmpty()) {
+        auto* label = new QLabel(extension, editor);
+        label->setObjectName(QStringLiteral("item_title_extension"));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        label->setStyleSheet(QStringLiteral("color: #85878b; background: transparent;"));
+        // The caret moves (and the text scrolls) with every key.
+        QObject::connect(editor, &QLineEdit::cursorPositionChanged, label,
+                         [editor, label] { placeExtension(editor, label); });
+        QObject::connect(editor, &QLineEdit::textChanged, label,
+                         [editor, label] { placeExtension(editor, label); });
+    }
     return editor;
 }
 
@@ -292,16 +295,22 @@ void TCoursewareListItemTitleDelegate::setEditorData(QWidget* editor,
         return;
     // The view refreshes an open editor on every change of its row (upload
     // or cache progress): what the user typed or selected stays.
-    const QString title = index.data(Qt::DisplayRole).value<TitleInfo>().title;
-    if (line->isModified() || line->text() == title)
+    const TitleInfo info = index.data(Qt::DisplayRole).value<TitleInfo>();
+    const QString base = sorvel::inroom::ui::splitTitle(info.title, info.isFolder).base;
+    if (line->isModified() || line->text() == base)
         return;
-    line->setText(title);
+    line->setText(base);
+    line->selectAll();
 }
 
 void TCoursewareListItemTitleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                                                     const QModelIndex& index) const {
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        model->setData(index, line->text(), Qt::EditRole);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr)
+        return;
+    const QLabel* extension = extensionLabel(line);
+    model->setData(index, line->text() + (extension != nullptr ? extension->text() : QString()),
+                   Qt::EditRole);
 }
 
 void TCoursewareListItemTitleDelegate::updateEditorGeometry(QWidget* editor,
@@ -310,4 +319,8 @@ void TCoursewareListItemTitleDelegate::updateEditorGeometry(QWidget* editor,
     Q_UNUSED(index);
     const QRect& cell = option.rect;
     editor->setGeometry(cell.x() + 30, cell.y() + (cell.height() - 26) / 2, 242, 26);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    QLabel* extension = line != nullptr ? extensionLabel(line) : nullptr;
+    if (extension != nullptr)
+        placeExtension(line, extension);
 }

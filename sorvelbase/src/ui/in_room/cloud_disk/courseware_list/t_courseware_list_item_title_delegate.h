@@ -2,8 +2,9 @@
 // the extension stays, and while a transfer runs or after it failed a status
 // text, a progress bar, a cancel button or a reload mark at the right end),
 // turns presses on a cell into open, cancel and re-upload requests, reports
-// a pointer resting on an error reason, and gives the rename editor that
-// keeps the extension out of reach. Main thread only.
+// a pointer resting on an error reason, and gives the rename editor: it
+// edits a file's name without its extension, shown apart beside it, and
+// hands the whole name on. Main thread only.
 #pragma once
 
 #include <QPoint>

@@ -85,6 +85,9 @@ int textWidth(const QWidget* widget, const QString& text) {
     return widget->fontMetrics().horizontalAdvance(text);
 }
 
+// The top bar's room for the line of a running save-as.
+constexpr int kSaveProgressWidth = 200;
+
 }  // namespace
 
 TipLabel::TipLabel(QWidget* parent) : QWidget(parent) {
@@ -163,6 +166,11 @@ void TCoursewareListPage::initTopBar() {
     connect(m_navBar, &TCoursewareListFolderNavBar::goToFolder, this,
             &TCoursewareListPage::folderOpenByIDRequest);
 
+    m_saveProgress = new QLabel(m_topBar);
+    m_saveProgress->setObjectName(QStringLiteral("save_progress_label"));
+    m_saveProgress->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_saveProgress->hide();
+
     m_selectedCount = new QLabel(m_topBar);
     m_selectedCount->setObjectName(QStringLiteral("selected_count_label"));
     m_selectedCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -178,6 +186,8 @@ void TCoursewareListPage::initTopBar() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_navBar);
     layout->addStretch();
+    layout->addWidget(m_saveProgress);
+    layout->addSpacing(12);
     layout->addWidget(m_selectedCount);
     layout->addSpacing(12);
     layout->addWidget(m_supportTypes);
@@ -451,6 +461,29 @@ void TCoursewareListPage::showTextHUD(const QString& text, bool) {
     param.position = 1;
     param.text = text;
     tooltips->showTooltip(param);
+}
+
+void TCoursewareListPage::showSaveProgress(const QString& name, float percent) {
+    if (m_saveProgress == nullptr)
+        return;
+    const int shown = qBound(0, static_cast<int>(percent), 100);
+    // The name gives way, never the percentage.
+    const QString whole = KivoWordings::m_file_save_as_progress_p.arg(name).arg(shown);
+    const int spare = kSaveProgressWidth - textWidth(m_saveProgress, whole) +
+                      textWidth(m_saveProgress, name);
+    const QString fitted =
+        m_saveProgress->fontMetrics().elidedText(name, Qt::ElideMiddle, qMax(spare, 0));
+    const QString text = KivoWordings::m_file_save_as_progress_p.arg(fitted).arg(shown);
+    m_saveProgress->setText(text);
+    // As wide as its line: the bar's other parts never cut it.
+    m_saveProgress->setFixedWidth(textWidth(m_saveProgress, text));
+    m_saveProgress->setToolTip(whole);
+    m_saveProgress->show();
+}
+
+void TCoursewareListPage::hideSaveProgress() {
+    if (m_saveProgress != nullptr)
+        m_saveProgress->hide();
 }
 
 void TCoursewareListPage::uploadFinished() {

@@ -97,6 +97,10 @@ class TCoursewareListPage : public KivoWidget {
     void sortTableByColumn(int column, Qt::SortOrder order);
     // The folder picked for a save-as; empty when cancelled.
     QString getFolderPath() const;
+    // The top bar's line of a save-as that downloads: the file's local name
+    // and the percentage received.
+    void showSaveProgress(const QString& name, float percent);
+    void hideSaveProgress();
 
     // The size tip, the limit filled in.
     QString fileLimitText() const;
@@ -183,6 +187,7 @@ class TCoursewareListPage : public KivoWidget {
     TCoursewareListFolderNavBar* m_navBar = nullptr;
     TCoursewareListFormatTipper* m_formatTipper = nullptr;
     QLabel* m_selectedCount = nullptr;
+    QLabel* m_saveProgress = nullptr;
     QPushButton* m_supportTypes = nullptr;
     QFrame* m_container = nullptr;
     QStackedLayout* m_contentStack = nullptr;

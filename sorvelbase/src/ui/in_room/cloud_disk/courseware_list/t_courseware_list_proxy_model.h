@@ -1,6 +1,8 @@
-// The sort order of the cloud-disk list: folders before files, then by the
-// sort column (size: folders newest first, files smallest first; time:
-// oldest first). Filters nothing.
+// The sort order of the cloud-disk list: folders before files in either
+// order, then by the sort column (name: as a person reads names, numbers by
+// their value, case aside; size: folders newest first, files smallest
+// first; time: oldest first), each reversed by a descending sort. Filters
+// nothing.
 #pragma once
 
 #include <QSortFilterProxyModel>

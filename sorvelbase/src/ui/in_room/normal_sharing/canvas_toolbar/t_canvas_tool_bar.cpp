@@ -22,6 +22,7 @@
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar_p.h"
+#include "ui/in_room/normal_sharing/canvas_toolbar/t_popup_press_through.h"
 
 namespace sorvel::inroom::ui {
 
@@ -48,6 +49,7 @@ QWidget* popup(const QString& name, QWidget* parent) {
     widget->setObjectName(name);
     widget->setAttribute(Qt::WA_TranslucentBackground);
     widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    TPopupPressThrough::install(widget);
     widget->hide();
     return widget;
 }

@@ -25,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window_watermark.h"
+#include "ui/in_room/normal_sharing/t_sharing_waiting_label.h"
 #include "ui/in_room/normal_sharing/t_sharing_watermark.h"
 #include "ui/in_room/normal_sharing/video_module_window/t_media_seek_slider.h"
 
@@ -301,9 +302,8 @@ void TSharingMediaPage::updateBackgroundView() {
         player->attachBackgroundView(new KivoAudioWaveView(nullptr));
         player->setBackgroundTransparent(false);
     } else {
-        auto* label = new QLabel;
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("background:transparent;color:#85878b;font:28px;"));
+        // A sentence wider than the page wraps rather than runs off both sides.
+        QLabel* label = makeSharingWaitingLabel();
         label->setText(m_backgroundText);
         // It shows while no picture does: the pause tip waits meanwhile.
         label->installEventFilter(this);

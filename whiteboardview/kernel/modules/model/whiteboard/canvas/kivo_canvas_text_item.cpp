@@ -1,6 +1,7 @@
 #include "model/whiteboard/canvas/kivo_canvas_text_item.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,11 +20,22 @@ class KivoCanvasTextItemPrivate {
 public:
     explicit KivoCanvasTextItemPrivate(KivoCanvasTextItem* owner) : q(owner) {}
 
+    // Whether a received text is this edit's own: what the item shows, or a
+    // state this drawing sent that the engine reports back now (the states
+    // sent before it are then seen too).
+    bool isOwnText(const QString& text);
+
     KivoCanvasTextItem* q;
     QString lastText;
+    // The states this drawing sent that the engine has not reported back,
+    // oldest first; a new drawing starts as an empty text.
+    QStringList unseenSentTexts;
     bool firstTextPending = false;
     bool drawingOpen = false;
     bool applyingRemoteText = false;
+    // From the focus that opens the typing until it ends: the item shows
+    // its edit box.
+    bool editing = false;
     QPointF startPos;
     KivoCanvasTextItem::FocusOutNotify focusOutNotify;
     KivoCanvasTextItem::DoubleClickPermission doubleClickPermission;
@@ -34,6 +46,10 @@ namespace {
 constexpr int kBoldWeight = 75;
 constexpr int kNormalWeight = 50;
 constexpr int kBoldThreshold = 57;
+// The edit box of a short text still holds this many average characters,
+// and its frame keeps this clear of the text.
+constexpr qreal kEditBoxCharacters = 8;
+constexpr qreal kEditBoxPadding = 3;
 
 // A C text ends at the first U+0000, so the object replacement character an
 // embedded object leaves in the plain text is dropped rather than replaced.
@@ -45,7 +61,28 @@ void clearCursorSelection(QGraphicsTextItem* item) {
     item->setTextCursor(cursor);
 }
 
+// A dashed frame that shows on light and dark grounds alike.
+void drawFrame(QPainter* painter, const QRectF& rect, const QPalette& palette) {
+    const QRectF frame = rect.adjusted(1, 1, -1, -1);
+    const QColor ink = palette.windowText().color();
+    const QColor contrast(ink.red() < 128 ? 255 : 0, ink.green() < 128 ? 255 : 0, ink.blue() < 128 ? 255 : 0);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(contrast, 1, Qt::SolidLine));
+    painter->drawRect(frame);
+    painter->setPen(QPen(ink, 0, Qt::DashLine));
+    painter->drawRect(frame);
+}
+
 }  // namespace
+
+bool KivoCanvasTextItemPrivate::isOwnText(const QString& text) {
+    if (text == engineText(q->toPlainText())) return true;
+    if (!drawingOpen) return false;
+    const int sent = unseenSentTexts.indexOf(text);
+    if (sent < 0) return false;
+    unseenSentTexts.erase(unseenSentTexts.begin(), unseenSentTexts.begin() + sent + 1);
+    return true;
+}
 
 KivoCanvasTextItem::KivoCanvasTextItem(quint64 whiteboardId)
     : KivoCanvasItem(whiteboardId), p(std::make_unique<KivoCanvasTextItemPrivate>(this)) {
@@ -70,6 +107,7 @@ bool KivoCanvasTextItem::beginDraw(const QPointF& scenePos) {
     if (whiteboardId() != 0) {
         p->firstTextPending = true;
         p->drawingOpen = true;
+        p->unseenSentTexts = QStringList{QString()};
     }
     setPos(scenePos);
     clearCursorSelection(this);
@@ -86,6 +124,7 @@ void KivoCanvasTextItem::endDraw() {
     if (p->drawingOpen) {
         service->endDraw(whiteboardId());
         p->drawingOpen = false;
+        p->unseenSentTexts.clear();
     } else {
         service->updateText(whiteboardId(), itemId(), p->lastText);
     }
@@ -93,16 +132,28 @@ void KivoCanvasTextItem::endDraw() {
 }
 
 void KivoCanvasTextItem::update(const QPointF& pos, const QList<QVariant>& elements) {
-    // A local edit ends first, so that its text is not lost under the
-    // received one.
-    if (hasFocus()) clearFocus();
     QPointF start;
+    QStringList texts;
     for (const QVariant& element : elements) {
-        if (element.type() == QVariant::Point) {
+        if (element.type() == QVariant::Point)
             start = QPointF(element.toPoint());
-        } else if (element.type() == QVariant::String) {
+        else if (element.type() == QVariant::String)
+            texts.append(element.toString());
+    }
+    // The engine reports the text being typed back to its typist: that
+    // neither ends the typing nor takes back what was typed since.
+    const bool ownEdit = p->editing && (texts.isEmpty() || p->isOwnText(texts.last()));
+    if (ownEdit) {
+        const QString shown = engineText(toPlainText());
+        for (QVariant& element : getPreElemsForWrite())
+            if (element.type() == QVariant::String) element = shown;
+    } else {
+        // A local edit ends first, so that its text is not lost under the
+        // received one.
+        endTyping();
+        for (const QString& text : texts) {
             p->applyingRemoteText = true;
-            setPlainText(element.toString());
+            setPlainText(text);
             QTextCursor cursor = textCursor();
             cursor.movePosition(QTextCursor::End);
             setTextCursor(cursor);
@@ -167,20 +218,21 @@ void KivoCanvasTextItem::setNotifyMouseDoubleClickFunc(const DoubleClickPermissi
     p->doubleClickPermission = permission;
 }
 
+QRectF KivoCanvasTextItem::boundingRect() const {
+    QRectF rect = QGraphicsTextItem::boundingRect();
+    if (!p->editing) return rect;
+    rect.setWidth(qMax(rect.width(), QFontMetricsF(font()).averageCharWidth() * kEditBoxCharacters));
+    return rect.adjusted(-kEditBoxPadding, -kEditBoxPadding, kEditBoxPadding, kEditBoxPadding);
+}
+
 void KivoCanvasTextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
-    if (!toPlainText().isEmpty() || !(hasFocus() || isSelected())) {
+    // The edit box is the toolkit's focus frame around the typing's bounds.
+    if (p->editing || !toPlainText().isEmpty() || !isSelected()) {
         QGraphicsTextItem::paint(painter, option, widget);
         return;
     }
-    // An empty text shows where it is while it is being typed or selected.
-    const QRectF frame = boundingRect().adjusted(1, 1, -1, -1);
-    const QColor ink = option->palette.windowText().color();
-    const QColor contrast(ink.red() < 128 ? 255 : 0, ink.green() < 128 ? 255 : 0, ink.blue() < 128 ? 255 : 0);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(contrast, 1, Qt::SolidLine));
-    painter->drawRect(frame);
-    painter->setPen(QPen(ink, 0, Qt::DashLine));
-    painter->drawRect(frame);
+    // An empty text shows where it is while it is selected.
+    drawFrame(painter, boundingRect(), option->palette);
 }
 
 void KivoCanvasTextItem::contentsChange() {
@@ -188,6 +240,7 @@ void KivoCanvasTextItem::contentsChange() {
     if (text != p->lastText && !p->applyingRemoteText) {
         if (p->drawingOpen) {
             KivoWhiteboardService::instance()->drawText(whiteboardId(), text);
+            p->unseenSentTexts.append(text);
             p->firstTextPending = false;
         }
         for (QVariant& element : getPreElemsForWrite())
@@ -240,6 +293,8 @@ void KivoCanvasTextItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) 
 void KivoCanvasTextItem::keyReleaseEvent(QKeyEvent* event) { QGraphicsTextItem::keyReleaseEvent(event); }
 
 void KivoCanvasTextItem::focusInEvent(QFocusEvent* event) {
+    prepareGeometryChange();
+    p->editing = true;
     QGraphicsTextItem::focusInEvent(event);
     emit focusChanged(true);
 }
@@ -247,6 +302,20 @@ void KivoCanvasTextItem::focusInEvent(QFocusEvent* event) {
 void KivoCanvasTextItem::focusOutEvent(QFocusEvent* event) {
     emit focusChanged(false);
     QGraphicsTextItem::focusOutEvent(event);
+    // Its window lost the focus for a while: the typing goes on once it is
+    // back (the scene gives the focus back to this item).
+    if (event->reason() == Qt::ActiveWindowFocusReason) return;
+    endTyping();
+}
+
+bool KivoCanvasTextItem::isTyping() const { return p->editing; }
+
+void KivoCanvasTextItem::endTyping() {
+    if (!p->editing) return;
+    prepareGeometryChange();
+    p->editing = false;
+    // Gives up the focus last; the focus-out that brings finds the typing
+    // over.
     endDraw();
     cleanUpAfterFocusOut();
 }

@@ -1,8 +1,11 @@
-// A text graphic: typed in place, each change sent to the engine while the
-// drawing is open, an edit of an existing text sent once when it ends. The
-// item ends its own typing when it loses focus and reports a text that never
-// carried anything so that the canvas can take it away (never inside the
-// item's own focus handling).
+// A text graphic: typed in place in a framed edit box, each change sent to
+// the engine while the drawing is open, an edit of an existing text sent once
+// when it ends. The engine's reports of the drawing being typed leave the
+// typing alone; a text received from elsewhere ends it first. The item ends
+// its own typing when the focus goes elsewhere (not when its window loses
+// the focus for a while) and reports a text that never carried anything so
+// that the canvas can take it away (never inside the item's own focus
+// handling).
 #pragma once
 
 #include <QGraphicsTextItem>
@@ -48,10 +51,19 @@ public:
     QPointF enginePos() const override;
 
     void setEditable(bool editable);
+    // From the focus that opens it until the focus goes elsewhere in its
+    // window or something ends it; a window that loses the focus for a
+    // while keeps it.
+    bool isTyping() const;
+    // Ends the typing as a focus loss does: the engine is told, the item
+    // stops taking keys and an empty one is reported.
+    void endTyping();
     QPointF& getStartPos();
     void setNotifyFocusOutFunc(const FocusOutNotify& notify);
     void setNotifyMouseDoubleClickFunc(const DoubleClickPermission& permission);
 
+    // While typed, at least an edit box a few characters wide.
+    QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 signals:

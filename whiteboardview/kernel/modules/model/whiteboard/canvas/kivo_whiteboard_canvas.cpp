@@ -264,6 +264,9 @@ void KivoWhiteboardCanvasPrivate::clearSelectionAndFocus() {
     for (QGraphicsItem* item : q->selectedItems()) item->setSelected(false);
     QGraphicsItem* focus = q->focusItem();
     if (focus && toCanvasItem(focus)) focus->clearFocus();
+    // A text typed while its window had not the focus has none to lose.
+    for (KivoCanvasItem* item : {toCanvasItem(focus), drawingItem})
+        if (auto* text = dynamic_cast<KivoCanvasTextItem*>(item)) text->endTyping();
 }
 
 void KivoWhiteboardCanvasPrivate::setItemMode(bool movable, bool selectable) {
@@ -285,6 +288,7 @@ void KivoWhiteboardCanvasPrivate::applyModeToViews(const KivoModeParams& params)
 }
 
 void KivoWhiteboardCanvasPrivate::modeSwitched(unsigned mode, unsigned graphic) {
+    dropEraserTrail();
     clearSelectionAndFocus();
     const KivoModeParams params = enabled ? paramsOfMode(mode, graphic) : KivoModeParams{};
     applyModeToViews(params);

@@ -9,7 +9,9 @@
 #include <QMap>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QSize>
+#include <QTransform>
 #include <QVariant>
 #include <functional>
 
@@ -89,6 +91,11 @@ public:
     void deleteRemovedItems();
     // Text items stop reporting to a canvas that is going away.
     void detachTextItems();
+    // The held eraser went from `from` to `to`: every canvas item it crossed
+    // joins the trail, highlighted until the release erases it.
+    void eraseAlong(const QPointF& from, const QPointF& to, const QTransform& viewTransform);
+    // Ends a swipe without erasing (the mode changed under it).
+    void dropEraserTrail();
 
     KivoWhiteboardCanvas* q;
     quint64 whiteboardId = 0;
@@ -118,6 +125,10 @@ public:
     bool clickedMode = false;
     bool dragMode = false;
     QList<QGraphicsItem*> selectionBackup;
+    // What the held eraser crossed since its press, and where it was last.
+    QList<QGraphicsItem*> eraserTrail;
+    QPointF eraserAt;
+    bool eraserHeld = false;
     // Out of the scene, waiting for the event loop to delete them.
     QList<KivoCanvasItem*> removedItems;
 

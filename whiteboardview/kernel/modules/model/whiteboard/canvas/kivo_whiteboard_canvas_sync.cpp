@@ -1,9 +1,12 @@
 // The canvas between the user's mouse and the engine: drawing, selecting,
 // moving and erasing per operation mode, and the engine's notifications
 // about graphics turned into scene changes.
+#include <QFocusEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QMetaObject>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QVector>
 
 #include "model/whiteboard/canvas/kivo_canvas_shape_items.h"
@@ -22,12 +25,20 @@ namespace {
 
 constexpr char kTextFontFamily[] = "Microsoft YaHei";
 constexpr unsigned kOpaqueBlack = 0xFF000000u;
+// How wide the eraser's tip sweeps, in scene pixels.
+constexpr qreal kEraserWidth = 8;
 
 unsigned currentMode() { return KivoWhiteboardSettingsPrivate::currentMode(); }
 
 unsigned currentGraphic() { return KivoWhiteboardSettingsPrivate::currentGraphicType(); }
 
 bool isText(const KivoCanvasItem* item) { return item && item->graphicType() == KIVO_WHITEBOARD_GRAPHIC_TEXT; }
+
+QTransform viewTransformOf(const QGraphicsSceneMouseEvent* event) {
+    const QWidget* viewport = event->widget();
+    const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
+    return view ? view->transform() : QTransform();
+}
 
 }  // namespace
 
@@ -60,7 +71,32 @@ KivoCanvasItem* KivoWhiteboardCanvasPrivate::makeCanvasItem(unsigned graphicType
 
 void KivoWhiteboardCanvasPrivate::itemWillRemove(QGraphicsItem* item) {
     selectionBackup.removeOne(item);
+    eraserTrail.removeAll(item);
     if (hoverItem == item) hoverItem = nullptr;
+}
+
+void KivoWhiteboardCanvasPrivate::eraseAlong(const QPointF& from, const QPointF& to,
+                                             const QTransform& viewTransform) {
+    // Where it stands still, the press has selected what lies there.
+    if (from == to) return;
+    QPainterPath segment(from);
+    segment.lineTo(to);
+    QPainterPathStroker stroker;
+    stroker.setWidth(kEraserWidth);
+    stroker.setCapStyle(Qt::RoundCap);
+    const QPainterPath sweep = stroker.createStroke(segment);
+    for (QGraphicsItem* item : q->items(sweep, Qt::IntersectsItemShape, Qt::DescendingOrder, viewTransform)) {
+        if (!toCanvasItem(item) || eraserTrail.contains(item)) continue;
+        eraserTrail.append(item);
+        makeHighlight(item, true);
+    }
+}
+
+void KivoWhiteboardCanvasPrivate::dropEraserTrail() {
+    for (QGraphicsItem* item : eraserTrail)
+        if (item != hoverItem) makeHighlight(item, false);
+    eraserTrail.clear();
+    eraserHeld = false;
 }
 
 void KivoWhiteboardCanvasPrivate::removeFromScene(KivoCanvasItem* item) {
@@ -92,8 +128,9 @@ void KivoWhiteboardCanvasPrivate::endLocalDrawing(bool endText) {
     if (!item) return;
     if (isText(item)) {
         if (!endText) return;
-        // Its focus-out handling ends the typing and clears the drawing item.
-        item->graphicsItem()->clearFocus();
+        // Its end of typing clears the drawing item; it ends so even while
+        // its window has not the focus.
+        static_cast<KivoCanvasTextItem*>(item)->endTyping();
     } else {
         item->endDraw();
     }
@@ -239,6 +276,12 @@ void KivoWhiteboardCanvas::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         return;
     case kModeDrawing:
         break;
+    case kModeErasing:
+        d->dropEraserTrail();
+        d->eraserHeld = true;
+        d->eraserAt = event->scenePos();
+        QGraphicsScene::mousePressEvent(event);
+        return;
     default:
         QGraphicsScene::mousePressEvent(event);
         return;
@@ -278,14 +321,17 @@ void KivoWhiteboardCanvas::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     }
     const unsigned mode = currentMode();
     if (mode == kModeErasing) {
-        QGraphicsItem* top = nullptr;
-        const QWidget* viewport = event->widget();
-        const auto* view = viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
-        top = itemAt(event->scenePos(), view ? view->transform() : QTransform());
+        const QTransform viewTransform = viewTransformOf(event);
+        QGraphicsItem* top = itemAt(event->scenePos(), viewTransform);
         if (top != d->hoverItem) {
-            if (d->hoverItem) d->makeHighlight(d->hoverItem, false);
+            // What the swipe crossed stays marked until its release.
+            if (d->hoverItem && !d->eraserTrail.contains(d->hoverItem)) d->makeHighlight(d->hoverItem, false);
             if (top) d->makeHighlight(top, true);
             d->hoverItem = top;
+        }
+        if (d->eraserHeld && (event->buttons() & Qt::LeftButton)) {
+            d->eraseAlong(d->eraserAt, event->scenePos(), viewTransform);
+            d->eraserAt = event->scenePos();
         }
     } else if (mode == kModeSelection || mode == kModeDrawing) {
         if (d->hoverItem) d->makeHighlight(d->hoverItem, false);
@@ -311,8 +357,17 @@ void KivoWhiteboardCanvas::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         return;
     }
     case kModeErasing: {
+        // A click or a band selects; a swipe erases what it crossed as well.
+        QList<QGraphicsItem*> swept = selectedItems();
+        if (d->eraserHeld) {
+            d->eraseAlong(d->eraserAt, event->scenePos(), viewTransformOf(event));
+            for (QGraphicsItem* item : d->eraserTrail)
+                if (!swept.contains(item)) swept.append(item);
+            d->eraserTrail.clear();
+            d->eraserHeld = false;
+        }
         QVector<quint64> erased;
-        for (QGraphicsItem* selected : selectedItems()) {
+        for (QGraphicsItem* selected : swept) {
             KivoCanvasItem* item = toCanvasItem(selected);
             if (!item) continue;
             const quint64 graphicId = item->itemId();
@@ -339,8 +394,13 @@ void KivoWhiteboardCanvas::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
 }
 
 void KivoWhiteboardCanvas::focusOutEvent(QFocusEvent* event) {
-    d->endLocalDrawing(true);
-    d->drawingItem = nullptr;
+    // A text being typed outlasts its window's focus going for a while.
+    if (event->reason() == Qt::ActiveWindowFocusReason) {
+        d->endLocalDrawing(false);
+    } else {
+        d->endLocalDrawing(true);
+        d->drawingItem = nullptr;
+    }
     QGraphicsScene::focusOutEvent(event);
 }
 

@@ -515,10 +515,8 @@ void TLocalRecordMgr::onProcessFinished(int exitCode, QProcess::ExitStatus exitS
             emit recordFinish(kFinishExitBase + exitCode, QString());
         }
     } else if (!m_finishReported) {
-        // A recorder that ended without a stop: the room stops showing a
-        // recording that no longer runs.
-        if (!m_stopSent && m_state == ITRecordMgr::kRecordStateRecording)
-            setState(ITRecordMgr::kRecordStateIdle, true);
+        // Nobody asked it to stop: it ended by itself, its file complete.
+        m_endedByItself = !m_stopSent;
         emit recordFinish(0, m_savePath);
     }
     tearDownWorkers();
@@ -585,6 +583,8 @@ void TLocalRecordMgr::onRecordBeInterrupted(TInRoomEvent*) {
 void TLocalRecordMgr::onRecordFinish(int err, QString) {
     HALLA_INFO << "ENTRY";
     m_startAllowed = true;
+    const bool endedByItself = m_endedByItself;
+    m_endedByItself = false;
     if (err != 0) {
         stopRecord(false);
         const QString text = err == kFinishDiskSpace
@@ -592,6 +592,12 @@ void TLocalRecordMgr::onRecordFinish(int err, QString) {
                                  : QString(KivoWordings::m_record_error_occured)
                                        .replace(QStringLiteral("%1"), QString::number(err));
         showTooltip(text);
+    } else if (endedByItself) {
+        // The room stops showing a recording that no longer runs, and the
+        // user hears that it was not their stop.
+        HALLA_WARNING << "the recorder ended without a stop";
+        stopRecord(false);
+        showTooltip(KivoWordings::m_record_ended_by_itself);
     } else {
         showTooltip(KivoWordings::m_end_record);
     }

@@ -4,7 +4,8 @@
 // loopback link to it (TLocalRecordServer, which admits only that process),
 // feeds it the engine's audio while it records, learns its state and errors
 // from its messages, checks the free disk space and turns the recorder's end
-// into one finish report with a user message.
+// into one finish report with a user message; a recorder that ends with no
+// stop (its file complete) is told as such.
 //
 // Finish codes of recordFinish: 0 normal end, 7 disk space below
 // 500,000,000 bytes or the folder unusable, 1000 + n the recorder exited
@@ -147,6 +148,8 @@ class TLocalRecordMgr : public QObject {
     // From a stop until the next launch: a late "recording" from the stopped
     // recorder must not show the run as recording again.
     bool m_stopSent = false;
+    // The run's normal report is of a recorder that ended with no stop.
+    bool m_endedByItself = false;
     KivoThreadHandOff* m_audioHandOff;
     QMetaObject::Connection m_audioConnection;
 };

@@ -22,6 +22,12 @@ constexpr quint64 kMaxIncomingMessage = 64;
 constexpr int kRefusedCloseWaitMs = 2000;
 // A recorder sends a few control messages before it is checked.
 constexpr int kMaxHeldMessages = 16;
+// What a recorder that stopped reading has not taken yet, at most (about 80 s
+// of audio): audio beyond it is dropped, so that a stalled recorder never
+// makes the link hold the rest of the class in memory. Control messages
+// always go.
+constexpr qint64 kMaxUnsentBytes = 16 * 1024 * 1024;
+constexpr size_t kControlMessageBytes = 12;
 
 }  // namespace
 
@@ -86,16 +92,30 @@ quint16 TLocalRecordServer::serverPort() const {
     return m_port;
 }
 
+// Audio comes about a hundred times a second: each kind of drop is told once
+// until a message goes through again.
 void TLocalRecordServer::sendData(std::string data, quint32 len) {
     if (!m_client || !m_client->isValid()) {
-        HALLA_INFO << "connection is unvalid";
+        if (!m_toldDropped)
+            HALLA_INFO << "connection is unvalid";
+        m_toldDropped = true;
         return;
     }
     if (m_client->state() != QAbstractSocket::ConnectedState) {
-        HALLA_INFO << "connection state is not valid, state:" << m_client->state();
+        if (!m_toldDropped)
+            HALLA_INFO << "connection state is not valid, state:" << m_client->state();
+        m_toldDropped = true;
         return;
     }
     const size_t size = std::min<size_t>(len, data.size());
+    if (size > kControlMessageBytes && m_client->bytesToWrite() > kMaxUnsentBytes) {
+        if (!m_toldDropped)
+            HALLA_WARNING << "the recorder takes no data: audio dropped, unsent bytes:"
+                          << m_client->bytesToWrite();
+        m_toldDropped = true;
+        return;
+    }
+    m_toldDropped = false;
     m_client->sendBinaryMessage(QByteArray(data.data(), int(size)));
 }
 

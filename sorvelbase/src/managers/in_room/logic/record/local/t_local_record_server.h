@@ -50,7 +50,9 @@ class TLocalRecordServer : public QObject {
     quint16 serverPort() const;
 
     // Sends the first `len` bytes of `data` (never more than it holds) as one
-    // binary message to the client; dropped with a log line without one.
+    // binary message to the client; dropped without one, and audio (longer
+    // than a control message) dropped while the client leaves 16 MB unread;
+    // a log line tells when drops begin.
     void sendData(std::string data, quint32 len);
     void readData(const QByteArray& message);
     // The recorder's process ID; held connections are checked now.
@@ -76,6 +78,7 @@ class TLocalRecordServer : public QObject {
     QList<QPointer<QWebSocket>> m_held;
     QHash<QWebSocket*, QList<QByteArray>> m_heldMessages;
     qint64 m_recorderPid = 0;
+    bool m_toldDropped = false;  // since the last message that went
     std::atomic<quint16> m_port{0};
 };
 

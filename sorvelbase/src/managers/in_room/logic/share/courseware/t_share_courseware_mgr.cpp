@@ -19,6 +19,7 @@
 #include "managers/in_room/logic/share/courseware/courseware_room.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr_p.h"
 #include "managers/in_room/logic/share/share_shown_name.h"
+#include "managers/in_room/logic/share/share_state_tip.h"
 #include "model/kivo_file_model.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
@@ -197,7 +198,7 @@ struct StartRule {
     QString failed;  // followed by ":<code>"
 };
 
-using StartCall = std::function<bool(ITShareService*, ShareFailCallBack)>;
+using StartCall = std::function<bool(ITShareService*, ShareSuccessCallBack, ShareFailCallBack)>;
 
 bool startShare(bool hasShareRight, const StartRule& rule, const StartCall& start) {
     if (!hasShareRight) {
@@ -214,14 +215,19 @@ bool startShare(bool hasShareRight, const StartRule& rule, const StartCall& star
         courseware_room::showTooltip(rule.atLimit.arg(rule.limit));
         return false;
     }
-    courseware_room::showTooltip(KivoWordings::m_starting_share);
+    share_state_tip::show(KivoWordings::m_starting_share);
     const QString failed = rule.failed;
-    const bool started = start(shares, [failed](int code) {
-        HALLA_WARNING << "fail to share file, error code:" << code;
-        courseware_room::showTooltip(withCode(failed, code));
-    });
-    if (!started)
+    const bool started = start(
+        shares, [] { share_state_tip::end(KivoWordings::m_starting_share); },
+        [failed](int code) {
+            HALLA_WARNING << "fail to share file, error code:" << code;
+            share_state_tip::end(KivoWordings::m_starting_share);
+            courseware_room::showTooltip(withCode(failed, code));
+        });
+    if (!started) {
+        share_state_tip::end(KivoWordings::m_starting_share);
         courseware_room::showTooltip(rule.refused);
+    }
     return started;
 }
 
@@ -231,9 +237,10 @@ bool TShareCoursewareMgr::shareFile(const TFileInfo& fileInfo) {
     const StartRule rule{kShareContentFile, roomConfig().maxFileShareCount,
                          KivoWordings::m_file_opened_count_limit_warning_p,
                          KivoWordings::m_start_share_failed, KivoWordings::m_start_share_failed};
-    return startShare(d->hasShareRight(), rule, [&](ITShareService* shares, ShareFailCallBack fail) {
-        return shares->shareFile(fileInfo, {}, fail);
-    });
+    return startShare(d->hasShareRight(), rule,
+                      [&](ITShareService* shares, ShareSuccessCallBack done, ShareFailCallBack fail) {
+                          return shares->shareFile(fileInfo, done, fail);
+                      });
 }
 
 bool TShareCoursewareMgr::shareWhiteboard() {
@@ -241,9 +248,10 @@ bool TShareCoursewareMgr::shareWhiteboard() {
                          KivoWordings::m_file_opened_whiteboard_count_limit_warning_p,
                          KivoWordings::m_whiteboard_create_failed,
                          KivoWordings::m_whiteboard_create_failed_pc};
-    return startShare(d->hasShareRight(), rule, [](ITShareService* shares, ShareFailCallBack fail) {
-        return shares->shareWhiteboard({}, fail);
-    });
+    return startShare(d->hasShareRight(), rule,
+                      [](ITShareService* shares, ShareSuccessCallBack done, ShareFailCallBack fail) {
+                          return shares->shareWhiteboard(done, fail);
+                      });
 }
 
 bool TShareCoursewareMgr::shareUniqueWhiteboard() {
@@ -281,10 +289,15 @@ void TShareCoursewareMgrPrivate::onShareUniqueWBAfterWBSDKInitFinished(bool) {
         HALLA_INFO << "already create unique whiteboard";
         return;
     }
-    courseware_room::showTooltip(KivoWordings::m_starting_share);
-    shares->shareWhiteboard({}, [](int code) {
-        HALLA_WARNING << "fail to share unique whiteboard file, error code:" << code;
-    });
+    share_state_tip::show(KivoWordings::m_starting_share);
+    const bool sent = shares->shareWhiteboard(
+        [] { share_state_tip::end(KivoWordings::m_starting_share); },
+        [](int code) {
+            HALLA_WARNING << "fail to share unique whiteboard file, error code:" << code;
+            share_state_tip::end(KivoWordings::m_starting_share);
+        });
+    if (!sent)
+        share_state_tip::end(KivoWordings::m_starting_share);
 }
 
 bool TShareCoursewareMgr::closeSharingModel(TShareModelSharedPointer model) {

@@ -19,6 +19,7 @@
 #include "managers/in_room/logic/share/media/media_share_context.h"
 #include "managers/in_room/logic/share/media/t_share_media_mgr.h"
 #include "managers/in_room/logic/share/media/t_share_media_player_handler.h"
+#include "managers/in_room/logic/share/share_state_tip.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_notifications.h"
@@ -319,14 +320,17 @@ void TShareMediaMgrPrivate::closeOwnShare(TShareModelSharedPointer share,
                                           const QString& title,
                                           const char* failureLog,
                                           std::function<void()> closed) {
-    media_share::showTip(KivoWordings::m_ending_sharing_current_module);
+    share_state_tip::show(KivoWordings::m_ending_sharing_current_module);
     ITShareService* shares = media_share::shareService();
-    if (!shares)
+    if (!shares) {
+        share_state_tip::end(KivoWordings::m_ending_sharing_current_module);
         return;
+    }
     const QPointer<TShareMediaMgrPrivate> self(this);
     shares->closeShare(
         share,
         [self, title, closed] {
+            share_state_tip::end(KivoWordings::m_ending_sharing_current_module);
             if (!self)
                 return;
             media_share::showTip(
@@ -335,6 +339,7 @@ void TShareMediaMgrPrivate::closeOwnShare(TShareModelSharedPointer share,
                 closed();
         },
         [failureLog](int errorCode) {
+            share_state_tip::end(KivoWordings::m_ending_sharing_current_module);
             media_share::showTip(
                 media_share::withCode(KivoWordings::m_end_sharing_current_module_failure, errorCode));
             HALLA_INFO << failureLog << errorCode;
@@ -368,6 +373,10 @@ bool TShareMediaMgrPrivate::update(TShareModelSharedPointer share) {
             disconnect(currentShare.data(), &TShareModel::videoPlayStateChanged, this,
                        &TShareMediaMgrPrivate::onSharingModelPlayStateChanged);
         currentShare = share;
+        // The own file shows in the room: its start is over, whichever of
+        // the notice and the answer comes first.
+        if (isCurrentMemberShare(share))
+            share_state_tip::end(KivoWordings::m_starting_share);
         onSharingModelPlayStateChanged(share, share->getVideoPlayState());
         connect(share.data(), &TShareModel::videoPlayStateChanged, this,
                 &TShareMediaMgrPrivate::onSharingModelPlayStateChanged);

@@ -11,6 +11,7 @@
 #include "interfaces/services/stream/t_media_player.h"
 #include "managers/in_room/logic/share/media/media_share_context.h"
 #include "managers/in_room/logic/share/media/media_step_timer.h"
+#include "managers/in_room/logic/share/share_state_tip.h"
 
 using KIVO::STRATA::KivoMediaPlayerState;
 
@@ -252,14 +253,19 @@ void TShareMediaPlayerHandler::checkIfLoadFinished() {
         metaData.streamId = streams->getAuxStreamID(media_share::currentUserId(), ITStreamService::kAuxStreamMedia);
     metaData.width = m_open.firstFramePicture.width();
     metaData.height = m_open.firstFramePicture.height();
-    media_share::showTip(KivoWordings::m_starting_share);
+    share_state_tip::show(KivoWordings::m_starting_share);
     ITShareService* shares = media_share::shareService();
-    const bool started = shares != nullptr && shares->shareVideo(metaData, [] {}, [](int errorCode) {
-        media_share::showTip(media_share::withCode(KivoWordings::m_media_play_failed, errorCode));
-        HALLA_INFO << "fail to share local media, error code:" << errorCode;
-    });
-    if (!started)
+    const bool started = shares != nullptr && shares->shareVideo(
+        metaData, [] { share_state_tip::end(KivoWordings::m_starting_share); },
+        [](int errorCode) {
+            share_state_tip::end(KivoWordings::m_starting_share);
+            media_share::showTip(media_share::withCode(KivoWordings::m_media_play_failed, errorCode));
+            HALLA_INFO << "fail to share local media, error code:" << errorCode;
+        });
+    if (!started) {
+        share_state_tip::end(KivoWordings::m_starting_share);
         media_share::showTip(KivoWordings::m_media_play_failed);
+    }
 }
 
 void TShareMediaPlayerHandler::onPlayStateChanged(KivoMediaPlayerState state) {

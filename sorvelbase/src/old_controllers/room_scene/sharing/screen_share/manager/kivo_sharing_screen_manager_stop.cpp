@@ -18,12 +18,14 @@
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/share/it_share_service.h"
 #include "interfaces/services/stream/it_stream_service.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/floating_bar_window.h"
 #include "old_controllers/room_scene/sharing/kivo_desktop_view_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager_p.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/sharing_screen_log.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_requests.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 
 namespace {
@@ -274,10 +276,13 @@ void KivoSharingScreenManagerPrivate::onStopScreenShareActionTriggered() {
     const int under = ScreenInfo::screenAt(QCursor::pos());
     dialog->setScreen(under >= 0 && under < screens.size() ? screens.at(under) : nullptr);
     dialog->setWindowFlags(dialog->windowFlags() | Qt::WindowStaysOnTopHint);
+    // The floating bar's question: its stop button asked it.
+    kivo_owned_dialog::own(dialog, floating_bar_window::shown());
     dialog->show();
     // The exclusion goes with the window: nothing to undo when it closes.
     KivoDesktopViewManager::filterWindowWhenScreenShare(dialog, true, true);
     dialog->raise();
+    dialog->activateWindow();
 }
 
 // The leave dialog ends or leaves the room only once the share is over:

@@ -4,6 +4,9 @@
 #include <QRegion>
 #include <QVBoxLayout>
 
+#include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_task_list.h"
+
 namespace {
 constexpr int kBorderWidth = 4;
 }
@@ -21,6 +24,9 @@ KivoScreenshotBorderView::KivoScreenshotBorderView(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
+    // A tool window of the share: named, but out of the task list.
+    setWindowTitle(KivoWordings::m_is_sharing_module);
+    kivo_task_list::keepOut(this);
 
     auto* frame = new QLabel(this);
     frame->setStyleSheet("background: transparent; border: 4px solid #0a84fe;");

@@ -5,7 +5,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "common/widgets/unblended_rounding.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
@@ -16,6 +15,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
 
 namespace {
@@ -60,6 +60,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
     titleLabel->setObjectName(QStringLiteral("title_label"));
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setText(KivoWordings::m_screen_share);
+    setWindowTitle(titleLabel->text());
     auto* titleRow = new QHBoxLayout(title);
     titleRow->setSpacing(0);
     titleRow->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +118,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
         });
 
     // The body's corners (the style's radius) where the margin is gone.
-    sorvel_style::roundWhileUnblended(this, 8);
+    kivo_rounding::roundWhileUnblended(this, 8);
     m_spinner = new KivoSpinner(central, true, true);
 
     QString sheet;

@@ -3,8 +3,8 @@
 
 #include <QBitmap>
 
-namespace sorvel_style {
+namespace kivo_rounding {
 
 QBitmap roundedMask(const QSize& size, qreal radius);
 
-}  // namespace sorvel_style
+}  // namespace kivo_rounding

@@ -1,20 +1,22 @@
-#include "common/widgets/unblended_rounding.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 #include <QEvent>
 #include <QWidget>
 
-#include "common/widgets/rounded_mask.h"
+#include "platform/widget_toolkit/kivo_rounded_mask.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 
-namespace sorvel_style {
+namespace kivo_rounding {
 
 namespace {
 
 class Rounding : public QObject {
   public:
-    Rounding(QWidget* window, int radius) : QObject(window), m_window(window), m_radius(radius) {
+    Rounding(QWidget* window, int radius, bool always)
+        : QObject(window), m_window(window), m_radius(radius), m_always(always) {
         window->installEventFilter(this);
-        kivo_translucency::followCompositing(this, [this](bool) { apply(); });
+        if (!always)
+            kivo_translucency::followCompositing(this, [this](bool) { apply(); });
         apply();
     }
 
@@ -26,7 +28,7 @@ class Rounding : public QObject {
 
   private:
     void apply() {
-        if (kivo_translucency::compositingActive(m_window))
+        if (!m_always && kivo_translucency::compositingActive(m_window))
             m_window->clearMask();
         else
             m_window->setMask(roundedMask(m_window->size(), m_radius));
@@ -34,13 +36,19 @@ class Rounding : public QObject {
 
     QWidget* m_window;
     int m_radius;
+    bool m_always;
 };
 
 }  // namespace
 
 void roundWhileUnblended(QWidget* window, int radius) {
     if (window != nullptr)
-        new Rounding(window, radius);
+        new Rounding(window, radius, false);
 }
 
-}  // namespace sorvel_style
+void keepRounded(QWidget* window, int radius) {
+    if (window != nullptr)
+        new Rounding(window, radius, true);
+}
+
+}  // namespace kivo_rounding

@@ -1,8 +1,8 @@
-#include "common/widgets/rounded_mask.h"
+#include "platform/widget_toolkit/kivo_rounded_mask.h"
 
 #include <QPainter>
 
-namespace sorvel_style {
+namespace kivo_rounding {
 
 QBitmap roundedMask(const QSize& size, qreal radius) {
     QBitmap mask(size);
@@ -15,4 +15,4 @@ QBitmap roundedMask(const QSize& size, qreal radius) {
     return mask;
 }
 
-}  // namespace sorvel_style
+}  // namespace kivo_rounding

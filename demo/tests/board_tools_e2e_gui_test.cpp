@@ -1,0 +1,184 @@
+// The teacher's whiteboard tools as a person uses them, on demo clients of
+// one class, each on an X screen of its own: the teacher shares a whiteboard
+// and picks its tools on the canvas tool bar; the pointer and the keys go
+// through the X server, the keys at once after the click, on a bare X
+// display and under a window manager. Both members' boards are read back:
+// their items and the pixels of each item's colour where the item lies.
+// Strokes stay clear of the docked chat list's corner (bottom left) and of
+// the tool bar (right).
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "fixtures/two_clients.h"
+#include "fixtures/whiteboard_share.h"
+#include "fixtures/window_manager.h"
+#include "testing/qt_wait.h"
+#include "testing/virtual_x_server.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+QJsonArray jsonOf(const QString& value) {
+    return QJsonDocument::fromJson(value.toUtf8()).array();
+}
+
+// The board's items as "type:text" words.
+QStringList items(demo_test::ScriptedUser& user) {
+    QStringList listed;
+    for (const QJsonValue& item : jsonOf(user.lastValue("board_items")))
+        listed << QStringLiteral("%1:%2").arg(item.toArray().at(0).toInt()).arg(item.toArray().at(1).toString());
+    return listed;
+}
+
+// Whether every item of the board shows at least `pixels` of its colour.
+bool allInked(demo_test::ScriptedUser& user, int pixels) {
+    const QJsonArray ink = jsonOf(user.lastValue("board_ink"));
+    for (const QJsonValue& count : ink) {
+        if (count.toInt() < pixels)
+            return false;
+    }
+    return ink.size() == items(user).size();
+}
+
+// Whether a "board_box" value is a box that opened at `at` (its frame a few
+// pixels out) with at least a quarter of its top edge framed (the frame is
+// dashed).
+bool framedBoxAt(const QString& box, QPoint at) {
+    const QStringList parts = box.split(' ');
+    const QStringList place = parts.value(0).split(',');
+    return place.size() == 4 && std::abs(place[0].toInt() - at.x()) <= 4 &&
+           std::abs(place[1].toInt() - at.y()) <= 4 && parts.value(1).toInt() >= place[2].toInt() / 4;
+}
+
+QStringList paths(int count) {
+    QStringList listed;
+    for (int i = 0; i < count; ++i)
+        listed << QStringLiteral("1:");
+    return listed;
+}
+
+// Whether the teacher's display has a window manager.
+class WhiteboardToolsEndToEnd : public ::testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        if (GetParam()) {
+            const std::string why = demo_test::WindowManager::missing();
+            if (!why.empty())
+                GTEST_SKIP() << why;
+            ASSERT_TRUE(manager.start());
+        }
+        ASSERT_TRUE(screen.started()) << screen.error();
+        clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        ASSERT_TRUE(demo_test::shareWhiteboard(host())) << clients.both();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("board_items") == "[]" && student().lastValue("board_items") == "[]"; },
+            kDeadlineMs))
+            << clients.both();
+    }
+    void TearDown() override {
+        clients.stop();
+        manager.stop();
+    }
+
+    demo_test::ScriptedUser& host() { return clients.host(); }
+    demo_test::ScriptedUser& student() { return clients.student(); }
+
+    // Sends a step and waits for the line that says it was taken.
+    void step(const std::string& command, const QString& done) {
+        host().process->WriteLine(command);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has(done); }, kDeadlineMs))
+            << command << ": " << host().report().toStdString();
+    }
+    // Picks a tool and waits until its button shows checked, as a person
+    // sees it lit before going to the board.
+    void pick(const QString& tool) {
+        host().process->WriteLine("board_tool " + tool.toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("board_checked") == tool; },
+                                            kDeadlineMs))
+            << tool.toStdString() << ": " << host().report().toStdString();
+    }
+
+    bool bothShow(const QStringList& wanted) {
+        return kivo_testing::waitUntil(
+            [&] { return items(host()) == wanted && items(student()) == wanted; }, kDeadlineMs);
+    }
+
+    demo_test::WindowManager manager;
+    // A second X screen beside the program's own, for the student.
+    kivo::testing::VirtualXServer screen;
+    // The scripted users' own whiteboard views stay off the screens.
+    demo_test::TwoClients clients{{"DEMO_E2E_DESKTOP_WALK=1"}};
+};
+
+TEST_P(WhiteboardToolsEndToEnd, TextTypedAtOnceAfterAClickShowsOnEveryBoardAndAnEmptyBoxLeavesNothing) {
+    const QString line = QString::fromUtf8("hello 你好");
+    ASSERT_NO_FATAL_FAILURE(pick("text"));
+    ASSERT_NO_FATAL_FAILURE(step("board_text 500 150 " + line.toStdString(), "board_typed 500 150"));
+    EXPECT_TRUE(bothShow({"2:" + line})) << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return allInked(host(), 40) && allInked(student(), 40); },
+                                        kDeadlineMs))
+        << clients.both();
+    // The teacher typed in a framed box that opened where it clicked.
+    const QStringList boxes = host().values("board_box");
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                            [](const QString& box) { return framedBoxAt(box, QPoint(500, 150)); }))
+        << boxes.join(" / ").toStdString();
+
+    // Two boxes clicked open and left empty, the second ended by the next
+    // tool: neither stays on a board.
+    for (const QPoint at : {QPoint(700, 450), QPoint(800, 150)}) {
+        const QString where = QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+        ASSERT_NO_FATAL_FAILURE(step("board_text " + where.toStdString(), "board_typed " + where));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return framedBoxAt(host().lastValue("board_box"), at); },
+                                            kDeadlineMs))
+            << "a box opened at " << where.toStdString() << ": " << host().report().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(pick("path"));
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("board_box") == "none"; }, kDeadlineMs))
+        << host().report().toStdString();
+    EXPECT_TRUE(bothShow({"2:" + line})) << clients.both();
+    // Nor did they leave an undo step: the first undo takes the text.
+    ASSERT_NO_FATAL_FAILURE(step("board_undo", "board_undone"));
+    EXPECT_TRUE(bothShow({})) << clients.both();
+}
+
+TEST_P(WhiteboardToolsEndToEnd, ASwipeOfTheEraserAcrossTenStrokesErasesThemOnEveryBoardAndOneUndoBringsThemBack) {
+    // The board opens with the pen.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("board_checked") == "path"; }, kDeadlineMs))
+        << host().report().toStdString();
+    ASSERT_NO_FATAL_FAILURE(step("board_strokes 10 400 250 50 100", "board_drawn 10"));
+    EXPECT_TRUE(bothShow(paths(10))) << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return allInked(host(), 30) && allInked(student(), 30); },
+                                        kDeadlineMs))
+        << clients.both();
+
+    // From the first stroke across the tenth.
+    ASSERT_NO_FATAL_FAILURE(pick("eraser"));
+    ASSERT_NO_FATAL_FAILURE(step("board_swipe 400 300 900", "board_swiped"));
+    EXPECT_TRUE(bothShow({})) << clients.both();
+
+    // The swipe is one step.
+    ASSERT_NO_FATAL_FAILURE(step("board_undo", "board_undone"));
+    EXPECT_TRUE(bothShow(paths(10))) << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return allInked(host(), 30) && allInked(student(), 30); },
+                                        kDeadlineMs))
+        << clients.both();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WhiteboardToolsEndToEnd, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "openbox" : "bare");
+                         });
+
+}  // namespace

@@ -1,0 +1,347 @@
+// The host's own files on its cloud disk, end to end on one demo client and
+// the local services, each through a person's clicks and keys in the
+// cloud-disk window: a file uploaded and saved again lands in the chosen
+// folder byte for byte, a large one showing its progress, and a copy the
+// services refuse says why.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/wordings/kivo_wordings.h"
+#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/local_services_calls.h"
+#include "fixtures/lone_host.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray pngBytes() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(20, 160, 60));
+    const QString path = QDir::temp().filePath("cloud_disk_files_picture.png");
+    image.save(path, "PNG");
+    const QByteArray bytes = readAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+class CloudDiskFilesEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(m_files.isValid()); }
+    void TearDown() override { m_lone.stop(); }
+
+    // The host in its room; `folder`: the disk's top level holds a folder of
+    // that name (with a clip in it).
+    void startInRoom(const QString& folder = QString()) {
+        std::vector<std::string> services;
+        if (!folder.isEmpty()) {
+            const QString clip = m_files.filePath("clip.mp4");
+            ASSERT_TRUE(writeFile(clip, QByteArray(2048, 'c')));
+            services = {"--media", clip.toStdString(), "--media-folder", folder.toStdString()};
+        }
+        ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", services));
+        ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    }
+
+    demo_test::ScriptedUser& host() { return *m_lone.host; }
+    std::string report() const { return m_lone.report(); }
+
+    // A file of these bytes uploaded from the window; false when its row
+    // did not finish its upload.
+    bool upload(const QString& name, const QByteArray& bytes) {
+        const QString path = m_files.filePath(name);
+        if (!writeFile(path, bytes))
+            return false;
+        const int before = host().lines().count("cloud_disk_uploaded");
+        host().process->WriteLine("cloud_disk_upload_only " + path.toStdString());
+        return kivo_testing::waitUntil(
+            [&] { return host().lines().count("cloud_disk_uploaded") > before; }, kDeadlineMs);
+    }
+
+    // Once no tip the window showed still shows: the same sentence again
+    // shows anew (one still on screen is not repeated).
+    bool tipsGone() {
+        return kivo_testing::waitUntil(
+            [&] {
+                return host().lines().count("disk_tip_gone") == host().values("disk_tip").size();
+            },
+            kDeadlineMs);
+    }
+
+    // Whether the window showed that tip, once or more.
+    bool tipShows(const QString& text) {
+        return kivo_testing::waitUntil([&] { return host().values("disk_tip").contains(text); },
+                                       kDeadlineMs);
+    }
+
+    QTemporaryDir m_files;
+    demo_test::LoneHost m_lone;
+};
+
+TEST_F(CloudDiskFilesEndToEnd, ASavedCopyIsTheFileOnTheDiskByteForByte) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"deck.pdf", QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}}))},
+        {"picture.png", pngBytes()},
+    };
+    QTemporaryDir saved;
+    ASSERT_TRUE(saved.isValid());
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        ASSERT_TRUE(upload(file.name, file.bytes)) << report();
+        host().process->WriteLine(std::string("disk_save ") + file.name + "|" +
+                                  saved.path().toStdString());
+        const QString copy = saved.filePath(file.name);
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return readAll(copy) == file.bytes; },
+                                            kDeadlineMs))
+            << report();
+        EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_succeeded)) << report();
+    }
+}
+
+// A copy held half-way by the document service shows its name and a
+// percentage between none and all in the window; let go, it lands whole and
+// the line goes.
+TEST_F(CloudDiskFilesEndToEnd, ALargeCopyShowsItsProgressUntilItLands) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    const QByteArray deck = QByteArray::fromStdString(
+        docs_testing::FilledPagesPdf({{0, 0.6, 0}}, 600 * 1024));
+    ASSERT_TRUE(upload("big.pdf", deck)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_originals"}});
+    QTemporaryDir saved;
+    ASSERT_TRUE(saved.isValid());
+    host().process->WriteLine("disk_save big.pdf|" + saved.path().toStdString());
+    const QString before = KivoWordings::m_file_save_as_progress_p.arg("big.pdf").section("%2", 0, 0);
+    const auto partly = [&] {
+        for (const QString& line : host().values("disk_save_progress")) {
+            if (!line.startsWith(before))
+                continue;
+            const int percent = line.mid(before.size()).section('%', 0, 0).toInt();
+            if (percent > 0 && percent < 100)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(partly, kDeadlineMs)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_originals"}});
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return readAll(saved.filePath("big.pdf")) == deck; }, kDeadlineMs))
+        << report();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("disk_save_progress") == "-"; },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_succeeded)) << report();
+}
+
+// The document service refuses the copy (no address of the file, or an
+// error): nothing lands, and the window says why.
+TEST_F(CloudDiskFilesEndToEnd, ARefusedCopySaysWhyAndWritesNothing) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    ASSERT_TRUE(upload("deck.pdf", QByteArray::fromStdString(
+                                       docs_testing::FilledPagesPdf({{0, 0.6, 0}}))))
+        << report();
+    const QJsonObject replies[] = {
+        QJsonObject{{"json", QJsonObject{{"ret", QJsonObject{{"code", 0}}},
+                                         {"file_hash", "0123456789abcdef0123456789abcdef"},
+                                         {"file_type", 8}}}},
+        QJsonObject{{"status", 500}},
+    };
+    for (const QJsonObject& reply : replies) {
+        SCOPED_TRACE(QJsonDocument(reply).toJson(QJsonDocument::Compact).toStdString());
+        local_services::call(*m_lone.services,
+                             QJsonObject{{"cmd", "docs.doc_reply"},
+                                         {"path", "/doc/access"},
+                                         {"replies", QJsonArray{reply}}});
+        ASSERT_TRUE(tipsGone()) << report();
+        QTemporaryDir saved;
+        ASSERT_TRUE(saved.isValid());
+        const int told = host().values("disk_tip").count(KivoWordings::m_file_save_as_failed_download);
+        host().process->WriteLine("disk_save deck.pdf|" + saved.path().toStdString());
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host().values("disk_tip").count(
+                           KivoWordings::m_file_save_as_failed_download) > told;
+            },
+            kDeadlineMs))
+            << report();
+        EXPECT_EQ(QDir(saved.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+    }
+}
+
+// The rename editor holds the name without its extension, shown apart; a
+// name the disk refuses (empty, with a character it refuses, or one the
+// folder already has) is refused with a sentence and the row keeps its name;
+// a new folder's name likewise.
+TEST_F(CloudDiskFilesEndToEnd, ARenameEditsTheNameAndARefusedNameIsToldWhy) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+    const QByteArray picture = pngBytes();
+    ASSERT_TRUE(upload("picture.png", picture)) << report();
+    ASSERT_TRUE(upload("photo.png", picture + QByteArray(16, '\0'))) << report();
+    const QString refusedCharacters =
+        KivoWordings::m_file_rename_name_refused_characters_p.arg("\\ / : * ? \" < > |");
+    const struct {
+        const char* row;
+        const char* typed;
+        QString tip;
+        const char* editor;  // what the editor opened with
+        const char* after;   // the row's name after the rename
+    } cases[] = {
+        {"photo.png", "holiday", KivoWordings::m_file_tips_rename_success, "photo|.png",
+         "holiday.png"},
+        {"holiday.png", "", KivoWordings::m_file_rename_name_empty, "holiday|.png", "holiday.png"},
+        {"holiday.png", "a/b", refusedCharacters, "holiday|.png", "holiday.png"},
+        {"holiday.png", "picture", KivoWordings::m_file_rename_name_taken, "holiday|.png",
+         "holiday.png"},
+        {"Lessons", "", KivoWordings::m_file_rename_name_empty, "Lessons|", "Lessons"},
+        {"Lessons", "picture.png", KivoWordings::m_file_rename_name_taken, "Lessons|", "Lessons"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " <- \"" << c.typed << "\"");
+        ASSERT_TRUE(tipsGone()) << report();
+        const int told = host().values("disk_tip").count(c.tip);
+        const int edits = host().values("disk_editor").size();
+        host().process->WriteLine(std::string("disk_rename ") + c.row + "|" + c.typed);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().values("disk_tip").count(c.tip) > told; }, kDeadlineMs))
+            << report();
+        ASSERT_GT(host().values("disk_editor").size(), edits) << report();
+        EXPECT_EQ(host().values("disk_editor").last(), c.editor) << report();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_rows").split('|').contains(c.after); },
+            kDeadlineMs))
+            << report();
+    }
+
+    // A new folder named empty, then with a name the folder holds, keeps the
+    // name it was proposed.
+    const QString proposed = KivoWordings::m_file_folder_create_prefix;
+    for (const char* typed : {"", "picture.png"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_TRUE(tipsGone()) << report();
+        const QString tip =
+            *typed == '\0' ? KivoWordings::m_file_rename_name_empty : KivoWordings::m_file_rename_name_taken;
+        const int told = host().values("disk_tip").count(tip);
+        host().process->WriteLine(std::string("disk_new_folder ") + typed);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().values("disk_tip").count(tip) > told; }, kDeadlineMs))
+            << report();
+    }
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QStringList rows = host().lastValue("disk_rows").split('|');
+            return rows.contains(proposed) &&
+                   rows.contains(proposed + KivoWordings::m_file_folder_create_left_brackets + "1" +
+                                 KivoWordings::m_file_folder_create_right_brackets);
+        },
+        kDeadlineMs))
+        << report();
+}
+
+// Each refusal of an upload is told as a sentence in the client's language,
+// never as a bare code: a type the disk takes no files of, an empty file,
+// and a name the folder already holds.
+TEST_F(CloudDiskFilesEndToEnd, ARefusedUploadSaysWhyInASentence) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    const QByteArray deck = QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}}));
+    ASSERT_TRUE(upload("deck.pdf", deck)) << report();
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const struct {
+        QString path;
+        QByteArray bytes;
+        QString tip;
+    } cases[] = {
+        {m_files.filePath("setup.exe"), QByteArray("MZ") + QByteArray(4000, 'x'),
+         KivoWordings::m_upload_file_format_unsupported},
+        {m_files.filePath("empty.pdf"), QByteArray(),
+         KivoWordings::m_file_upload_failed_file_content_empty},
+        {other.filePath("deck.pdf"), deck + QByteArray(64, ' '), KivoWordings::m_file_existed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(writeFile(c.path, c.bytes));
+        ASSERT_TRUE(tipsGone()) << report();
+        const int told = host().values("disk_tip").count(c.tip);
+        host().process->WriteLine("cloud_disk_upload_only " + c.path.toStdString());
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().values("disk_tip").count(c.tip) > told; }, kDeadlineMs))
+            << report();
+    }
+    for (const QString& tip : host().values("disk_tip"))
+        EXPECT_FALSE(tip.contains(QRegularExpression("\\d{5,}"))) << tip.toStdString();
+}
+
+// A click on a column's header orders the rows by it, a second click the
+// other way; the folder stays first either way.
+TEST_F(CloudDiskFilesEndToEnd, EachColumnSortsTheRowsBothWaysWithFoldersFirst) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+    const auto pdf = [](size_t padding) {
+        return QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}}, padding));
+    };
+    // Uploaded in this order: by time b, a, C; by size b, C, a.
+    ASSERT_TRUE(upload("b.pdf", pdf(1200))) << report();
+    ASSERT_TRUE(upload("a.pdf", pdf(9000))) << report();
+    ASSERT_TRUE(upload("C.pdf", pdf(4000))) << report();
+    const struct {
+        int column;
+        QStringList ascending;
+    } columns[] = {
+        {2, {"Lessons", "a.pdf", "b.pdf", "C.pdf"}},
+        {3, {"Lessons", "b.pdf", "C.pdf", "a.pdf"}},
+        {4, {"Lessons", "b.pdf", "a.pdf", "C.pdf"}},
+    };
+    for (const auto& c : columns) {
+        QStringList descending = c.ascending.mid(1);
+        std::reverse(descending.begin(), descending.end());
+        descending.prepend(c.ascending.first());
+        for (int click = 0; click < 2; ++click) {
+            SCOPED_TRACE(testing::Message() << "column " << c.column << ", click " << click);
+            const int before = host().values("disk_sorted").size();
+            host().process->WriteLine("disk_sort " + std::to_string(c.column));
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] { return host().values("disk_sorted").size() > before; }, kDeadlineMs))
+                << report();
+            const QStringList arrow = host().values("disk_sorted").last().split(' ');
+            ASSERT_EQ(arrow.first(), QString::number(c.column)) << report();
+            const QStringList& wanted = arrow.last() == "asc" ? c.ascending : descending;
+            EXPECT_TRUE(kivo_testing::waitUntil(
+                [&] { return host().lastValue("disk_rows") == wanted.join('|'); }, kDeadlineMs))
+                << wanted.join('|').toStdString() << "\n" << report();
+        }
+        // Two clicks on one header show both orders.
+        const QStringList last = host().values("disk_sorted");
+        EXPECT_NE(last.at(last.size() - 1), last.at(last.size() - 2)) << report();
+    }
+}
+
+}  // namespace

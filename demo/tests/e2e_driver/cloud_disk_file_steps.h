@@ -1,0 +1,287 @@
+// The scripted user's file steps in the host's cloud-disk window, each a
+// person's clicks and keys there (the window opened from the share menu when
+// it does not show):
+//   disk_window <0|1>         whether the window shows, on a change
+//   disk_tip <text>           a tip shown over the window, each time one shows
+//   disk_tip_gone             such a tip no longer shows
+//   disk_save_asked <name>    "disk_save <name>|<folder>": the row's menu entry
+//                             for a local copy clicked and the folder dialog
+//                             accepted with <folder>
+//   disk_editor <base>|<ext>  "disk_rename <name>|<text>": the row's rename
+//                             entry clicked; what its editor holds and the
+//                             extension shown beside it; then every character
+//                             selected and <text> typed over them, and Return
+//   disk_renamed <name>       that Return pressed
+//   disk_folder_named <text>  "disk_new_folder [<text>]": the new-folder button
+//                             clicked, and its name editor given <text> and
+//                             Return as above
+//   disk_sorted <column> <asc|desc>  "disk_sort <column>": the header of the
+//                             list's column clicked (2 name, 3 size, 4 time);
+//                             the order its arrow shows after the click
+//   disk_save_progress <text> the window's save progress, on a change
+// The rows themselves are cloud_disk_click_steps.h's "disk_rows". Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+#include "e2e_driver/cloud_disk_steps.h"
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "e2e_driver/share_steps.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
+#include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
+
+namespace cloud_disk_file_steps {
+
+using sorvel::inroom::ui::TCoursewareListPage;
+
+constexpr char kTold[] = "disk_tip_told";
+// Ticks an opened share menu is given to show the cloud disk's item.
+constexpr int kMenuPatienceTicks = 20;
+
+class CloudDiskFileSteps {
+  public:
+    explicit CloudDiskFileSteps(ResultFile* out)
+        : m_out(out), m_window(out, "disk_window"), m_progress(out, "disk_save_progress") {
+        // The folder dialog runs its own loop inside the menu's click.
+        m_dialogTimer.setInterval(100);
+        QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { fillFolderDialog(); });
+    }
+
+    // Commands of this file; false for any other.
+    bool handle(const QByteArray& command) {
+        const QString text = QString::fromUtf8(command);
+        const auto argument = [&](int skip) {
+            const QString rest = text.mid(skip);
+            m_name = rest.section(QLatin1Char('|'), 0, 0);
+            m_text = rest.section(QLatin1Char('|'), 1);
+        };
+        if (text == QLatin1String("disk_open")) {
+            start(kIdle);
+        } else if (text.startsWith(QLatin1String("disk_save "))) {
+            argument(10);
+            start(kSaveMenu);
+        } else if (text.startsWith(QLatin1String("disk_rename "))) {
+            argument(12);
+            start(kRenameMenu);
+        } else if (text == QLatin1String("disk_new_folder") ||
+                   text.startsWith(QLatin1String("disk_new_folder "))) {
+            m_text = text.mid(16);
+            start(kNewFolder);
+        } else if (text.startsWith(QLatin1String("disk_sort "))) {
+            m_column = text.mid(10).toInt();
+            start(kSort);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        QWidget* window = room_watch::findShown(QStringLiteral("courseware_disk"));
+        m_window.set(window != nullptr && window->isVisible() ? "1" : "0");
+        watchTips(window);
+        watchProgress(window);
+        if (!m_opening) {
+            step();
+            return;
+        }
+        if (window != nullptr && window->isVisible()) {
+            m_opening = false;
+            return;
+        }
+        // A menu that closed before its item was clicked (another window
+        // came up) is opened again, as a person clicks the tool again.
+        if (m_menuOpened && ++m_menuTicks > kMenuPatienceTicks)
+            m_menuOpened = false;
+        if (!m_menuOpened)
+            m_menuTicks = 0;
+        share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
+                                        &m_menuOpened);
+    }
+
+  private:
+    enum Step { kIdle, kSaveMenu, kRenameMenu, kEditor, kNewFolder, kSort };
+
+    void start(Step step) {
+        m_step = step;
+        QWidget* window = room_watch::findShown(QStringLiteral("courseware_disk"));
+        m_opening = window == nullptr || !window->isVisible();
+        m_menuOpened = false;
+    }
+
+    static TCoursewareListPage* page() {
+        auto* page = room_watch::shownOfType<TCoursewareListPage>();
+        return page != nullptr && page->isEnabled() ? page : nullptr;
+    }
+
+    void step() {
+        switch (m_step) {
+            case kSaveMenu:
+                // The entry's click returns once the folder dialog closed.
+                if (pickMenuEntry(room_watch::roomText("file_save_as"),
+                                  [this] { m_dialogTimer.start(); }))
+                    m_step = kIdle;
+                break;
+            case kRenameMenu:
+                if (pickMenuEntry(room_watch::roomText("file_rename")))
+                    m_step = kEditor;
+                break;
+            case kNewFolder:
+                if (TCoursewareListPage* list = page()) {
+                    auto* button = list->findChild<QAbstractButton*>("list_new_dir_button");
+                    if (button != nullptr && button->isVisible() && button->isEnabled()) {
+                        sorvel_test::leftClick(button);
+                        m_newFolder = true;
+                        m_step = kEditor;
+                    }
+                }
+                break;
+            case kEditor:
+                typeIntoEditor();
+                break;
+            case kSort:
+                clickHeader();
+                break;
+            case kIdle:
+                break;
+        }
+    }
+
+    // The row's context menu opened by a right click on its title, then the
+    // entry of that text clicked where it is drawn.
+    bool pickMenuEntry(const QString& entry, const std::function<void()>& beforeClick = {}) {
+        TCoursewareListPage* list = page();
+        if (list == nullptr)
+            return false;
+        QTableView* view = list->tableView();
+        const QModelIndex cell = cloud_disk_steps::titleCell(view, m_name);
+        if (!cell.isValid())
+            return false;
+        QMenu* menu = room_watch::shownMenu();
+        if (menu == nullptr) {
+            const QRect area = view->visualRect(cell);
+            QWindow* window = view->window()->windowHandle();
+            const QPoint at = view->viewport()->mapTo(
+                view->window(), QPoint(area.left() + area.width() / 3, area.center().y()));
+            QTest::mouseMove(window, at);
+            QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, at);
+            return false;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) {
+                if (beforeClick)
+                    beforeClick();
+                sorvel_test::clickAt(menu, QRectF(menu->actionGeometry(action)).center());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void fillFolderDialog() {
+        if (!cloud_disk_steps::acceptShownFileDialog(m_text))
+            return;
+        m_dialogTimer.stop();
+        m_out->write("disk_save_asked " + m_name);
+    }
+
+    // Every character selected and the text typed over them, as a person's
+    // keys, then Return.
+    void typeIntoEditor() {
+        auto* editor = room_watch::findShown<QLineEdit>(QStringLiteral("item_title_editor"));
+        if (editor == nullptr || !editor->isVisible())
+            return;
+        auto* label = editor->findChild<QLabel*>(QStringLiteral("item_title_extension"));
+        const QString extension =
+            label != nullptr && label->isVisible() ? label->text() : QString();
+        if (!m_newFolder)
+            m_out->write(QStringLiteral("disk_editor %1|%2").arg(editor->text(), extension));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, m_text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        m_out->write(m_newFolder ? "disk_folder_named " + m_text : "disk_renamed " + m_name);
+        m_newFolder = false;
+        m_step = kIdle;
+    }
+
+    void clickHeader() {
+        TCoursewareListPage* list = page();
+        if (list == nullptr || list->tableView()->model() == nullptr)
+            return;
+        QHeaderView* header = list->tableView()->horizontalHeader();
+        const int left = header->sectionViewportPosition(m_column);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(left + header->sectionSize(m_column) / 2, header->height() / 2));
+        m_out->write(QStringLiteral("disk_sorted %1 %2")
+                         .arg(header->sortIndicatorSection())
+                         .arg(header->sortIndicatorOrder() == Qt::AscendingOrder ? "asc" : "desc"));
+        m_step = kIdle;
+    }
+
+    void watchTips(QWidget* window) {
+        for (auto it = m_shownTips.begin(); it != m_shownTips.end();) {
+            if (it->isNull() || !(*it)->isVisible()) {
+                m_out->write("disk_tip_gone");
+                it = m_shownTips.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (window == nullptr)
+            return;
+        // Marked once told: a later tip may be made at a closed one's address.
+        for (KivoIndicator* tip : window->findChildren<KivoIndicator*>()) {
+            if (!tip->isVisible() || tip->text().isEmpty() || tip->property(kTold).toBool())
+                continue;
+            tip->setProperty(kTold, true);
+            m_shownTips.append(tip);
+            m_out->write("disk_tip " + tip->text());
+        }
+    }
+
+    // The line of the tab that shows (each area's list has one).
+    void watchProgress(QWidget* window) {
+        QString shown = QStringLiteral("-");
+        const QList<QLabel*> lines =
+            window != nullptr ? window->findChildren<QLabel*>(QStringLiteral("save_progress_label"))
+                              : QList<QLabel*>();
+        for (QLabel* line : lines) {
+            if (line->isVisible())
+                shown = line->text();
+        }
+        m_progress.set(shown);
+    }
+
+    ResultFile* m_out;
+    ChangeLine m_window;
+    ChangeLine m_progress;
+    QTimer m_dialogTimer;
+    Step m_step = kIdle;
+    bool m_opening = false;
+    bool m_menuOpened = false;
+    int m_menuTicks = 0;
+    bool m_newFolder = false;
+    QString m_name;
+    QString m_text;
+    int m_column = 0;
+    QList<QPointer<KivoIndicator>> m_shownTips;
+};
+
+}  // namespace cloud_disk_file_steps

@@ -1,0 +1,200 @@
+// The room window's fit as the scripted user reads it:
+//   room_size <w>x<h>        "room_size <w> <h>": the room window resized to
+//                            w x h (no smaller than it allows), as laid out
+//                            then
+//   covered_controls <n> <names>  "covered_controls": the shown buttons of
+//                            the room window's title bar and tool bars that
+//                            its open member panel lies over, and the panel's
+//                            own buttons that the room window cuts ("-" for
+//                            none)
+//   full_screen 1            "full_screen": the top bar's full-screen button
+//                            clicked; once the window shows full screen with
+//                            its bottom bar laid out over the content
+//   window_state <normal|maximised|full_screen>  "window_state": the room
+//                            window's state, read after the tick's other
+//                            watches (what it showed before is written first)
+//   clipboard <text>         "clipboard": what the clipboard holds ("-" for
+//                            nothing)
+//   badges_clear <0|1> <n> <names>  "badges_clear": whether each of the n
+//                            shown tiles' name badges lies clear of the room
+//                            window's shown bars, with the names of those
+//                            that do not ("-" for none)
+// Main thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include "e2e_driver/result_file.h"
+#include "e2e_driver/room_watch.h"
+#include "sorvelbase/tests/support/mouse_clicks.h"
+#include "ui/global/t_main_window.h"
+
+namespace room_fit_steps {
+
+inline QRect areaIn(const QWidget* window, const QWidget* widget) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+inline QString nameOf(const QWidget* widget) {
+    return widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                          : widget->objectName();
+}
+
+class RoomFitSteps {
+  public:
+    explicit RoomFitSteps(ResultFile* out) : m_out(out) {}
+
+    bool handle(const QByteArray& command) {
+        if (command.startsWith("room_size ")) {
+            const QList<QByteArray> size = command.mid(10).split(' ');
+            m_size = QSize(size.value(0).toInt(), size.value(1).toInt());
+            m_step = kResize;
+        } else if (command == "covered_controls") {
+            m_step = kCovered;
+        } else if (command == "full_screen") {
+            m_step = kFullScreen;
+        } else if (command == "badges_clear") {
+            m_step = kBadges;
+        } else if (command == "window_state") {
+            m_step = kState;
+        } else if (command == "clipboard") {
+            const QString held = QGuiApplication::clipboard()->text();
+            m_out->write("clipboard " + (held.isEmpty() ? QStringLiteral("-") : held));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // Every 100 ms.
+    void tick() {
+        sorvel::global::ui::TMainWindow* room = roomWindow();
+        if (room == nullptr || m_step == kIdle)
+            return;
+        switch (m_step) {
+            case kResize:
+                room->resize(m_size);
+                m_step = kResized;
+                break;
+            case kResized:
+                // A tick later: the window and its parts are laid out.
+                m_out->write(QStringLiteral("room_size %1x%2").arg(room->width()).arg(room->height()));
+                m_step = kIdle;
+                break;
+            case kCovered:
+                writeCovered(room);
+                m_step = kIdle;
+                break;
+            case kFullScreen:
+                if (auto* button = room_watch::findShown<QAbstractButton>("fullscreen_button")) {
+                    sorvel_test::leftClick(button);
+                    m_step = kFullScreenShown;
+                }
+                break;
+            case kFullScreenShown:
+                if (room->isFullScreen() &&
+                    room->contentContainer()->geometry().bottom() == room->rect().bottom()) {
+                    m_out->write("full_screen 1");
+                    m_step = kIdle;
+                }
+                break;
+            case kBadges:
+                writeBadges(room);
+                m_step = kIdle;
+                break;
+            case kState:
+                m_out->write(QStringLiteral("window_state %1")
+                                 .arg(room->isFullScreen()  ? "full_screen"
+                                      : room->isMaximized() ? "maximised"
+                                                            : "normal"));
+                m_step = kIdle;
+                break;
+            default:
+                break;
+        }
+    }
+
+  private:
+    enum Step {
+        kIdle,
+        kResize,
+        kResized,
+        kCovered,
+        kFullScreen,
+        kFullScreenShown,
+        kBadges,
+        kState
+    };
+
+    static sorvel::global::ui::TMainWindow* roomWindow() {
+        QWidget* quit = room_watch::findShown("quit_room_btn");
+        return quit ? qobject_cast<sorvel::global::ui::TMainWindow*>(quit->window()) : nullptr;
+    }
+
+    void writeCovered(sorvel::global::ui::TMainWindow* room) {
+        QWidget* panel = nullptr;
+        for (QWidget* child : room->findChildren<QWidget*>(QStringLiteral("member_list"))) {
+            if (child->isVisible())
+                panel = child;
+        }
+        QStringList covered;
+        if (panel != nullptr) {
+            const QRect panelArea = areaIn(room, panel);
+            for (QWidget* bar : {static_cast<QWidget*>(room->titleBar()), room->topContainer(),
+                                 room->bottomContainer()}) {
+                for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+                    if (button->isVisible() && areaIn(room, button).intersects(panelArea))
+                        covered << nameOf(button);
+                }
+            }
+            for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && !room->rect().contains(areaIn(room, button)))
+                    covered << nameOf(button);
+            }
+        }
+        m_out->write(QStringLiteral("covered_controls %1 %2")
+                         .arg(covered.size())
+                         .arg(covered.isEmpty() ? QStringLiteral("-") : covered.join(',')));
+    }
+
+    void writeBadges(sorvel::global::ui::TMainWindow* room) {
+        QList<QRect> bars;
+        for (QWidget* bar : {room->topContainer(), room->bottomContainer()}) {
+            if (bar->isVisible())
+                bars << areaIn(room, bar);
+        }
+        int badges = 0;
+        QStringList over;
+        for (QWidget* badge : room->findChildren<QWidget*>(QStringLiteral("user_displayer"))) {
+            if (!badge->isVisible())
+                continue;
+            ++badges;
+            const QRect area = areaIn(room, badge);
+            for (const QRect& bar : bars) {
+                if (area.intersects(bar)) {
+                    auto* name = badge->findChild<QLabel*>();
+                    over << (name ? name->text() : nameOf(badge));
+                    break;
+                }
+            }
+        }
+        m_out->write(QStringLiteral("badges_clear %1 %2 %3")
+                         .arg(over.isEmpty() ? 1 : 0)
+                         .arg(badges)
+                         .arg(over.isEmpty() ? QStringLiteral("-") : over.join(',')));
+    }
+
+    ResultFile* m_out;
+    Step m_step = kIdle;
+    QSize m_size;
+};
+
+}  // namespace room_fit_steps

@@ -1,0 +1,339 @@
+// The room's dialogs as a person meets them, end to end on a demo client in
+// a class of the local services, under a window manager (openbox): each is
+// the room window's own (transient for it), takes the keyboard when it
+// opens and keeps it while it is open, a click on the room behind
+// included, and Escape closes it; the invitation and the settings open
+// centred on the room window wherever it stands, and the invitation's
+// "copied" toast leaves its texts clear; a screen share's windows are named
+// in the client's language, its tool windows out of the task list. Clicks land where the X server
+// shows each control, keys go where the server has the focus.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QWindow>
+
+#include <functional>
+
+#include "common/context/context_helper.h"
+#include "e2e_driver/room_watch.h"
+#include "e2e_driver/share_steps.h"
+#include "fixtures/demo_session.h"
+#include "fixtures/local_services_fixture.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
+#include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
+#include "sorvelbase/tests/support/x_person.h"
+#include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+using sorvel_test::XPerson;
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+const QString kRoomId = QStringLiteral("730066601");
+constexpr xcb_keysym_t kQ = 'q';
+
+// The X window a shown window stands in: its handle's (the toolkit may have
+// made that anew since the widget last told its own).
+unsigned long xid(const QWidget* window) {
+    return window->windowHandle()->winId();
+}
+
+// The first shown top-level window of that object name.
+QWidget* shownWindow(const QString& name) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+class RoomDialogsEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(services.running()) << services.error();
+        // Scheduled to begin now: the invitation shows its start time.
+        ASSERT_TRUE(services
+                        .call(QJsonObject{{"cmd", "schedule.add"},
+                                          {"room_id", kRoomId},
+                                          {"room_type", 1},
+                                          {"begin_timestamp", QDateTime::currentMSecsSinceEpoch()}})
+                        .value("ok")
+                        .toBool());
+        ASSERT_TRUE(demo.start());
+        ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
+        demo.quickJoin(kRoomId);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QAbstractButton* quit = room_watch::findShown<QAbstractButton>("quit_room_btn");
+                room = quit != nullptr ? quit->window() : nullptr;
+                return room != nullptr && room->windowHandle()->isExposed();
+            },
+            kDeadlineMs))
+            << demo.listener.calls.join(' ').toStdString();
+        // The window manager placed it, and the toolkit knows where.
+        ASSERT_TRUE(waitUntil([&] { return placeKnown(room); }, kDeadlineMs));
+    }
+
+    bool placeKnown(QWidget* window) {
+        return window->windowHandle()->isExposed() &&
+               desktop.placeOf(xid(window)).topLeft() == window->mapToGlobal(QPoint(0, 0));
+    }
+    // Where `widget` stands on the screen, as the X server has its window.
+    QRect placeOf(const QWidget* widget) {
+        const QWidget* window = widget->window();
+        const QRect framed = desktop.placeOf(xid(window));
+        return QRect(framed.topLeft() + widget->mapTo(window, QPoint(0, 0)), widget->size());
+    }
+    void clickOn(const QWidget* widget) { person.clickAt(placeOf(widget).center()); }
+    // The middle of the room window, clear of its bars.
+    void clickTheRoom() { person.clickAt(desktop.placeOf(xid(room)).center()); }
+    bool hasFocus(const QWidget* window) {
+        return QGuiApplication::focusWindow() == window->windowHandle() &&
+               desktop.focus() == xid(window);
+    }
+    QPoint offCentre(const QWidget* window) {
+        return desktop.placeOf(xid(window)).center() - desktop.placeOf(xid(room)).center();
+    }
+    // Moves the room window as a drag of its title would, and waits for the
+    // toolkit to know.
+    void moveRoomBy(const QPoint& by) {
+        const QPoint to = desktop.placeOf(xid(room)).topLeft() + by;
+        desktop.moveWindow(xid(room), to);
+        ASSERT_TRUE(waitUntil(
+            [&] { return desktop.placeOf(xid(room)).topLeft() == to && placeKnown(room); },
+            kDeadlineMs));
+    }
+
+    demo_test::LocalServicesFixture services;
+    demo_test::DemoSession demo;
+    QWidget* room = nullptr;
+    kivo_testing::XDesktop desktop;
+    XPerson person;
+};
+
+TEST_F(RoomDialogsEndToEnd, TheLeaveDialogIsTheRoomWindowsAndKeepsTheKeyboardUntilEscape) {
+    clickOn(room_watch::findShown<QAbstractButton>("quit_room_btn"));
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownWindow("message_dialog")) != nullptr; },
+                          kDeadlineMs));
+    EXPECT_EQ(desktop.transientFor(xid(dialog)), xid(room));
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(dialog); }, kDeadlineMs))
+        << "the dialog opened without the keyboard";
+
+    // A click on the room behind leaves the keyboard with the dialog.
+    clickTheRoom();
+    ASSERT_TRUE(waitUntil([&] { return desktop.pointerFree(); }, kDeadlineMs));
+    person.press(XPerson::kEscape);
+    EXPECT_TRUE(waitUntil([&] { return shownWindow("message_dialog") == nullptr; }, kDeadlineMs))
+        << "Escape after a click on the room did not close the dialog";
+    // Cancelled: the room stays, with the keyboard.
+    EXPECT_TRUE(room->isVisible());
+    EXPECT_FALSE(demo.listener.calls.join(' ').contains("leave"));
+    EXPECT_TRUE(waitUntil([&] { return hasFocus(room); }, kDeadlineMs));
+}
+
+TEST_F(RoomDialogsEndToEnd, TheInvitationIsAModalDialogCentredOnTheRoomWindowWhereverItStands) {
+    auto* invite = room_watch::findShown<QAbstractButton>("invite");
+    ASSERT_NE(invite, nullptr);
+    const auto open = [&]() -> QWidget* {
+        clickOn(invite);
+        QWidget* window = nullptr;
+        waitUntil(
+            [&] {
+                window = shownWindow("room_share_window");
+                return window != nullptr && placeKnown(window);
+            },
+            kDeadlineMs);
+        return window;
+    };
+    for (const QPoint& move : {QPoint(0, 0), QPoint(-160, -90)}) {
+        SCOPED_TRACE(testing::Message() << "room moved by " << move.x() << "," << move.y());
+        ASSERT_NO_FATAL_FAILURE(moveRoomBy(move));
+        QWidget* window = open();
+        ASSERT_NE(window, nullptr);
+        const QPoint off = offCentre(window);
+        EXPECT_LE(off.manhattanLength(), 2) << "off the room's centre by " << off.x() << "," << off.y();
+        EXPECT_EQ(desktop.transientFor(xid(window)), xid(room));
+        EXPECT_TRUE(waitUntil([&] { return hasFocus(window); }, kDeadlineMs))
+            << "the invitation opened without the keyboard";
+
+        // The member button behind it is held while it is open, and the
+        // keyboard stays with the invitation.
+        clickOn(room_watch::findShown<QAbstractButton>("member"));
+        ASSERT_TRUE(waitUntil([&] { return desktop.pointerFree(); }, kDeadlineMs));
+        person.press(XPerson::kEscape);
+        ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, kDeadlineMs))
+            << "Escape after a click on the room did not close the invitation";
+        QWidget* listed = room_watch::findShown("member_list_tableview");
+        EXPECT_TRUE(listed == nullptr || !listed->isVisible())
+            << "the member list opened behind the invitation";
+    }
+}
+
+TEST_F(RoomDialogsEndToEnd, TheCopiedToastLeavesTheInvitationsTextsClear) {
+    clickOn(room_watch::findShown<QAbstractButton>("invite"));
+    QWidget* window = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            window = shownWindow("room_share_window");
+            return window != nullptr && window->windowHandle()->isExposed();
+        },
+        kDeadlineMs));
+    clickOn(window->findChild<QAbstractButton*>("copy_text_button"));
+    QLabel* toast = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        toast = window->findChild<QLabel*>("text_hud");
+        return toast != nullptr && toast->isVisible();
+    }, kDeadlineMs));
+    const QRect toastPlace(toast->mapTo(window, QPoint(0, 0)), toast->size());
+    auto* form = window->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(form->rowCount(), 4) << "no start time row to judge";
+    for (int row = 0; row < form->rowCount(); ++row) {
+        for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
+            QLayoutItem* item = form->itemAt(row, role);
+            auto* text = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            if (text == nullptr)
+                continue;
+            const QRect textPlace(text->mapTo(window, QPoint(0, 0)), text->size());
+            EXPECT_FALSE(toastPlace.intersects(textPlace)) << "the toast lies over " << text->text().toStdString();
+        }
+    }
+}
+
+TEST_F(RoomDialogsEndToEnd, TheSettingsOpenCentredOnTheRoomWindowWhereverItStands) {
+    for (const QPoint& move : {QPoint(0, 0), QPoint(150, 80)}) {
+        SCOPED_TRACE(testing::Message() << "room moved by " << move.x() << "," << move.y());
+        ASSERT_NO_FATAL_FAILURE(moveRoomBy(move));
+        clickTheRoom();
+        ASSERT_TRUE(waitUntil([&] { return hasFocus(room); }, kDeadlineMs));
+        person.press(kQ);
+        QWidget* settings = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                settings = shownWindow("settings");
+                return settings != nullptr && placeKnown(settings);
+            },
+            kDeadlineMs));
+        const QPoint off = offCentre(settings);
+        EXPECT_LE(off.manhattanLength(), 2) << "off the room's centre by " << off.x() << "," << off.y();
+        EXPECT_EQ(desktop.transientFor(xid(settings)), xid(room));
+        person.press(XPerson::kEscape);
+        ASSERT_TRUE(waitUntil([&] { return shownWindow("settings") == nullptr; }, kDeadlineMs));
+    }
+}
+
+template <class Window>
+Window* shownOfType() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* found = qobject_cast<Window*>(window); found != nullptr && found->isVisible())
+            return found;
+    }
+    return nullptr;
+}
+
+bool sharing() {
+    auto* screens = context_helper::inMeetingInstance<ITShareScreenMgr>();
+    return screens != nullptr && screens->isCurrentMemberSharingScreen();
+}
+
+// Each window of a screen share carries its name in the client's language;
+// the share's own tool windows stay out of the task list; the stop's
+// question is the floating bar's, takes the keyboard and closes on Escape
+// (the share goes on), and its confirm ends the share.
+TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClosesOnEscape) {
+    using room_watch::roomText;
+    ASSERT_NE(share_steps::visibleButton("room_share"), nullptr);
+    clickOn(share_steps::visibleButton("room_share"));
+    ASSERT_TRUE(waitUntil([] { return share_steps::visibleButton("room_share__screen_share") != nullptr; },
+                          kDeadlineMs));
+    clickOn(share_steps::visibleButton("room_share__screen_share"));
+    KivoShareThumbnailNSWindow* picker = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            picker = shownOfType<KivoShareThumbnailNSWindow>();
+            return picker != nullptr && !picker->items().isEmpty();
+        },
+        kDeadlineMs));
+    EXPECT_EQ(desktop.windowManagerName(xid(picker)), roomText("screen_share"));
+    picker->items().first()->itemBtn()->click();
+    picker->shareButton()->click();
+    ASSERT_TRUE(waitUntil([] { return sharing(); }, kDeadlineMs));
+
+    struct ToolWindow {
+        const char* what;
+        std::function<QWidget*()> window;
+        const char* title;
+    };
+    const QList<ToolWindow> tools = {
+        {"floating bar", [] { return shownOfType<sorvel::inroom::ui::TScreenShareToolBar>(); },
+         "share_screen_by_myself"},
+        {"video strip",
+         [] {
+             QWidget* strip = room_watch::findShown("video_window");
+             return strip != nullptr ? strip->window() : nullptr;
+         },
+         "video_area"},
+        {"border", [] { return shownOfType<KivoScreenshotBorderView>(); }, "is_sharing_module"},
+    };
+    for (const ToolWindow& tool : tools) {
+        SCOPED_TRACE(tool.what);
+        QWidget* window = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                window = tool.window();
+                return window != nullptr && window->windowHandle()->isExposed();
+            },
+            kDeadlineMs));
+        EXPECT_EQ(desktop.windowManagerName(xid(window)), roomText(tool.title));
+        EXPECT_NE(desktop.windowManagerName(xid(window)), QCoreApplication::applicationName());
+        EXPECT_TRUE(desktop.hasState(xid(window), "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_TRUE(desktop.hasState(xid(window), "_NET_WM_STATE_SKIP_PAGER"));
+    }
+
+    auto* bar = shownOfType<sorvel::inroom::ui::TScreenShareToolBar>();
+    ASSERT_NE(bar, nullptr);
+    const auto ask = [&]() -> QWidget* {
+        clickOn(bar->stopButton());
+        QWidget* question = nullptr;
+        waitUntil([&] {
+            question = shownWindow("dialog_room");
+            return question != nullptr && question->windowHandle()->isExposed();
+        }, kDeadlineMs);
+        return question;
+    };
+    QWidget* question = ask();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(desktop.windowManagerName(xid(question)), roomText("share_screen_finish"));
+    EXPECT_EQ(desktop.transientFor(xid(question)), xid(bar));
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(question); }, kDeadlineMs))
+        << "the question opened without the keyboard";
+    person.press(XPerson::kEscape);
+    ASSERT_TRUE(waitUntil([&] { return shownWindow("dialog_room") == nullptr; }, kDeadlineMs))
+        << "Escape did not close the question";
+    EXPECT_TRUE(sharing());
+
+    question = ask();
+    ASSERT_NE(question, nullptr);
+    QAbstractButton* confirm = nullptr;
+    for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+        if (button->text() == roomText("confirm"))
+            confirm = button;
+    }
+    ASSERT_NE(confirm, nullptr);
+    clickOn(confirm);
+    EXPECT_TRUE(waitUntil([] { return !sharing(); }, kDeadlineMs));
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// A member's way back into its class, end to end on demo clients and the
+// local services: a join right after a leave stays in when the services
+// carry the quit out late; a teacher back from a stall of its own client
+// and every member after a stall of the services return by themselves to
+// the class as it was; a leave while the services are gone leaves.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using local_services::heldMembers;
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// Whether the services carried out a quit of `uid`.
+bool quitCarriedOut(kivo::testing::FakeService& services, const QString& uid) {
+    const QJsonArray quits =
+        local_services::call(services, QJsonObject{{"cmd", "room.quits"}}).value("quits").toArray();
+    for (const QJsonValue& quit : quits) {
+        if (QString::number(quit.toObject().value("uid").toVariant().toLongLong()) == uid)
+            return true;
+    }
+    return false;
+}
+
+// The student leaves and joins again at once; the services carry each quit
+// out 3 s after it arrives, and whatever comes meanwhile at once. The
+// student's attend follows the quit's answer: it is in the room once the
+// quit is done, and nothing drops it (no second attend, no failure page).
+TEST(RoomReturnEndToEnd, AJoinRightAfterALeaveStaysInWhileTheServicesCarryTheQuitOutLate) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString uid = clients.studentUid();
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.slow_quits"}, {"ms", 3000}});
+    const int logins = local_services::roomRequests(clients.services(), "/room/v2/login").size();
+
+    student.process->WriteLine("leave");
+    student.process->WriteLine("confirm");
+    student.process->WriteLine("rejoin");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return quitCarriedOut(clients.services(), uid) && student.count("join 0") == 2 &&
+                   heldMembers(clients.services(), clients.roomId()).contains(uid) &&
+                   host.lastMemberLine(uid) == "member_join " + uid;
+        },
+        kDeadlineMs))
+        << clients.both();
+    // Its next request is taken: a line it says reaches the host.
+    student.process->WriteLine("chat back in");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("back in"); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(heldMembers(clients.services(), clients.roomId()).contains(uid));
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/room/v2/login").size(), logins + 1);
+    EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
+    clients.stop();
+}
+
+// The class's whiteboard, as the teacher's and the student's page tools
+// read it: "<page>/<count>".
+bool bothOnPage(const demo_test::ScriptedUser& host,
+                const demo_test::ScriptedUser& student,
+                const QString& page) {
+    return host.lastValue("page_tools") == page && student.lastValue("page_tools") == page;
+}
+
+// The teacher's own client stops (a closed lid, a debugger) with the class's
+// whiteboard on its second page, and runs again once the services have
+// dropped it and the student has seen it go. It finds itself dropped and attends again at once: no
+// failure page, no press, no word of the network; it is back in its class
+// with the whiteboard on that page and both members listed, and the
+// student plays its picture again.
+TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPlayedAtOnce) {
+    demo_test::TwoClients clients({}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString hostUid = clients.hostUid();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("started") && student.has("class begun") &&
+                   student.has("paints " + hostUid) && bothOnPage(host, student, "1/5");
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("page_next");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); },
+                                        kDeadlineMs))
+        << clients.both();
+    const int paints = student.count("paints " + hostUid);
+
+    // Stopped until the student too has seen the teacher go.
+    ASSERT_TRUE(host.process->Signal(SIGSTOP));
+    const bool dropped = kivo_testing::waitUntil(
+        [&] {
+            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
+                   student.has("member_leave " + hostUid);
+        },
+        kDeadlineMs);
+    ASSERT_TRUE(host.process->Signal(SIGCONT));
+    ASSERT_TRUE(dropped) << clients.both();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.count("join 0") == 2 && host.lastValue("join_mask") == "hidden"; },
+        kDeadlineMs))
+        << clients.both();
+    // The student's window shows the teacher's moving picture again, no
+    // "the host has not joined": well before a minute has passed.
+    student.process->WriteLine("watch_again");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.count("paints " + hostUid) > paints; }, kivo_testing::kStepDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); },
+                                        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastMemberLine(clients.studentUid()), "member_join " + clients.studentUid());
+    QStringList held = heldMembers(clients.services(), clients.roomId());
+    held.sort();
+    QStringList both{hostUid, clients.studentUid()};
+    both.sort();
+    EXPECT_EQ(held, both);
+    EXPECT_TRUE(host.values("join_mask_failure").isEmpty()) << host.report().toStdString();
+    for (const QString& notice : host.values("reconnect_notice"))
+        EXPECT_FALSE(notice.contains(QString::fromUtf8("网络"))) << notice.toStdString();
+    clients.stop();
+}
+
+// What every member's failure page says while the services cannot be
+// reached (the client's own language, zh_CN).
+const char kUnreachable[] = "无法连接课堂服务，正在自动重试。立即重试";
+
+// The services stop until both clients have given the room up. Meanwhile
+// each window shows the same: the page saying the class's services cannot
+// be reached, no picture left standing of a stream that no longer plays, and
+// its own tile named as its own. Once the services answer again each client
+// is back without a press, and each plays the other's picture again.
+TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBackByItself) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const std::vector<demo_test::ScriptedUser*> members{&host, &student};
+
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool failed = kivo_testing::waitUntil(
+        [&] {
+            return !host.value("join_mask_failure").isEmpty() &&
+                   !student.value("join_mask_failure").isEmpty();
+        },
+        2 * kDeadlineMs);
+    for (demo_test::ScriptedUser* user : members)
+        user->process->WriteLine("tiles_now");
+    const bool looked = kivo_testing::waitUntil(
+        [&] { return !host.value("pictures_now").isEmpty() && !student.value("pictures_now").isEmpty(); },
+        kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(failed && looked) << clients.both();
+    for (const demo_test::ScriptedUser* user : members) {
+        EXPECT_EQ(user->value("join_mask_failure"), QString::fromUtf8(kUnreachable));
+        const QString now = user->value("pictures_now");
+        EXPECT_TRUE(now.startsWith("none ")) << now.toStdString();
+        EXPECT_TRUE(now.contains(QString::fromUtf8("(我"))) << now.toStdString();
+    }
+
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.count("join 0") == 2 &&
+                   host.count("paints " + clients.studentUid()) >= 2 &&
+                   student.count("paints " + clients.hostUid()) >= 2;
+        },
+        kDeadlineMs))
+        << clients.both();
+    for (const demo_test::ScriptedUser* user : members) {
+        EXPECT_EQ(user->lastValue("join_mask"), "hidden");
+        EXPECT_FALSE(user->has("join_mask_clicked"));
+    }
+    clients.stop();
+}
+
+// The services go away for good. The student's failure page says that the
+// class's services cannot be reached, and its leave, pressed where it shows,
+// takes it out of the class to the join window.
+TEST(RoomReturnEndToEnd, ALeaveWhileTheServicesAreGoneLeaves) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_EQ(kill(clients.services().pid(), SIGTERM), 0);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.value("join_mask_failure").isEmpty(); }, kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_EQ(student.value("join_mask_failure"), QString::fromUtf8(kUnreachable));
+
+    student.process->WriteLine("press_leave");
+    student.process->WriteLine("confirm");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("room_window") == "0" && student.lastValue("leave") == "0";
+        },
+        kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_EQ(student.value("leave_pressed"), "quit_room_btn") << student.report().toStdString();
+    clients.stop();
+}
+
+}  // namespace

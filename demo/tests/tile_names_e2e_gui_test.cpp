@@ -1,0 +1,102 @@
+// Names on the tiles of two demo clients, in simplified Chinese, English and
+// Japanese, above a shared page at the room window's smallest size and at
+// 1280 and 1600 pixels wide: every name is whole where its tile has room
+// for it, else shortened at its end, never to nothing, with its role
+// ("(我, 主持人)") whole beside or under it; each stays inside its tile.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+#include "fixtures/two_clients.h"
+#include "fixtures/whiteboard_share.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// Empty when a "tile_name <free> <extra> <name>|<role>|<whole>" line shows
+// its name as it should, else why not.
+std::string nameFault(const QString& line) {
+    const QString head = line.section(' ', 0, 1);
+    const int free = head.section(' ', 0, 0).toInt();
+    const int extra = head.section(' ', 1, 1).toInt();
+    const QStringList texts = line.section(' ', 2).split('|');
+    if (texts.size() != 3)
+        return "unreadable";
+    const QString& name = texts[0];
+    const QString& role = texts[1];
+    const QString& whole = texts[2];
+    const std::string seen = (name + (role.isEmpty() ? "" : " / " + role) + " for " + whole).toStdString();
+    if (name + role == whole)
+        return std::string();
+    if (extra <= free)
+        return seen + ": shortened though the tile leaves room for the whole";
+    const int roleAt = whole.indexOf('(');
+    const QString suffix = roleAt > 0 ? whole.mid(roleAt) : QString();
+    QString shownName = name;
+    if (!suffix.isEmpty()) {
+        if (role.isEmpty() && !name.endsWith(suffix))
+            return seen + ": the role is not whole";
+        if (!role.isEmpty() && role != suffix)
+            return seen + ": the role line is not the role";
+        if (role.isEmpty())
+            shownName.chop(suffix.size());
+    }
+    if (!shownName.endsWith(QChar(0x2026)))
+        return seen + ": not shortened at its end";
+    shownName.chop(1);
+    if (shownName.isEmpty() || !whole.startsWith(shownName))
+        return seen + ": the name is gone or cut elsewhere than at its end";
+    return std::string();
+}
+
+class TileNamesEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TileNamesEndToEnd, AboveASharedPageANameIsShortenedOnlyToFitWithItsRoleKept) {
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+    ASSERT_TRUE(demo_test::shareWhiteboard(clients.host())) << clients.both();
+    struct Size {
+        int width;
+        int height;
+    };
+    for (const Size size : {Size{880, 540}, Size{1280, 720}, Size{1600, 900}}) {
+        for (demo_test::ScriptedUser* user : {&clients.host(), &clients.student()}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+            const int names = user->values("tile_name").size();
+            const int looks = user->values("tile_names_clear").size();
+            user->process->WriteLine("tile_look " + std::to_string(size.width) + " " +
+                                     std::to_string(size.height));
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] { return user->values("tile_names_clear").size() > looks; }, kDeadlineMs))
+                << clients.both();
+            const QStringList clear = user->values("tile_names_clear").last().split(' ');
+            ASSERT_GE(clear.size(), 2);
+            EXPECT_EQ(clear[0].toStdString(), "1") << clear.join(' ').toStdString();
+            EXPECT_EQ(clear[1].toStdString(), "2") << "both tiles show in the strip";
+            const QStringList lines = user->values("tile_name").mid(names);
+            bool host = false;
+            for (const QString& line : lines) {
+                EXPECT_EQ(nameFault(line), "") << line.toStdString();
+                host = host || line.section(' ', 2).section('|', 2).startsWith("Teacher(");
+            }
+            EXPECT_TRUE(host) << "the host's tile names it with its role: "
+                              << lines.join(" ; ").toStdString();
+        }
+    }
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         TileNamesEndToEnd,
+                         ::testing::Values("zh_CN", "en", "ja"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A dialog of a window on a real X server with no window manager
+// (scripts/xvfb-test), clicked as a person does: it is transient for its
+// window, opens centred on it with the keyboard, and when a click on the
+// window behind moves the focus there (the toolkit itself asks for it where
+// no manager decides) the focus comes straight back, so that Escape still
+// reaches the dialog's cancel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QWindow>
+
+#include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
+#include "sorvelbase/tests/support/x_person.h"
+#include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
+
+namespace {
+
+using kivo_testing::waitUntil;
+
+unsigned long xid(const QWidget* window) {
+    return window->windowHandle()->winId();
+}
+
+TEST(OwnedDialogTest, TheDialogKeepsTheKeyboardAgainstAClickOnItsWindowUntilEscapeCancelsIt) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    kivo_testing::XDesktop desktop;
+    QWidget owner;
+    owner.setGeometry(200, 150, 600, 400);
+    owner.show();
+    ASSERT_TRUE(waitUntil([&] { return owner.windowHandle()->isExposed(); }));
+    owner.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == owner.windowHandle(); }));
+
+    QWidget dialog;
+    dialog.resize(240, 120);
+    auto* cancel = new QPushButton(QStringLiteral("cancel"), &dialog);
+    int cancelled = 0;
+    QObject::connect(cancel, &QPushButton::clicked, [&] {
+        ++cancelled;
+        dialog.hide();
+    });
+    kivo_escape_key::clickOnEscape(cancel);
+    kivo_owned_dialog::own(&dialog, &owner);
+    kivo_owned_dialog::showCentred(&dialog);
+    ASSERT_TRUE(waitUntil([&] { return dialog.windowHandle()->isExposed(); }));
+    EXPECT_EQ(desktop.transientFor(xid(&dialog)), xid(&owner));
+    EXPECT_EQ(desktop.placeOf(xid(&dialog)).center(), desktop.placeOf(xid(&owner)).center());
+    ASSERT_TRUE(waitUntil([&] { return QGuiApplication::focusWindow() == dialog.windowHandle(); }))
+        << "the dialog opened without the keyboard";
+
+    // The click hands the focus to the window behind, which hands it back.
+    QList<QWindow*> focused;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+                     [&](QWindow* window) { focused << window; });
+    desktop.click(desktop.placeOf(xid(&owner)).topLeft() + QPoint(20, 20));
+    ASSERT_TRUE(waitUntil([&] { return focused.contains(owner.windowHandle()); }))
+        << "the click did not reach the window behind";
+    EXPECT_TRUE(waitUntil([&] {
+        return focused.last() == dialog.windowHandle() && desktop.focus() == xid(&dialog);
+    })) << "the window behind kept the keyboard";
+
+    sorvel_test::XPerson person;
+    person.press(sorvel_test::XPerson::kEscape);
+    EXPECT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(cancelled, 1);
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "managers/global/ui/tooltip/notice_obstacles.h"
+
+#include <QWidget>
+
+#include "platform/widget_toolkit/kivo_title_bar.h"
+#include "ui/global/t_main_window.h"
+
+namespace sorvel {
+namespace global {
+namespace mgr {
+
+namespace {
+
+bool shownIn(const QWidget* window, const QWidget* widget) {
+    return widget != nullptr && widget->window() == window && widget->isVisible() &&
+           !widget->visibleRegion().isEmpty();
+}
+
+QRect areaIn(const QWidget* window, const QWidget* widget) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+void addShown(const QWidget* window,
+              const QString& name,
+              int clearance,
+              QVector<kivo_notice_placement::Obstacle>* out) {
+    for (const QWidget* widget : window->findChildren<QWidget*>(name)) {
+        if (shownIn(window, widget))
+            out->append({areaIn(window, widget), clearance});
+    }
+}
+
+bool sharesSomething(const QWidget* window) {
+    for (const QWidget* page : window->findChildren<QWidget*>(QStringLiteral("share_container"))) {
+        if (shownIn(window, page))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QVector<kivo_notice_placement::Obstacle> roomNoticeObstacles(const QWidget* window) {
+    QVector<kivo_notice_placement::Obstacle> obstacles;
+    const auto* room = qobject_cast<const ui::TMainWindow*>(window);
+    if (room == nullptr)
+        return obstacles;
+    // The bars end where the notice's own place begins: met edge to edge.
+    const QWidget* title = room->titleBar();
+    for (const QWidget* bar : {title, static_cast<const QWidget*>(room->topContainer()),
+                               static_cast<const QWidget*>(room->bottomContainer())}) {
+        if (shownIn(window, bar))
+            obstacles.append({areaIn(window, bar), 0});
+    }
+    addShown(window, QStringLiteral("user_displayer"), kivo_notice_placement::kClearance,
+             &obstacles);
+    if (sharesSomething(window))
+        addShown(window, QStringLiteral("video_cell"), 0, &obstacles);
+    return obstacles;
+}
+
+}  // namespace mgr
+}  // namespace global
+}  // namespace sorvel
