@@ -10,6 +10,7 @@ import random
 import re
 
 import soak_files
+import soak_mends
 
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
@@ -96,12 +97,21 @@ def cameras_off(walk, rng):
     return "host turns every camera off"
 
 
+def open_share_count(walk):
+    return len((walk.services.rooms().get(walk.room) or {}).get("shares", []))
+
+
 def share_whiteboard(walk, rng):
     host = walk.host
+    opened = open_share_count(walk)
     since = host.mark()
     host.send("share_whiteboard")
     expect(host, r"^share_clicked$", since)
-    expect(host, r"^share_mode 2$", since)
+    # A large class begins in share mode, on a whiteboard of its own: the
+    # new board is one share more.
+    walk.wait(lambda: None if latest(host, "share_mode") == "2" and open_share_count(walk) > opened
+              else "host's new whiteboard is not open (share mode %s, %d shares)"
+              % (latest(host, "share_mode"), open_share_count(walk)))
     walk.model.share = "whiteboard"
     import soak_board  # it imports this module
     soak_board.start_board(walk)
@@ -133,7 +143,8 @@ def stop_share(walk, rng):
     else:
         host.send("share_close")
         expect(host, r"^share_close_confirmed$", since)
-        expect(host, r"^share_mode 1$", since)
+        if len(before) < 2 or not soak_mends.awaited(walk, "share_mode_after_close"):
+            expect(host, r"^share_mode 1$", since)
         soak_checks.check_share_gone(walk, before)
     what, walk.model.share = walk.model.share, None
     return "host stops its %s share" % what

@@ -16,6 +16,9 @@ CHAT_DEADLINE_S = 5
 KEY_DELAY_MS = 30
 # Every line the walk says ends with this mark and the step's number.
 MARK = "#"
+# The chat service's least time between two lines of a member: a line sent
+# sooner is refused with a tip and comes back to the send box.
+SEND_INTERVAL_S = 0.6
 
 
 def shown_lines(client):
@@ -83,6 +86,27 @@ def wait_shown_once(walk, speaker, texts):
         time.sleep(0.2)
 
 
+def draft(client):
+    """What the client's send box holds."""
+    from soak_actions import step
+    parts = step(client, "chat_draft", r"^chat_draft ").split(" ", 2)
+    return parts[2] if len(parts) == 3 else ""
+
+
+def sent_or_back(texts, lines, box):
+    """Why the speaker's window shows neither the first line sent and the
+    second sent too, nor the second refused and back, whole, in the box
+    with nothing joined to it; or None."""
+    if times_shown(lines, texts[0]) != 1:
+        return "the speaker's chat shows %r %d times" % (texts[0], times_shown(lines, texts[0]))
+    if times_shown(lines, texts[1]) == 1 and box == texts[1]:
+        return "the speaker's chat shows %r and its box still holds it" % texts[1]
+    if times_shown(lines, texts[1]) == 1 or box == texts[1]:
+        return None
+    return "the speaker's chat shows %r %d times and its box holds %r" % (
+        texts[1], times_shown(lines, texts[1]), box)
+
+
 def type_two_lines(walk, rng):
     """A click in the send box, then two lines typed back to back, each
     ended by Return, at KEY_DELAY_MS a key."""
@@ -92,6 +116,11 @@ def type_two_lines(walk, rng):
     click(walk, speaker, "chat_send_box")
     for text in texts:
         walk.xdotool(["type", "--delay", str(KEY_DELAY_MS), "--", text])
+        walk.xdotool(["key", "Return"])
+    walk.wait(lambda: sent_or_back(texts, shown_lines(speaker), draft(speaker)))
+    if times_shown(shown_lines(speaker), texts[1]) == 0:
+        # Refused as too soon: a person presses Return again a moment later.
+        time.sleep(SEND_INTERVAL_S)
         walk.xdotool(["key", "Return"])
     wait_shown_once(walk, speaker, texts)
     if walk.model.share == "screen":
@@ -107,6 +136,11 @@ def check_once(walk):
             return "%s's chat shows %r more than once" % (client.name, repeated[0])
     return None
 
+
+# The line refused as sent too soon, as the chat library logs it.
+EXPECTED_ERRORS = {
+    "type_two_lines": (r"\[SendMessage\] too frequent$",),
+}
 
 ACTIONS = {
     "type_two_lines": (type_two_lines, 2,
