@@ -439,7 +439,9 @@ def check_more(walk, name):
     complaint = soak_join.roles_complaint(walk)
     if complaint is not None:
         raise ActionFailed(complaint)
+    import soak_mends
     previous = getattr(walk, "previous_action", None)
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
-               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ()))
+               + soak_mends.awaited_errors(walk))
     walk.previous_action = name

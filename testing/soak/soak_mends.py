@@ -43,6 +43,14 @@ AWAITING = {
     # The docked chat list takes the presses in the sharing area's
     # lower-left corner: nothing is drawn there.
     "chat_corner": "presses under the docked chat list",
+    # A room attended again by the client itself (after a stall) logs an
+    # error: its modules are made already.
+    "reattend_logs_error": "the error line of a room attended again",
+}
+
+# The error lines of those faults, expected while the walk keeps clear of them.
+AWAITED_ERRORS = {
+    "reattend_logs_error": (r"TInRoomModule::initialize\]\[\d+\]:module manager is already init!$",),
 }
 
 
@@ -52,3 +60,9 @@ def awaited(walk, name):
         return False
     chosen = getattr(getattr(walk, "args", None), "with_faults", None) or set()
     return not ({name, "all"} & set(chosen))
+
+
+def awaited_errors(walk):
+    """The error lines of the faults the walk keeps clear of now."""
+    return tuple(pattern for name, patterns in sorted(AWAITED_ERRORS.items())
+                 if awaited(walk, name) for pattern in patterns)
