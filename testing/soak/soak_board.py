@@ -14,7 +14,6 @@ Each client tells the items its room window's board holds as
 """
 import json
 
-import soak_mends
 from soak_actions import ActionFailed, click, latest, step
 
 PATH, TEXT, LINE, RECTANGLE, ELLIPSE = 1, 2, 4, 8, 16
@@ -29,9 +28,7 @@ TEXT_LINES = ("abc", "page 2", "x+y=1", "Hello")
 # is drawn there, so that a swipe across it crosses those strokes only.
 ERASER_BAND = (0.82, 0.96)
 DRAWN_BAND = (0.12, 0.72)
-# Left of this share of the width, the docked chat list may lie over the
-# canvas's lower part (while that takes the presses, nothing is drawn there).
-CHAT_CORNER = 0.3
+LEFT_EDGE = 0.05  # nothing is drawn closer to the canvas's left side
 STEP_PX = 8  # a drawing hand's motion: one every few pixels
 # A swipe's: a quick hand's motions lie tens of pixels apart.
 SWIPE_STEPS_PX = (8, 60)
@@ -194,12 +191,8 @@ def place(rect, fx, fy):
     return int(x + width * fx), int(y + height * fy)
 
 
-def left_edge(walk):
-    return CHAT_CORNER if soak_mends.awaited(walk, "chat_corner") else 0.05
-
-
 def random_points(walk, rng, rect, count, band=DRAWN_BAND):
-    return [place(rect, rng.uniform(left_edge(walk), 0.85), rng.uniform(*band))
+    return [place(rect, rng.uniform(LEFT_EDGE, 0.85), rng.uniform(*band))
             for _ in range(count)]
 
 
@@ -273,7 +266,7 @@ def swipe_eraser(walk, rng):
     pick_tool(walk, "path")
     rect = canvas_rect(walk)
     count = rng.randint(2, 5)
-    first = int(left_edge(walk) * 20) + 1
+    first = int(LEFT_EDGE * 20) + 1
     columns = sorted(rng.sample(range(first, 19), count))
     for column in columns:
         drag(walk, [place(rect, column / 20, ERASER_BAND[0]),
@@ -372,9 +365,9 @@ ACTIONS = {
     "draw_with_pen": (draw_with_pen, 3, on_board),
     "draw_shape": (draw_shape, 3, on_board),
     "type_text": (type_text, 2,
-                  lambda w: on_board(w) and not soak_mends.awaited(w, "board_text")),
+                  lambda w: on_board(w)),
     "swipe_eraser": (swipe_eraser, 2,
-                     lambda w: on_board(w) and not soak_mends.awaited(w, "board_eraser")),
+                     lambda w: on_board(w)),
     "undo_and_redo": (undo_and_redo, 1, on_board),
     "clear_and_undo": (clear_and_undo, 1, on_board),
     "turn_board_page": (turn_board_page, 1, on_board),

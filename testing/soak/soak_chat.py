@@ -8,7 +8,6 @@ A client's window tells the lines its message list holds as
 import json
 import time
 
-import soak_mends
 from soak_actions import CHAT_LINES, ActionFailed, click
 
 CHAT_DEADLINE_S = 5
@@ -144,6 +143,5 @@ EXPECTED_ERRORS = {
 
 ACTIONS = {
     "type_two_lines": (type_two_lines, 2,
-                       lambda w: w.has_desktop_tool() and bool(readers(w))
-                       and not soak_mends.awaited(w, "chat_after_return")),
+                       lambda w: w.has_desktop_tool() and bool(readers(w))),
 }

@@ -400,9 +400,6 @@ def check_quiet_after_end(walk):
     """Once the room ended, no client writes a line that keeps coming every
     few seconds: nothing of the room runs on."""
     import soak_logs
-    import soak_mends
-    if soak_mends.awaited(walk, "repeats_after_end"):
-        return
     readers = {client: soak_logs.LogReader(client.logs.folder)
                for client in walk.clients() if client.running()}
     for reader in readers.values():

@@ -5,7 +5,6 @@ student is told the class ended and leaves it; then the teacher schedules
 another class, which everyone joins.
 """
 import soak_checks
-import soak_mends
 from soak_actions import LEAVES, STARTS, ActionFailed, click, expect, latest, step
 
 CANCEL_BUTTON = "globalSettingCloseBtn"
@@ -40,8 +39,7 @@ ACTIONS = {
     "cancel_with_members_inside": (cancel_with_members_inside, 1,
                                    lambda w: w.has_desktop_tool() and w.host_in_room()
                                    and bool(w.students_in_room()) and not w.model.recording
-                                   and w.model.share is None
-                                   and not soak_mends.awaited(w, "cancel_with_members")),
+                                   and w.model.share is None),
 }
 
 EXPECTED_ERRORS = {

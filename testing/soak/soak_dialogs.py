@@ -8,7 +8,6 @@ rect] each, the owner rectangle a pop-up's control where it is known.
 """
 import json
 
-import soak_mends
 from soak_actions import ActionFailed, click, step, with_room_window
 
 # How far from its control a pop-up may open: a menu above its button, a
@@ -49,8 +48,6 @@ def misplaced(rows):
 
 
 def placement_complaint(walk, client):
-    if soak_mends.awaited(walk, "popup_place"):
-        return None
     return misplaced(placements(client))
 
 
@@ -72,9 +69,7 @@ def escape_closes_dialog(walk, rng):
     client's X windows, then Escape: the window goes, nothing else."""
     import soak_checks
     client = rng.choice(with_room_window(walk))
-    buttons = [button for button in DIALOG_BUTTONS
-               if button != "invite" or not soak_mends.awaited(walk, "dialog_escape")]
-    button = rng.choice(buttons)
+    button = rng.choice(DIALOG_BUTTONS)
     room = walk.room_window_geometry(client)
     before = {window[0] for window in soak_checks.shown_windows(client)}
     click(walk, client, button)
@@ -84,7 +79,7 @@ def escape_closes_dialog(walk, rng):
                 if window[0] not in before]
     walk.wait(lambda: None if opened() else "%s's %s opens no window" % (client.name, button))
     dialog = opened()[0]
-    if not soak_mends.awaited(walk, "dialog_place") and not centre_inside(dialog[2:], room):
+    if not centre_inside(dialog[2:], room):
         raise ActionFailed("%s's dialog %r opens at %s, outside its room window at %s"
                            % (client.name, dialog[1], dialog[2:], room))
     walk.xdotool(["key", "Escape"])

@@ -11,7 +11,6 @@ entries "menu_items" (disk_places_steps.h).
 import json
 import os
 
-import soak_mends
 from soak_actions import DECK_NAME, FIRST_OPENING, ActionFailed, click, step
 
 FOLDER_TYPE = 0x10000000
@@ -154,15 +153,14 @@ def rename_folder(walk, rng):
     open_disk(walk)
     name = rng.choice(folders(walk))
     refused = []
-    if not soak_mends.awaited(walk, "disk_rename"):
-        # An empty name, one with a character the disk refuses, one taken.
-        taken = next((other for other in folders(walk) if other != name), DECK_NAME)
-        for bad in ("", "a/b", taken):
-            menu_entry(walk, name, RENAME_KEY)
-            edit_name(walk, bad)
-            wait_listed(walk, present=[name] + ([bad] if bad == taken else []),
-                        absent=[bad] if bad and bad != taken else [])
-            refused.append(bad)
+    # An empty name, one with a character the disk refuses, one taken.
+    taken = next((other for other in folders(walk) if other != name), DECK_NAME)
+    for bad in ("", "a/b", taken):
+        menu_entry(walk, name, RENAME_KEY)
+        edit_name(walk, bad)
+        wait_listed(walk, present=[name] + ([bad] if bad == taken else []),
+                    absent=[bad] if bad and bad != taken else [])
+        refused.append(bad)
     renamed = "%s-r%d" % (name, walk.step_number)
     menu_entry(walk, name, RENAME_KEY)
     edit_name(walk, renamed)
@@ -332,10 +330,9 @@ ACTIONS = {
     "delete_folder": (closing_the_disk(delete_folder), 1,
                       lambda w: on_disk(w) and bool(folders(w))),
     "sort_by_each_column": (closing_the_disk(sort_by_each_column), 1,
-                            lambda w: on_disk(w) and not soak_mends.awaited(w, "disk_sort")),
+                            on_disk),
     "save_as_into_folder": (closing_the_disk(save_as_into_folder), 1,
-                            lambda w: on_disk(w) and w.deck_uploaded
-                            and not soak_mends.awaited(w, "disk_save_as")),
+                            lambda w: on_disk(w) and w.deck_uploaded),
 }
 
 # The window's first listing misses the document library's cache.

@@ -13,7 +13,6 @@ import os
 import re
 
 import soak_dialogs
-import soak_mends
 import soak_paths
 from soak_actions import LEAVES, STARTS, STEP_DEADLINE_S, ActionFailed, expect
 
@@ -101,8 +100,6 @@ def pick(walk, client, window, rect, wanted):
 def escape_in_field(walk, client, rect, text):
     """Escape in a field that holds `text`, then a key that shows it was
     taken after the Escape: the window and the field are as they were."""
-    if soak_mends.awaited(walk, "escape_quits"):
-        return
     click_in_window(walk, read_json(client, "login_places")["window"], rect)
     walk.xdotool(["key", "End", "Escape", "z"])
     walk.wait(lambda: "%s ended at an Escape in its join window" % client.name

@@ -9,7 +9,9 @@ import signal
 import time
 
 import soak_mends
-from soak_actions import OUTAGE, STEP_DEADLINE_S, ActionFailed
+from soak_actions import OUTAGE, STEP_DEADLINE_S, ActionFailed, latest
+
+SCREEN_SHARE_TYPE = 4
 
 OWN_STALL_RANGE_S = (5, 30)
 LONG_STALL_RANGE_S = (30, 70)
@@ -63,7 +65,25 @@ def own_stall(walk, rng):
     finally:
         go_on_client(client)
     wait_back(walk, walk.in_room(), "%s's own %d s stall" % (client.name, seconds))
+    if client is walk.host:
+        follow_dropped_screen_share(walk)
     return "%s's processes stall for %d s" % (client.name, seconds)
+
+
+def screen_shared(room):
+    return any(share.get("type") == SCREEN_SHARE_TYPE for share in room.get("shares", []))
+
+
+def follow_dropped_screen_share(walk):
+    """A teacher the services dropped during its stall lost its screen share
+    with it: once back, it shares nothing and shows its room window."""
+    if walk.model.share != "screen" or screen_shared(walk.services.rooms().get(walk.room) or {}):
+        return
+    walk.wait(lambda: None if latest(walk.host, "screen_sharing") == "0"
+              else "the host still shares its screen, which the services closed")
+    walk.model.share = None
+    walk.model.shared_window_owner = None
+    walk.expect_sharer_read_chat()
 
 
 def long_services_stall(walk, rng):
@@ -74,8 +94,7 @@ def long_services_stall(walk, rng):
 
 
 ACTIONS = {
-    "own_stall": (own_stall, 1, lambda w: bool(w.in_room())
-                  and not soak_mends.awaited(w, "own_stall")),
+    "own_stall": (own_stall, 1, lambda w: bool(w.in_room())),
     "long_services_stall": (long_services_stall, 1,
                             lambda w: w.host_in_room()
                             and not soak_mends.awaited(w, "long_services_stall")),

@@ -65,6 +65,19 @@ class ShareGoneTest(unittest.TestCase):
                 assert_complaint(self, found, complaint)
 
 
+class ScreenSharedTest(unittest.TestCase):
+    def test_a_screen_share_among_the_services_shares(self):
+        cases = [
+            ("none", {}, False),
+            ("a board only", {"shares": [{"type": 1, "title": ""}]}, False),
+            ("a board and a screen", {"shares": [{"type": 1}, {"type": 4, "title": "T"}]}, True),
+            ("a media file", {"shares": [{"type": 3, "title": "soak_media.mp4"}]}, False),
+        ]
+        for name, room, shared in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_stalls.screen_shared(room), shared)
+
+
 class AwaitedFaultsTest(unittest.TestCase):
     def test_a_listed_fault_is_kept_clear_of_unless_the_walk_takes_it(self):
         listed = sorted(soak_mends.AWAITING)[0]
