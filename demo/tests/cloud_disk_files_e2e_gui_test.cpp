@@ -30,6 +30,8 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// Pixels of a 100-pixel bar that show it neither empty nor whole.
+constexpr int kPartOfBar = 10;
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -160,6 +162,94 @@ TEST_F(CloudDiskFilesEndToEnd, ALargeCopyShowsItsProgressUntilItLands) {
                                         kDeadlineMs))
         << report();
     EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_succeeded)) << report();
+}
+
+// Copies of one file asked while the first still downloads, one to another
+// folder and one to the first folder again: each lands whole, the last
+// under a free name beside the first.
+TEST_F(CloudDiskFilesEndToEnd, CopiesOfOneFileAskedTogetherEachLandWhole) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    const QByteArray deck = QByteArray::fromStdString(
+        docs_testing::FilledPagesPdf({{0, 0.6, 0}}, 600 * 1024));
+    ASSERT_TRUE(upload("deck.pdf", deck)) << report();
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_originals"}});
+    for (const QTemporaryDir* folder : {&first, &second, &first}) {
+        const int asked = host().lines().count("disk_save_asked deck.pdf");
+        host().process->WriteLine("disk_save deck.pdf|" + folder->path().toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lines().count("disk_save_asked deck.pdf") > asked; },
+            kDeadlineMs))
+            << report();
+    }
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_originals"}});
+    const QString copies[] = {first.filePath("deck.pdf"), first.filePath("deck(1).pdf"),
+                              second.filePath("deck.pdf")};
+    for (const QString& copy : copies) {
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return readAll(copy) == deck; }, kDeadlineMs))
+            << copy.toStdString() << "\n" << report();
+    }
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().lastValue("disk_save_progress") == "-"; }, kDeadlineMs))
+        << report();
+    const auto names = [](const QTemporaryDir& folder) {
+        return QDir(folder.path())
+            .entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name)
+            .join('|')
+            .toStdString();
+    };
+    EXPECT_EQ(names(first), "deck(1).pdf|deck.pdf");
+    EXPECT_EQ(names(second), "deck.pdf");
+}
+
+// A large upload held half-way by the document service's store shows its
+// row's bar part filled, never whole; let go, it ends. The cache of that
+// document, held half-way, the same.
+TEST_F(CloudDiskFilesEndToEnd, TheBarsOfALargeUploadAndItsCacheMoveWithTheBytes) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    // Well above what the sockets between them buffer, within the disk's
+    // 20 MiB for one file.
+    const QByteArray deck = QByteArray::fromStdString(
+        docs_testing::FilledPagesPdf({{0, 0.6, 0}}, 18 * 1024 * 1024));
+    const QString path = m_files.filePath("big.pdf");
+    ASSERT_TRUE(writeFile(path, deck));
+    // The bar of the row shows some of its track filled and some left.
+    const auto partlyFilled = [&] {
+        for (const QString& bar : host().lastValue("disk_bars").split('|')) {
+            const QString shown = bar.section(':', 1);
+            if (bar.section(':', 0, 0) == "big.pdf" &&
+                shown.section('/', 0, 0).toInt() >= kPartOfBar &&
+                shown.section('/', 1).toInt() >= kPartOfBar)
+                return true;
+        }
+        return false;
+    };
+
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_uploads"}});
+    const int uploaded = host().lines().count("cloud_disk_uploaded");
+    host().process->WriteLine("cloud_disk_upload_only " + path.toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil(partlyFilled, kDeadlineMs)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_uploads"}});
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host().lines().count("cloud_disk_uploaded") > uploaded &&
+                   host().lastValue("disk_bars") == "-";
+        },
+        kDeadlineMs))
+        << report();
+
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.hold_documents"}});
+    host().process->WriteLine("disk_cache big.pdf");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("disk_cache_asked big.pdf"); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(kivo_testing::waitUntil(partlyFilled, kDeadlineMs)) << report();
+    local_services::call(*m_lone.services, QJsonObject{{"cmd", "docs.release_documents"}});
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("disk_bars") == "-"; },
+                                        kDeadlineMs))
+        << report();
 }
 
 // The document service refuses the copy (no address of the file, or an

@@ -1,13 +1,14 @@
 // Texts and controls that fit, on a demo client in each of the five
 // languages, end to end against the local services: a host in its room reads
 // the demo's settings window, every page of the room's settings window, the
-// cloud disk's upload menu, the member list with its buttons and its control
-// pop-up, the camera menu and the end dialog as a person reads them; a host
-// of a large class reads its end dialog, and one in the class list the
-// question a new language asks (one pixel less of it is a cut), and the
-// class list its user's name. Every caption and table cell is whole, its words unbroken and a few
-// words on one line, every ticked check box of the pop-up shows a tick, and
-// the pop-up has no light corners.
+// cloud disk's upload menu and every sentence of its tip, the member list
+// with its buttons and its control pop-up, the camera menu and the end
+// dialog as a person reads them; a host of a large class reads its end
+// dialog, and one in the class list the question a new language asks (one
+// pixel less of it is a cut), and the class list its user's name. Every
+// caption and table cell is whole, its words unbroken and a few words on one
+// line, every ticked check box of the pop-up shows a tick, and the pop-up
+// has no light corners.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -52,8 +53,8 @@ class FittingTextsEndToEnd : public ::testing::TestWithParam<const char*> {
 TEST_P(FittingTextsEndToEnd, EveryCaptionIsWholeAndEveryTickShows) {
     ASSERT_NO_FATAL_FAILURE(start({}));
     ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
-    for (const char* what : {"demo_settings", "settings", "upload_menu", "member_more",
-                             "member_panel", "camera_menu", "end_dialog"})
+    for (const char* what : {"demo_settings", "settings", "upload_menu", "disk_tips",
+                             "member_more", "member_panel", "camera_menu", "end_dialog"})
         EXPECT_EQ(faultsOf(what).join('\n').toStdString(), "") << what;
     const QStringList ticks =
         m_lone.host->value("ticks member_more").split(' ', Qt::SkipEmptyParts);

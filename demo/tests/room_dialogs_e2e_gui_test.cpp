@@ -29,7 +29,9 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "sorvelbase/tests/support/own_picture_on_screen.h"
 #include "sorvelbase/tests/support/x_person.h"
+#include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
 #include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
@@ -178,6 +180,47 @@ TEST_F(RoomDialogsEndToEnd, TheInvitationIsAModalDialogCentredOnTheRoomWindowWhe
         QWidget* listed = room_watch::findShown("member_list_tableview");
         EXPECT_TRUE(listed == nullptr || !listed->isVisible())
             << "the member list opened behind the invitation";
+    }
+}
+
+// The invitation and the leave question show on the screen what they draw
+// (a window may paint nothing there while its own grab is whole), without a
+// compositing manager and with one.
+TEST_F(RoomDialogsEndToEnd, TheInvitationAndTheLeaveQuestionShowOnTheScreenWhatTheyDraw) {
+    const std::string missing = kivo_testing::CompositingManager::missing();
+    if (!missing.empty())
+        GTEST_SKIP() << missing;
+    kivo_testing::CompositingManager compositor;
+    ASSERT_TRUE(compositor.stop());
+    const struct {
+        const char* button;
+        const char* window;
+    } dialogs[] = {{"invite", "room_share_window"}, {"quit_room_btn", "message_dialog"}};
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            ASSERT_TRUE(compositor.start());
+        }
+        for (const auto& dialog : dialogs) {
+            SCOPED_TRACE(testing::Message() << dialog.window << (blended ? " blended" : " unblended"));
+            clickOn(room_watch::findShown<QAbstractButton>(dialog.button));
+            QWidget* window = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    window = shownWindow(dialog.window);
+                    return window != nullptr && placeKnown(window) && hasFocus(window);
+                },
+                kDeadlineMs));
+            QStringList found;
+            waitUntil(
+                [&] {
+                    found = sorvel_test::screenDifferences(window, placeOf(window), QColor(), 8);
+                    return found.isEmpty();
+                },
+                kDeadlineMs);
+            EXPECT_TRUE(found.isEmpty()) << found.join("; ").toStdString();
+            person.press(XPerson::kEscape);
+            ASSERT_TRUE(waitUntil([&] { return shownWindow(dialog.window) == nullptr; }, kDeadlineMs));
+        }
     }
 }
 

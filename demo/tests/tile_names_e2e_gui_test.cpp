@@ -5,6 +5,7 @@
 // ("(我, 主持人)") whole beside or under it; each stays inside its tile.
 #include <gtest/gtest.h>
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -87,6 +88,36 @@ TEST_P(TileNamesEndToEnd, AboveASharedPageANameIsShortenedOnlyToFitWithItsRoleKe
             }
             EXPECT_TRUE(host) << "the host's tile names it with its role: "
                               << lines.join(" ; ").toStdString();
+        }
+    }
+    clients.stop();
+}
+
+// A person sees the picture of every tile in the strip above a shared page:
+// no badge paints over most of its tile, however long its captions.
+TEST_P(TileNamesEndToEnd, AboveASharedPageEveryBadgeLeavesMostOfItsTilesPictureClear) {
+    demo_test::TwoClients clients({std::string("DEMO_E2E_LANGUAGE=") + GetParam()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+    ASSERT_TRUE(demo_test::shareWhiteboard(clients.host())) << clients.both();
+    for (const QSize size : {QSize(880, 540), QSize(1280, 720)}) {
+        for (demo_test::ScriptedUser* user : {&clients.host(), &clients.student()}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+            const int covers = user->values("tile_cover").size();
+            const int looks = user->values("tile_names_clear").size();
+            user->process->WriteLine("tile_look " + std::to_string(size.width()) + " " +
+                                     std::to_string(size.height()));
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] { return user->values("tile_names_clear").size() > looks; }, kDeadlineMs))
+                << clients.both();
+            const QStringList seen = user->values("tile_cover").mid(covers);
+            EXPECT_EQ(seen.size(), 2) << "both tiles show in the strip";
+            for (const QString& cover : seen) {
+                const int covered = cover.section(' ', 0, 0).toInt();
+                const int pixels = cover.section(' ', 1, 1).toInt();
+                EXPECT_GT(pixels, 0) << cover.toStdString();
+                EXPECT_LT(covered * 2, pixels) << cover.toStdString();
+            }
         }
     }
     clients.stop();

@@ -337,20 +337,28 @@ TEST_F(DownloadTest, UnInitWithTransfersInFlightLeavesLateCompletionsHarmless) {
     EXPECT_EQ(0, recorder_.Answers()[0].code);
 }
 
-TEST_F(DownloadTest, ASaveAsAskedAgainWritesTheLatestTargetOnce) {
+// Two copies of one file to two paths are two downloads, each written whole
+// to its own path; a copy asked again for a path already downloading rides
+// along with it and hears the same end.
+TEST_F(DownloadTest, CopiesOfOneFileToTwoPathsEachWriteTheirOwnPathWhole) {
     fake_->Hold("/slow/save.pdf", 3000);
     const std::string first = cache_->path() + "/first.pdf";
     const std::string second = cache_->path() + "/second.pdf";
-    const uint32_t seq = manager_->DownloadURL({Url("/slow/save.pdf")}, first, "doc1", "doc1",
-                                               recorder_.Finish("first"), KIVO::kPriorityBelowTop);
-    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 1; }));
-    EXPECT_EQ(seq, manager_->DownloadURL({Url("/slow/save.pdf")}, second, "doc1", "doc1",
-                                         recorder_.Finish("second"), KIVO::kPriorityBelowTop));
+    const auto save = [&](const std::string& target, const char* tag) {
+        return manager_->DownloadURL({Url("/slow/save.pdf")}, target, "doc1", "doc1",
+                                     recorder_.Finish(tag), KIVO::kPriorityBelowTop);
+    };
+    const uint32_t seq = save(first, "first");
+    EXPECT_NE(seq, save(second, "second"));
+    ASSERT_TRUE(Eventually([&] { return fake_->Waiting() == 2; }));
+    EXPECT_EQ(seq, save(first, "first again"));
     fake_->Release();
-    ASSERT_TRUE(recorder_.WaitFor(2));
-    EXPECT_EQ(1, fake_->Arrived());
+    ASSERT_TRUE(recorder_.WaitFor(3));
+    EXPECT_EQ(2, fake_->Arrived());
+    for (const auto& answer : recorder_.Answers())
+        EXPECT_EQ(0, answer.code) << answer.tag;
+    EXPECT_EQ(DocService::FileBytes(3000), ReadAll(first));
     EXPECT_EQ(DocService::FileBytes(3000), ReadAll(second));
-    EXPECT_FALSE(Exists(first));
 }
 
 TEST_F(DownloadTest, APreDownloadAsksForTheNextFileOnTheMainTask) {

@@ -107,7 +107,7 @@ void BaseDownloadRunner::StartTry(std::weak_ptr<BaseDownloadRunner> self, bool i
     if (http_seq == 0) {
         // Another URL would not start either: the try is the last.
         GiveUpUrls();
-        ReportTry(file_name_, file_id_, static_cast<uint32_t>(kDocsNotStarted));
+        ReportTry(static_cast<uint32_t>(kDocsNotStarted));
     }
     KIVO_TRANSFER_LOG(3, kLogTagDownload, "start download url = %s, ", CurrentUrl().c_str());
 }
@@ -125,7 +125,7 @@ void BaseDownloadRunner::OnCompletion(const std::weak_ptr<BaseDownloadRunner>& s
         const uint32_t error = result.error == kPartialContent ? 0 : result.error;
         context->manager.Call([&](TaskManager* manager) {
             if (manager)
-                manager->NotifyDownloadFinsh("", "", error, false);
+                manager->NotifyDownloadFinsh("", "", error);
         });
         return;
     }
@@ -165,15 +165,14 @@ void BaseDownloadRunner::OnCompletion(const std::weak_ptr<BaseDownloadRunner>& s
             }
         }
     }
-    runner->ReportTry(runner->file_name_, runner->file_id_, report);
+    runner->ReportTry(report);
 }
 
-void BaseDownloadRunner::ReportTry(const std::string& file_name,
-                                   const std::string& file_id,
-                                   uint32_t error) {
+void BaseDownloadRunner::ReportTry(uint32_t error) {
+    const std::string key = Key();
     context_->manager.Call([&](TaskManager* manager) {
         if (manager)
-            manager->NotifyDownloadFinsh(file_name, file_id, error, false);
+            manager->NotifyDownloadFinsh(key, file_name_, error);
     });
 }
 
@@ -322,7 +321,7 @@ URLDownloadRunner::URLDownloadRunner(std::shared_ptr<TransferContext> context,
                                      const std::string& file_id,
                                      const std::string& requesting_file_id,
                                      PRIORITY kind)
-    : BaseDownloadRunner(std::move(context), urls, "URL", file_id, requesting_file_id, kind),
+    : BaseDownloadRunner(std::move(context), urls, kFileName, file_id, requesting_file_id, kind),
       target_path_(target_path) {}
 
 void URLDownloadRunner::Run(std::weak_ptr<BaseDownloadRunner> self) {
@@ -351,18 +350,8 @@ void URLDownloadRunner::NotifyDownloadFinshCallback(const std::string& file_name
         observer->Update(file_name, code);
 }
 
-void URLDownloadRunner::SetTargetPath(const std::string& path) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    target_path_ = path;
-}
-
-std::string URLDownloadRunner::TargetPath() const {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return target_path_;
-}
-
 int URLDownloadRunner::SaveBody(const std::string& body) {
-    const std::string target = TargetPath();
+    const std::string& target = target_path_;
     const std::string temporary = target + "_download";
     FILE* file = target.empty() ? nullptr : std::fopen(temporary.c_str(), "wb+");
     if (!file) {

@@ -2,7 +2,8 @@
 //
 // BaseDownloadRunner fetches a document file into the document cache (through
 // "<path>_tmp", resumed by the next try); URLDownloadRunner fetches a file
-// into a path of the caller's (save-as) in memory. A runner holds its URLs,
+// into a path of the caller's (save-as) in memory, one runner per target
+// path, so two copies of one file are two downloads. A runner holds its URLs,
 // priority value, state, cancel flag and observers, and drives one HTTP
 // transfer per try; every try ends in its task manager's NotifyDownloadFinsh.
 //
@@ -66,6 +67,12 @@ class BaseDownloadRunner {
     bool UrlsExhausted() const;
     std::string CurrentUrl() const;
 
+    // The runner's entry in its task manager's download table.
+    static std::string KeyOf(const std::string& file_id, const std::string& file_name) {
+        return file_id + file_name;
+    }
+    virtual std::string Key() const { return KeyOf(file_id_, file_name_); }
+
     uint32_t Seq() const { return seq_; }
     const std::string& FileName() const { return file_name_; }
     const std::string& FileId() const { return file_id_; }
@@ -83,7 +90,7 @@ class BaseDownloadRunner {
     void MoveToNextUrl();
     // A failure no other URL can mend: the try is reported as the last.
     void GiveUpUrls();
-    void ReportTry(const std::string& file_name, const std::string& file_id, uint32_t error);
+    void ReportTry(uint32_t error);
     std::vector<std::shared_ptr<BaseDownloadObserver>> ObserversIfLive() const;
 
     std::shared_ptr<TransferContext> context_;
@@ -126,15 +133,20 @@ class URLDownloadRunner : public BaseDownloadRunner {
     void NotifyDownloadFinshCallback(const std::string& file_name, int code) override;
     bool IsUrlRunner() const override { return true; }
 
-    void SetTargetPath(const std::string& path);
-    std::string TargetPath() const;
+    static std::string KeyOf(const std::string& file_id, const std::string& target_path) {
+        return BaseDownloadRunner::KeyOf(file_id, kFileName) + target_path;
+    }
+    std::string Key() const override { return KeyOf(file_id_, target_path_); }
+    const std::string& TargetPath() const { return target_path_; }
 
   private:
     friend class BaseDownloadRunner;
+    // The name its observers hear at the end.
+    static constexpr char kFileName[] = "URL";
     // Writes the body to the target path; 0 or -105.
     int SaveBody(const std::string& body);
 
-    std::string target_path_;
+    const std::string target_path_;
 };
 
 }  // namespace KIVO

@@ -151,7 +151,7 @@ std::shared_ptr<BaseDownloadRunner> TaskManager::NeedCreateDownloadTask(
         *from_cache = true;
         return runner;
     }
-    const std::string key = file_id + file_name;
+    const std::string key = BaseDownloadRunner::KeyOf(file_id, file_name);
     auto it = downloads_.find(key);
     if (it != downloads_.end()) {
         if (it->second) {
@@ -232,7 +232,7 @@ uint32_t TaskManager::DownloadURL(const std::list<std::string>& urls,
     PoolLocked();
     auto observer =
         std::make_shared<URLDownloadObserver>(std::move(finish), std::move(progress), 0);
-    const std::string key = file_id + "URL";
+    const std::string key = URLDownloadRunner::KeyOf(file_id, target_path);
     std::shared_ptr<URLDownloadRunner> runner;
     auto it = downloads_.find(key);
     if (it != downloads_.end()) {
@@ -257,7 +257,6 @@ uint32_t TaskManager::DownloadURL(const std::list<std::string>& urls,
         runner = std::make_shared<URLDownloadRunner>(context_, urls, target_path, file_id,
                                                      requesting_file_id, kind);
     }
-    runner->SetTargetPath(target_path);
     runner->Attach(observer);
     downloads_[key] = runner;
     CommitLocked(runner);
@@ -289,15 +288,14 @@ void TaskManager::StartDownload(const std::shared_ptr<BaseDownloadRunner>& runne
         runner->Run(runner);
 }
 
-void TaskManager::NotifyDownloadFinsh(const std::string& file_name,
-                                      const std::string& file_id,
-                                      uint32_t error,
-                                      bool) {
+void TaskManager::NotifyDownloadFinsh(const std::string& key,
+                                      const std::string& file_name,
+                                      uint32_t error) {
     std::shared_ptr<BaseDownloadRunner> finished;
     int code = 0;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        auto it = downloads_.find(file_id + file_name);
+        auto it = downloads_.find(key);
         if (it != downloads_.end() && it->second) {
             std::shared_ptr<BaseDownloadRunner> runner = it->second;
             const bool online = context_->NetworkType() != 0;
@@ -335,7 +333,7 @@ bool TaskManager::CancelDownload(const std::shared_ptr<BaseDownloadRunner>& runn
     if (!runner)
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    downloads_.erase(runner->FileId() + runner->FileName());
+    downloads_.erase(runner->Key());
     return runner->Cancel();
 }
 
@@ -368,7 +366,7 @@ bool TaskManager::CancelNormalDownload(const std::string& file_id, const std::st
     if (file_id.empty() || file_name.empty())
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = downloads_.find(file_id + file_name);
+    auto it = downloads_.find(BaseDownloadRunner::KeyOf(file_id, file_name));
     if (it == downloads_.end() || !it->second)
         return true;
     return it->second->CancelNormalTask();

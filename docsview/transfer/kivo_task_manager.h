@@ -56,9 +56,11 @@ class TaskManager {
                       uint32_t request_seq,
                       bool cache_request,
                       PRIORITY kind);
-    // Save-as: the body goes to target_path; no cache short-cut. `progress`
-    // hears the transfer of this request (a later request of the same file
-    // brings its own).
+    // Save-as: the body goes to target_path; no cache short-cut. Each target
+    // path has its own runner: a request for a path already downloading
+    // rides along with it, a request for another path downloads anew.
+    // `progress` hears the transfer of this request (a later request of the
+    // same path brings its own).
     uint32_t DownloadURL(const std::list<std::string>& urls,
                          const std::string& target_path,
                          const std::string& file_id,
@@ -74,11 +76,9 @@ class TaskManager {
 
     // The pool's worker starts a runner's try through this.
     static void StartDownload(const std::shared_ptr<BaseDownloadRunner>& runner);
-    // The end of one try of the runner of file_id + file_name.
-    void NotifyDownloadFinsh(const std::string& file_name,
-                             const std::string& file_id,
-                             uint32_t error,
-                             bool unused);
+    // The end of one try of the runner of that key (its Key()); its
+    // observers hear file_name.
+    void NotifyDownloadFinsh(const std::string& key, const std::string& file_name, uint32_t error);
 
     bool CancelDownload(const std::shared_ptr<BaseDownloadRunner>& runner);
     // Runners whose key starts with the file id drop that cache request.
@@ -90,7 +90,8 @@ class TaskManager {
     // 1: the network changed or went; 0: it came back.
     void OnNetworkChange(int value);
 
-    // The state of the runner of a key (file id + file name), -1 without one.
+    // The state of the runner of a key (file id + file name; a save-as's:
+    // file id + "URL" + target path), -1 without one.
     int DownloadState(const std::string& key) const;
 
     // Uploads, on "docs_mt": 0 queued, -119 for a key already uploading,

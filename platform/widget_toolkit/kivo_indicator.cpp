@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 
 namespace {
@@ -13,6 +14,8 @@ const int kPaddingY = 8;
 const int kRadius = 4;
 const int kBusySignSide = 20;
 const int kBusySignGap = 8;
+// The least a notice inside a widget keeps from the widget's edges.
+const int kParentMargin = 16;
 
 QColor plateColour(KivoIndicator::Level level) {
     return level == KivoIndicator::kLevelError ? QColor(200, 50, 50, 230) : QColor(0, 0, 0, 180);
@@ -39,6 +42,7 @@ KivoIndicator::KivoIndicator(Level level, Style style, QWidget* parentWidget)
       m_style(style) {
     setObjectName(QStringLiteral("kivo_indicator"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setContentsMargins(kPaddingX, kPaddingY, kPaddingX, kPaddingY);
     if (parentWidget == nullptr)
         setAttribute(Qt::WA_TranslucentBackground);
     m_timer.setSingleShot(true);
@@ -83,11 +87,26 @@ void KivoIndicator::setHUDDuration(int milliseconds) {
         m_timer.start();
 }
 
+int KivoIndicator::busySignWidth() const {
+    return m_busySign != nullptr ? kBusySignSide + kBusySignGap : 0;
+}
+
+QString KivoIndicator::shownText() const {
+    const QWidget* parent = isWindow() ? nullptr : parentWidget();
+    if (parent == nullptr)
+        return m_text;
+    const int room = parent->width() - 2 * (kParentMargin + kPaddingX) - busySignWidth();
+    const QFontMetrics metrics(font());
+    if (room <= 0 || metrics.horizontalAdvance(m_text) <= room)
+        return m_text;
+    return phrase_breaks::breakAtPhrases(m_text, metrics, room);
+}
+
 QSize KivoIndicator::sizeHint() const {
     const QFontMetrics metrics(font());
-    QSize size = metrics.size(Qt::TextSingleLine, m_text) + QSize(2 * kPaddingX, 2 * kPaddingY);
+    QSize size = metrics.size(0, shownText()) + QSize(2 * kPaddingX, 2 * kPaddingY);
     if (m_busySign != nullptr) {
-        size.rwidth() += kBusySignSide + kBusySignGap;
+        size.rwidth() += busySignWidth();
         size.setHeight(qMax(size.height(), kBusySignSide + 2 * kPaddingY));
     }
     return size;
@@ -116,10 +135,9 @@ void KivoIndicator::paintEvent(QPaintEvent*) {
     plate.addRoundedRect(QRectF(rect()), kRadius, kRadius);
     painter.fillPath(plate, plateColour(m_level));
     painter.setPen(Qt::white);
-    QRect textArea = rect();
-    if (m_busySign != nullptr)
-        textArea.setLeft(kBusySignSide + kBusySignGap);
-    painter.drawText(textArea, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    QRect textArea = contentsRect();
+    textArea.setLeft(textArea.left() + busySignWidth());
+    painter.drawText(textArea, Qt::AlignCenter, shownText());
 }
 
 void KivoIndicator::finish() {

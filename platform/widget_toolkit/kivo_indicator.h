@@ -1,5 +1,7 @@
 // A heads-up notice: a short text on a rounded plate over a widget, shown for
-// a set time and then hidden, emitting `finished` exactly once. A duration
+// a set time and then hidden, emitting `finished` exactly once. Drawn inside
+// a parent widget, a text too wide for it takes more lines, broken between
+// words, and the plate grows: no sentence is cut at the parent's edges. A duration
 // of 0 keeps it shown until it is closed (a busy notice, with the busy
 // icon spinning beside its text). Placement
 // comes from KivoWidget (centre or top centre of the parent, with an offset).
@@ -45,6 +47,9 @@ class KivoIndicator : public KivoWidget {
 
     void setText(const QString& text);
     QString text() const { return m_text; }
+    // The text as drawn, in the contents rectangle: broken into lines where
+    // one line would not fit the parent's width.
+    QString shownText() const;
     // kIconBusy puts a spinning busy sign before the text.
     void setIcon(int iconType);
     bool isBusy() const;
@@ -70,6 +75,8 @@ class KivoIndicator : public KivoWidget {
 
   private:
     KivoIndicator(Level level, Style style, QWidget* parentWidget);
+    // The busy sign and its gap before the text; 0 without the sign.
+    int busySignWidth() const;
 
     Level m_level;
     Style m_style;

@@ -12,10 +12,13 @@
 
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
 
 constexpr int kTextWidth = 300;
+// The frame's border radius (tip_dialog.qss).
+constexpr int kCornerRadius = 6;
 constexpr char kWeight[] = "button_weight";
 
 QLabel* makeLabel(const char* name, QWidget* parent) {
@@ -36,6 +39,8 @@ KivoTipDialog::KivoTipDialog(const QString& name, QWidget* parent) : KivoWindow(
     auto* central = new QFrame(this);
     central->setObjectName(QStringLiteral("tip_dialog_frame"));
     setupCentralWidget(central, true);
+    // The frame's corners where nothing blends them.
+    kivo_rounding::roundWhileUnblended(this, kCornerRadius);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(32, 24, 32, 24);
     column->setSpacing(12);

@@ -39,6 +39,10 @@ TEST(CoursewareSaveAsPathsTest, AFreeFileNameKeepsEveryEarlierNumber) {
               dir.filePath("report(1).pdf"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("notes"));
     EXPECT_EQ(resetFileName(dir.filePath("notes"), false), dir.filePath("notes(1)"));
+    // A path a copy is still downloading to is taken, though nothing is there.
+    const QString b = dir.filePath("b.pdf");
+    EXPECT_EQ(resetFileName(b, false, {b, dir.filePath("b(1).pdf")}),
+              dir.filePath("b(1)(2).pdf"));
 }
 
 TEST(CoursewareSaveAsPathsTest, AFreeFolderNameBuildsOnTheLastTry) {

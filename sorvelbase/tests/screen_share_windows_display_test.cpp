@@ -45,11 +45,10 @@
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "services/screen_capture/t_screen_capture_service.h"
-#include "support/app_services_fixture.h"
+#include "support/compositing_fixture.h"
 #include "support/in_room_fixture.h"
 #include "support/kept_shots.h"
 #include "support/room_doubles.h"
-#include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
 #include "testing/x_desktop.h"
@@ -104,14 +103,12 @@ QRgb dominant(const QRect& area) {
     return kivo_testing::colours(picture, picture.rect()).dominant | 0xff000000u;
 }
 
-class ShareWindowsTest : public sorvel_test::AppServicesFixture {
+class ShareWindowsTest : public sorvel_test::CompositingFixture {
   protected:
     void SetUp() override {
-        const std::string missing = kivo_testing::CompositingManager::missing();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        AppServicesFixture::SetUp();
-        ASSERT_TRUE(compositor.stop());
+        CompositingFixture::SetUp();
+        if (setUpStopped())
+            return;
         // As the application does.
         kivo_translucency::installFallback();
         kivo_screencapture_fake_use_pattern(false);
@@ -179,7 +176,6 @@ class ShareWindowsTest : public sorvel_test::AppServicesFixture {
         return widget->mapToGlobal(widget->rect().center());
     }
 
-    kivo_testing::CompositingManager compositor;
     TApplicationContext meeting;
     sorvel_test::FakeAuthorityMgr authority;
     sorvel::inroom::mgr::TScreenShareToolBarMgr toolBars;

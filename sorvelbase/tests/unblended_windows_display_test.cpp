@@ -26,9 +26,8 @@
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_window.h"
-#include "support/app_services_fixture.h"
+#include "support/compositing_fixture.h"
 #include "support/kept_shots.h"
-#include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
@@ -77,14 +76,12 @@ void showBackdrop(QWidget* backdrop, const QColor& colour, const QRect& place) {
     ASSERT_TRUE(waitUntil([&] { return backdrop->isVisible(); }, 10000));
 }
 
-class UnblendedWindowsTest : public sorvel_test::AppServicesFixture {
+class UnblendedWindowsTest : public sorvel_test::CompositingFixture {
   protected:
     void SetUp() override {
-        const std::string missing = kivo_testing::CompositingManager::missing();
-        if (!missing.empty())
-            GTEST_SKIP() << missing;
-        AppServicesFixture::SetUp();
-        ASSERT_TRUE(compositor.stop()) << "a compositing manager runs on the test's display";
+        CompositingFixture::SetUp();
+        if (setUpStopped())
+            return;
         controller = startAppService()->settings();
         controller->initialize();
     }
@@ -104,7 +101,6 @@ class UnblendedWindowsTest : public sorvel_test::AppServicesFixture {
                               QStringLiteral("unblended_%1.png").arg(name));
     }
 
-    kivo_testing::CompositingManager compositor;
     KivoSettingsController* controller = nullptr;
 };
 

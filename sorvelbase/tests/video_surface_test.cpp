@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -168,14 +170,72 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     const QStringList faults = text_fit::faults(&padded, "padded name");
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 
-    // A tile too low for a second line keeps the role beside the name.
-    Surface low(Surface::kSeatStyle, nullptr);
-    low.resize(240, 30);
+    // A tile too low for a second line keeps the role beside the name: in
+    // its size where a smaller one leaves the name no longer, else in the
+    // smaller size, between the name and the microphone. (A child of a
+    // window, as the tile makes it: a top-level one is taller.)
+    QWidget lowWindow;
+    lowWindow.resize(240, 30);
+    auto* lowSurface = new Surface(Surface::kSeatStyle, nullptr);
+    lowSurface->setParent(&lowWindow);
+    lowSurface->setGeometry(0, 0, 240, 30);
+    lowWindow.show();
+    Surface& low = *lowSurface;
     low.setUserInfo("r1", longName, false, true, false);
-    EXPECT_TRUE(nameLabel(low)->text().startsWith("WW")) << nameLabel(low)->text().toStdString();
-    EXPECT_TRUE(nameLabel(low)->text().endsWith(QStringLiteral("…(host)")))
-        << nameLabel(low)->text().toStdString();
-    EXPECT_FALSE(low.findChild<QLabel*>("user_role")->isVisibleTo(&low));
+    QLabel* lowName = nameLabel(low);
+    auto* lowRole = low.findChild<QLabel*>("user_role");
+    EXPECT_TRUE(lowName->text().startsWith("WW")) << lowName->text().toStdString();
+    if (lowRole->isVisibleTo(&low)) {
+        EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
+        EXPECT_EQ(lowRole->text(), "(host)");
+    } else {
+        EXPECT_TRUE(lowName->text().endsWith(QStringLiteral("…(host)")))
+            << lowName->text().toStdString();
+    }
+    const QString narrowName(200, QChar('i'));
+    low.setUserInfo("r1", narrowName, false, true, false);
+    EXPECT_TRUE(lowName->text().startsWith("ii")) << lowName->text().toStdString();
+    EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
+    EXPECT_EQ(lowRole->text(), "(host)");
+    EXPECT_TRUE(lowRole->isVisibleTo(&low));
+    kivo_testing::drainEvents();
+    EXPECT_LT(QFontInfo(lowRole->font()).pixelSize(), QFontInfo(lowName->font()).pixelSize());
+    EXPECT_GE(lowRole->x(), lowName->geometry().right());
+    EXPECT_GE(waveButton(low)->x(), lowRole->geometry().right());
+    const QStringList lowFaults = text_fit::faults(low.findChild<QFrame*>("user_displayer"), "low");
+    EXPECT_TRUE(lowFaults.isEmpty()) << lowFaults.join('\n').toStdString();
+
+    // Where its plate would cover more than a third of a painted frame, the
+    // badge has none: its text, outlined, the name over its role; where it
+    // covers at most a third (a strip tile at 1280 px) the plate stays.
+    struct Plate {
+        QSize tile;
+        bool plate;
+    };
+    for (const Plate p : {Plate{{80, 45}, false}, Plate{{115, 65}, true}, Plate{{640, 360}, true}}) {
+        SCOPED_TRACE(testing::Message() << p.tile.width() << "x" << p.tile.height());
+        QWidget window;
+        window.resize(p.tile);
+        auto* strip = new Surface(Surface::kSeatStyle, nullptr);
+        strip->setParent(&window);
+        strip->setGeometry(QRect(QPoint(), p.tile));
+        window.show();
+        strip->videoFrameRenderring(true);
+        strip->setUserInfo("self", "Teacher", true, true, false);
+        strip->updateVideoFrameRect(QRectF(QPointF(0, 0), p.tile));
+        auto* frame = strip->findChild<QFrame*>("user_displayer");
+        auto* role = strip->findChild<QLabel*>("user_role");
+        EXPECT_EQ(frame->property("plate").toBool(), p.plate);
+        EXPECT_EQ(frame->graphicsEffect() == nullptr, p.plate);
+        if (!p.plate) {
+            EXPECT_TRUE(nameLabel(*strip)->text().startsWith("Te"))
+                << nameLabel(*strip)->text().toStdString();
+            EXPECT_EQ(role->text(), "(I, host)");
+            EXPECT_TRUE(role->isVisibleTo(strip));
+            kivo_testing::drainEvents();
+            EXPECT_GE(role->y(), nameLabel(*strip)->geometry().bottom());
+        }
+    }
 
     // The badge of a painted frame fits its own room at once: its margins
     // and its inset leave the name less room than a centred one.

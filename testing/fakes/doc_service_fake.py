@@ -446,9 +446,17 @@ class DocServiceFake:
             with lock:
                 answer = dict(behaviours.pop(0) if len(behaviours) > 1 else behaviours[0])
             answer["body_b64"] = payload
+            wait = self._static_wait(request.path)
+            if wait is not None:
+                answer["mid_body_wait"] = wait
             return answer
         self.http.add_handler(command["path"], handler)
         return {"size": len(plain)}
+
+    def _static_wait(self, path):
+        """What a static file's answer waits on after half its body; None:
+        nothing."""
+        return None
 
     def _doc_requests(self, command):
         with self.lock:

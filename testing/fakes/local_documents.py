@@ -15,9 +15,12 @@ file uploaded again converts no more. A stored picture (PNG, JPEG or BMP) conver
 into an image document of its size, served with its head enciphered. Every
 converted document's access reply also names the file as it was uploaded
 ("original_file_urls", "/originals/<hash>/<name>", plain), which a save-as
-downloads; {"cmd": "docs.hold_originals"} holds each such download after half
-its body until {"cmd": "docs.release_originals"}. A test that scripts the conversion
-(the "conversion" command) gets the scripted fake of doc_service_fake.
+downloads. {"cmd": "docs.hold_originals"} holds each such download after half
+its body until {"cmd": "docs.release_originals"}; "hold_documents" and
+"release_documents" do the same with the converted files (a cache's
+downloads), "hold_uploads" and "release_uploads" with the uploads' bodies,
+read half-way. A test that scripts the conversion (the "conversion" command)
+gets the scripted fake of doc_service_fake.
 """
 import base64
 import hashlib
@@ -102,23 +105,37 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         self._converted = {}  # file hash -> file ID
         self._documents_lock = threading.Lock()
         self._scripted_conversion = False
-        self._originals_held = None  # an Event while originals are held
+        self._held = {}  # "originals", "documents", "uploads" -> an Event while held
         self.http.add_handler(SFS_PATH, self._store_upload)
 
     def register_commands(self, control):
         super().register_commands(control)
-        control.on("hold_originals", lambda c: self._hold_originals())
-        control.on("release_originals", lambda c: self._release_originals())
+        for kind in ("originals", "documents", "uploads"):
+            control.on("hold_" + kind, lambda c, kind=kind: self._hold(kind))
+            control.on("release_" + kind, lambda c, kind=kind: self._release(kind))
 
-    def _hold_originals(self):
+    def _hold(self, kind):
+        held = threading.Event()
         with self._documents_lock:
-            self._originals_held = threading.Event()
+            self._held[kind] = held
+        if kind == "uploads":
+            self.http.hold_bodies(SFS_PATH, held.wait)
 
-    def _release_originals(self):
+    def _release(self, kind):
+        if kind == "uploads":
+            self.http.hold_bodies(SFS_PATH, None)
         with self._documents_lock:
-            held, self._originals_held = self._originals_held, None
+            held = self._held.pop(kind, None)
         if held is not None:
             held.set()
+
+    def _wait_of(self, kind):
+        with self._documents_lock:
+            held = self._held.get(kind)
+        return held.wait if held is not None else None
+
+    def _static_wait(self, path):
+        return self._wait_of("documents") if path.startswith(DOCUMENTS_PATH) else None
 
     def _set_conversion(self, command):
         self._scripted_conversion = True
@@ -191,11 +208,10 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         payload = base64.b64encode(data).decode()
 
         def handler(request):
-            with self._documents_lock:
-                held = self._originals_held
             answer = {"body_b64": payload}
-            if held is not None:
-                answer["mid_body_wait"] = held.wait
+            wait = self._wait_of("originals")
+            if wait is not None:
+                answer["mid_body_wait"] = wait
             return answer
         self.http.add_handler(route, handler)
         return ["{base}" + route]

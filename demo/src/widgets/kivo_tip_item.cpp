@@ -58,25 +58,16 @@ QPoint KivoTipItem::placeOverParent() const {
     QWidget* parent = parentWidget();
     const int x = (parent->width() - width()) / 2;
     QRect area(QPoint(x, belowTopBar(parent, m_top + kTipGap)), size());
-    for (bool moved = true; moved;) {
-        moved = false;
-        // Under every other tip of the parent that still shows, not over it.
-        for (const QWidget* other : parent->findChildren<QWidget*>(
-                 objectName(), Qt::FindDirectChildrenOnly)) {
-            const QRect shown(parent->mapFromGlobal(other->pos()), other->size());
-            if (other != this && other->isWindow() && other->isVisible() &&
-                shown.intersects(area)) {
-                area.moveTop(shown.bottom() + 1 + kTipGap);
-                moved = true;
-            }
-        }
-        // Clear of the parent's headings, fields and buttons.
-        const int clear = kivo_notice_placement::clearTop(parent, area, this);
-        if (clear != area.top()) {
-            area.moveTop(clear);
-            moved = true;
-        }
+    // Other tips of the parent that still show count as obstacles beside its
+    // headings, fields, buttons and rows: one search finds a place clear of
+    // all, where moving below a tip and then clear of a row could go back
+    // and forth for ever.
+    QVector<kivo_notice_placement::Obstacle> tips;
+    for (const QWidget* other : parent->findChildren<QWidget*>(objectName(), Qt::FindDirectChildrenOnly)) {
+        if (other != this && other->isWindow() && other->isVisible())
+            tips.append({QRect(parent->mapFromGlobal(other->pos()), other->size()), kTipGap});
     }
+    area.moveTop(kivo_notice_placement::clearTop(parent, area, this, tips));
     return parent->mapToGlobal(area.topLeft());
 }
 

@@ -6,7 +6,8 @@
 //   disk_tip_gone             such a tip no longer shows
 //   disk_save_asked <name>    "disk_save <name>|<folder>": the row's menu entry
 //                             for a local copy clicked and the folder dialog
-//                             accepted with <folder>
+//                             accepted with <folder>; written once the click
+//                             returned (the copy asked for)
 //   disk_editor <base>|<ext>  "disk_rename <name>|<text>": the row's rename
 //                             entry clicked; what its editor holds and the
 //                             extension shown beside it; then every character
@@ -19,12 +20,19 @@
 //                             list's column clicked (2 name, 3 size, 4 time);
 //                             the order its arrow shows after the click
 //   disk_save_progress <text> the window's save progress, on a change
+//   disk_cache_asked <name>   "disk_cache <name>": the row's menu entry for
+//                             the cache clicked
+//   disk_bars <name>:<filled>/<left>|...  the rows whose title cell draws a
+//                             progress bar, with the pixels of the bar's
+//                             middle line filled and those left, on a change
+//                             ("-" while none draws one)
 // The rows themselves are cloud_disk_click_steps.h's "disk_rows". Main thread.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -56,7 +64,8 @@ constexpr int kMenuPatienceTicks = 20;
 class CloudDiskFileSteps {
   public:
     explicit CloudDiskFileSteps(ResultFile* out)
-        : m_out(out), m_window(out, "disk_window"), m_progress(out, "disk_save_progress") {
+        : m_out(out), m_window(out, "disk_window"), m_progress(out, "disk_save_progress"),
+          m_bars(out, "disk_bars") {
         // The folder dialog runs its own loop inside the menu's click.
         m_dialogTimer.setInterval(100);
         QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { fillFolderDialog(); });
@@ -75,6 +84,9 @@ class CloudDiskFileSteps {
         } else if (text.startsWith(QLatin1String("disk_save "))) {
             argument(10);
             start(kSaveMenu);
+        } else if (text.startsWith(QLatin1String("disk_cache "))) {
+            argument(11);
+            start(kCacheMenu);
         } else if (text.startsWith(QLatin1String("disk_rename "))) {
             argument(12);
             start(kRenameMenu);
@@ -97,6 +109,7 @@ class CloudDiskFileSteps {
         m_window.set(window != nullptr && window->isVisible() ? "1" : "0");
         watchTips(window);
         watchProgress(window);
+        watchBars();
         if (!m_opening) {
             step();
             return;
@@ -116,7 +129,7 @@ class CloudDiskFileSteps {
     }
 
   private:
-    enum Step { kIdle, kSaveMenu, kRenameMenu, kEditor, kNewFolder, kSort };
+    enum Step { kIdle, kSaveMenu, kCacheMenu, kRenameMenu, kEditor, kNewFolder, kSort };
 
     void start(Step step) {
         m_step = step;
@@ -135,8 +148,16 @@ class CloudDiskFileSteps {
             case kSaveMenu:
                 // The entry's click returns once the folder dialog closed.
                 if (pickMenuEntry(room_watch::roomText("file_save_as"),
-                                  [this] { m_dialogTimer.start(); }))
+                                  [this] { m_dialogTimer.start(); })) {
+                    m_out->write("disk_save_asked " + m_name);
                     m_step = kIdle;
+                }
+                break;
+            case kCacheMenu:
+                if (pickMenuEntry(room_watch::roomText("file_cache"))) {
+                    m_out->write("disk_cache_asked " + m_name);
+                    m_step = kIdle;
+                }
                 break;
             case kRenameMenu:
                 if (pickMenuEntry(room_watch::roomText("file_rename")))
@@ -198,7 +219,6 @@ class CloudDiskFileSteps {
         if (!cloud_disk_steps::acceptShownFileDialog(m_text))
             return;
         m_dialogTimer.stop();
-        m_out->write("disk_save_asked " + m_name);
     }
 
     // Every character selected and the text typed over them, as a person's
@@ -269,9 +289,58 @@ class CloudDiskFileSteps {
         m_progress.set(shown);
     }
 
+    // What a person sees of each row's bar: its middle line as drawn, the
+    // first run of the bar's fill and track colours in the cell (the cancel
+    // button beside it, in the track's colour, stands apart).
+    void watchBars() {
+        const TCoursewareListPage* list = room_watch::shownOfType<TCoursewareListPage>();
+        QTableView* view = list != nullptr ? list->tableView() : nullptr;
+        QAbstractItemModel* model = view != nullptr ? view->model() : nullptr;
+        QStringList bars;
+        for (int row = 0; model != nullptr && row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, TCoursewareListModel::kTitleColumn);
+            const QRect area = view->visualRect(cell);
+            if (area.isEmpty())
+                continue;
+            const QImage drawn = view->viewport()->grab(area).toImage();
+            int filled = 0;
+            int length = 0;
+            int gap = 0;
+            for (int x = 0; x < drawn.width() && gap <= kBarGap; ++x) {
+                const QColor pixel = drawn.pixelColor(x, drawn.height() / 2);
+                const bool fill = closeTo(pixel, kBarFill);
+                if (fill || closeTo(pixel, kBarTrack)) {
+                    filled += fill ? 1 : 0;
+                    length += length > 0 ? gap + 1 : 1;
+                    gap = 0;
+                } else if (length > 0) {
+                    ++gap;
+                }
+            }
+            if (length >= kLeastBar) {
+                const auto info = cell.data(Qt::DisplayRole).value<TCoursewareListModel::TitleInfo>();
+                bars << QStringLiteral("%1:%2/%3").arg(info.title).arg(filled).arg(length - filled);
+            }
+        }
+        m_bars.set(bars.isEmpty() ? QStringLiteral("-") : bars.join('|'));
+    }
+
+    static bool closeTo(const QColor& a, const QColor& b) {
+        return qAbs(a.red() - b.red()) < 6 && qAbs(a.green() - b.green()) < 6 &&
+               qAbs(a.blue() - b.blue()) < 6;
+    }
+
+    // The title delegate's bar: 100 pixels long in these colours, its ends
+    // blended over a pixel or two.
+    const QColor kBarFill{QStringLiteral("#0a84fd")};
+    const QColor kBarTrack{QStringLiteral("#464a4d")};
+    static constexpr int kLeastBar = 60;
+    static constexpr int kBarGap = 2;
+
     ResultFile* m_out;
     ChangeLine m_window;
     ChangeLine m_progress;
+    ChangeLine m_bars;
     QTimer m_dialogTimer;
     Step m_step = kIdle;
     bool m_opening = false;

@@ -14,6 +14,9 @@
 //                  asks before the restart a new language needs, cancelled
 //                  (the list shows outside a room)
 //   class_list     the class list window, its user's name in its top bar
+//   disk_tips      every sentence of the cloud-disk window, each told in its
+//                  tip as its lists tell it and read there (the share menu
+//                  opens the window; a tip read is put away for the next)
 // and writes
 //   text_fault <what>: <fault>   one line for each caption that is not whole
 //   ticks <what> <ticked> <drawn> the ticked check boxes, and those of them
@@ -40,11 +43,13 @@
 #include <QTextLayout>
 
 #include "e2e_driver/camera_menu_steps.h"
+#include "e2e_driver/cloud_disk_tip_fit.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "kivo_halla/kivo_halla.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "testing/text_fit.h"
@@ -133,6 +138,8 @@ class TextFitSteps {
             readLanguageDialog();
         else if (m_what == QLatin1String("class_list"))
             readClassList();
+        else if (m_what == QLatin1String("disk_tips"))
+            readDiskTips();
         else
             finish();
     }
@@ -270,6 +277,54 @@ class TextFitSteps {
                 close->click();
         }
         finish();
+    }
+
+    void readDiskTips() {
+        if (m_step == kOpen) {
+            if (share_steps::clickShareMenuItem(QStringLiteral("room_share__coursewares_disk"),
+                                                &m_menuOpened)) {
+                m_step = kWait;
+                m_page = 0;
+            }
+            return;
+        }
+        auto* list = room_watch::shownOfType<sorvel::inroom::ui::TCoursewareListPage>();
+        if (list == nullptr || !list->isEnabled())
+            return;
+        const QStringList sentences = cloud_disk_tip_fit::sentences();
+        if (m_page >= sentences.size()) {
+            if (auto* close = list->window()->findChild<QAbstractButton*>("title_close_button"))
+                close->click();
+            finish();
+            return;
+        }
+        const QString& sentence = sentences.at(m_page);
+        if (m_step == kWait) {
+            list->showTextHUD(sentence, false);
+            m_step = kRead;
+            return;
+        }
+        for (KivoIndicator* tip : list->window()->findChildren<KivoIndicator*>()) {
+            if (!tip->isVisible() || tip->text() != sentence)
+                continue;
+            const QString fault = cloud_disk_tip_fit::tipFault(tip, sentence);
+            if (!fault.isEmpty()) {
+                m_out->write(QStringLiteral("text_fault %1 '%2': %3")
+                                 .arg(m_what, sentence, fault)
+                                 .replace(QLatin1Char('\n'), QLatin1String("\\n")));
+                ++m_faults;
+            }
+            sorvel_test::keepShot(list->window()->grab().toImage(),
+                                  QStringLiteral("%1_texts_disk_tip_%2_%3.png")
+                                      .arg(m_role)
+                                      .arg(m_page)
+                                      .arg(m_language));
+            // Put away: the window's next tip shows at once.
+            tip->deleteLater();
+            ++m_page;
+            m_step = kWait;
+            return;
+        }
     }
 
     // The bottom toolbar's members button opens the member list.

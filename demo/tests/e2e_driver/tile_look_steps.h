@@ -7,6 +7,8 @@
 //                           width the tile leaves beside the badge and the
 //                           width the whole caption on one line would take
 //                           more
+//   tile_cover <covered> <pixels>  for each shown tile: how many of its
+//                           pixels its name badge paints over, of all
 //   tile_names_clear <0|1> <n> <w>x<h>...  whether in each of the n shown
 //                           tiles the name label (and its role line) lies
 //                           whole inside the tile and meets none of the
@@ -19,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -68,6 +71,7 @@ class TileLookSteps {
                 ++tiles;
                 sizes << QStringLiteral("%1x%2").arg(tile->width()).arg(tile->height());
                 writeName(tile, badge, name);
+                writeCover(window, tile, badge);
                 QList<QRect> named{areaIn(tile, name)};
                 if (auto* role = badge->findChild<QLabel*>(QStringLiteral("user_role"));
                     role && role->isVisible())
@@ -132,6 +136,23 @@ class TileLookSteps {
                          .arg(free)
                          .arg(extra)
                          .arg(name->text(), roleText, whole));
+    }
+
+    // The tile's pixels the badge changes: the window's picture of the
+    // tile with the badge and without it, at once (the frame cannot move
+    // between them).
+    void writeCover(QWidget* window, QWidget* tile, QWidget* badge) {
+        const QRect area(tile->mapTo(window, QPoint(0, 0)), tile->size());
+        const QImage with = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        badge->setVisible(false);
+        const QImage without = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        badge->setVisible(true);
+        int covered = 0;
+        for (int y = 0; y < qMin(with.height(), without.height()); ++y) {
+            for (int x = 0; x < qMin(with.width(), without.width()); ++x)
+                covered += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+        }
+        m_out->write(QStringLiteral("tile_cover %1 %2").arg(covered).arg(with.width() * with.height()));
     }
 
     static QRect areaIn(QWidget* tile, QWidget* widget) {

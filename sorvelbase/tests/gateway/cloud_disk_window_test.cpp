@@ -8,6 +8,7 @@
 // KIVO_SHOT_DIR keeps pictures of the window in English and Chinese.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -668,6 +669,8 @@ TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_unavailable});
 }
 
+// A burst of progress repaints the list once, when 20 ms have passed, with
+// the latest share, also when nothing more comes (a stalled download).
 TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAndAFailureEndsIt) {
     ASSERT_NO_FATAL_FAILURE(open(2));
     check("a");
@@ -679,19 +682,19 @@ TEST_F(CloudDiskWindowTest, CachingShowsProgressAtMostEveryTwentyMillisecondsAnd
     list()->onCacheSaveRequest();
     ASSERT_EQ(files.caches.size(), 1);
     const DocumentModel b = document("b");
+    QVector<float> painted;  // the share of each repaint of the list
+    QObject listening;
+    QObject::connect(list()->model(), &QAbstractItemModel::dataChanged, &listening,
+                     [&] { painted.append(b->cacheProgress()); });
     emit files.caches[0]->progressChanged({0.1f, 0});
-    const qint64 first = QDateTime::currentMSecsSinceEpoch();
     EXPECT_EQ(b->docsStatus(), kDocsStatusCaching);
-    const float atFirst = b->cacheProgress();
-    EXPECT_GT(atFirst, 0);
-    emit files.caches[0]->progressChanged({0.2f, 0});
-    if (QDateTime::currentMSecsSinceEpoch() - first <= 20) {
-        EXPECT_FLOAT_EQ(b->cacheProgress(), atFirst) << "within 20 ms of the last update";
-    }
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() - first > 20; }));
-    emit files.caches[0]->progressChanged({0.5f, 0});
-    EXPECT_FLOAT_EQ(b->cacheProgress(), 5 * atFirst);
+    ASSERT_EQ(painted.size(), 1) << "the first share painted at once";
+    EXPECT_FLOAT_EQ(painted[0], 0.1f) << "the share the row's bar draws";
+    for (float share : {0.2f, 0.3f, 0.5f})
+        emit files.caches[0]->progressChanged({share, 0});
+    EXPECT_FLOAT_EQ(b->cacheProgress(), 0.5f) << "each share kept as it comes";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return std::abs(painted.last() - 0.5f) < 1e-6f; }));
+    EXPECT_LE(painted.size(), 3) << "a burst within 20 ms is painted once";
     // A failed download returns to "not cached": left at 5 it would spin.
     emit files.caches[0]->finished(sorvel_test::wbError(1));
     ASSERT_TRUE(

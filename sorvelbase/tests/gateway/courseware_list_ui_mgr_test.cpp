@@ -524,7 +524,7 @@ TEST_F(CoursewareUploadTest, AnUploadShowsItsRowUntilItIsListed) {
     const DocumentModel pending = list->pendingUploads().value(report);
     ASSERT_FALSE(pending.isNull());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return repaints > 0; }));
-    EXPECT_GT(pending->progress(), 0);
+    EXPECT_FLOAT_EQ(pending->progress(), 0.5f) << "the share the row's bar draws";
     EXPECT_EQ(int(pending->docsStatus()), 1);
     ASSERT_TRUE(editorOpen(table));
     EXPECT_EQ(table->viewport()->findChild<QLineEdit*>()->text(), "b");

@@ -11,7 +11,9 @@ A route's behaviour is a dict:
   then send the rest).
 A route may be a list of behaviours: each request takes the next, the last
 one repeats. Fakes built on this module add Python handlers for paths with
-`add_handler(path, fn)`; fn(request) returns a behaviour dict.
+`add_handler(path, fn)`; fn(request) returns a behaviour dict, and hold the
+bodies sent to a path half-way with `hold_bodies(path, wait)`: half of each
+such body is read, wait() is called, then the rest is read.
 """
 import base64
 import http.server
@@ -81,7 +83,14 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 self.rfile.readline()
             return b"".join(chunks)
         length = int(self.headers.get("Content-Length") or 0)
-        return self.rfile.read(length) if length > 0 else b""
+        if length <= 0:
+            return b""
+        wait = self.server.fake.body_hold_for(urllib.parse.urlsplit(self.path).path)
+        if wait is None:
+            return self.rfile.read(length)
+        half = self.rfile.read(length // 2)
+        wait()
+        return half + self.rfile.read(length - len(half))
 
     def _serve(self):
         # The standard library has already answered an "Expect: 100-continue".
@@ -217,6 +226,7 @@ class FakeHttp:
         self._lock = threading.Lock()
         self._routes = {}
         self._handlers = {}
+        self._body_holds = {}
         self._requests = []
         self._connections = 0
         self._idle_closes = 0
@@ -230,6 +240,18 @@ class FakeHttp:
     def add_handler(self, path, function):
         with self._lock:
             self._handlers[path] = function
+
+    def hold_bodies(self, path, wait):
+        """`wait` None lets the bodies of `path` through again."""
+        with self._lock:
+            if wait is None:
+                self._body_holds.pop(path, None)
+            else:
+                self._body_holds[path] = wait
+
+    def body_hold_for(self, path):
+        with self._lock:
+            return self._body_holds.get(path)
 
     def set_route(self, path, behaviour):
         with self._lock:

@@ -11,6 +11,7 @@ import socket
 import ssl
 import sys
 import tempfile
+import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -117,6 +118,25 @@ class HttpRepliesTest(unittest.TestCase):
                 sock = self.connect(fake, tls)
                 sock.sendall(b"GET /raw HTTP/1.1\r\nHost: h\r\n\r\n")
                 self.assertEqual(sock.recv(65536), RAW)
+
+    def test_a_held_body_is_read_half_way_then_whole_once_let_go(self):
+        fake = self.start(False)
+        fake.set_route("/store", {"body": "kept"})
+        reached, go = threading.Event(), threading.Event()
+
+        def wait():
+            reached.set()
+            go.wait(30)
+        fake.hold_bodies("/store", wait)
+        sock = self.connect(fake, False)
+        sock.sendall(b"PUT /store?x=1 HTTP/1.1\r\nHost: h\r\nContent-Length: 8\r\n\r\nabcd")
+        self.assertTrue(reached.wait(30))
+        fake.hold_bodies("/store", None)
+        go.set()
+        sock.sendall(b"efgh")
+        self.assertEqual(status_and_body(sock.recv(65536))[::2], (200, b"kept"))
+        self.assertEqual(fake.requests()[-1]["body"], "abcdefgh")
+        self.assertIsNone(fake.body_hold_for("/store"))
 
     def test_requests_are_recorded_and_routes_answer_in_turn(self):
         fake = self.start(False)

@@ -152,6 +152,31 @@ class LocalDocServiceTest(unittest.TestCase):
             head = access["encrypt_data"]["content_size"]
             self.assertEqual(self.deciphered(self.served(access["file_urls"][0]), head), data)
 
+    def test_held_transfers_wait_half_way_until_let_go(self):
+        data = pdf(1)
+        file_hash = hashlib.md5(data).hexdigest()
+        self.docs._keep_document({"req": {"file_hash": file_hash}}, data)
+        access = self.docs.access[self.convert(file_hash)["file_id"]]
+        routes = {"originals": access["original_file_urls"][0].replace("{base}", ""),
+                  "documents": access["split_file_list"][0]["split_data"][0]["file_urls"][0]
+                  .replace("{base}", "")}
+        for kind, route in routes.items():
+            with self.subTest(kind):
+                answer = lambda: self.docs.http._handlers[route](_Get(route))  # noqa: E731
+                self.assertNotIn("mid_body_wait", answer())
+                self.docs._hold(kind)
+                held = answer()["mid_body_wait"]
+                self.assertFalse(held(0))
+                self.docs._release(kind)
+                self.assertTrue(held(0))
+                self.assertNotIn("mid_body_wait", answer())
+        self.docs._hold("uploads")
+        held = self.docs.http.body_hold_for(local_documents.SFS_PATH)
+        self.assertFalse(held(0))
+        self.docs._release("uploads")
+        self.assertTrue(held(0))
+        self.assertIsNone(self.docs.http.body_hold_for(local_documents.SFS_PATH))
+
     def test_a_file_that_is_no_pdf_fails_its_conversion(self):
         data = b"just some text"
         file_hash = hashlib.md5(data).hexdigest()

@@ -101,7 +101,6 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
 
     auto* container = new QWidget(centralWidget());
     container->setObjectName(QStringLiteral("room_share_window_container"));
-    container->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* frame = new QHBoxLayout(centralWidget());
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(container);

@@ -3,7 +3,8 @@
 // document models in place of file records, and a memo of the documents
 // known to be cached. The implementation's signal
 //   uploadProgressChanged(const QString& path, CloudDiskUploadStage stage, float progress)
-// relays the service's. Without the cloud disk service every callback gets
+// relays the service's. Progress is told in percent (0 to 100), as the
+// service tells it. Without the cloud disk service every callback gets
 // kCloudDiskNotSent at once with an empty result. Main thread.
 #pragma once
 

@@ -7,8 +7,16 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
+#include "platform/widget_toolkit/kivo_unblended_rounding.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "platform/widget_toolkit/kivo_window_shadow_effect.h"
+
+namespace {
+
+// The bodies' border radius (settings_window.qss, hotkey_window.qss).
+constexpr int kBodyRadius = 6;
+
+}  // namespace
 
 KivoToolButton* setupSettingsTitleBar(QWidget* bar, const QString& title) {
     auto* label = new QLabel(title, bar);
@@ -42,4 +50,6 @@ void setupShadowedBody(KivoWindow* window, QWidget* body) {
     // then fills the window, which is drawn opaque.
     kivo_translucency::fitShadowMargin(window, frame,
                                        new KivoWindowShadowEffect(window, radius, false, false), radius);
+    // There the body's rounded corners are the window's own.
+    kivo_rounding::roundWhileUnblended(window, kBodyRadius);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ constexpr char kLargeWaveName[] = "mic_wave_button";
 constexpr qint64 kWaveHoldMs = 500;
 constexpr qint64 kStatisticsPressGapMs = 600;
 constexpr int kStatisticsPresses = 3;
+constexpr qreal kOutlineBlur = 2;
 
 void repolish(QWidget* widget) {
     if (!widget)
@@ -308,7 +310,8 @@ void KivoVideoSourcePlayerSurface::applyNameFrameStyle() {
             "#user_displayer { background: transparent; border: none; border-radius: 0px; }"
             "#user_displayer[bottom_right=true] { background-color: rgba(0,0,0,153); "
             "border-radius: %2px; }"
-            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }")
+            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }"
+            "#user_displayer[plate=false] { background: transparent; }")
             .arg(s.nameFontCentred)
             .arg(s.badgeRadius)
             .arg(s.nameFontBottomRight));
@@ -378,11 +381,21 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     // keep their own places, however small the tile (the strip above a
     // share); the role's line runs under the microphone too.
     m_nameLabel->ensurePolished();
-    const int lineRoom = nameRoom() - caption_fit::labelWidth(m_nameLabel, QString());
+    const QMargins frame = m_nameFrame->layout()->contentsMargins();
+    const int padding = caption_fit::labelWidth(m_nameLabel, QString());
     const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
-    const int twoLines = s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset;
-    const name_badge_text::BadgeText text = name_badge_text::fit(
-        m_nameLabel->font(), name, suffix, lineRoom, lineRoom + wave, twoLines <= height());
+    name_badge_text::Room room;
+    room.line = nameRoom() - padding;
+    room.roleLine = room.line + wave;
+    room.chrome = padding + wave + frame.left() + frame.right();
+    room.lineHeight = s.infoHeight;
+    const int waveHeight = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->height() : 0;
+    room.lowHeight = std::max(QFontMetrics(m_nameLabel->font()).height() + 2, waveHeight);
+    room.secondLine =
+        s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset <= height();
+    room.tile = size();
+    const name_badge_text::BadgeText text =
+        name_badge_text::fit(m_nameLabel->font(), name, suffix, room);
     // A shortened name keeps the whole caption as tool tip; the label holds
     // its padding besides the text.
     const bool shortened =
@@ -393,24 +406,53 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     showRoleLine(text);
 }
 
-// The role under the name, in the pixel size its line leaves it; the badge
-// grows by that line.
+// The role under the name or beside it, in the pixel size its place
+// leaves it; the badge takes the height its lines need.
 void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText& text) {
-    const Sizes& s = sizes();
     const bool shown = !text.roleLine.isEmpty() && !m_nameLabel->isHidden();
+    auto* grid = static_cast<QGridLayout*>(m_nameFrame->layout());
+    grid->removeWidget(m_roleLabel);
+    grid->removeWidget(m_waveButton);
+    if (text.roleBeside) {
+        grid->addWidget(m_roleLabel, 0, 1);
+        grid->addWidget(m_waveButton, 0, 2);
+    } else {
+        grid->addWidget(m_waveButton, 0, 1);
+        grid->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
+    }
     m_roleLabel->setText(text.roleLine);
     m_roleLabel->setVisible(shown);
-    int height = s.infoHeight;
+    showPlate(text.plate || !m_bottomRight);
+    int height = text.height;
     if (shown) {
         m_roleLabel->setStyleSheet(
             QStringLiteral("background-color: transparent; font-size: %1px;").arg(text.rolePixels));
         m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.roleLine));
         const int line = QFontMetrics(m_roleLabel->font()).height();
-        m_roleLabel->setFixedHeight(line);
-        height += line;
+        m_roleLabel->setFixedHeight(text.roleBeside ? text.height : line);
+    } else if (!text.roleLine.isEmpty()) {
+        height = sizes().infoHeight;
     }
     m_userInfoView->setFixedHeight(height);
     m_nameFrame->setFixedHeight(height);
+}
+
+// Without its plate the badge's text has a dark shadow, so that it reads
+// over any picture while the picture shows around its glyphs.
+void KivoVideoSourcePlayerSurface::showPlate(bool plate) {
+    if (m_nameFrame->property("plate") == QVariant(plate))
+        return;
+    m_nameFrame->setProperty("plate", plate);
+    repolish(m_nameFrame);
+    if (plate) {
+        m_nameFrame->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* outline = new QGraphicsDropShadowEffect(m_nameFrame);
+    outline->setColor(Qt::black);
+    outline->setOffset(1, 1);
+    outline->setBlurRadius(kOutlineBlur);
+    m_nameFrame->setGraphicsEffect(outline);
 }
 
 int KivoVideoSourcePlayerSurface::nameRoom() const {

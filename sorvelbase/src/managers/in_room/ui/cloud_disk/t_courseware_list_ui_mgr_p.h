@@ -17,6 +17,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QFileInfoList>
 #include <QJsonArray>
@@ -64,7 +65,9 @@ QFileInfoList localSubFolders(const QString& path);
 // symbolic links) of the same walk: a folder's own files before those of
 // its sub-folders.
 QStringList getFileList(const QString& path);
-
+// A row's bar takes the share of a transfer done, 0 to 1; the cloud-disk
+// manager tells it in percent.
+float barShareOfPercent(float percent);
 
 class TCoursewareListUIMgrPrivate : public QObject {
     Q_OBJECT
@@ -179,6 +182,15 @@ class TCoursewareListUIMgrPrivate : public QObject {
     // and its end told (_save_as).
     void saveFileCopy(ITCloudDiskCppMgr* disk, const DocumentModel& document, const QString& dir);
     void onFileCopySaved(const QString& path, int error);
+    // When one cache download's row last repainted, and whether a repaint
+    // waits for the interval's end.
+    struct RepaintPace {
+        qint64 last = 0;
+        bool waiting = false;
+    };
+    // The list repainted for a cache's progress at most once an interval,
+    // the last share always shown (_save_as).
+    void repaintPaced(const std::shared_ptr<RepaintPace>& pace);
     // The rows of a confirmed deletion (_delete).
     void deleteConfirmed(const QVector<DocumentModel>& documents);
     void forgetView();

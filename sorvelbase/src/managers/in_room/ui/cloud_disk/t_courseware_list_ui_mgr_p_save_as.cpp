@@ -2,9 +2,12 @@
 // end, and downloads into the document cache.
 #include "managers/in_room/ui/cloud_disk/t_courseware_list_ui_mgr_p.h"
 
+#include <memory>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -62,7 +65,8 @@ void TCoursewareListUIMgrPrivate::saveFileCopy(ITCloudDiskCppMgr* disk,
     QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
     if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
         path += QLatin1Char('.') + document->originalFileTypeString();
-    path = resetFileName(path, false);
+    // A copy still downloading has no file yet: its path is taken all the same.
+    path = resetFileName(path, false, m_savesRunning);
     const QString name = QFileInfo(path).fileName();
     m_savesRunning.insert(path);
     m_page->showSaveProgress(name, 0);
@@ -161,19 +165,36 @@ void TCoursewareListUIMgrPrivate::onCacheSaveRequest() {
             if (!self.isNull())
                 self->notifyListModelDataChange();
         };
-        auto progress = [self, document, last = qint64(0)](float value) mutable {
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (last != 0 && now - last <= kCacheProgressIntervalMs)
-                return;
+        auto pace = std::make_shared<RepaintPace>();
+        auto progress = [self, document, pace](float value) {
             if (self.isNull())
                 return;
             document->setDocsStatus(kDocsStatusCaching);
-            document->setCacheProgress(value);
-            self->notifyListModelDataChange();
-            last = now;
+            document->setCacheProgress(barShareOfPercent(value));
+            self->repaintPaced(pace);
         };
         disk->cacheFile(document->docsId(), result, progress);
     }
+}
+
+// Only the repaint waits: a share that came within the interval is painted
+// once it ends, so a download that stalls after a burst shows what it has.
+void TCoursewareListUIMgrPrivate::repaintPaced(const std::shared_ptr<RepaintPace>& pace) {
+    if (pace->waiting)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 since = now - pace->last;
+    if (pace->last == 0 || since > kCacheProgressIntervalMs) {
+        notifyListModelDataChange();
+        pace->last = now;
+        return;
+    }
+    pace->waiting = true;
+    QTimer::singleShot(int(kCacheProgressIntervalMs - since + 1), this, [this, pace] {
+        pace->waiting = false;
+        notifyListModelDataChange();
+        pace->last = QDateTime::currentMSecsSinceEpoch();
+    });
 }
 
 void TCoursewareListUIMgrPrivate::onCancelCacheRequest(const QModelIndex& index) {

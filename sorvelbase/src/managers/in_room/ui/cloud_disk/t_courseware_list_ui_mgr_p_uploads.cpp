@@ -73,6 +73,10 @@ QStringList getFileList(const QString& path) {
     return files;
 }
 
+float barShareOfPercent(float percent) {
+    return qBound(0.0f, percent / 100.0f, 1.0f);
+}
+
 int TCoursewareListUIMgrPrivate::levelsLeft(const QString& seq, const QString& dir) const {
     const QString relative = QDir(m_localFolderIds.value(seq)).relativeFilePath(dir);
     const int depth =
@@ -132,7 +136,7 @@ void TCoursewareListUIMgrPrivate::onUploadProgressChanged(const QString& path,
     if (document.isNull())
         return;
     document->setDocsStatus(static_cast<DocsStatus>(stage == kCloudDiskUploadStageConverting ? 8 : 1));
-    document->setProgress(progress);
+    document->setProgress(barShareOfPercent(progress));
     notifyListModelDataChange();
 }
 

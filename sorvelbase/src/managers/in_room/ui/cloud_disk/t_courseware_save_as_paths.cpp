@@ -14,11 +14,11 @@ constexpr int kFolderType = 0x10000000;
 
 }  // namespace
 
-QString resetFileName(QString path, bool isDir) {
+QString resetFileName(QString path, bool isDir, const QSet<QString>& taken) {
     int attempt = 1;
     if (!isDir) {
         QFileInfo info(path);
-        while (QFile::exists(path)) {
+        while (QFile::exists(path) || taken.contains(path)) {
             QString candidate = info.baseName() + QStringLiteral("(%1)").arg(attempt);
             if (!info.suffix().isEmpty())
                 candidate += QLatin1Char('.') + info.suffix();

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace sorvel {
@@ -15,9 +16,10 @@ namespace mgr {
 
 // The first variant of `path` that does not exist: "a.txt", "a(1).txt",
 // then "a(1)(2).txt" (each try builds on the last; the base name ends at
-// the first dot). With `isDir` the same for a folder: "f", "f(1)",
+// the first dot). A file path of `taken` counts as existing (a copy still
+// downloading to it). With `isDir` the same for a folder: "f", "f(1)",
 // "f(1)(2)". Unchanged, trailing separator included, when already free.
-QString resetFileName(QString path, bool isDir);
+QString resetFileName(QString path, bool isDir, const QSet<QString>& taken = {});
 
 // Appends one entry per object of a recursive listing, each folder before
 // its content: {"path", "type": "1"} for a folder; {"docs_id", "path",
