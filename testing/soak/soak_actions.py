@@ -381,8 +381,14 @@ def settings_shown(client):
     return not line.endswith(" none")
 
 
+def with_shortcut_keys(walk):
+    """The clients with a room window whose keys reach its shortcuts."""
+    return [client for client in with_room_window(walk)
+            if client.name not in walk.model.typing_in_chat]
+
+
 def open_and_close_settings(walk, rng):
-    client = rng.choice(with_room_window(walk))
+    client = rng.choice(with_shortcut_keys(walk))
     # The settings key on the room window, through the X server (the
     # driver's click on its title, then the key), the window in front first.
     walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
@@ -555,7 +561,8 @@ def has_room_window(walk):
 
 
 ACTIONS.update({
-    "open_and_close_settings": (open_and_close_settings, 1, has_room_window),
+    "open_and_close_settings": (open_and_close_settings, 1,
+                                lambda w: w.has_desktop_tool() and bool(with_shortcut_keys(w))),
     "maximise_and_restore": (maximise_and_restore, 1, has_room_window),
     "full_screen_and_back": (full_screen_and_back, 1,
                              lambda w: has_room_window(w)
