@@ -104,6 +104,7 @@ secret (never on the command line); {"cmd": "room.received"} lists the room
 calls; {"cmd": "room.app_signatures"} the application signatures the logins
 issued (random, like a real one; the client makes its room token from it);
 {"cmd": "room.rooms"} the rooms (type, status, numbers, members, on stage);
+{"cmd": "room.cloud_disks"} every cloud disk and its files;
 {"cmd": "room.notices"} what the rooms sent through the relay;
 {"cmd": "room.lose_broadcasts", "number": N, "count": C} loses the next C
 room broadcasts of number N (1 unless given) on their way; {"cmd": "room.slow",
@@ -246,6 +247,7 @@ class LocalRoomService(room_fake.RoomFake):
         super().register_commands(control)
         control.on("app_signatures", lambda c: {"app_signatures": self._issued_signatures()})
         control.on("rooms", lambda c: {"rooms": self._rooms_snapshot()})
+        control.on("cloud_disks", lambda c: {"disks": self.cloud_disks.snapshot()})
         control.on("notices", lambda c: {"notices": list(self._notices.sent)})
         control.on("lose_broadcasts",
                    lambda c: self._notices.lose(int(c["number"]), int(c.get("count", 1))))

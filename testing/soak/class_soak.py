@@ -11,6 +11,7 @@ usage: class_soak.py --driver PATH [--minutes M] [--clients N] [--seed S]
 """
 import argparse
 import os
+import random
 import re
 import shutil
 import signal
@@ -23,7 +24,16 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import soak_actions  # noqa: E402
+import soak_board  # noqa: E402
+import soak_chat  # noqa: E402
+import soak_class_list  # noqa: E402
 import soak_checks  # noqa: E402
+import soak_dialogs  # noqa: E402
+import soak_disk  # noqa: E402
+import soak_document  # noqa: E402
+import soak_join  # noqa: E402
+import soak_large_class  # noqa: E402
+import soak_stalls  # noqa: E402
 import soak_devices  # noqa: E402
 import soak_files  # noqa: E402
 import soak_figures  # noqa: E402
@@ -31,10 +41,23 @@ from soak_client import Client  # noqa: E402
 from soak_desktop import Desktop  # noqa: E402
 from soak_services import Services  # noqa: E402
 
-soak_actions.ACTIONS.update(soak_devices.ACTIONS)
+for kind in (soak_devices, soak_board, soak_chat, soak_class_list, soak_dialogs, soak_disk,
+             soak_document, soak_join, soak_large_class, soak_stalls):
+    soak_actions.ACTIONS.update(kind.ACTIONS)
+    soak_actions.EXPECTED_ERRORS.update(getattr(kind, "EXPECTED_ERRORS", {}))
+soak_large_class.keep_to_small_classes(soak_actions.ACTIONS)
 
 JOIN_DEADLINE_S = 180
 HISTORY = 20
+LARGE_CLASS = "5"
+# The share of seeds whose classes are large ones.
+LARGE_CLASS_SHARE = 0.4
+
+
+def large_class_picked(seed):
+    """Whether the seed's classes are large ones: drawn apart from the walk's
+    own choices, which stay as they were."""
+    return random.Random("class type %d" % seed).random() < LARGE_CLASS_SHARE
 
 
 class Model:
@@ -55,6 +78,9 @@ class Model:
         # The client whose window a "window" share shares (None for none of
         # the walk's): its window's end ends the share.
         self.shared_window_owner = None
+        # The clients whose send box a click gave the keyboard: a letter
+        # typed there is text, never a room shortcut.
+        self.typing_in_chat = set()
 
 
 class Walk:
@@ -71,6 +97,10 @@ class Walk:
         self.room = None
         self.rate_watch = None
         self.first_figures = None
+        # The folders the walk made on the host's cloud disk.
+        self.disk_folders = []
+        # Whether the classes are large ones (the seed picks).
+        self.large_class = False
         self.figures_report = None
         self._desktop_tool = shutil.which("xdotool")
         # The host's cloud disk keeps the deck once uploaded, class to class.
@@ -87,8 +117,9 @@ class Walk:
         self.services = Services(self.folder, media=media)
         self.rate_watch = soak_checks.RateWatch(self.services)
         self.rate_watch.start()
+        self.large_class = large_class_picked(self.args.seed)
         self.host = Client("host", "host", self.args.driver, self.folder, self.services, display,
-                           ["1"])
+                           [LARGE_CLASS, "start"] if self.large_class else ["1"])
         self.students = [Client("student%d" % i, "student", self.args.driver, self.folder,
                                 self.services, display, [])
                          for i in range(1, self.args.clients)]
@@ -107,17 +138,23 @@ class Walk:
         self.host.start()
         self.room = soak_actions.expect(self.host, r"^room ", 0, JOIN_DEADLINE_S).split()[1]
         soak_actions.expect(self.host, r"^join 0$", 0, JOIN_DEADLINE_S)
-        self.host.uid = self.host.state()["uid"]
+        uid, self.host.uid = self.host.uid, self.host.state()["uid"]
+        if uid != self.host.uid:
+            self.disk_folders = []  # another user's cloud disk
         for student in self.students:
             self.start_student(student, wait=False)
         for student in self.students:
             self._wait_joined(student)
 
     def start_student(self, student, fresh_home=False, wait=True):
-        student._args = [self.room, student.nickname]
+        student._args = self.student_args(student)
         student.start(fresh_home=fresh_home)
         if wait:
             self._wait_joined(student)
+
+    def student_args(self, student):
+        """A student's class and name, and a large class's type."""
+        return [self.room, student.nickname] + ([LARGE_CLASS] if self.large_class else [])
 
     def _wait_joined(self, student):
         soak_actions.expect(student, r"^join 0$", 0, JOIN_DEADLINE_S)
@@ -153,12 +190,10 @@ class Walk:
         return self._desktop_tool is not None
 
     # -- helpers of the actions ------------------------------------------------
-    def expect_chat(self, text, since):
-        readers = self.clients()
+    def expect_chat(self, text, speaker):
         if self.model.share == "screen":
-            readers = [client for client in readers if client is not self.host]
             self.model.unread_by_sharer.append(text)
-        soak_checks.wait_for_chat(self, text, readers)
+        soak_chat.wait_shown_once(self, speaker, [text])
 
     def expect_sharer_read_chat(self):
         """The lines the host missed while it shared its screen, once it is back."""
@@ -375,6 +410,9 @@ def main():
     parser.add_argument("--folder")
     parser.add_argument("--only", type=lambda text: set(text.split(",")), default=None,
                         help="actions (comma-separated) the walk keeps to where it can")
+    parser.add_argument("--with", dest="with_faults", type=lambda text: set(text.split(",")),
+                        default=set(), help="faults of soak_mends.py (comma-separated, or "
+                        "all) the walk meets all the same")
     args = parser.parse_args()
     if args.clients < 2:
         parser.error("--clients takes 2 or more: a teacher and a student at least")

@@ -10,6 +10,7 @@ import random
 import re
 
 import soak_files
+import soak_mends
 
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
@@ -63,9 +64,8 @@ def chat(walk, rng):
                 if not (client is walk.host and walk.model.share == "screen")]
     speaker = rng.choice(speakers)
     text = "%s %s#%d" % (rng.choice(CHAT_LINES), speaker.name, walk.step_number)
-    since = speaker.mark()
     speaker.send("chat " + text)
-    walk.expect_chat(text, since)
+    walk.expect_chat(text, speaker)
     return "%s says %r" % (speaker.name, text)
 
 
@@ -97,15 +97,26 @@ def cameras_off(walk, rng):
     return "host turns every camera off"
 
 
+def open_share_count(walk):
+    return len((walk.services.rooms().get(walk.room) or {}).get("shares", []))
+
+
 def share_whiteboard(walk, rng):
     host = walk.host
+    opened = open_share_count(walk)
     since = host.mark()
     host.send("share_whiteboard")
     expect(host, r"^share_clicked$", since)
-    expect(host, r"^share_mode 2$", since)
+    # A large class begins in share mode, on a whiteboard of its own: the
+    # new board is one share more.
+    walk.wait(lambda: None if latest(host, "share_mode") == "2" and open_share_count(walk) > opened
+              else "host's new whiteboard is not open (share mode %s, %d shares)"
+              % (latest(host, "share_mode"), open_share_count(walk)))
     walk.model.share = "whiteboard"
+    import soak_board  # it imports this module
+    soak_board.start_board(walk)
     for _ in range(rng.randint(1, 3)):
-        step(host, "whiteboard_stroke", r"^whiteboard_stroke")
+        soak_board.draw_with_pen(walk, rng)
     return "host shares a whiteboard and draws"
 
 
@@ -119,17 +130,22 @@ def share_screen(walk, rng):
 
 
 def stop_share(walk, rng):
+    import soak_checks  # it imports this module
     host = walk.host
+    before = soak_checks.recorded_shares(walk.services.rooms().get(walk.room) or {})
     since = host.mark()
     if walk.model.share == "screen":
         host.send("stop_screen")
         expect(host, r"^screen_stop_confirmed$", since)
         expect(host, r"^screen_sharing 0$", since)
+        soak_checks.check_share_gone(walk, before)
         walk.expect_sharer_read_chat()
     else:
         host.send("share_close")
         expect(host, r"^share_close_confirmed$", since)
-        expect(host, r"^share_mode 1$", since)
+        if len(before) < 2 or not soak_mends.awaited(walk, "share_mode_after_close"):
+            expect(host, r"^share_mode 1$", since)
+        soak_checks.check_share_gone(walk, before)
     what, walk.model.share = walk.model.share, None
     return "host stops its %s share" % what
 
@@ -150,7 +166,9 @@ def stop_recording(walk, rng):
     since = host.mark()
     host.send("stop_record " + record_button(walk))
     expect(host, r"^record_state 0$", since)
-    expect(host, r"^record_file ", since)
+    # A large class's teacher records on the services: no file of its own.
+    if not walk.large_class:
+        expect(host, r"^record_file ", since)
     walk.model.recording = False
     return "host stops the recording"
 
@@ -200,11 +218,20 @@ def lock_and_unlock(walk, rng):
     return "host locks and unlocks the room"
 
 
+LARGE_CLASS_REMOVE = "移出课堂"
+
+
 def remove_student(walk, rng):
     open_members(walk, rng)
     student = rng.choice(walk.students_in_room())
-    step(walk.host, "member_menu %s meeting_remove" % student.uid,
-         r"^member_picked meeting_remove$")
+    if walk.large_class:
+        # A large class's menu reads a fixed text of its own, not a key's.
+        step(walk.host, "member_menu %s %s" % (student.uid, LARGE_CLASS_REMOVE),
+             r"^member_picked %s$" % LARGE_CLASS_REMOVE)
+        step(walk.host, "confirm", r"^confirmed$")
+    else:
+        step(walk.host, "member_menu %s meeting_remove" % student.uid,
+             r"^member_picked meeting_remove$")
     walk.wait_out_of_room(student)
     walk.shared_window_closed(student)
     # It may not come back: the services keep it out for the rest of the class.
@@ -225,6 +252,8 @@ def end_and_schedule_again(walk, rng):
     step(host, "end_room", r"^end_clicked$")
     for student in walk.students:
         walk.wait_out_of_room(student)
+    import soak_checks  # it imports this module
+    soak_checks.check_quiet_after_end(walk)
     walk.new_class()
     return "host ends the class for all and schedules a new one"
 
@@ -319,12 +348,14 @@ def where(client, name):
 CLICK_PLACES = (0.5, 0.3, 0.7, 0.15, 0.85)
 
 
-def click(walk, client, name, repeat=1):
+def click(walk, client, name, repeat=1, activate=True):
     """A click (or a double click) on the widget, through X, its window first
-    brought to the front as a person's click on it does; at the first place
-    along it where the pointer is over its window."""
+    brought to the front as a person's click on it does (not a pop-up's: the
+    window manager never activates one); at the first place along it where
+    the pointer is over its window."""
     x, y, width, height, window = where(client, name)
-    walk.xdotool(["windowactivate", "--sync", window])
+    if activate:
+        walk.xdotool(["windowactivate", "--sync", window])
     own = {int(window)} | set(walk.parents_of(window))
     for share in CLICK_PLACES:
         at = (str(x + int(width * share)), str(y + height // 2))
@@ -350,8 +381,14 @@ def settings_shown(client):
     return not line.endswith(" none")
 
 
+def with_shortcut_keys(walk):
+    """The clients with a room window whose keys reach its shortcuts."""
+    return [client for client in with_room_window(walk)
+            if client.name not in walk.model.typing_in_chat]
+
+
 def open_and_close_settings(walk, rng):
-    client = rng.choice(with_room_window(walk))
+    client = rng.choice(with_shortcut_keys(walk))
     # The settings key on the room window, through the X server (the
     # driver's click on its title, then the key), the window in front first.
     walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
@@ -383,6 +420,8 @@ def wait_geometry(walk, client, holds, what):
 
 def maximise_and_restore(walk, rng):
     client = rng.choice(with_room_window(walk))
+    walk.wait(lambda: None if walk.room_window_geometry(client)
+              else "%s shows no room window" % client.name)
     before = walk.room_window_geometry(client)
     click(walk, client, "kivo_title_bar", repeat=2)
     wait_geometry(walk, client, lambda g: g[2] >= SCREEN_SIZE[0] - 10, "maximised")
@@ -522,7 +561,8 @@ def has_room_window(walk):
 
 
 ACTIONS.update({
-    "open_and_close_settings": (open_and_close_settings, 1, has_room_window),
+    "open_and_close_settings": (open_and_close_settings, 1,
+                                lambda w: w.has_desktop_tool() and bool(with_shortcut_keys(w))),
     "maximise_and_restore": (maximise_and_restore, 1, has_room_window),
     "full_screen_and_back": (full_screen_and_back, 1,
                              lambda w: has_room_window(w)

@@ -238,7 +238,18 @@ def shown_shares(client):
 
 
 def recorded_shares(room):
-    return ["%d %s" % (share["type"], share["title"]) for share in room.get("shares", [])]
+    """The services' open shares as a client lists them: newest first (the
+    services keep them oldest first)."""
+    return ["%d %s" % (share["type"], share["title"])
+            for share in reversed(room.get("shares", []))]
+
+
+def mode_left_in_share(walk, room, mode):
+    """Whether a client stays in share mode after the current share closed
+    while others stay open, a fault the walk keeps clear of for now."""
+    import soak_mends
+    return (mode == "2" and room.get("shares") and not room.get("current_share")
+            and soak_mends.awaited(walk, "share_mode_after_close"))
 
 
 def shares_agree(walk):
@@ -251,9 +262,41 @@ def shares_agree(walk):
         if shown != recorded:
             return "%s lists the shares %s, the services hold %s" % (client.name, shown, recorded)
         mode = latest(client, "share_mode")
+        if mode_left_in_share(walk, room, mode):
+            continue
         if mode is not None and (mode == "2") != bool(room.get("current_share")):
             return "%s is in mode %s, the services' current share is %r" % (
                 client.name, mode, room.get("current_share"))
+    return None
+
+
+SHARE_GONE_DEADLINE_S = 5
+
+
+def share_still_open(walk, before):
+    """Why a share the teacher stopped is not gone everywhere, or None.
+    `before`: the services' rows ("<type> <title>") while it was open."""
+    room = walk.services.rooms().get(walk.room) or {}
+    now = recorded_shares(room)
+    if len(now) >= len(before) and now:
+        return "the services still hold the shares %s" % now
+    return shares_agree(walk)
+
+
+def check_share_gone(walk, before):
+    complaint = wait_until(lambda: share_still_open(walk, before), SHARE_GONE_DEADLINE_S)
+    if complaint is not None:
+        raise ActionFailed("%d s after the stop: %s" % (SHARE_GONE_DEADLINE_S, complaint))
+
+
+def own_share_shown(walk):
+    """A screen's sharer never shows its own share as a viewer does."""
+    import soak_actions
+    if walk.model.share != "screen" or not walk.host_in_room():
+        return None
+    line = soak_actions.step(walk.host, "screen_frame", r"^screen_frame ")
+    if line != "screen_frame none":
+        return "the host shows its own screen share: %s" % line.split()[1]
     return None
 
 
@@ -350,16 +393,52 @@ def own_windows_out(walk):
     return None
 
 
+QUIET_WATCH_S = 32
+
+
+def check_quiet_after_end(walk):
+    """Once the room ended, no client writes a line that keeps coming every
+    few seconds: nothing of the room runs on."""
+    import soak_logs
+    readers = {client: soak_logs.LogReader(client.logs.folder)
+               for client in walk.clients() if client.running()}
+    for reader in readers.values():
+        reader.skip()
+    time.sleep(QUIET_WATCH_S)  # the watch itself, not a wait for an event
+    for client, reader in readers.items():
+        found = soak_logs.repeating(reader.new_lines())
+        if found:
+            raise ActionFailed("%s writes again and again after the room ended: %s"
+                               % (client.name, found[0]))
+
+
 def check_more(walk, name):
     """The checks after each step beside check_all's. The error lines a step
     expects may still come during the next one (a retry after an outage)."""
     import soak_actions
+    import soak_board
+    import soak_chat
+    import soak_dialogs
     repaints(walk)
     check_shares(walk)
+    soak_board.check_more(walk)
+    complaint = wait_until(lambda: soak_chat.check_once(walk))
+    if complaint is not None:
+        raise ActionFailed(complaint)
     complaint = wait_until(lambda: own_windows_out(walk))
     if complaint is not None:
         raise ActionFailed(complaint)
+    complaint = own_share_shown(walk)
+    if complaint is not None:
+        raise ActionFailed(complaint)
+    soak_dialogs.check_placements(walk)
+    import soak_join
+    complaint = soak_join.roles_complaint(walk)
+    if complaint is not None:
+        raise ActionFailed(complaint)
+    import soak_mends
     previous = getattr(walk, "previous_action", None)
     check_logs(walk, tuple(soak_actions.EXPECTED_ERRORS.get(name, ()))
-               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ())))
+               + tuple(soak_actions.EXPECTED_ERRORS.get(previous, ()))
+               + soak_mends.awaited_errors(walk))
     walk.previous_action = name

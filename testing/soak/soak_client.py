@@ -42,7 +42,9 @@ class Client:
         self.logs = LogReader(os.path.join(self.home, "data", os.path.basename(driver), "logs"))
 
     # -- the process ---------------------------------------------------------
-    def start(self, fresh_home=False):
+    def start(self, fresh_home=False, by_hand=False):
+        """`by_hand`: a student that waits in the join window for a walker's
+        pointer and keys instead of joining by itself."""
         if fresh_home:
             shutil.rmtree(self.home, ignore_errors=True)
         os.makedirs(self.home, exist_ok=True)
@@ -58,6 +60,8 @@ class Client:
                    # A screen share sends the desktop, the other clients' windows
                    # on it; the scripted user shows no window of its own there.
                    DEMO_E2E_DESKTOP_WALK="1")
+        if by_hand:
+            env["DEMO_E2E_JOIN_BY_HAND"] = "1"
         # The browser view's sandbox cannot run as root; nobody else turns it off.
         if os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"

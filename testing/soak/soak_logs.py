@@ -123,3 +123,56 @@ def unexpected_errors(lines, expected):
     patterns = [re.compile(pattern) for pattern in expected]
     return [(name, text) for name, text in lines
             if is_error(text) and not any(pattern.search(text) for pattern in patterns)]
+
+
+# -- lines that keep coming ------------------------------------------------------
+# A record's own stamps: the logger's date and time, and the time some
+# libraries write again inside the text.
+STAMPS = re.compile(r"^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d[.,]\d+\]\s*|\[\d\d:\d\d:\d\d\]")
+TIME_OF = re.compile(r"^\[\d{4}-\d\d-\d\d (\d\d):(\d\d):(\d\d)[.,](\d+)\]")
+NUMBERS = re.compile(r"\d+")
+# A line that comes this often, spaced at least this far apart, repeats.
+REPEATS = 3
+LEAST_SPACING_S = 2.0
+WARNED = re.compile(r"\[(warning|warn|error|critical)\]")
+
+
+def seconds_of(text):
+    """The second of the day a record is stamped with, or None."""
+    found = TIME_OF.match(text)
+    if found is None:
+        return None
+    hours, minutes, seconds, fraction = found.groups()
+    return int(hours) * 3600 + int(minutes) * 60 + int(seconds) + float("0." + fraction)
+
+
+def what_it_says(text):
+    """A record without its stamps and with every number as "#": the same
+    line written again reads the same."""
+    return NUMBERS.sub("#", STAMPS.sub("", text)).strip()
+
+
+def repeating(lines):
+    """The records (their first text) that the lines hold REPEATS times or
+    more, each at least LEAST_SPACING_S after the one before: what keeps
+    running, as a timer's line. `lines`: [(file name, text)]."""
+    times = {}
+    first = {}
+    for name, text in lines:
+        when = seconds_of(text)
+        if when is None:
+            continue
+        said = (name, what_it_says(text))
+        first.setdefault(said, text)
+        times.setdefault(said, []).append(when)
+    found = []
+    for said, stamps in times.items():
+        spaced = [stamps[0]]
+        for when in stamps[1:]:
+            if when - spaced[-1] >= LEAST_SPACING_S:
+                spaced.append(when)
+        if len(spaced) >= REPEATS:
+            found.append(first[said])
+    # Warnings and errors first: they name what runs on, the lines of the
+    # transport under them do not.
+    return sorted(found, key=lambda text: 0 if WARNED.search(text) else 1)

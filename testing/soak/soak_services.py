@@ -58,6 +58,11 @@ class Services:
     def rooms(self):
         return {room["room_id"]: room for room in self.command("room.rooms")["rooms"]}
 
+    def disks(self):
+        """Every cloud disk: {"uid", "zoom_type", "files": [{"file_id",
+        "file_name", "file_type", "parent", ...}]}."""
+        return self.command("room.cloud_disks")["disks"]
+
     def requests_since(self, index):
         return self.command("room.received", since=index)["requests"]
 

@@ -114,7 +114,11 @@
 // "covered_controls", "full_screen", "window_state", "clipboard" and
 // "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
 // "disk_rename", "disk_new_folder" and "disk_sort" cloud_disk_file_steps.h's;
-// "idle"
+// "wb_rows", "wb_canvas", "wb_tool" and "zoom_shown" board_probe_steps.h's;
+// "placements" placement_steps.h's; "login_places", "login_texts" and
+// "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
+// waits in the join window for them); "member_rows" member_rows_steps.h's;
+// "disk_places" and "menu_items" disk_places_steps.h's; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -140,6 +144,7 @@
 #include <functional>
 
 #include "app/kivo_entry.h"
+#include "e2e_driver/board_probe_steps.h"
 #include "e2e_driver/board_steps.h"
 #include "e2e_driver/camera_menu_steps.h"
 #include "e2e_driver/chat_menu_steps.h"
@@ -156,13 +161,17 @@
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
 #include "e2e_driver/device_settings_steps.h"
+#include "e2e_driver/disk_places_steps.h"
 #include "e2e_driver/join_mask_steps.h"
+#include "e2e_driver/join_window_steps.h"
 #include "e2e_driver/log_watch_steps.h"
 #include "e2e_driver/media_control_steps.h"
 #include "e2e_driver/front_steps.h"
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
+#include "e2e_driver/member_rows_steps.h"
 #include "e2e_driver/notice_steps.h"
+#include "e2e_driver/placement_steps.h"
 #include "e2e_driver/probe_steps.h"
 #include "e2e_driver/record_steps.h"
 #include "e2e_driver/restart_report.h"
@@ -590,6 +599,13 @@ int main(int argc, char** argv) {
     front_steps::FrontSteps front(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
+    board_probe_steps::BoardProbeSteps boardProbe(&out);
+    placement_steps::PlacementSteps placements(&out);
+    join_window_steps::JoinWindowSteps joinWindow(manager, &out);
+    member_rows_steps::MemberRowsSteps memberRows(&out);
+    disk_places_steps::DiskPlacesSteps diskPlaces(&out);
+    // A student joined through the join window by a walker's pointer and keys.
+    const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
     class_cancel_steps::ClassCancelSteps classCancel(manager, &out);
     room_fit_steps::RoomFitSteps roomFit(&out);
     QTimer ticks;
@@ -667,7 +683,8 @@ int main(int argc, char** argv) {
         } else if (!quickJoined && manager->loginDialog() && manager->loginDialog()->isVisible()) {
             quickJoined = true;
             out.write("user " + ownId);
-            quickJoin(args.at(5));
+            if (!joinByHand)
+                quickJoin(args.at(5));
         } else if (!rejoinName.isEmpty() && loginWindowIdle()) {
             quickJoin(rejoinName);
             rejoinName.clear();
@@ -760,6 +777,16 @@ int main(int argc, char** argv) {
                 // invite_steps.h's own
             } else if (probes.handle(command)) {
                 // probe_steps.h's own
+            } else if (boardProbe.handle(command)) {
+                // board_probe_steps.h's own
+            } else if (placements.handle(command)) {
+                // placement_steps.h's own
+            } else if (joinWindow.handle(command)) {
+                // join_window_steps.h's own
+            } else if (memberRows.handle(command)) {
+                // member_rows_steps.h's own
+            } else if (diskPlaces.handle(command)) {
+                // disk_places_steps.h's own
             } else if (classCancel.handle(command)) {
                 // class_cancel_steps.h's own
             } else if (roomFit.handle(command)) {

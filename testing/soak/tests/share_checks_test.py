@@ -14,38 +14,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_checks  # noqa: E402
 import soak_pictures  # noqa: E402
-
-
-class ShownLines:
-    def __init__(self, name, lines, running=True):
-        self.name = name
-        self.lines = lines
-        self._running = running
-
-    def read(self):
-        return self.lines
-
-    def running(self):
-        return self._running
-
-
-class Services:
-    def __init__(self, room):
-        self.room = room
-
-    def rooms(self):
-        return {"r1": self.room}
-
-
-class Walk:
-    def __init__(self, room, clients):
-        self.room = "r1"
-        self.services = Services(room)
-        self._clients = clients
-
-    def clients(self):
-        return self._clients
-
+from walk_fixtures import ShownLines, Walk, assert_complaint  # noqa: E402
 
 MEDIA = {"id": "r1-s1", "type": 3, "title": "soak_media.mp4"}
 BOARD = {"id": "r1-s2", "type": 1, "title": ""}
@@ -59,13 +28,13 @@ class SharesAgreeTest(unittest.TestCase):
             ("no line yet, no share", {"shares": [], "current_share": ""}, [], None),
             ("one share, listed, share mode", {"shares": [MEDIA], "current_share": "r1-s1"},
              ["open_shares none", "open_shares 3 soak_media.mp4", "share_mode 2"], None),
-            ("two in order", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
-             ["open_shares 3 soak_media.mp4|1 ", "share_mode 2"], None),
+            ("two, newest first", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
+             ["open_shares 1 |3 soak_media.mp4", "share_mode 2"], None),
             ("a share the services closed still listed", {"shares": [], "current_share": ""},
              ["open_shares 3 soak_media.mp4"],
              "a lists the shares ['3 soak_media.mp4'], the services hold []"),
-            ("another order", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
-             ["open_shares 1 |3 soak_media.mp4"], "a lists the shares"),
+            ("oldest first", {"shares": [MEDIA, BOARD], "current_share": "r1-s2"},
+             ["open_shares 3 soak_media.mp4|1 "], "a lists the shares"),
             ("video mode while a share is current", {"shares": [MEDIA], "current_share": "r1-s1"},
              ["open_shares 3 soak_media.mp4", "share_mode 1"], "a is in mode 1"),
             ("share mode with none current", {"shares": [MEDIA], "current_share": ""},
@@ -74,10 +43,16 @@ class SharesAgreeTest(unittest.TestCase):
         for name, room, lines, complaint in cases:
             with self.subTest(name):
                 found = soak_checks.shares_agree(Walk(room, [ShownLines("a", lines)]))
-                if complaint is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue(found is not None and found.startswith(complaint), found)
+                assert_complaint(self, found, complaint)
+
+    def test_share_mode_with_others_open_is_left_while_that_fault_is_awaited(self):
+        room = {"shares": [MEDIA], "current_share": ""}
+        lines = [ShownLines("a", ["open_shares 3 soak_media.mp4", "share_mode 2"])]
+        self.assertIsNone(soak_checks.shares_agree(Walk(room, lines, with_faults=())))
+        self.assertIsNotNone(soak_checks.shares_agree(Walk(room, lines)))
+        gone = {"shares": [], "current_share": ""}
+        lines = [ShownLines("a", ["open_shares none", "share_mode 2"])]
+        self.assertIsNotNone(soak_checks.shares_agree(Walk(gone, lines, with_faults=())))
 
     def test_a_client_that_does_not_run_is_not_asked(self):
         walk = Walk({"shares": [MEDIA], "current_share": "r1-s1"},

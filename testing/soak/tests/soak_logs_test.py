@@ -94,5 +94,43 @@ class LogReaderTest(unittest.TestCase):
                     self.assertTrue(text.endswith(end), text)
 
 
+def record(second, text, logger="gateway", level="warning"):
+    return "[2027-01-01 17:%02d:%02d.%03d] [%s] [%s] %s" % (
+        second // 60, second % 60, 7 * second % 1000, logger, level, text)
+
+
+class RepeatingLinesTest(unittest.TestCase):
+    def test_a_record_written_again_every_few_seconds_repeats(self):
+        timer = "[17:00:%02d][Gateway][1402] can't find timestamp in rsp, seq: %d"
+        cases = [
+            ("every 10 s, three times",
+             [("gw.txt", record(t, timer % (t % 60, t))) for t in (0, 10, 20)], 1),
+            ("the warning told before the transport's line under it",
+             [(name, record(t, text, level=level)) for t in (0, 10, 20)
+              for name, text, level in (("conn.txt", "WriteBody length: %d" % t, "info"),
+                                        ("gw.txt", timer % (t % 60, t), "warning"))], 2),
+            ("twice only", [("gw.txt", record(t, timer % (t % 60, t))) for t in (0, 10)], 0),
+            ("a burst within a second is one",
+             [("gw.txt", record(0, "retry %d" % n)) for n in range(5)], 0),
+            ("a burst, then once more", [("gw.txt", record(0, "retry 1")),
+                                         ("gw.txt", record(1, "retry 2")),
+                                         ("gw.txt", record(3, "retry 3"))], 0),
+            ("three different lines", [("app.txt", record(t, text, "app", "info"))
+                                       for t, text in ((0, "left"), (5, "list shown"),
+                                                       (10, "login window"))], 0),
+            ("the same text in two files is two records",
+             [("a.txt", record(0, "tick")), ("b.txt", record(5, "tick")),
+              ("a.txt", record(10, "tick"))], 0),
+            ("lines without a stamp are not judged",
+             [("engine.log", "[strata][info] tick")] * 5, 0),
+        ]
+        for name, lines, count in cases:
+            with self.subTest(name):
+                found = soak_logs.repeating(lines)
+                self.assertEqual(len(found), count, found)
+                if count:
+                    self.assertIn("can't find timestamp in rsp", found[0])
+
+
 if __name__ == "__main__":
     unittest.main()

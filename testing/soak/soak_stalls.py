@@ -1,0 +1,106 @@
+"""Stalls the soak puts the class through beyond a short outage: one
+client's own (its processes stopped, as by a closed laptop lid or a
+debugger, then let go on), and the services' past their time-out. After
+either, every client is back in the room by itself, without a press of
+重试, within the step's deadline.
+"""
+import os
+import signal
+import time
+
+import soak_mends
+from soak_actions import OUTAGE, STEP_DEADLINE_S, ActionFailed, latest
+
+SCREEN_SHARE_TYPE = 4
+
+OWN_STALL_RANGE_S = (5, 30)
+LONG_STALL_RANGE_S = (30, 70)
+
+
+def stop_client(client):
+    """Every process of the client stopped, as a machine that sleeps."""
+    os.killpg(client.process.pid, signal.SIGSTOP)
+
+
+def go_on_client(client):
+    os.killpg(client.process.pid, signal.SIGCONT)
+
+
+def back_by_itself(walk, clients):
+    """Why a client is not back in the room by itself, or None: the
+    services hold it and it shows the room, with no failure page up."""
+    room = walk.services.rooms().get(walk.room) or {}
+    members = {str(member["uid"]) for member in room.get("members", [])}
+    for client in clients:
+        if not client.running():
+            continue
+        state = client.state()
+        if state["failure_page"]:
+            return "%s shows the join failure page" % client.name
+        if client.uid not in members or not state["in_room"]:
+            return "%s is not back in the room" % client.name
+        if state["members"] != members:
+            return "%s lists %s, the services hold %s" % (client.name, sorted(state["members"]),
+                                                          sorted(members))
+    return None
+
+
+def wait_back(walk, clients, what):
+    end = time.monotonic() + STEP_DEADLINE_S
+    while True:
+        complaint = back_by_itself(walk, clients)
+        if complaint is None:
+            return
+        if time.monotonic() >= end:
+            raise ActionFailed("%d s after %s: %s" % (STEP_DEADLINE_S, what, complaint))
+        time.sleep(0.5)
+
+
+def own_stall(walk, rng):
+    client = rng.choice(walk.in_room())
+    seconds = rng.randint(*OWN_STALL_RANGE_S)
+    stop_client(client)
+    try:
+        time.sleep(seconds)  # the stall itself, not a wait for an event
+    finally:
+        go_on_client(client)
+    wait_back(walk, walk.in_room(), "%s's own %d s stall" % (client.name, seconds))
+    if client is walk.host:
+        follow_dropped_screen_share(walk)
+    return "%s's processes stall for %d s" % (client.name, seconds)
+
+
+def screen_shared(room):
+    return any(share.get("type") == SCREEN_SHARE_TYPE for share in room.get("shares", []))
+
+
+def follow_dropped_screen_share(walk):
+    """A teacher the services dropped during its stall lost its screen share
+    with it: once back, it shares nothing and shows its room window."""
+    if walk.model.share != "screen" or screen_shared(walk.services.rooms().get(walk.room) or {}):
+        return
+    walk.wait(lambda: None if latest(walk.host, "screen_sharing") == "0"
+              else "the host still shares its screen, which the services closed")
+    walk.model.share = None
+    walk.model.shared_window_owner = None
+    walk.expect_sharer_read_chat()
+
+
+def long_services_stall(walk, rng):
+    seconds = rng.randint(*LONG_STALL_RANGE_S)
+    walk.stall_services(seconds)
+    wait_back(walk, walk.in_room(), "a %d s stall of the services" % seconds)
+    return "the local services stall for %d s" % seconds
+
+
+ACTIONS = {
+    "own_stall": (own_stall, 1, lambda w: bool(w.in_room())),
+    "long_services_stall": (long_services_stall, 1,
+                            lambda w: w.host_in_room()
+                            and not soak_mends.awaited(w, "long_services_stall")),
+}
+
+EXPECTED_ERRORS = {
+    "own_stall": OUTAGE,
+    "long_services_stall": OUTAGE,
+}
