@@ -10,7 +10,6 @@ import random
 import re
 
 import soak_files
-import soak_mends
 
 STEP_DEADLINE_S = 90
 # Lines of Chinese, Latin letters and both, as members type them.
@@ -143,7 +142,8 @@ def stop_share(walk, rng):
     else:
         host.send("share_close")
         expect(host, r"^share_close_confirmed$", since)
-        if len(before) < 2 or not soak_mends.awaited(walk, "share_mode_after_close"):
+        # A large class stays in share mode on the share that stays open.
+        if len(before) < 2 or not walk.large_class:
             expect(host, r"^share_mode 1$", since)
         soak_checks.check_share_gone(walk, before)
     what, walk.model.share = walk.model.share, None

@@ -244,14 +244,6 @@ def recorded_shares(room):
             for share in reversed(room.get("shares", []))]
 
 
-def mode_left_in_share(walk, room, mode):
-    """Whether a client stays in share mode after the current share closed
-    while others stay open, a fault the walk keeps clear of for now."""
-    import soak_mends
-    return (mode == "2" and room.get("shares") and not room.get("current_share")
-            and soak_mends.awaited(walk, "share_mode_after_close"))
-
-
 def shares_agree(walk):
     room = walk.services.rooms().get(walk.room) or {}
     recorded = recorded_shares(room)
@@ -262,8 +254,6 @@ def shares_agree(walk):
         if shown != recorded:
             return "%s lists the shares %s, the services hold %s" % (client.name, shown, recorded)
         mode = latest(client, "share_mode")
-        if mode_left_in_share(walk, room, mode):
-            continue
         if mode is not None and (mode == "2") != bool(room.get("current_share")):
             return "%s is in mode %s, the services' current share is %r" % (
                 client.name, mode, room.get("current_share"))

@@ -309,13 +309,16 @@ bool TShareService::closeShare(TShareModelSharedPointer model, ShareSuccessCallB
     }
     Share::CloseShareRequest request;
     request.setIDs({id});
+    const bool wasCurrent = d->currentShare && d->currentShare->getID() == id;
     const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
-        [this, model, id, success](ResponsePtr) {
+        [this, model, id, wasCurrent, success](ResponsePtr) {
             HALLA_INFO << id << " model closed.";
             const ShareContentType type = model->getContentType();
             if (type == kShareContentFile || type == kShareContentWhiteboard)
                 d->destroyWhiteboard(model->getWhiteboardMetaData().whiteboardLibraryId);
+            if (wasCurrent)
+                d->showShareThatStays(id);
             succeed(success);
         },
         [id, fail](ResponsePtr response) {
@@ -359,6 +362,22 @@ bool TShareService::updateCurrentShareModel(const QString& id, ShareSuccessCallB
     }
     d->updateCurrentShare(target);
     return true;
+}
+
+void TShareServicePrivate::showShareThatStays(const QString& closedId) {
+    if (!roomConfig().isLargeRoom())
+        return;
+    // Another share made current meanwhile stays so.
+    if (currentShare && currentShare->getID() != closedId)
+        return;
+    for (auto it = shareList.crbegin(); it != shareList.crend(); ++it) {
+        if ((*it)->getID() == closedId)
+            continue;
+        HALLA_INFO << "the share that stays becomes current:" << (*it)->getID();
+        ITShareService* owner = m_owner;
+        owner->updateCurrentShareModel((*it)->getID(), {}, {});
+        return;
+    }
 }
 
 // ---- Share state ----

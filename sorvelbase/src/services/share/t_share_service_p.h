@@ -111,6 +111,10 @@ class TShareServicePrivate : public QObject {
                                const ShareSuccessCallBack& success,
                                const ShareFailCallBack& fail);
     void destroyWhiteboard(quint64 whiteboardId);
+    // A large class never leaves share mode: when its current share
+    // `closedId` is closed, the newest share that stays open becomes current
+    // on the services, or every member would be left on an empty sharing area.
+    void showShareThatStays(const QString& closedId);
 
   public slots:
     void onGatewayNotify(KivoGateway::NotifyCommandKey key, const QString& json);

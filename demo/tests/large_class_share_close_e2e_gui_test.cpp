@@ -1,0 +1,106 @@
+// A large class never leaves share mode: it begins on a whiteboard of its
+// own, and when the teacher shares another whiteboard and then stops that
+// share, the class's whiteboard that stays open becomes current again, on
+// the services and in every member's window alike. End to end on demo
+// clients and the local services.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+QJsonObject roomOf(demo_test::TwoClients& clients) {
+    const QJsonArray rooms =
+        local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
+            .value("rooms")
+            .toArray();
+    for (const QJsonValue& room : rooms)
+        if (room.toObject().value("room_id").toString() == clients.roomId())
+            return room.toObject();
+    return {};
+}
+
+QStringList openShareIds(const QJsonObject& room) {
+    QStringList ids;
+    for (const QJsonValue& share : room.value("shares").toArray())
+        ids << share.toObject().value("id").toString();
+    return ids;
+}
+
+// The member shows the services' current share (a whiteboard) in share mode.
+bool showsCurrentBoard(demo_test::ScriptedUser& member, const QString& currentId) {
+    const QString board = member.lastValue("courseware");
+    return member.lastValue("share_mode") == "2" &&
+           member.lastValue("sharing_tool") == QStringLiteral("1 %1").arg(currentId) &&
+           !board.isEmpty() && board != "none";
+}
+
+TEST(LargeClassShareCloseEndToEnd, TheClassBoardThatStaysBecomesCurrentEverywhere) {
+    demo_test::TwoClients clients({}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const std::vector<demo_test::ScriptedUser*> members{&teacher, &student};
+    const auto everyoneShows = [&](const QString& id) {
+        for (demo_test::ScriptedUser* member : members)
+            if (!showsCurrentBoard(*member, id))
+                return false;
+        return true;
+    };
+    const auto report = [&] {
+        return (teacher.report() + "\n" + student.report()).toStdString();
+    };
+
+    QString classBoard;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QJsonObject room = roomOf(clients);
+            classBoard = room.value("current_share").toString();
+            return openShareIds(room).size() == 1 && !classBoard.isEmpty() &&
+                   everyoneShows(classBoard);
+        },
+        kDeadlineMs))
+        << report();
+
+    teacher.process->WriteLine("share_whiteboard");
+    QString second;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QJsonObject room = roomOf(clients);
+            second = room.value("current_share").toString();
+            return openShareIds(room).size() == 2 && second != classBoard &&
+                   everyoneShows(second);
+        },
+        kDeadlineMs))
+        << report();
+
+    teacher.process->WriteLine("share_close");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("share_close_confirmed"); },
+                                        kDeadlineMs))
+        << report();
+    QJsonObject room;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            room = roomOf(clients);
+            return openShareIds(room) == QStringList{classBoard} &&
+                   room.value("current_share").toString() == classBoard &&
+                   everyoneShows(classBoard);
+        },
+        kDeadlineMs))
+        << "services: open " << openShareIds(room).join(",").toStdString() << ", current "
+        << room.value("current_share").toString().toStdString() << "\n"
+        << report();
+    clients.stop();
+}
+
+}  // namespace
