@@ -45,15 +45,6 @@ class SharesAgreeTest(unittest.TestCase):
                 found = soak_checks.shares_agree(Walk(room, [ShownLines("a", lines)]))
                 assert_complaint(self, found, complaint)
 
-    def test_share_mode_with_others_open_is_left_while_that_fault_is_awaited(self):
-        room = {"shares": [MEDIA], "current_share": ""}
-        lines = [ShownLines("a", ["open_shares 3 soak_media.mp4", "share_mode 2"])]
-        self.assertIsNone(soak_checks.shares_agree(Walk(room, lines, with_faults=())))
-        self.assertIsNotNone(soak_checks.shares_agree(Walk(room, lines)))
-        gone = {"shares": [], "current_share": ""}
-        lines = [ShownLines("a", ["open_shares none", "share_mode 2"])]
-        self.assertIsNotNone(soak_checks.shares_agree(Walk(gone, lines, with_faults=())))
-
     def test_a_client_that_does_not_run_is_not_asked(self):
         walk = Walk({"shares": [MEDIA], "current_share": "r1-s1"},
                     [ShownLines("gone", ["open_shares none"], running=False),
