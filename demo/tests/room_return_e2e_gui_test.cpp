@@ -254,15 +254,35 @@ TEST(RoomReturnEndToEnd, AfterTwoStallsOfTheServicesPastTheirTimeOutEveryWindowL
             2 * kDeadlineMs))
             << clients.both();
     }
-    // Asked after the last enter: its answer comes after any log level told.
+    // Each window's own member list shows both members too.
     for (demo_test::ScriptedUser* user : members)
+        user->process->WriteLine("members");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const demo_test::ScriptedUser* user : members) {
+                for (const QString& uid : both) {
+                    if (!user->has("member_row " + uid))
+                        return false;
+                }
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << clients.both();
+    // Asked after the last enter: its answer comes after any log level told.
+    for (demo_test::ScriptedUser* user : members) {
+        user->process->WriteLine("member_rows");
         user->process->WriteLine("tiles_now");
+    }
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return !host.value("pictures_now").isEmpty() && !student.value("pictures_now").isEmpty(); },
         kDeadlineMs))
         << clients.both();
-    for (const demo_test::ScriptedUser* user : members)
+    for (const demo_test::ScriptedUser* user : members) {
+        const QStringList rows = user->lastValue("member_rows").split('|');
+        EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()), both) << user->report().toStdString();
         EXPECT_TRUE(user->values("log_level").isEmpty()) << user->report().toStdString();
+    }
     clients.stop();
 }
 
