@@ -176,6 +176,46 @@ TEST_P(WhiteboardToolsEndToEnd, ASwipeOfTheEraserAcrossTenStrokesErasesThemOnEve
         << clients.both();
 }
 
+// A large class opens on the teacher's board, which a student only watches:
+// the student's window offers no canvas tool bar, and its pen dragged across
+// the board leaves nothing on any board. The teacher's stroke after it marks
+// the end: it shows alone on both boards.
+TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsToolBarIsNotOffered) {
+    kivo::testing::VirtualXServer screen;
+    ASSERT_TRUE(screen.started()) << screen.error();
+    demo_test::TwoClients clients({"DEMO_E2E_DESKTOP_WALK=1"}, {}, {"5", "start"});
+    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto bothShow = [&](const QStringList& wanted) {
+        return kivo_testing::waitUntil(
+            [&] { return items(teacher) == wanted && items(student) == wanted; }, kDeadlineMs);
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return teacher.lastValue("board_checked") == "path" &&
+                   student.lastValue("board_items") == "[]";
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    student.process->WriteLine("board_tool path");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !student.lines().filter(QStringLiteral("board_tool ")).isEmpty(); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(student.has("board_tool none")) << clients.both();
+    EXPECT_EQ(student.lastValue("board_checked"), "") << clients.both();
+
+    student.process->WriteLine("board_strokes 3 400 250 50 100");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("board_drawn 3"); }, kDeadlineMs))
+        << clients.both();
+    teacher.process->WriteLine("board_strokes 1 700 250 50 100");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("board_drawn 1"); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(bothShow(paths(1))) << clients.both();
+    clients.stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, WhiteboardToolsEndToEnd, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "openbox" : "bare");

@@ -9,6 +9,8 @@
 //                           shown), on a change
 //   courseware <id>         the whiteboard ID of the whiteboard view shown in
 //                           the room window's sharing area ("none"), on a change
+//   share_close_offered <0|1>  whether the sharing area shows its close
+//                           button, on a change
 //   page_tools <page>/<count>  the sharing tool page's page tools as they
 //                           read ("hidden" when not shown), on a change
 //   share_shot <file>       the room window saved in share mode, once (a
@@ -32,7 +34,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
-#include "e2e_driver/dialog_questions.h"
+#include "common/widgets/message_dialog.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -150,12 +152,41 @@ inline QString confirmText() {
     return QCoreApplication::translate("sorvel", "confirm");
 }
 
+// Whether the sharing area's close button shows.
+inline bool closeOffered() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == QLatin1String("btn_end_sharing") && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// The confirm button of the shown dialog that asks `asking` in its title or
+// its message (the close question asks in its title, over the share's name).
+inline QAbstractButton* closeQuestionAnswer(const QString& asking) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<TMessageDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible())
+            continue;
+        bool asks = dialog->message().startsWith(asking);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            asks = asks || (label->isVisible() && label->text().startsWith(asking));
+        if (!asks)
+            continue;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == confirmText() && button->isVisible())
+                return button;
+    }
+    return nullptr;
+}
+
 class ShareSteps {
   public:
     ShareSteps(ResultFile* out, const QString& shots, const QString& role, room_watch::Tiles* tiles)
         : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"),
           m_pageTools(out, "page_tools"), m_header(out, "sharing_header"),
-          m_courseware(out, "courseware"), m_shots(shots),
+          m_courseware(out, "courseware"), m_closeOffered(out, "share_close_offered"),
+          m_shots(shots),
           m_role(role), m_tiles(tiles) {}
 
     void shareWhiteboard() { m_share = kOpenMenu; }
@@ -197,6 +228,7 @@ class ShareSteps {
         const bool shown = shownSharingToolPage() != nullptr;
         m_pageTools.set(pageToolsText());
         m_header.set(sharingHeaderText());
+        m_closeOffered.set(closeOffered() ? QStringLiteral("1") : QStringLiteral("0"));
         const quint64 whiteboard =
             shown ? shownCoursewareWhiteboard(shownSharingToolPage()->window()) : 0;
         m_courseware.set(whiteboard != 0 ? QString::number(whiteboard) : QStringLiteral("none"));
@@ -231,7 +263,7 @@ class ShareSteps {
         } else if (m_close == kConfirm) {
             const QString asking =
                 QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module");
-            if (QAbstractButton* confirm = dialog_questions::answer(asking, confirmText())) {
+            if (QAbstractButton* confirm = closeQuestionAnswer(asking)) {
                 confirm->click();
                 m_close = kIdle;
                 m_out->write("share_close_confirmed");
@@ -245,6 +277,7 @@ class ShareSteps {
     ChangeLine m_pageTools;
     ChangeLine m_header;
     ChangeLine m_courseware;
+    ChangeLine m_closeOffered;
     QString m_shots;
     QString m_role;
     room_watch::Tiles* m_tiles;
