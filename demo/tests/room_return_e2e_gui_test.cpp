@@ -3,7 +3,8 @@
 // carry the quit out late; a teacher back from a stall of its own client
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
-// leave while the services are gone leaves.
+// screen share the teacher's drop ended is closed on the services once they
+// are back; a leave while the services are gone leaves.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -190,6 +191,59 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
         EXPECT_EQ(user->lastValue("join_mask"), "hidden");
         EXPECT_FALSE(user->has("join_mask_clicked"));
     }
+    clients.stop();
+}
+
+// Whether the services hold a screen share in the room.
+bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
+    const QJsonArray rooms =
+        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() != roomId)
+            continue;
+        for (const QJsonValue& share : room.toObject().value("shares").toArray()) {
+            if (share.toObject().value("type").toInt() == 4)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The teacher shares its screen when the services stall past their
+// time-out: its client gives the room up, which ends the share, and the
+// close it sends then never arrives. Once back, the services hold no screen
+// share, so no member waits on a share with no picture and the teacher does
+// not view its own share.
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("screen_sharing") == "1" && student.has("screen_paints") &&
+                   screenShareHeld(clients.services(), clients.roomId());
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("log_level the close of a share the room's drop ended failed");
+
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool lost = kivo_testing::waitUntil(
+        [&] { return host.lastValue("screen_sharing") == "0" && !host.value("log_level").isEmpty(); },
+        2 * kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(lost) << clients.both();
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.lastValue("share_mode") == "1" &&
+                   !screenShareHeld(clients.services(), clients.roomId());
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastValue("screen_sharing"), "0");
     clients.stop();
 }
 

@@ -384,7 +384,7 @@ def settings_shown(client):
 def with_shortcut_keys(walk):
     """The clients with a room window whose keys reach its shortcuts."""
     return [client for client in with_room_window(walk)
-            if client.name not in walk.model.typing_in_chat]
+            if client.name not in walk.model.focus_in_text_box]
 
 
 def open_and_close_settings(walk, rng):

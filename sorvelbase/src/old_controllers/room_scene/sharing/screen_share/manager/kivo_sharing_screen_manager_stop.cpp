@@ -198,7 +198,8 @@ void KivoSharingScreenManagerPrivate::onNetworkDroped() {
     ITShareService* list = shares();
     const TMemberModelSharedPointer self = currentMember();
     if (list != nullptr && self && list->queryShareModelByCreatorID(self->id(), kShareContentScreen))
-        stopShareProcess(false, false, false);
+        stopShareProcess(false, true, false);
+    oweOwnShareClose();
 }
 
 void KivoSharingScreenManagerPrivate::onScreensChanged() {
