@@ -239,11 +239,11 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return host.count("join 0") == 2 && student.lastValue("share_mode") == "1" &&
+                   host.lastValue("screen_sharing") == "0" &&
                    !screenShareHeld(clients.services(), clients.roomId());
         },
         2 * kDeadlineMs))
         << clients.both();
-    EXPECT_EQ(host.lastValue("screen_sharing"), "0");
     clients.stop();
 }
 

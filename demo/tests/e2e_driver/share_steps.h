@@ -18,7 +18,8 @@
 //   share_clicked           "share_whiteboard" (host): the bottom toolbar's
 //                           share tool, then its whiteboard item, clicked
 //   share_close_confirmed   "share_close" (host): the share manager asked to
-//                           close the current share, and its dialog confirmed
+//                           close the current share, and its dialog (a
+//                           board's or a file's question) confirmed
 //   page_next_clicked       "page_next": the page tools' next-page button
 //                           clicked ("page_next_missing" when none shows)
 // When the room goes back to video mode the tiles are watched again, so
@@ -261,9 +262,12 @@ class ShareSteps {
                 m_close = kConfirm;
             }
         } else if (m_close == kConfirm) {
-            const QString asking =
-                QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module");
-            if (QAbstractButton* confirm = closeQuestionAnswer(asking)) {
+            // A board's close asks of the board, a document's of its file.
+            QAbstractButton* confirm = closeQuestionAnswer(
+                QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module"));
+            if (confirm == nullptr)
+                confirm = closeQuestionAnswer(QCoreApplication::translate("sorvel", "close_file_tip"));
+            if (confirm != nullptr) {
                 confirm->click();
                 m_close = kIdle;
                 m_out->write("share_close_confirmed");
