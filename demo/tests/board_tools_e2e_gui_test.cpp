@@ -32,10 +32,21 @@ QJsonArray jsonOf(const QString& value) {
     return QJsonDocument::fromJson(value.toUtf8()).array();
 }
 
+// The board's items as last told (JSON): "board_items" also tells their
+// count, on lines of its own.
+QString boardItems(const demo_test::ScriptedUser& user) {
+    const QStringList told = user.values("board_items");
+    for (auto it = told.crbegin(); it != told.crend(); ++it) {
+        if (it->startsWith('['))
+            return *it;
+    }
+    return QString();
+}
+
 // The board's items as "type:text" words.
 QStringList items(demo_test::ScriptedUser& user) {
     QStringList listed;
-    for (const QJsonValue& item : jsonOf(user.lastValue("board_items")))
+    for (const QJsonValue& item : jsonOf(boardItems(user)))
         listed << QStringLiteral("%1:%2").arg(item.toArray().at(0).toInt()).arg(item.toArray().at(1).toString());
     return listed;
 }
@@ -82,7 +93,7 @@ class WhiteboardToolsEndToEnd : public ::testing::TestWithParam<bool> {
         ASSERT_NO_FATAL_FAILURE(clients.join());
         ASSERT_TRUE(demo_test::shareWhiteboard(host())) << clients.both();
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return host().lastValue("board_items") == "[]" && student().lastValue("board_items") == "[]"; },
+            [&] { return boardItems(host()) == "[]" && boardItems(student()) == "[]"; },
             kDeadlineMs))
             << clients.both();
     }
@@ -195,7 +206,7 @@ TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsTo
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return teacher.lastValue("board_checked") == "path" &&
-                   student.lastValue("board_items") == "[]";
+                   boardItems(student) == "[]";
         },
         kDeadlineMs))
         << clients.both();
