@@ -70,14 +70,14 @@ class TShareServicePrivate : public QObject {
     // not come back: the notice of an earlier write is not applied while a
     // later one is on its way, or it would undo the later one.
     QMap<QString, int> playStatesInFlight;
+    // Counts one of them as answered; true while later ones are still out.
+    bool takeOwnPlayStateAnswer(const QString& id);
     // From the room's loss to the end of its next start-up read.
     bool roomGone = false;
     // The current share closed meanwhile and its room (see showShareThatStays).
     QString stayOwed;
     QString stayOwedRoom;
     void oweStay(const QString& closedId);
-    // Counts one of them as answered; true while later ones are still out.
-    bool takeOwnPlayStateAnswer(const QString& id);
 
     // ---- Share commands (t_share_service_commands.cpp) ----
 

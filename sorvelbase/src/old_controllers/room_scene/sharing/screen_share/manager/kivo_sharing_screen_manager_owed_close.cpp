@@ -50,11 +50,15 @@ void KivoSharingScreenManagerPrivate::armOwedCloseListener(bool armed) {
     }
 }
 
+void KivoSharingScreenManagerPrivate::forgetOwedClose() {
+    owesClose = false;
+    armOwedCloseListener(false);
+}
+
 void KivoSharingScreenManagerPrivate::onListenOwedClose() {
     // A share started since is this client's own to carry and to end.
     if (isShareOn()) {
-        owesClose = false;
-        armOwedCloseListener(false);
+        forgetOwedClose();
         return;
     }
     sendOwedClose();
@@ -70,8 +74,7 @@ void KivoSharingScreenManagerPrivate::sendOwedClose() {
     const TShareModelSharedPointer own =
         list->queryShareModelByCreatorID(self->id(), kShareContentScreen);
     if (!own) {
-        owesClose = false;
-        armOwedCloseListener(false);
+        forgetOwedClose();
         return;
     }
     if (owedCloseInFlight)
@@ -91,8 +94,7 @@ void KivoSharingScreenManagerPrivate::sendOwedClose() {
                 return;
             guard->owedCloseInFlight = false;
             if (!KivoGateway::unanswered(code)) {
-                guard->owesClose = false;
-                guard->armOwedCloseListener(false);
+                guard->forgetOwedClose();
                 return;
             }
             // The room may have been read again while this close was out:

@@ -70,6 +70,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
     bool ownScreenShareListed() const;
     void armOwedCloseListener(bool armed);
     void sendOwedClose();
+    void forgetOwedClose();
     // The border of a shared screen or window (a region has its overlay).
     void showTargetBorder();
     void onCountDownFinish();

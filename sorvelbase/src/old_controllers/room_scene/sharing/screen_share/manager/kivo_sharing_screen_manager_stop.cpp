@@ -195,9 +195,7 @@ void KivoSharingScreenManagerPrivate::onListenCanclingShareModel() {
 }
 
 void KivoSharingScreenManagerPrivate::onNetworkDroped() {
-    ITShareService* list = shares();
-    const TMemberModelSharedPointer self = currentMember();
-    if (list != nullptr && self && list->queryShareModelByCreatorID(self->id(), kShareContentScreen))
+    if (ownScreenShareListed())
         stopShareProcess(false, true, false);
     oweOwnShareClose();
 }
