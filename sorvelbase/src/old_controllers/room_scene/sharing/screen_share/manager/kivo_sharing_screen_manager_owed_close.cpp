@@ -36,18 +36,7 @@ void KivoSharingScreenManagerPrivate::oweOwnShareClose() {
 }
 
 void KivoSharingScreenManagerPrivate::armOwedCloseListener(bool armed) {
-    if (armed == owedCloseListenerArmed)
-        return;
-    owedCloseListenerArmed = armed;
-    if (armed) {
-        context_helper::tconnect(TContextEngine::kContextTypeServices,
-                                 QStringLiteral("Sorvel.ITShareService"), "2shareModelListUpdated()",
-                                 this, "1onListenOwedClose()", Qt::UniqueConnection);
-    } else {
-        context_helper::tdisconnect(TContextEngine::kContextTypeServices,
-                                    QStringLiteral("Sorvel.ITShareService"),
-                                    "2shareModelListUpdated()", this, "1onListenOwedClose()");
-    }
+    armShareListListener(owedCloseListenerArmed, armed, "1onListenOwedClose()");
 }
 
 void KivoSharingScreenManagerPrivate::forgetOwedClose() {

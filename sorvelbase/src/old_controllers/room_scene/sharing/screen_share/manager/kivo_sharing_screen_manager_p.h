@@ -63,6 +63,9 @@ class KivoSharingScreenManagerPrivate : public QObject {
     // is outstanding).
     bool cancelSharingScreen(int retries, bool showTips);
     void armCancelListener(bool armed);
+    // Connects (or disconnects) a slot to the share list's updates once,
+    // whatever the number of calls; listenerArmed records which it is.
+    void armShareListListener(bool& listenerArmed, bool armed, const char* slot);
     // The room's drop ended the share here, and the services may not have
     // heard its close: it is sent each time they list that share again,
     // until they list it no more (kivo_sharing_screen_manager_owed_close).

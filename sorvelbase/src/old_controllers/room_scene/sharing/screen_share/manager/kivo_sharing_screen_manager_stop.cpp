@@ -174,18 +174,22 @@ bool KivoSharingScreenManagerPrivate::cancelSharingScreen(int retries, bool show
 }
 
 void KivoSharingScreenManagerPrivate::armCancelListener(bool armed) {
-    if (armed == cancelListenerArmed)
+    armShareListListener(cancelListenerArmed, armed, "1onListenCanclingShareModel()");
+}
+
+void KivoSharingScreenManagerPrivate::armShareListListener(bool& listenerArmed, bool armed,
+                                                           const char* slot) {
+    if (armed == listenerArmed)
         return;
-    cancelListenerArmed = armed;
+    listenerArmed = armed;
     if (armed) {
         context_helper::tconnect(TContextEngine::kContextTypeServices,
                                  QStringLiteral("Sorvel.ITShareService"), "2shareModelListUpdated()",
-                                 this, "1onListenCanclingShareModel()", Qt::UniqueConnection);
+                                 this, slot, Qt::UniqueConnection);
     } else {
         context_helper::tdisconnect(TContextEngine::kContextTypeServices,
                                     QStringLiteral("Sorvel.ITShareService"),
-                                    "2shareModelListUpdated()", this,
-                                    "1onListenCanclingShareModel()");
+                                    "2shareModelListUpdated()", this, slot);
     }
 }
 
