@@ -326,17 +326,10 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
 // A member switch ("mic", "camera") as the local services keep it, by user ID.
 QHash<QString, int> serviceSwitches(demo_test::TwoClients& clients, const QString& key) {
     QHash<QString, int> switches;
-    const QJsonArray rooms =
-        local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
-            .value("rooms")
-            .toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != clients.roomId())
-            continue;
-        for (const QJsonValue& member : room.toObject().value("members").toArray())
-            switches.insert(member.toObject().value("uid").toVariant().toString(),
-                            member.toObject().value(key).toInt());
-    }
+    const QJsonObject room = local_services::heldRoom(clients.services(), clients.roomId());
+    for (const QJsonValue& member : room.value("members").toArray())
+        switches.insert(member.toObject().value("uid").toVariant().toString(),
+                        member.toObject().value(key).toInt());
     return switches;
 }
 
@@ -633,15 +626,7 @@ TEST(ClassControlsEndToEnd, TheTeachersServerRecordingStartsShowsItsTimerAndStop
         [&] { return host.has("started") && host.lastValue("record_view") == "0"; }, kDeadlineMs))
         << host.report().toStdString();
     const auto recording = [&] {
-        const QJsonArray rooms =
-            local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
-                .value("rooms")
-                .toArray();
-        for (const QJsonValue& room : rooms) {
-            if (room.toObject().value("room_id").toString() == clients.roomId())
-                return room.toObject().value("recording");
-        }
-        return QJsonValue();
+        return local_services::heldRoom(clients.services(), clients.roomId()).value("recording");
     };
 
     host.process->WriteLine("record");

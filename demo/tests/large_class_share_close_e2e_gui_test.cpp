@@ -22,14 +22,7 @@ namespace {
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 QJsonObject roomOf(demo_test::TwoClients& clients) {
-    const QJsonArray rooms =
-        local_services::call(clients.services(), QJsonObject{{"cmd", "room.rooms"}})
-            .value("rooms")
-            .toArray();
-    for (const QJsonValue& room : rooms)
-        if (room.toObject().value("room_id").toString() == clients.roomId())
-            return room.toObject();
-    return {};
+    return local_services::heldRoom(clients.services(), clients.roomId());
 }
 
 QStringList openShareIds(const QJsonObject& room) {

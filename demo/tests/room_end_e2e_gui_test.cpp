@@ -94,16 +94,7 @@ TEST(RoomEndEndToEnd, TheClocksRequestsEndWithTheRoom) {
     clients.stop();
 }
 
-// The room the services hold under `roomId`; empty when none.
-QJsonObject heldRoom(kivo::testing::FakeService& services, const QString& roomId) {
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() == roomId)
-            return room.toObject();
-    }
-    return QJsonObject();
-}
+using local_services::heldRoom;
 
 // The tip is found by its key in the client's own language.
 class RefusedEndEndToEnd : public ::testing::TestWithParam<const char*> {};

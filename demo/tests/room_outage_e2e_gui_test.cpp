@@ -34,16 +34,11 @@ constexpr int kStallMs = 15000;
 // the member; 0 for a member they do not hold.
 int heldMicrophone(kivo::testing::FakeService& services, const QString& roomId,
                    const QString& uid) {
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != roomId)
-            continue;
-        for (const QJsonValue& member : room.toObject().value("members").toArray()) {
-            const QJsonObject record = member.toObject();
-            if (QString::number(record.value("uid").toVariant().toLongLong()) == uid)
-                return record.value("mic").toInt();
-        }
+    const QJsonObject room = local_services::heldRoom(services, roomId);
+    for (const QJsonValue& member : room.value("members").toArray()) {
+        const QJsonObject record = member.toObject();
+        if (QString::number(record.value("uid").toVariant().toLongLong()) == uid)
+            return record.value("mic").toInt();
     }
     return 0;
 }

@@ -68,7 +68,8 @@ TEST(RoomReturnEndToEnd, AJoinRightAfterALeaveStaysInWhileTheServicesCarryTheQui
         [&] { return host.lastValue("chat_lines").contains("back in"); }, kDeadlineMs))
         << clients.both();
     EXPECT_TRUE(heldMembers(clients.services(), clients.roomId()).contains(uid));
-    EXPECT_EQ(local_services::roomRequests(clients.services(), "/room/v2/login").size(), logins + 1);
+    EXPECT_EQ(local_services::roomRequests(clients.services(), "/room/v2/login").size(),
+              logins + 1);
     EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
     clients.stop();
 }
@@ -101,8 +102,8 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
         kDeadlineMs))
         << clients.both();
     host.process->WriteLine("page_next");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); },
-                                        kDeadlineMs))
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); }, kDeadlineMs))
         << clients.both();
     const int paints = student.count("paints " + hostUid);
 
@@ -123,11 +124,11 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
     // The student's window shows the teacher's moving picture again, no
     // "the host has not joined": well before a minute has passed.
     student.process->WriteLine("watch_again");
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return student.count("paints " + hostUid) > paints; }, kivo_testing::kStepDeadlineMs))
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.count("paints " + hostUid) > paints; },
+                                        kivo_testing::kStepDeadlineMs))
         << clients.both();
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); },
-                                        kDeadlineMs))
+    EXPECT_TRUE(
+        kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); }, kDeadlineMs))
         << clients.both();
     EXPECT_EQ(host.lastMemberLine(clients.studentUid()), "member_join " + clients.studentUid());
     QStringList held = heldMembers(clients.services(), clients.roomId());
@@ -168,7 +169,10 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     for (demo_test::ScriptedUser* user : members)
         user->process->WriteLine("tiles_now");
     const bool looked = kivo_testing::waitUntil(
-        [&] { return !host.value("pictures_now").isEmpty() && !student.value("pictures_now").isEmpty(); },
+        [&] {
+            return !host.value("pictures_now").isEmpty() &&
+                   !student.value("pictures_now").isEmpty();
+        },
         kDeadlineMs);
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(failed && looked) << clients.both();
@@ -196,15 +200,10 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
 
 // Whether the services hold a screen share in the room.
 bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != roomId)
-            continue;
-        for (const QJsonValue& share : room.toObject().value("shares").toArray()) {
-            if (share.toObject().value("type").toInt() == 4)
-                return true;
-        }
+    for (const QJsonValue& share :
+         local_services::heldRoom(services, roomId).value("shares").toArray()) {
+        if (share.toObject().value("type").toInt() == 4)
+            return true;
     }
     return false;
 }
@@ -231,7 +230,9 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
     const bool lost = kivo_testing::waitUntil(
-        [&] { return host.lastValue("screen_sharing") == "0" && !host.value("log_level").isEmpty(); },
+        [&] {
+            return host.lastValue("screen_sharing") == "0" && !host.value("log_level").isEmpty();
+        },
         2 * kDeadlineMs);
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(lost) << clients.both();
@@ -281,9 +282,9 @@ TEST(RoomReturnEndToEnd, AfterTwoStallsOfTheServicesPastTheirTimeOutEveryWindowL
         << clients.both();
     for (demo_test::ScriptedUser* user : members)
         user->process->WriteLine("log_level already init");
-    local_services::call(clients.services(),
-                         QJsonObject{{"cmd", "room.slow"}, {"path", "/meeting_room/login_room"},
-                                     {"delay_ms", 3000}});
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.slow"},
+                                                         {"path", "/meeting_room/login_room"},
+                                                         {"delay_ms", 3000}});
 
     for (int stall = 1; stall <= 2; ++stall) {
         SCOPED_TRACE(stall);
@@ -329,7 +330,10 @@ TEST(RoomReturnEndToEnd, AfterTwoStallsOfTheServicesPastTheirTimeOutEveryWindowL
         user->process->WriteLine("tiles_now");
     }
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return !host.value("pictures_now").isEmpty() && !student.value("pictures_now").isEmpty(); },
+        [&] {
+            return !host.value("pictures_now").isEmpty() &&
+                   !student.value("pictures_now").isEmpty();
+        },
         kDeadlineMs))
         << clients.both();
     for (const demo_test::ScriptedUser* user : members) {

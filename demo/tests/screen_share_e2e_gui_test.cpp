@@ -192,14 +192,9 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
 // The IDs of the shares the services hold open in the room.
 QStringList heldShares(kivo::testing::FakeService& services, const QString& roomId) {
     QStringList held;
-    const QJsonArray rooms =
-        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
-    for (const QJsonValue& room : rooms) {
-        if (room.toObject().value("room_id").toString() != roomId)
-            continue;
-        for (const QJsonValue& share : room.toObject().value("shares").toArray())
-            held << share.toObject().value("id").toString();
-    }
+    const QJsonObject room = local_services::heldRoom(services, roomId);
+    for (const QJsonValue& share : room.value("shares").toArray())
+        held << share.toObject().value("id").toString();
     return held;
 }
 
