@@ -715,6 +715,15 @@ TEST_F(ListPageRows, EachSortedColumnsArrowPointsTheOrdersWay) {
             page.sortTableByColumn(column, order);
             EXPECT_EQ(sorvel_test::sortArrowDrawn(header, column),
                       order == Qt::AscendingOrder ? "up" : "down");
+            // The caption still reads beside the arrow.
+            const QImage picture = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int left = header->sectionViewportPosition(column);
+            const QRgb background = picture.pixel(left + 1, 1);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = left; x < left + header->sectionSize(column) / 2; ++x)
+                    ink += picture.pixel(x, y) != background;
+            EXPECT_GT(ink, 20);
         }
     }
 }

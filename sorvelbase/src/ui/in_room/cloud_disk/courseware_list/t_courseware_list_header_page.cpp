@@ -137,12 +137,11 @@ void TCoursewareListHeaderPage::paintSortedSection(QPainter* painter, const QRec
     option.textAlignment =
         alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment();
     option.sortIndicator = QStyleOptionHeader::None;
+    // Saved apart: the style leaves the painter clipped to the caption's text.
     painter->save();
     style()->drawControl(QStyle::CE_Header, &option, painter, this);
     painter->restore();
-    // The style may leave the painter clipped to the caption's text.
     painter->save();
-    painter->setClipRect(rect);
     paintSortArrow(painter, QPointF(rect.right() - kArrowRightInset, QRectF(rect).center().y()),
                    sortIndicatorOrder());
     painter->restore();
