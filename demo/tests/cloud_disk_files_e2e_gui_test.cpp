@@ -2,7 +2,9 @@
 // the local services, each through a person's clicks and keys in the
 // cloud-disk window: a file uploaded and saved again lands in the chosen
 // folder byte for byte, a large one showing its progress, and a copy the
-// services refuse says why.
+// services refuse says why; every column sorts both ways under an arrow
+// that points the order's way; the window leaves a shared board's close
+// reachable.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -13,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -60,14 +63,14 @@ class CloudDiskFilesEndToEnd : public ::testing::Test {
 
     // The host in its room; `folder`: the disk's top level holds a folder of
     // that name (with a clip in it).
-    void startInRoom(const QString& folder = QString()) {
+    void startInRoom(const QString& folder = QString(), const std::string& language = "zh_CN") {
         std::vector<std::string> services;
         if (!folder.isEmpty()) {
             const QString clip = m_files.filePath("clip.mp4");
             ASSERT_TRUE(writeFile(clip, QByteArray(2048, 'c')));
             services = {"--media", clip.toStdString(), "--media-folder", folder.toStdString()};
         }
-        ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", services));
+        ASSERT_NO_FATAL_FAILURE(m_lone.start({}, language, services));
         ASSERT_TRUE(m_lone.waitInRoom()) << report();
     }
 
@@ -391,10 +394,15 @@ TEST_F(CloudDiskFilesEndToEnd, ARefusedUploadSaysWhyInASentence) {
         EXPECT_FALSE(tip.contains(QRegularExpression("\\d{5,}"))) << tip.toStdString();
 }
 
+class CloudDiskLanguagesEndToEnd : public CloudDiskFilesEndToEnd,
+                              public ::testing::WithParamInterface<const char*> {};
+
 // A click on a column's header orders the rows by it, a second click the
-// other way; the folder stays first either way.
-TEST_F(CloudDiskFilesEndToEnd, EachColumnSortsTheRowsBothWaysWithFoldersFirst) {
-    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+// other way; the folder stays first either way. Every column's arrow points
+// up over an ascending order (A to Z, small to large, old to new) and down
+// over a descending one, in each language.
+TEST_P(CloudDiskLanguagesEndToEnd, EachColumnSortsBothWaysFoldersFirstUnderAnArrowPointingItsWay) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons", GetParam()));
     const auto pdf = [](size_t padding) {
         return QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}}, padding));
     };
@@ -421,9 +429,12 @@ TEST_F(CloudDiskFilesEndToEnd, EachColumnSortsTheRowsBothWaysWithFoldersFirst) {
             ASSERT_TRUE(kivo_testing::waitUntil(
                 [&] { return host().values("disk_sorted").size() > before; }, kDeadlineMs))
                 << report();
-            const QStringList arrow = host().values("disk_sorted").last().split(' ');
-            ASSERT_EQ(arrow.first(), QString::number(c.column)) << report();
-            const QStringList& wanted = arrow.last() == "asc" ? c.ascending : descending;
+            const QStringList sorted = host().values("disk_sorted").last().split(' ');
+            ASSERT_EQ(sorted.size(), 3) << report();
+            ASSERT_EQ(sorted.at(0), QString::number(c.column)) << report();
+            const bool ascending = sorted.at(1) == "asc";
+            EXPECT_EQ(sorted.at(2), ascending ? "up" : "down") << report();
+            const QStringList& wanted = ascending ? c.ascending : descending;
             EXPECT_TRUE(kivo_testing::waitUntil(
                 [&] { return host().lastValue("disk_rows") == wanted.join('|'); }, kDeadlineMs))
                 << wanted.join('|').toStdString() << "\n" << report();
@@ -433,5 +444,59 @@ TEST_F(CloudDiskFilesEndToEnd, EachColumnSortsTheRowsBothWaysWithFoldersFirst) {
         EXPECT_NE(last.at(last.size() - 1), last.at(last.size() - 2)) << report();
     }
 }
+
+// Over a shared board the window opens clear of the board's close button,
+// which a click still reaches, at every size of the room window from its
+// smallest up, and stays clear of it when the room window is resized under it.
+TEST_P(CloudDiskLanguagesEndToEnd, TheWindowLeavesTheSharesCloseReachableAtEveryRoomSize) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom(QString(), GetParam()));
+    host().process->WriteLine("share_whiteboard");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().lastValue("share_close_offered") == "1"; }, kDeadlineMs))
+        << report();
+    const auto reach = [&]() -> QString {
+        const int before = host().values("disk_share_close").size();
+        host().process->WriteLine("disk_share_close");
+        if (!kivo_testing::waitUntil(
+                [&] { return host().values("disk_share_close").size() > before; }, kDeadlineMs))
+            return QStringLiteral("unanswered");
+        return host().lastValue("disk_share_close");
+    };
+    const auto resize = [&](const QSize& size) {
+        const int before = host().values("room_size").size();
+        host().process->WriteLine(
+            QStringLiteral("room_size %1 %2").arg(size.width()).arg(size.height()).toStdString());
+        return kivo_testing::waitUntil(
+            [&] { return host().values("room_size").size() > before; }, kDeadlineMs);
+    };
+    const auto diskShown = [&](const char* shown) {
+        return kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_window") == shown; }, kDeadlineMs);
+    };
+    const QSize sizes[] = {{880, 540}, {1024, 640}, {1280, 720}, {1440, 900}};
+    for (const QSize& size : sizes) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(resize(size)) << report();
+        ASSERT_EQ(host().lastValue("room_size"), name) << report();
+        host().process->WriteLine("disk_open");
+        ASSERT_TRUE(diskShown("1")) << report();
+        EXPECT_EQ(reach(), "1 " + name) << report();
+        host().process->WriteLine("disk_close");
+        ASSERT_TRUE(diskShown("0")) << report();
+    }
+    // Open at the largest size, then the room window made its smallest.
+    host().process->WriteLine("disk_open");
+    ASSERT_TRUE(diskShown("1")) << report();
+    ASSERT_TRUE(resize(sizes[0])) << report();
+    EXPECT_EQ(reach(), "1 880x540") << report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         CloudDiskLanguagesEndToEnd,
+                         ::testing::Values("zh_CN", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

@@ -4,7 +4,7 @@
 // opens and keeps it while it is open, a click on the room behind
 // included, and Escape closes it; the invitation and the settings open
 // centred on the room window wherever it stands, and the invitation's
-// "copied" toast leaves its texts clear; a screen share's windows are named
+// "copied" toast leaves its texts and its copy button clear; a screen share's windows are named
 // in the client's language, its tool windows out of the task list. Clicks land where the X server
 // shows each control, keys go where the server has the focus.
 #include <gtest/gtest.h>
@@ -233,13 +233,19 @@ TEST_F(RoomDialogsEndToEnd, TheCopiedToastLeavesTheInvitationsTextsClear) {
             return window != nullptr && window->windowHandle()->isExposed();
         },
         kDeadlineMs));
-    clickOn(window->findChild<QAbstractButton*>("copy_text_button"));
+    auto* copy = window->findChild<QAbstractButton*>("copy_text_button");
+    ASSERT_NE(copy, nullptr);
+    clickOn(copy);
     QLabel* toast = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         toast = window->findChild<QLabel*>("text_hud");
         return toast != nullptr && toast->isVisible();
     }, kDeadlineMs));
     const QRect toastPlace(toast->mapTo(window, QPoint(0, 0)), toast->size());
+    // The button that copied stays in sight beside its answer.
+    EXPECT_FALSE(toastPlace.intersects(QRect(copy->mapTo(window, QPoint(0, 0)), copy->size())))
+        << "the toast lies over the copy button";
+    EXPECT_TRUE(window->rect().contains(toastPlace)) << "the toast is cut at the window's edge";
     auto* form = window->findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
     ASSERT_EQ(form->rowCount(), 4) << "no start time row to judge";

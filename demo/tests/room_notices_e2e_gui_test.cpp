@@ -3,8 +3,9 @@
 // reconnect notice lies whole above the tiles, on a plate of its own, its
 // busy sign whole, in each language; a notice over the room leaves the tiles' buttons clear;
 // the end of the class, told over the join window and again when a join of
-// it is refused, leaves the window's heading, fields and buttons clear; a
-// removal and the end of the class read in the client's language.
+// it is refused, leaves the window's heading, fields and buttons clear and
+// reads in the middle of the window; a removal and the end of the class
+// read in the client's language.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -114,6 +115,34 @@ INSTANTIATE_TEST_SUITE_P(
                                     "The class has ended."},
                       ClassEndTexts{"ja", "教室から退出させられました", "授業は終了しました"},
                       ClassEndTexts{"ko", "교실에서 내보내졌습니다", "수업이 종료되었습니다"}),
+    [](const ::testing::TestParamInfo<ClassEndTexts>& info) {
+        return std::string(info.param.language);
+    });
+
+class ClassEndedNoticeCentredEndToEnd : public ::testing::TestWithParam<ClassEndTexts> {};
+
+// The student's join window, back when the teacher ends the class, tells
+// it with the notice and its text both in the middle of the window's width.
+TEST_P(ClassEndedNoticeCentredEndToEnd, TheClassEndedNoticeAndItsTextAreCentredOnTheWindow) {
+    const ClassEndTexts texts = GetParam();
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=" + std::string(texts.language)});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& student = clients.student();
+    clients.host().process->WriteLine("end_room");
+    const QString ended = QString::fromUtf8(texts.ended);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.values("tip_centred").filter(ended).isEmpty(); }, kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_EQ(student.values("tip_centred").filter(ended), QStringList("1 " + ended))
+        << student.report().toStdString();
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages,
+    ClassEndedNoticeCentredEndToEnd,
+    ::testing::Values(ClassEndTexts{"zh_CN", "", "课程已结束"},
+                      ClassEndTexts{"en", "", "The class has ended."}),
     [](const ::testing::TestParamInfo<ClassEndTexts>& info) {
         return std::string(info.param.language);
     });

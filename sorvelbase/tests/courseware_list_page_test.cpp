@@ -38,6 +38,7 @@
 #include "common/context/context_engine.h"
 #include "common/wordings/kivo_wordings.h"
 #include "support/english_wordings.h"
+#include "support/sort_arrow_reading.h"
 #include "support/file_dialog_answer.h"
 #include "support/tooltips_double.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -696,6 +697,35 @@ TEST_F(ListPageRows, ClicksRenameDeleteAndTheLoadingTip) {
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "2");
     page.sortTableByColumn(TCoursewareListModel::kSizeColumn, Qt::AscendingOrder);
     EXPECT_EQ(proxy.index(0, TCoursewareListModel::kIdColumn).data().toString(), "1");
+}
+
+// Every column's arrow points up over an ascending order and down over a
+// descending one, the size column's first shown included.
+TEST_F(ListPageRows, EachSortedColumnsArrowPointsTheOrdersWay) {
+    list({document("1", "a.pdf", kDocumentTypePdf, 10), document("2", "b.pdf", kDocumentTypePdf, 20)});
+    QHeaderView* header = page.tableView()->horizontalHeader();
+    // Every column in sight, as in the cloud-disk window.
+    page.tableView()->resize(540, 300);
+    header->resize(540, 32);
+    EXPECT_EQ(sorvel_test::sortArrowDrawn(header, TCoursewareListModel::kSizeColumn), "up");
+    for (int column : {TCoursewareListModel::kTitleColumn, TCoursewareListModel::kSizeColumn,
+                       TCoursewareListModel::kModifyTimeColumn}) {
+        for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", order " << order);
+            page.sortTableByColumn(column, order);
+            EXPECT_EQ(sorvel_test::sortArrowDrawn(header, column),
+                      order == Qt::AscendingOrder ? "up" : "down");
+            // The caption still reads beside the arrow.
+            const QImage picture = header->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int left = header->sectionViewportPosition(column);
+            const QRgb background = picture.pixel(left + 1, 1);
+            int ink = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = left; x < left + header->sectionSize(column) / 2; ++x)
+                    ink += picture.pixel(x, y) != background;
+            EXPECT_GT(ink, 20);
+        }
+    }
 }
 
 // A model's columns: every width, the two hidden ones, sorted by size;

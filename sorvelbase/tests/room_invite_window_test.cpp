@@ -5,11 +5,15 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QTest>
 #include <QTranslator>
+
+#include <string>
 
 #include "common/widgets/kivo_room_invite_window.h"
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
 
@@ -175,5 +179,57 @@ TEST_F(RoomInviteWindowTest, AnEmptyMapGivesTheMeetingForm) {
     EXPECT_TRUE(labelTexts(window).contains(KivoWordings::m_invite_attendees));
     EXPECT_FALSE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
 }
+
+std::string described(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+class RoomInviteToastPlace : public RoomInviteWindowTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+// The copied toast shows whole inside the window, clear of the button that
+// copied and of every text of the invitation, in each language.
+TEST_P(RoomInviteToastPlace, TheCopiedToastLeavesTheCopyButtonAndTheTextsClear) {
+    QTranslator language;
+    ASSERT_TRUE(language.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1")
+                                  .arg(QString::fromLatin1(GetParam()))));
+    QCoreApplication::installTranslator(&language);
+    KivoWordings::translate();
+    KivoIndicatorWrapper::setTextHUDDuration(10000);
+    {
+        KivoRoomInviteWindow window(nullptr, meeting("654321"), 37);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* copy = window.findChild<QToolButton*>("copy_text_button");
+        ASSERT_NE(copy, nullptr);
+        copy->click();
+        auto* toast = window.findChild<QLabel*>("text_hud");
+        ASSERT_NE(toast, nullptr);
+        EXPECT_EQ(toast->text(), KivoWordings::m_copy_succeeded);
+        const QRect place(toast->mapTo(&window, QPoint(0, 0)), toast->size());
+        EXPECT_TRUE(window.rect().contains(place)) << described(place) << " in " << described(window.rect());
+        const auto placeOf = [&](const QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        EXPECT_FALSE(place.intersects(placeOf(copy))) << described(place) << " over " << described(placeOf(copy));
+        for (const QLabel* text : window.findChildren<QLabel*>()) {
+            if (text != toast && text->isVisible() && !text->text().isEmpty())
+                EXPECT_FALSE(place.intersects(placeOf(text)))
+                    << described(place) << " over " << text->text().toStdString();
+        }
+        sorvel_test::keepShot(window.grab().toImage(),
+                              QStringLiteral("invite_copied_%1.png").arg(GetParam()));
+    }
+    KivoIndicatorWrapper::setTextHUDDuration(-1);
+    QCoreApplication::removeTranslator(&language);
+    KivoWordings::translate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         RoomInviteToastPlace,
+                         ::testing::Values("zh_CN", "zh_TW", "en", "ja", "ko"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace

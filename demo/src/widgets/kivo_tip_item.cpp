@@ -14,6 +14,9 @@ KivoTipItem::KivoTipItem(QWidget* parent) : QWidget(parent), m_label(new QLabel)
     auto* layout = new KivoHBoxLayout(this);
     layout->setContentsMargins(30, 0, 30, 0);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The label takes the width the layout gives it: its text is centred in
+    // it, and so on the window the tip is centred over.
+    m_label->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_label);
     // Low enough to pass between a window's top bar and its heading.
     setFixedHeight(kHeight);

@@ -18,9 +18,17 @@
 //                             Return as above
 //   (disk_close)              the window's own close button clicked; the
 //                             window then reads "disk_window 0"
-//   disk_sorted <column> <asc|desc>  "disk_sort <column>": the header of the
-//                             list's column clicked (2 name, 3 size, 4 time);
-//                             the order its arrow shows after the click
+//   disk_sorted <column> <asc|desc> <up|down|none>  "disk_sort <column>": the
+//                             header of the list's column clicked (2 name,
+//                             3 size, 4 time); the order the list takes after
+//                             the click, and which way the arrow drawn in
+//                             that column's caption points
+//   disk_share_close <0|1> <w>x<h>  "disk_share_close": whether the shared
+//                             page's close button shows whole in the room
+//                             window of that size with the cloud-disk window
+//                             open, the window lying nowhere over it and a
+//                             click at its middle reaching it ("none" while
+//                             no close or no cloud-disk window shows)
 //   disk_save_progress <text> the window's save progress, on a change
 //   disk_cache_asked <name>   "disk_cache <name>": the row's menu entry for
 //                             the cache clicked
@@ -51,6 +59,8 @@
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/share_steps.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "sorvelbase/tests/support/kept_shots.h"
+#include "sorvelbase/tests/support/sort_arrow_reading.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
@@ -99,6 +109,8 @@ class CloudDiskFileSteps {
         } else if (text.startsWith(QLatin1String("disk_sort "))) {
             m_column = text.mid(10).toInt();
             start(kSort);
+        } else if (text == QLatin1String("disk_share_close")) {
+            writeShareCloseReach();
         } else if (text == QLatin1String("disk_close")) {
             QWidget* window = room_watch::findShown(QStringLiteral("courseware_disk"));
             auto* close = window != nullptr
@@ -258,10 +270,38 @@ class CloudDiskFileSteps {
         const int left = header->sectionViewportPosition(m_column);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(left + header->sectionSize(m_column) / 2, header->height() / 2));
-        m_out->write(QStringLiteral("disk_sorted %1 %2")
+        m_out->write(QStringLiteral("disk_sorted %1 %2 %3")
                          .arg(header->sortIndicatorSection())
-                         .arg(header->sortIndicatorOrder() == Qt::AscendingOrder ? "asc" : "desc"));
+                         .arg(header->sortIndicatorOrder() == Qt::AscendingOrder ? "asc" : "desc")
+                         .arg(sorvel_test::sortArrowDrawn(header, header->sortIndicatorSection())));
         m_step = kIdle;
+    }
+
+    void writeShareCloseReach() {
+        QWidget* disk = room_watch::findShown(QStringLiteral("courseware_disk"));
+        QWidget* close = nullptr;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (widget->objectName() == QLatin1String("btn_end_sharing") && widget->isVisible())
+                close = widget;
+        }
+        if (disk == nullptr || !disk->isVisible() || close == nullptr) {
+            m_out->write("disk_share_close none");
+            return;
+        }
+        QWidget* room = close->window();
+        const QRect button(close->mapTo(room, QPoint(0, 0)), close->size());
+        const QRect panel(disk->mapTo(room, QPoint(0, 0)), disk->size());
+        QWidget* under = room->childAt(button.center());
+        const bool reached = under != nullptr && (under == close || close->isAncestorOf(under));
+        const bool reachable = reached && !panel.intersects(button) &&
+                               room->rect().contains(button) && room->rect().contains(panel);
+        sorvel_test::keepShot(room->grab().toImage(), QStringLiteral("disk_share_close_%1x%2.png")
+                                                          .arg(room->width())
+                                                          .arg(room->height()));
+        m_out->write(QStringLiteral("disk_share_close %1 %2x%3")
+                         .arg(reachable ? 1 : 0)
+                         .arg(room->width())
+                         .arg(room->height()));
     }
 
     void watchTips(QWidget* window) {

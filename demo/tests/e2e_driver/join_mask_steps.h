@@ -4,8 +4,9 @@
 //   join_mask <shown|hidden>  whether a mask shows over a room window, as it
 //                             changes
 //   message_dialog <text>     a room message dialog shows, once each
-//   tip_centred <0|1> <text>  a demo tip shows, and whether it lies in the
-//                             middle of its window's width; once each
+//   tip_centred <0|1> <text>  a demo tip shows, and whether it and the text
+//                             it draws lie in the middle of its window's
+//                             width (2 px either way); once each
 // and the command "join_mask_retry", which clicks the failure page's link the
 // way a person does: on the link's words at the end of the tip
 // ("join_mask_clicked" once done, "join_mask_no_link" when no failure page
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QEvent>
 #include <QPointer>
 #include <QFontMetrics>
@@ -128,14 +130,42 @@ class JoinMaskSteps {
                        window->parentWidget()) {
                 m_read << window;
                 const QWidget* under = window->parentWidget()->window();
-                const int middle = under->mapToGlobal(under->rect().center()).x();
-                const int offset = window->geometry().center().x() - middle;
+                // Twice the middles, so that a half pixel counts.
+                const int middle = 2 * under->mapToGlobal(QPoint(0, 0)).x() + under->width();
+                const int offset = 2 * window->x() + window->width() - middle;
+                const int ink = inkMiddleTwice(window);
                 auto* label = window->findChild<QLabel*>();
                 m_out->write(QStringLiteral("tip_centred %1 %2")
-                                 .arg(std::abs(offset) <= 2 ? 1 : 0)
+                                 .arg(std::abs(offset) <= 4 && ink >= 0 &&
+                                              std::abs(2 * window->x() + ink - middle) <= 4
+                                          ? 1
+                                          : 0)
                                  .arg(label ? label->text() : QString()));
             }
         }
+    }
+
+    // Twice the middle of what `tip` draws over its own background (its text,
+    // as a person sees it), in its own x; -1 when it draws nothing.
+    static int inkMiddleTwice(QWidget* tip) {
+        const QImage picture = tip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (picture.isNull())
+            return -1;
+        const qreal ratio = picture.devicePixelRatio();
+        const QRgb background = picture.pixel(1, picture.height() / 2);
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            for (int y = 0; y < picture.height(); ++y) {
+                if (picture.pixel(x, y) != background) {
+                    if (left < 0)
+                        left = x;
+                    right = x;
+                    break;
+                }
+            }
+        }
+        return left < 0 ? -1 : qRound((left + right + 1) / ratio);
     }
 
     static QList<KivoLoginMaskView*> masks() {

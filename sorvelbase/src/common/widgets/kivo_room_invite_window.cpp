@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRect>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -64,6 +65,18 @@ int narrowestValueWidth(QLabel* label) {
     const QMargins margins = label->contentsMargins();
     return kWidth - 2 * kContentMargin - kCaptionWidth - kCaptionSpacing - margins.left() -
            margins.right() - 2 * label->margin();
+}
+
+// The copied toast's top-left: on the button's line, right of the button it
+// answers, else left of it, so that it hides neither the button nor the
+// texts it copied above.
+QPoint besideButton(const QRect& button, const QSize& toast, int windowWidth) {
+    constexpr int kGap = 8;
+    const int top = button.center().y() - toast.height() / 2;
+    const int right = button.right() + 1 + kGap;
+    if (right + toast.width() + kGap <= windowWidth)
+        return QPoint(right, top);
+    return QPoint(qMax(0, button.left() - kGap - toast.width()), top);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
@@ -159,10 +172,11 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     copy->setText(KivoWordings::m_copy_Invite_text);
     copy->setVisible(!live);
     connect(copy, &QToolButton::clicked, this, [this, copy] {
-        // Over the button it answers, clear of the texts it copied.
-        const QPoint button = copy->mapTo(this, copy->rect().center());
-        KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded,
-                                          button - rect().center(), false);
+        QLabel* toast =
+            KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded, QPoint(), false);
+        if (toast != nullptr)
+            toast->move(besideButton(QRect(copy->mapTo(this, QPoint(0, 0)), copy->size()),
+                                     toast->size(), width()));
         emit inviteMemberRequested(getContent());
     });
     bottomRow->addStretch();

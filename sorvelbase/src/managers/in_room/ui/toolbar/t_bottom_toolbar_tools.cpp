@@ -26,6 +26,7 @@
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/ui/cloud_disk/cloud_disk_panel_place.h"
 #include "managers/in_room/ui/toolbar/bottom_toolbar_lookups.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
@@ -276,15 +277,8 @@ void TBottomToolbarUIMgr::coursewareDiskBtnClicked(BottomToolbarType type, bool 
     auto* disk = context_helper::inMeetingInstance<ITCloudDiskUIMgr>();
     QWidget* mainWindow = getCurrentMainWindow(type);
     if (disk != nullptr && mainWindow != nullptr) {
-        if (QWidget* view = disk->createView()) {
-            view->setParent(mainWindow);
-            const QRect area = mainWindow->geometry();
-            view->move(area.width() - view->width() - kSubWindowMargin,
-                       (area.height() - view->height()) / 2);
-            view->show();
-            // Over the member list or any other panel opened before it.
-            view->raise();
-        }
+        if (QWidget* view = disk->createView())
+            cloud_disk_panel_place::showIn(view, mainWindow);
     }
     emit showSubWindowRequest(type, kSubWindowCloudDisk, checked);
 }

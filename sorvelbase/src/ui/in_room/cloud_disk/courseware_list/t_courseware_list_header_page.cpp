@@ -5,6 +5,8 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
+#include <QStyleOptionHeader>
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -35,6 +37,24 @@ void paintRoundBox(QPainter* painter, const QRect& cell, bool checked, bool hove
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(box);
     }
+}
+
+// The sorted section's arrow: its middle this far from the section's right.
+constexpr int kArrowRightInset = 14;
+
+// A filled triangle around `middle`: its point up for an ascending order,
+// down for a descending one, whatever the style would draw.
+void paintSortArrow(QPainter* painter, const QPointF& middle, Qt::SortOrder order) {
+    constexpr qreal kHalfWidth = 4;
+    constexpr qreal kHalfHeight = 2.5;
+    const qreal tip = order == Qt::AscendingOrder ? -kHalfHeight : kHalfHeight;
+    QPolygonF arrow;
+    arrow << middle + QPointF(0, tip) << middle + QPointF(kHalfWidth, -tip)
+          << middle + QPointF(-kHalfWidth, -tip);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(QStringLiteral("#85878b")));
+    painter->drawPolygon(arrow);
 }
 
 }  // namespace
@@ -90,13 +110,40 @@ void TCoursewareListHeaderPage::leaveEvent(QEvent* event) {
 
 void TCoursewareListHeaderPage::paintSection(QPainter* painter, const QRect& rect,
                                              int logicalIndex) const {
-    if (logicalIndex != kBoxSection) {
+    if (logicalIndex == kBoxSection) {
+        painter->save();
+        painter->fillRect(rect, QColor(QStringLiteral("#2e3133")));
+        paintRoundBox(painter, rect, m_checked, m_hovered);
+        painter->restore();
+    } else if (isSortIndicatorShown() && logicalIndex == sortIndicatorSection()) {
+        paintSortedSection(painter, rect, logicalIndex);
+    } else {
         QHeaderView::paintSection(painter, rect, logicalIndex);
-        return;
     }
+}
+
+// Qt's header marks an ascending order with its "down" indicator, which
+// styles draw either way: the section is drawn without one and the arrow
+// added, so that every column reads alike.
+void TCoursewareListHeaderPage::paintSortedSection(QPainter* painter, const QRect& rect,
+                                                   int logicalIndex) const {
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logicalIndex;
+    option.text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    const QVariant alignment =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
+    option.textAlignment =
+        alignment.isValid() ? Qt::Alignment(alignment.toInt()) : defaultAlignment();
+    option.sortIndicator = QStyleOptionHeader::None;
+    // Saved apart: the style leaves the painter clipped to the caption's text.
     painter->save();
-    painter->fillRect(rect, QColor(QStringLiteral("#2e3133")));
-    paintRoundBox(painter, rect, m_checked, m_hovered);
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+    painter->save();
+    paintSortArrow(painter, QPointF(rect.right() - kArrowRightInset, QRectF(rect).center().y()),
+                   sortIndicatorOrder());
     painter->restore();
 }
 

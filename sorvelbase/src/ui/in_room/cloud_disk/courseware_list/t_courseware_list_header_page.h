@@ -1,6 +1,7 @@
 // The cloud-disk list's horizontal header: a round select-all box in
 // section 1 that the user toggles by a release over sections 0 or 1; the
-// other sections sort as a plain header does; the rows' check column draws
+// other sections sort as a plain header does, the sorted one's arrow
+// pointing up for an ascending order; the rows' check column draws
 // the same box. Main thread only.
 #pragma once
 
@@ -31,6 +32,7 @@ class TCoursewareListHeaderPage : public QHeaderView {
 
   private:
     bool isBoxSection(const QPoint& pos) const;
+    void paintSortedSection(QPainter* painter, const QRect& rect, int logicalIndex) const;
 
     bool m_checked = false;
     bool m_hovered = false;

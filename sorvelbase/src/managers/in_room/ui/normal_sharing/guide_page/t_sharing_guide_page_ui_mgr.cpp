@@ -17,6 +17,7 @@
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/ui/cloud_disk/cloud_disk_panel_place.h"
 #include "ui/in_room/normal_sharing/t_sharing_guide_page.h"
 
 namespace sorvel {
@@ -99,14 +100,13 @@ void TSharingGuidePageUIMgr::onGuidePageFileSharingRequested() {
     if (window == nullptr)
         return;
     if (main != nullptr) {
-        window->setParent(main);
-        window->move(rightEdgeOf(main->rect(), window->size()));
-    } else {
-        // No room window to hold it: a window of its own on the primary screen.
-        window->setParent(nullptr);
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            window->move(rightEdgeOf(screen->availableGeometry(), window->size()));
+        cloud_disk_panel_place::showIn(window, main);
+        return;
     }
+    // No room window to hold it: a window of its own on the primary screen.
+    window->setParent(nullptr);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(rightEdgeOf(screen->availableGeometry(), window->size()));
     window->show();
 }
 
