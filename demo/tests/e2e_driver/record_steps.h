@@ -72,7 +72,8 @@ inline QString text(const char* key) {
 // The key of a recording notice's text.
 inline QString tipKey(const QString& shown) {
     for (const char* key :
-         {"start_record", "end_record", "record_ended_by_itself", "disk_space_insufficient"}) {
+         {"start_record", "end_record", "record_ended_by_itself", "disk_space_insufficient",
+          "tool_record_failed_room_not_start"}) {
         if (shown == text(key))
             return QString::fromLatin1(key);
     }
