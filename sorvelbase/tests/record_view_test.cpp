@@ -155,9 +155,10 @@ TEST(RecordViewTest, TimeIsShownOnlyWhileRecording) {
         EXPECT_TRUE(time->isVisible());
         EXPECT_EQ(time->text(), "00:00");
         EXPECT_FALSE(icon->isEnabled()) << "the indicator is no button while recording";
-        // The time follows the icon on its row, without covering it.
+        // The time follows the 16 px icon on its row, 6 px after it.
         view.adjustSize();
-        EXPECT_GT(time->geometry().left(), icon->geometry().right());
+        EXPECT_EQ(icon->size(), QSize(16, 16));
+        EXPECT_EQ(time->geometry().left() - icon->geometry().right() - 1, 6);
         EXPECT_LE(time->geometry().top(), icon->geometry().center().y());
         EXPECT_GE(time->geometry().bottom(), icon->geometry().center().y());
         now += 1000;
