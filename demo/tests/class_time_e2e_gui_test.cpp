@@ -6,12 +6,9 @@
 
 #include <signal.h>
 
-#include <QString>
-#include <QStringList>
-#include <QTime>
-
 #include <cstdlib>
 
+#include "fixtures/shown_time.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -22,39 +19,12 @@ constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // the service's silence limit, so that the student stays in the class.
 constexpr int kStallS = 7;
 
-// A "class_time <hh:mm:ss> <ms>" reading.
-struct Reading {
-    int seconds = -1;
-    qint64 readAtMs = 0;
-};
+using Reading = demo_test::ShownTime;
+using demo_test::startShownBy;
 
-Reading readingOf(const QString& value) {
-    const QStringList parts = value.split(QLatin1Char(' '));
-    Reading reading;
-    if (parts.size() != 2)
-        return reading;
-    const QStringList hms = parts.at(0).split(QLatin1Char(':'));
-    if (hms.size() != 3)
-        return reading;
-    reading.seconds = hms.at(0).toInt() * 3600 + hms.at(1).toInt() * 60 + hms.at(2).toInt();
-    reading.readAtMs = parts.at(1).toLongLong();
-    return reading;
-}
-
-// The member's class time as shown now: asks for it and waits for the answer.
+// The member's class time as shown now.
 Reading classTime(demo_test::ScriptedUser& user) {
-    const int before = user.values("class_time").size();
-    user.process->WriteLine("class_time");
-    if (!kivo_testing::waitUntil([&] { return user.values("class_time").size() > before; },
-                                 kDeadlineMs))
-        return {};
-    return readingOf(user.lastValue("class_time"));
-}
-
-// The class's start as the member's shown time places it, in ms: the time
-// of the reading less the time shown.
-qint64 startShownBy(const Reading& reading) {
-    return reading.readAtMs - qint64(reading.seconds) * 1000;
+    return demo_test::shownTime(user, QStringLiteral("class_time"));
 }
 
 TEST(ClassTimeEndToEnd, AStudentsClientThatStoodStillShowsTheTeachersClassTimeAgain) {

@@ -281,6 +281,30 @@ TEST_F(BottomToolbarRoomToolsTest, ARunningRecordingIsStoppedOnlyOnConfirmation)
     EXPECT_EQ(record.stops, 1);
 }
 
+// A large class is recorded from its start on: a press before is refused
+// with a sentence, while a recording that runs (started by itself, say) can
+// always be stopped.
+TEST_F(BottomToolbarRoomToolsTest, ALargeClassIsRecordedOnceItHasBegun) {
+    world.setRoom(5, "r5");
+    std::unique_ptr<QWidget> container(enterWithToolbar());
+    trigger("record");
+    EXPECT_TRUE(record.startWindows.isEmpty());
+    EXPECT_EQ(tooltips.shown,
+              QStringList{"error(1):" + KivoWordings::m_tool_record_failed_room_not_start});
+    record.recordState = ITRecordMgr::kRecordStateRecording;
+    trigger("record");
+    ASSERT_NE(shown(), nullptr);
+    press(KivoWordings::m_confirm);
+    EXPECT_EQ(record.stops, 1);
+
+    record.recordState = ITRecordMgr::kRecordStateIdle;
+    world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress, true);
+    tooltips.shown.clear();
+    trigger("record");
+    EXPECT_EQ(record.startWindows, QList<QWidget*>({&mainWindow}));
+    EXPECT_TRUE(tooltips.shown.isEmpty());
+}
+
 TEST_F(BottomToolbarRoomToolsTest, TheRecordButtonFollowsTheRecording) {
     std::unique_ptr<QWidget> container(enterWithToolbar());
     devices.speakerOn = false;

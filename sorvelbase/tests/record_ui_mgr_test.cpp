@@ -58,16 +58,18 @@ TEST_F(RecordUIMgrTest, NotRecordingAtCreationStaysHidden) {
 
 TEST_F(RecordUIMgrTest, RecordingTwiceKeepsOneRunAndAnyOtherStateStopsIt) {
     manager->createView();
+    qint64 now = 0;
+    view()->setClock([&] { return now; });
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kEnterRoomResult);
     for (int other : {0, 2, 77}) {
         SCOPED_TRACE(other);
         record.setState(ITRecordMgr::kRecordStateRecording);
         ASSERT_TRUE(view()->isRunning());
-        view()->onTimeOut();
-        const QString elapsed = view()->timeText();
+        now += 2000;
         record.setState(ITRecordMgr::kRecordStateRecording);
         EXPECT_FALSE(view()->isHidden());
-        EXPECT_EQ(view()->timeText(), elapsed) << "the running time is not restarted";
+        view()->onTimeOut();
+        EXPECT_EQ(view()->timeText(), "00:02") << "the running time is not restarted";
 
         record.setState(static_cast<ITRecordMgr::RecordState>(other));
         EXPECT_TRUE(view()->isHidden());

@@ -20,21 +20,21 @@ using sorvel::inroom::ui::TRecordView;
 
 namespace {
 
-TEST(RecordViewTest, CountsMinutesThenHours) {
+TEST(RecordViewTest, ShowsTheTimeSinceItsStartInMinutesThenHours) {
     // A text to tell apart where no table is loaded.
     if (KivoWordings::m_exit_conference_alert_title_stop_record_title.isEmpty())
         KivoWordings::m_exit_conference_alert_title_stop_record_title = "recording";
+    qint64 now = 5000;
     TRecordView view;
+    view.setClock([&] { return now; });
     view.show();
-    view.setTickInterval(5);
     view.start(QStringLiteral("REC"));
     EXPECT_EQ(view.timeText(), "REC");
     EXPECT_TRUE(view.recordButton()->isChecked());
-    // The timer drives the count: the label turns into a time of a second or
-    // more (polls wait up to 10 ms, so a fast tick may have counted twice).
+    // The next tick reads the clock: the text gives way to the time.
+    now += 1000;
     ASSERT_TRUE(waitUntil([&] { return view.timeText() != "REC"; }));
-    EXPECT_TRUE(QRegularExpression("^00:(0[1-9]|[1-5][0-9])$").match(view.timeText()).hasMatch())
-        << view.timeText().toStdString();
+    EXPECT_EQ(view.timeText(), "00:01");
     // It says what it shows while it runs, and nothing once stopped.
     EXPECT_EQ(view.toolTip(), KivoWordings::m_exit_conference_alert_title_stop_record_title);
     EXPECT_FALSE(view.toolTip().isEmpty());
@@ -42,28 +42,60 @@ TEST(RecordViewTest, CountsMinutesThenHours) {
     EXPECT_FALSE(view.isRunning());
     EXPECT_FALSE(view.recordButton()->isChecked());
     EXPECT_TRUE(view.toolTip().isEmpty());
-
-    view.start();
-    EXPECT_EQ(view.timeText(), "00:00");
-    view.stop();
-    view.start();
-    for (int i = 0; i < 3599; ++i)
-        view.onTimeOut();
-    EXPECT_EQ(view.timeText(), "59:59");
     view.onTimeOut();
-    EXPECT_EQ(view.timeText(), "01:00:00");
-    for (int i = 0; i < 24 * 3600; ++i)
+    EXPECT_EQ(view.timeText(), "00:01") << "a stopped view reads no clock";
+
+    struct Case {
+        qint64 elapsedMs;
+        const char* shown;
+    } cases[] = {
+        {0, "00:00"},
+        {999, "00:00"},
+        {1000, "00:01"},
+        {-4000, "00:00"},  // a clock read before the start counts from zero
+        {59 * 60 * 1000 + 59999, "59:59"},
+        {3600 * 1000, "01:00:00"},
+        {qint64(25) * 3600 * 1000 + 61000, "25:01:01"},  // past 24 hours
+    };
+    for (const Case& c : cases) {
+        view.start();
+        EXPECT_EQ(view.timeText(), "00:00");
+        now += c.elapsedMs;
         view.onTimeOut();
-    EXPECT_EQ(view.timeText(), "25:00:00");
+        EXPECT_EQ(view.timeText(), c.shown) << c.elapsedMs;
+        view.stop();
+    }
+}
+
+// The recording ran on while the process stood still: the one tick that
+// comes shows all of it, not a second more than before.
+TEST(RecordViewTest, AfterAStallTheNextTickShowsTheRecordingsTime) {
+    qint64 now = 0;
+    TRecordView view;
+    view.setClock([&] { return now; });
+    view.show();
+    view.start();
+    now = 3000;
+    view.onTimeOut();
+    EXPECT_EQ(view.timeText(), "00:03");
+    now += 21000;
+    ASSERT_TRUE(waitUntil([&] { return view.timeText() != "00:03"; }));
+    EXPECT_EQ(view.timeText(), "00:24");
 }
 
 TEST(RecordViewTest, SecondStartIsIgnored) {
+    qint64 now = 0;
     TRecordView view;
+    view.setClock([&] { return now; });
     view.show();
     view.start();
+    now = 1000;
     view.onTimeOut();
     view.start(QStringLiteral("again"));
     EXPECT_EQ(view.timeText(), "00:01");
+    now = 2000;
+    view.onTimeOut();
+    EXPECT_EQ(view.timeText(), "00:02") << "the start stays the first one";
 }
 
 TEST(RecordViewTest, IconPulsesWhileRunning) {
@@ -100,14 +132,16 @@ TEST(RecordViewTest, TicksEverySecondAtRealTiming) {
     QElapsedTimer clock;
     clock.start();
     view.start();
-    ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return view.timeText() == "00:01"; }));
     EXPECT_GE(clock.elapsed(), 940);  // a coarse timer may fire 5 % early
 }
 
 // The time is on screen only while recording: stop takes it away, and a
 // new recording brings it back from 00:00.
 TEST(RecordViewTest, TimeIsShownOnlyWhileRecording) {
+    qint64 now = 0;
     TRecordView view;
+    view.setClock([&] { return now; });
     view.show();
     auto* time = view.findChild<QLabel*>(QStringLiteral("record_number"));
     ASSERT_NE(time, nullptr);
@@ -121,11 +155,13 @@ TEST(RecordViewTest, TimeIsShownOnlyWhileRecording) {
         EXPECT_TRUE(time->isVisible());
         EXPECT_EQ(time->text(), "00:00");
         EXPECT_FALSE(icon->isEnabled()) << "the indicator is no button while recording";
-        // The time follows the icon on its row, without covering it.
+        // The time follows the 16 px icon on its row, 6 px after it.
         view.adjustSize();
-        EXPECT_GT(time->geometry().left(), icon->geometry().right());
+        EXPECT_EQ(icon->size(), QSize(16, 16));
+        EXPECT_EQ(time->geometry().left() - icon->geometry().right() - 1, 6);
         EXPECT_LE(time->geometry().top(), icon->geometry().center().y());
         EXPECT_GE(time->geometry().bottom(), icon->geometry().center().y());
+        now += 1000;
         view.onTimeOut();
         EXPECT_EQ(time->text(), "00:01");
         view.stop();

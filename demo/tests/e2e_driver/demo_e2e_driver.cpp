@@ -98,8 +98,8 @@
 // "cloud_disk <name>", "cloud_disk_unplayed <name>", "cloud_disk_upload <path>"
 // and "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
-// "watch_turned <uid>" settings_steps.h's, "record <where>" and
-// "stop_record <where>" record_steps.h's, "feedback", "feedback_submit" and
+// "watch_turned <uid>" settings_steps.h's, "record <where>",
+// "stop_record <where>" and "record_time" record_steps.h's, "feedback", "feedback_submit" and
 // "upload_log" demo_settings_steps.h's, "chat_right_click", "chat_options"
 // and "chat_control" chat_menu_steps.h's, "toolbox <tool>" and
 // "tool_click <tool> <id>" tool_steps.h's, "general_settings",
@@ -855,6 +855,8 @@ int main(int argc, char** argv) {
                 record.start(QString::fromUtf8(command.mid(7)));
             else if (command.startsWith("stop_record "))
                 record.stop(QString::fromUtf8(command.mid(12)));
+            else if (command == "record_time")
+                out.write(record_steps::timeLine());
             else if (command.startsWith("watch_turned "))
                 settings.watchTurned(QString::fromUtf8(command.mid(13)));
             commands.remove(0, end + 1);

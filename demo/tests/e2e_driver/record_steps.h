@@ -18,11 +18,16 @@
 //   record_file <path>        the recording's file, once its end was told
 //   record_opened <path>      a folder the desktop's handler was asked to open
 //   record_shot <file>        the window of a notice or a question, saved
+//   record_time <time> <ms>   "record_time": the time the room's recording
+//                             indicator shows and the milliseconds since the
+//                             epoch when it was read; "record_time none"
+//                             while none shows
 // The pictures are also kept as <role>_record_<n>_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QSet>
@@ -67,7 +72,8 @@ inline QString text(const char* key) {
 // The key of a recording notice's text.
 inline QString tipKey(const QString& shown) {
     for (const char* key :
-         {"start_record", "end_record", "record_ended_by_itself", "disk_space_insufficient"}) {
+         {"start_record", "end_record", "record_ended_by_itself", "disk_space_insufficient",
+          "tool_record_failed_room_not_start"}) {
         if (shown == text(key))
             return QString::fromLatin1(key);
     }
@@ -75,6 +81,17 @@ inline QString tipKey(const QString& shown) {
     if (!errorHead.isEmpty() && shown.startsWith(errorHead))
         return QStringLiteral("record_error_occured");
     return QStringLiteral("other");
+}
+
+inline QString timeLine() {
+    if (QWidget* view = room_watch::findShown(QStringLiteral("record_view"))) {
+        auto* time = view->findChild<QLabel*>(QStringLiteral("record_number"));
+        if (view->isVisible() && time != nullptr && time->isVisible())
+            return QStringLiteral("record_time %1 %2")
+                .arg(time->text())
+                .arg(QDateTime::currentMSecsSinceEpoch());
+    }
+    return QStringLiteral("record_time none");
 }
 
 inline KivoToolButton* recordButton(const QString& where) {

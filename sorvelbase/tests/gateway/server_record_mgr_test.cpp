@@ -140,6 +140,31 @@ TEST_F(ServerRecordTest, ARefusedStartTellsTheUser) {
     EXPECT_TRUE(capture.calls.isEmpty());
 }
 
+// Only the end of a recording that ran is told, and told once: a stop
+// before the server accepted and a lost stream (restarted after the
+// reconnect) say nothing, nor does a second stop.
+TEST_F(ServerRecordTest, TheEndOfARecordingThatRanIsTold) {
+    manager->startRecord(&window);
+    ASSERT_TRUE(publishing());
+    EXPECT_EQ(tooltips->take(), QStringList{});
+    manager->stopRecord();
+    manager->stopRecord();
+    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+
+    manager->startRecord(&window);
+    ASSERT_TRUE(publishing());
+    kivo_strata_fake_fire_publisher_state_update(kRecordStream, KIVO_PUBLISHER_STATE_NO_PUBLISH, 0, "");
+    ASSERT_TRUE(reachesState(ITRecordMgr::kRecordStateIdle));
+    EXPECT_EQ(tooltips->take(), QStringList{});
+
+    largeClass(1);
+    manager->startRecord(&window);
+    EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateStarting);
+    manager->stopRecord();
+    ASSERT_TRUE(stopRequests(2));
+    EXPECT_EQ(tooltips->take(), QStringList{});
+}
+
 // A start request that cannot be sent answers -1: the recording does not
 // stay starting, and the next start goes to the server.
 TEST_F(ServerRecordTest, AnUnsentStartEndsIdleAndTheNextStartIsSent) {

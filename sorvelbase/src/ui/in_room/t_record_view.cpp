@@ -1,5 +1,6 @@
 #include "ui/in_room/t_record_view.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,7 +17,17 @@ namespace {
 
 constexpr char kLogTag[] = "RecordView";
 
-QString formatSeconds(int seconds, bool withHours) {
+// Milliseconds on a clock that a changed wall clock does not move.
+qint64 monotonicNowMs() {
+    static const QElapsedTimer since = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return since.elapsed();
+}
+
+QString formatSeconds(qint64 seconds, bool withHours) {
     const QString minutesAndSeconds = QStringLiteral("%1:%2")
                                           .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
                                           .arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -30,9 +41,12 @@ QString formatSeconds(int seconds, bool withHours) {
 TRecordView::TRecordView(QWidget* parent)
     : QFrame(parent),
       m_recordButton(new KivoToolButton(QStringLiteral("record_btn"), this)),
-      m_timeLabel(new QLabel(this)) {
+      m_timeLabel(new QLabel(this)),
+      m_now(monotonicNowMs) {
     m_tickTimer.setParent(this);
-    // Whole seconds: a coarse timer may fire 5 % early.
+    // Each tick is set for the next whole second of the recording; a coarse
+    // timer may fire 5 % early.
+    m_tickTimer.setSingleShot(true);
     m_tickTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_tickTimer, &QTimer::timeout, this, &TRecordView::onTimeOut);
     m_recordButton->setIconName(QString::fromLatin1(Theme::Icon::kRecord));
@@ -60,17 +74,17 @@ TRecordView::~TRecordView() {
 }
 
 void TRecordView::start(const QString& text) {
-    if (m_tickTimer.isActive())
+    if (m_running)
         return;
     m_running = true;
     m_recordButton->setEnabled(false);
     m_recordButton->setCheckable(true);
     m_recordButton->setChecked(true);
-    m_seconds = 0;
+    m_startMs = m_now();
     m_timeLabel->setText(text.isEmpty() ? formatSeconds(0, false) : text);
     m_timeLabel->show();
     setToolTip(KivoWordings::m_exit_conference_alert_title_stop_record_title);
-    m_tickTimer.start(m_tickMs);
+    m_tickTimer.start(kTickMs);
     fadeOut();
 }
 
@@ -80,20 +94,26 @@ void TRecordView::stop() {
     m_recordButton->setCheckable(false);
     m_recordButton->repaint();
     cancelFadeOut();
-    m_seconds = 0;
+    m_startMs.reset();
     m_tickTimer.stop();
     m_timeLabel->hide();
     setToolTip(QString());
 }
 
 void TRecordView::onTimeOut() {
-    ++m_seconds;
     showTime();
 }
 
 void TRecordView::showTime() {
-    // Whole hours past 24 keep counting (the seconds count, not a clock).
-    m_timeLabel->setText(formatSeconds(m_seconds, m_seconds >= 3600));
+    if (!m_startMs)
+        return;
+    // Read from the start at every tick, never counted up by ticks: a process
+    // that was stopped, or ticks that came late, still show the recording's
+    // time. Whole hours past 24 keep counting.
+    const qint64 elapsedMs = qMax<qint64>(0, m_now() - *m_startMs);
+    const qint64 seconds = elapsedMs / kTickMs;
+    m_timeLabel->setText(formatSeconds(seconds, seconds >= 3600));
+    m_tickTimer.start(int(kTickMs - elapsedMs % kTickMs));
 }
 
 QString TRecordView::timeText() const {

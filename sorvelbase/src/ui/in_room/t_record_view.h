@@ -1,7 +1,10 @@
 // The indicator shown while the room is recorded: a pulsing record icon and
-// the elapsed time ("mm:ss", "hh:mm:ss" from one hour on). start() shows it
-// counting, stop() hides the time and resets the count. Main thread.
+// the time since start() ("mm:ss", "hh:mm:ss" from one hour on), read from a
+// monotonic clock at every tick; stop() hides the time. Main thread.
 #pragma once
+
+#include <functional>
+#include <optional>
 
 #include <QFrame>
 #include <QPointer>
@@ -23,7 +26,8 @@ class TRecordView : public QFrame {
     explicit TRecordView(QWidget* parent = nullptr);
     ~TRecordView() override;
 
-    // Ignored while running; an empty text shows 00:00.
+    // Ignored while running; the text (00:00 when empty) shows until the
+    // first tick.
     void start(const QString& text = QString());
     void stop();
     QString timeText() const;
@@ -35,8 +39,8 @@ class TRecordView : public QFrame {
     bool isRunning() const { return m_running; }
     KivoToolButton* recordButton() const { return m_recordButton; }
     QPropertyAnimation* pulse() const { return m_fade; }
-    // For tests: the tick period.
-    void setTickInterval(int ms) { m_tickMs = ms; }
+    // For tests: the clock, in milliseconds; a monotonic one by default.
+    void setClock(std::function<qint64()> now) { m_now = std::move(now); }
 
   signals:
     void recordeClick(bool checked);
@@ -53,8 +57,8 @@ class TRecordView : public QFrame {
     KivoToolButton* m_recordButton;
     QLabel* m_timeLabel;
     QPointer<QPropertyAnimation> m_fade;
-    int m_seconds = 0;
-    int m_tickMs = kTickMs;
+    std::optional<qint64> m_startMs;
+    std::function<qint64()> m_now;
 };
 
 }  // namespace sorvel::inroom::ui

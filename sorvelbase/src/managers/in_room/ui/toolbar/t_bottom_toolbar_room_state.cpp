@@ -241,6 +241,11 @@ void TBottomToolbarUIMgr::recordBtnClicked(BottomToolbarType type, bool) {
             return;
         }
     }
+    if (state == ITRecordMgr::kRecordStateIdle && largeClassNotBegun()) {
+        // Nothing of the class would be recorded yet.
+        showTooltip(KivoWordings::m_tool_record_failed_room_not_start, true);
+        return;
+    }
     if (state != ITRecordMgr::kRecordStateIdle) {
         if (auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>())
             dialogs->showSimpleConfirmDialog(

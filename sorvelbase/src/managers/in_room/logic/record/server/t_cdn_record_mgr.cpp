@@ -66,6 +66,11 @@ RoomConfig roomConfig() {
     return entrance ? entrance->roomConfig() : RoomConfig();
 }
 
+void showTooltip(const QString& text) {
+    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
+        tooltips->showNormalTooltip(text, ITTooltipUIMgr::kWindowPrimaryMain);
+}
+
 quint64 nextRequestNumber() {
     static quint64 number = 0;
     return ++number;
@@ -162,6 +167,7 @@ void TCdnRecordMgr::stopRecord() {
         HALLA_INFO << "record is idle";
         return;
     }
+    const bool wasRecording = m_state == ITRecordMgr::kRecordStateRecording;
     if (!isDirectPublish())
         sendStopRequest();
     m_startRequest = 0;
@@ -169,6 +175,10 @@ void TCdnRecordMgr::stopRecord() {
     stopPublishRecordStream();
     setState(ITRecordMgr::kRecordStateIdle);
     uninitConnection();
+    // Told as a local recording's end is: the indicator alone going away
+    // says nothing to someone looking at the class.
+    if (wasRecording)
+        showTooltip(KivoWordings::m_end_record);
 }
 
 void TCdnRecordMgr::sendStartRequest() {
@@ -197,10 +207,7 @@ void TCdnRecordMgr::onStartReply(quint64 request, int code) {
     }
     m_startRequest = 0;
     if (code != 0) {
-        if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>()) {
-            tooltips->showNormalTooltip(KivoWordings::m_tool_record_start_failed_retry,
-                                        ITTooltipUIMgr::kWindowPrimaryMain);
-        }
+        showTooltip(KivoWordings::m_tool_record_start_failed_retry);
         setState(ITRecordMgr::kRecordStateIdle);
         return;
     }
