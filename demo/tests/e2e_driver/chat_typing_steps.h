@@ -10,7 +10,7 @@
 // busy with the press, and a character the keyboard lacks comes on a key
 // xdotool maps for a moment, as a person's input tools do. With "fast" the
 // text is lines split at "|", each typed and ended with Return through the
-// server at 30 ms a key, as a quick typist sends one line after another
+// server at 20 ms a key, as a quick typist sends one line after another
 // ("type_chat fast" alone presses Return). Writes "chat_pressed <0|1>" as it
 // presses (whether the chat's browser ran then: the message list's page had
 // loaded), "chat_typed <text>" once Return went, and "shortcut <keys>"
@@ -173,12 +173,12 @@ class ChatTypingSteps : public QObject {
                     typist->deleteLater();
                 });
         // A brisk typist's pace: 60 ms a key (xdotool holds a missing
-        // character's key binding for a quarter of it); a quick one's 30 ms,
+        // character's key binding for a quarter of it); a quick one's 20 ms,
         // Return included.
         // (xdotool types a line break as Linefeed, not Return.)
         const QString script =
-            m_fast ? QStringLiteral("for line; do xdotool type --delay 30 -- \"$line\";"
-                                    " xdotool key --delay 30 Return; done")
+            m_fast ? QStringLiteral("for line; do xdotool type --delay 20 -- \"$line\";"
+                                    " xdotool key --delay 20 Return; done")
                    : QStringLiteral("xdotool type --delay 60 -- \"$1\" && xdotool key Return");
         QStringList lines{text};
         if (m_fast)

@@ -7,13 +7,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <chrono>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/im_sdk/v2tim_test_control.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/chat/kivo_chat/chat_send_pacer.h"
 #include "services/chat/kivo_chat/t_kivo_chat_service.h"
 #include "services/chat/t_chat_service.h"
 #include "services/chat/tencent_chat/t_tencent_chat_service.h"
@@ -138,6 +141,54 @@ TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
     }
     WithoutRow notSent(KivoGateway::kRequestImSendMessage);
     EXPECT_EQ(send("x").error, kChatFailure);
+}
+
+// Lines sent back to back go out one at a time, in order, the least
+// interval apart; a line still refused as too soon goes again, and only
+// one refused each time past the tries comes back as too soon.
+TEST_F(ChatServiceTest, LinesSentBackToBackGoOutInOrderPacedAndATooSoonOneIsTriedAgain) {
+    using Clock = std::chrono::steady_clock;
+    enter();
+    std::mutex lock;
+    std::vector<std::pair<std::string, Clock::time_point>> calls;
+    int refuse = 1;
+    modules().scriptWith(kSend, [&](const std::string& params) {
+        std::lock_guard<std::mutex> hold(lock);
+        const std::string text =
+            paramsOf(params).value("message_content").toString().toStdString();
+        calls.emplace_back(text, Clock::now());
+        if (text == "b" && refuse-- > 0)
+            return reply(-10701);
+        if (text == "never")
+            return reply(-10701);
+        return reply(0, "{\"message_id\":" + std::to_string(calls.size()) + "}");
+    });
+    QStringList answers;
+    for (const char* text : {"a", "b", "c", "never", "d"})
+        service.sendText(
+            text,
+            [&answers, text](ChatServiceError error, const TMessageInfo& message) {
+                answers << QStringLiteral("%1 %2 %3").arg(text).arg(error).arg(message.messageId);
+            },
+            nullptr);
+    EXPECT_TRUE(answers.isEmpty()) << "nothing answers before its line went";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 5; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    kivo_testing::drainEvents();
+    const int tries = sorvel::services::ChatSendPacer::kMaxTooSoon + 1;
+    EXPECT_EQ(answers, (QStringList{"a 0 1", "b 0 3", "c 0 4", "never 3 0",
+                                    QStringLiteral("d 0 %1").arg(4 + tries + 1)}));
+    std::vector<std::string> texts;
+    for (const auto& call : calls)
+        texts.push_back(call.first);
+    std::vector<std::string> expected{"a", "b", "b", "c"};
+    expected.insert(expected.end(), tries, "never");
+    expected.push_back("d");
+    EXPECT_EQ(texts, expected);
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_GE(calls[i].second - calls[i - 1].second,
+                  std::chrono::milliseconds(sorvel::services::ChatSendPacer::kLeastIntervalMs))
+            << "call " << i << " " << calls[i].first;
 }
 
 // Rooms whose chat does not go through the gateway use the IM SDK: a send
