@@ -34,6 +34,15 @@ class XDesktop {
     }
     void press() { button(true); }
     void release() { button(false); }
+    // Two clicks sent together, as a person's double-click reaches the
+    // server: a wait between them on a loaded machine would outlast the
+    // toolkit's double-click interval.
+    void doubleClick() {
+        for (int i = 0; i < 4; ++i)
+            xcb_test_fake_input(m_connection, i % 2 == 0 ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
+                                XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
     void click(const QPoint& at) {
         moveTo(at);
         press();

@@ -271,6 +271,11 @@ TEST_F(NameServiceTransportTest, AnUnencodableRequestFailsTheUdpStartOnlyWithout
 // Without a free descriptor a UDP request has no socket: it says so, sends
 // nothing and ends by its time-out.
 TEST_F(NameServiceTransportTest, AUdpRequestWithoutASocketEndsByItsTimeOut) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' own checks open descriptors (a pipe to test whether
+    // memory reads), which the exhausted table refuses.
+    GTEST_SKIP() << "no descriptors left for the sanitizer's runtime";
+#endif
     Seen<KivoNSDomainResolveResult> resolve;
     bool started = false;
     OnTask([&] {

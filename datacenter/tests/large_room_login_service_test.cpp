@@ -247,7 +247,8 @@ TEST_F(LargeRoomLoginTest, OwnUserLeavingWhileTheHeartbeatRunsTakesItOffline) {
         dc_startup::DrainMainTask();
         dc_startup::DrainMainTask();
         EXPECT_EQ(Notes(kOffline).size(), offline + (c.offline ? 1 : 0));
-        EXPECT_FALSE(Module().IsHeartbeatRunning());
+        // The stop runs on the heartbeat's own thread, after the main task.
+        EXPECT_TRUE(Waiter::WaitFor([] { return !Module().IsHeartbeatRunning(); }, 5000));
     }
 }
 

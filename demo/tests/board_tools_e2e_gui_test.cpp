@@ -32,10 +32,21 @@ QJsonArray jsonOf(const QString& value) {
     return QJsonDocument::fromJson(value.toUtf8()).array();
 }
 
+// The board's items as last told (JSON): "board_items" also tells their
+// count, on lines of its own.
+QString boardItems(const demo_test::ScriptedUser& user) {
+    const QStringList told = user.values("board_items");
+    for (auto it = told.crbegin(); it != told.crend(); ++it) {
+        if (it->startsWith('['))
+            return *it;
+    }
+    return QString();
+}
+
 // The board's items as "type:text" words.
 QStringList items(demo_test::ScriptedUser& user) {
     QStringList listed;
-    for (const QJsonValue& item : jsonOf(user.lastValue("board_items")))
+    for (const QJsonValue& item : jsonOf(boardItems(user)))
         listed << QStringLiteral("%1:%2").arg(item.toArray().at(0).toInt()).arg(item.toArray().at(1).toString());
     return listed;
 }
@@ -82,7 +93,7 @@ class WhiteboardToolsEndToEnd : public ::testing::TestWithParam<bool> {
         ASSERT_NO_FATAL_FAILURE(clients.join());
         ASSERT_TRUE(demo_test::shareWhiteboard(host())) << clients.both();
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return host().lastValue("board_items") == "[]" && student().lastValue("board_items") == "[]"; },
+            [&] { return boardItems(host()) == "[]" && boardItems(student()) == "[]"; },
             kDeadlineMs))
             << clients.both();
     }
@@ -174,6 +185,46 @@ TEST_P(WhiteboardToolsEndToEnd, ASwipeOfTheEraserAcrossTenStrokesErasesThemOnEve
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return allInked(host(), 30) && allInked(student(), 30); },
                                         kDeadlineMs))
         << clients.both();
+}
+
+// A large class opens on the teacher's board, which a student only watches:
+// the student's window offers no canvas tool bar, and its pen dragged across
+// the board leaves nothing on any board. The teacher's stroke after it marks
+// the end: it shows alone on both boards.
+TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsToolBarIsNotOffered) {
+    kivo::testing::VirtualXServer screen;
+    ASSERT_TRUE(screen.started()) << screen.error();
+    demo_test::TwoClients clients({"DEMO_E2E_DESKTOP_WALK=1"}, {}, {"5", "start"});
+    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto bothShow = [&](const QStringList& wanted) {
+        return kivo_testing::waitUntil(
+            [&] { return items(teacher) == wanted && items(student) == wanted; }, kDeadlineMs);
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return teacher.lastValue("board_checked") == "path" &&
+                   boardItems(student) == "[]";
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    student.process->WriteLine("board_tool path");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !student.lines().filter(QStringLiteral("board_tool ")).isEmpty(); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(student.has("board_tool none")) << clients.both();
+    EXPECT_EQ(student.lastValue("board_checked"), "") << clients.both();
+
+    student.process->WriteLine("board_strokes 3 400 250 50 100");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("board_drawn 3"); }, kDeadlineMs))
+        << clients.both();
+    teacher.process->WriteLine("board_strokes 1 700 250 50 100");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("board_drawn 1"); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(bothShow(paths(1))) << clients.both();
+    clients.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WhiteboardToolsEndToEnd, ::testing::Bool(),

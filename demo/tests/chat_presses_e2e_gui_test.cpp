@@ -58,7 +58,19 @@ TEST_P(ChatPressesEndToEnd, EveryPressOnTheDockedListReachesWhatLiesUnderIt) {
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_shown").contains('"' + line + '"'); }, kDeadlineMs))
         << "the list shows its line: " << m_lone.report();
-    const int itemsBefore = host.lastValue("board_items").toInt();
+    // "board_items" tells both the count and the items (JSON): the count is
+    // the last value that is a number.
+    const auto itemCount = [&] {
+        const QStringList told = host.values("board_items");
+        for (auto it = told.crbegin(); it != told.crend(); ++it) {
+            bool number = false;
+            const int count = it->toInt(&number);
+            if (number)
+                return count;
+        }
+        return 0;
+    };
+    const int itemsBefore = itemCount();
 
     host.process->WriteLine("press_under_chat");
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -78,7 +90,7 @@ TEST_P(ChatPressesEndToEnd, EveryPressOnTheDockedListReachesWhatLiesUnderIt) {
     }
     if (GetParam().overTheBoard) {
         EXPECT_TRUE(kivo_testing::waitUntil(
-            [&] { return host.lastValue("board_items").toInt() == itemsBefore + kPresses; },
+            [&] { return itemCount() == itemsBefore + kPresses; },
             kDeadlineMs))
             << "a stroke for each press: " << m_lone.report();
     }

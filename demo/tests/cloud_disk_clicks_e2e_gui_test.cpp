@@ -2,10 +2,13 @@
 // local services keep a clip inside a folder of every disk. A double click
 // on the folder opens the folder and nothing more (its second click lands on
 // the clip that took the folder's place); a right click on the clip opens the
-// menu at the pointer; one click on the clip then shares it.
+// menu at the pointer; one click on the clip then shares it. The window
+// opened again while the member list shows lies over that list, where a
+// click on its header sorts it.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -89,6 +92,45 @@ TEST(CloudDiskClicksEndToEnd, ADoubleClickOpensTheFolderOnlyAndTheMenuOpensAtThe
     EXPECT_GT(asked.size(), 1u);
     lone.stop();
     EXPECT_EQ(shares(), 1);
+}
+
+TEST(CloudDiskClicksEndToEnd, TheWindowOpenedOverTheMemberListTakesTheClicksOnItsHeader) {
+    demo_test::LoneHost lone;
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN"));
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    demo_test::ScriptedUser& host = *lone.host;
+    const auto diskWindowIs = [&](const char* shown) {
+        return kivo_testing::waitUntil([&] { return host.lastValue("disk_window") == shown; },
+                                       kDeadlineMs);
+    };
+    // Opened and closed once first, as the cloud disk is in a class.
+    host.process->WriteLine("disk_open");
+    ASSERT_TRUE(diskWindowIs("1")) << lone.report();
+    host.process->WriteLine("disk_close");
+    ASSERT_TRUE(diskWindowIs("0")) << lone.report();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
+                                        kDeadlineMs))
+        << lone.report();
+    host.process->WriteLine("disk_open");
+    ASSERT_TRUE(diskWindowIs("1")) << lone.report();
+    QJsonObject places;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const int before = host.values("disk_places").size();
+            host.process->WriteLine("disk_places");
+            if (!kivo_testing::waitUntil(
+                    [&] { return host.values("disk_places").size() > before; }, kDeadlineMs))
+                return false;
+            places = QJsonDocument::fromJson(host.lastValue("disk_places").toUtf8()).object();
+            return places.value("header").toArray().size() == 3;
+        },
+        kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(places.value("covered").toArray(), QJsonArray())
+        << "the member list lies over the header\n" << lone.report();
+    EXPECT_EQ(host.lastValue("member_panel"), QString("1")) << lone.report();
+    lone.stop();
 }
 
 }  // namespace

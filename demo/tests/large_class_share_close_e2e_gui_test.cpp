@@ -2,7 +2,8 @@
 // own, and when the teacher shares another whiteboard and then stops that
 // share, the class's whiteboard that stays open becomes current again, on
 // the services and in every member's window alike. End to end on demo
-// clients and the local services.
+// clients and the local services. Closing a share ends it for the room, so
+// only its creator or a manager is offered the close.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
+#include "fixtures/whiteboard_share.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -100,6 +102,24 @@ TEST(LargeClassShareCloseEndToEnd, TheClassBoardThatStaysBecomesCurrentEverywher
         << "services: open " << openShareIds(room).join(",").toStdString() << ", current "
         << room.value("current_share").toString().toStdString() << "\n"
         << report();
+    clients.stop();
+}
+
+TEST(ShareCloseOfferEndToEnd, OnlyTheTeacherWhoSharedTheBoardIsOfferedItsClose) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(demo_test::shareWhiteboard(teacher)) << clients.both();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QString board = student.lastValue("courseware");
+            return teacher.lastValue("share_close_offered") == "1" && !board.isEmpty() &&
+                   board != "none";
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(student.lastValue("share_close_offered"), "0") << clients.both();
     clients.stop();
 }
 

@@ -2,13 +2,16 @@
 // local services: a join right after a leave stays in when the services
 // carry the quit out late; a teacher back from a stall of its own client
 // and every member after a stall of the services return by themselves to
-// the class as it was; a leave while the services are gone leaves.
+// the class as it was, every member listed after any number of stalls; a
+// screen share the teacher's drop ended is closed on the services once they
+// are back; a leave while the services are gone leaves.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -187,6 +190,152 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     for (const demo_test::ScriptedUser* user : members) {
         EXPECT_EQ(user->lastValue("join_mask"), "hidden");
         EXPECT_FALSE(user->has("join_mask_clicked"));
+    }
+    clients.stop();
+}
+
+// Whether the services hold a screen share in the room.
+bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
+    const QJsonArray rooms =
+        local_services::call(services, QJsonObject{{"cmd", "room.rooms"}}).value("rooms").toArray();
+    for (const QJsonValue& room : rooms) {
+        if (room.toObject().value("room_id").toString() != roomId)
+            continue;
+        for (const QJsonValue& share : room.toObject().value("shares").toArray()) {
+            if (share.toObject().value("type").toInt() == 4)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The teacher shares its screen when the services stall past their
+// time-out: its client gives the room up, which ends the share, and the
+// close it sends then never arrives. Once back, the services hold no screen
+// share, so no member waits on a share with no picture and the teacher does
+// not view its own share.
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("screen_sharing") == "1" && student.has("screen_paints") &&
+                   screenShareHeld(clients.services(), clients.roomId());
+        },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("log_level the close of a share the room's drop ended failed");
+
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool lost = kivo_testing::waitUntil(
+        [&] { return host.lastValue("screen_sharing") == "0" && !host.value("log_level").isEmpty(); },
+        2 * kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(lost) << clients.both();
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.lastValue("share_mode") == "1" &&
+                   host.lastValue("screen_sharing") == "0" &&
+                   !screenShareHeld(clients.services(), clients.roomId());
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    clients.stop();
+}
+
+// The members a client's window lists since its last join: each join
+// starts the list afresh for whoever follows it, as the soak's walker does.
+QSet<QString> listedSinceLastJoin(const demo_test::ScriptedUser& user) {
+    QSet<QString> listed;
+    for (const QString& line : user.lines()) {
+        if (line.startsWith("join "))
+            listed.clear();
+        else if (line.startsWith("member_join "))
+            listed.insert(line.mid(12));
+        else if (line.startsWith("member_leave "))
+            listed.remove(line.mid(13));
+    }
+    return listed;
+}
+
+// The services stall twice, each time until both clients have given the
+// room up; their logins are answered late, as by services busy after a
+// stall, so that each client hears the other come back before its own
+// enter is done. After each stall both clients are back by themselves, and
+// each window lists both members as the services hold them; the room
+// attended again keeps its managers, with no error line.
+TEST(RoomReturnEndToEnd, AfterTwoStallsOfTheServicesPastTheirTimeOutEveryWindowListsEveryMember) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const std::vector<demo_test::ScriptedUser*> members{&host, &student};
+    const QSet<QString> both{clients.hostUid(), clients.studentUid()};
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return listedSinceLastJoin(host) == both && listedSinceLastJoin(student) == both; },
+        kDeadlineMs))
+        << clients.both();
+    for (demo_test::ScriptedUser* user : members)
+        user->process->WriteLine("log_level already init");
+    local_services::call(clients.services(),
+                         QJsonObject{{"cmd", "room.slow"}, {"path", "/meeting_room/login_room"},
+                                     {"delay_ms", 3000}});
+
+    for (int stall = 1; stall <= 2; ++stall) {
+        SCOPED_TRACE(stall);
+        const int failures = host.values("join_mask_failure").size();
+        const int studentFailures = student.values("join_mask_failure").size();
+        ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+        const bool gaveUp = kivo_testing::waitUntil(
+            [&] {
+                return host.values("join_mask_failure").size() > failures &&
+                       student.values("join_mask_failure").size() > studentFailures;
+            },
+            2 * kDeadlineMs);
+        ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+        ASSERT_TRUE(gaveUp) << clients.both();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                QStringList held = heldMembers(clients.services(), clients.roomId());
+                return QSet<QString>(held.begin(), held.end()) == both &&
+                       host.count("join 0") == stall + 1 && student.count("join 0") == stall + 1 &&
+                       listedSinceLastJoin(host) == both && listedSinceLastJoin(student) == both;
+            },
+            2 * kDeadlineMs))
+            << clients.both();
+    }
+    // Each window's own member list shows both members too.
+    for (demo_test::ScriptedUser* user : members)
+        user->process->WriteLine("members");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const demo_test::ScriptedUser* user : members) {
+                for (const QString& uid : both) {
+                    if (!user->has("member_row " + uid))
+                        return false;
+                }
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << clients.both();
+    // Asked after the last enter: its answer comes after any log level told.
+    for (demo_test::ScriptedUser* user : members) {
+        user->process->WriteLine("member_rows");
+        user->process->WriteLine("tiles_now");
+    }
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !host.value("pictures_now").isEmpty() && !student.value("pictures_now").isEmpty(); },
+        kDeadlineMs))
+        << clients.both();
+    for (const demo_test::ScriptedUser* user : members) {
+        const QStringList rows = user->lastValue("member_rows").split('|');
+        EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()), both) << user->report().toStdString();
+        EXPECT_TRUE(user->values("log_level").isEmpty()) << user->report().toStdString();
     }
     clients.stop();
 }

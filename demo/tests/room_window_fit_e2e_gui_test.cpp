@@ -78,10 +78,7 @@ TEST_F(RoomWindowFitEndToEnd, ADoubleClickOnTheTitleOnlyMaximisesAndRestores) {
         const QRect title = whereIs("KivoTitleBar");
         ASSERT_FALSE(title.isEmpty()) << m_lone.report();
         desktop.moveTo(title.center());
-        desktop.press();
-        desktop.release();
-        desktop.press();
-        desktop.release();
+        desktop.doubleClick();
     };
     // The class ID would be copied on the double-click itself, before the
     // window manager maximises or restores the window.

@@ -145,6 +145,12 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
         << both();
+    // What each header reads over the class's whiteboard, the share it opens on.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("courseware") != "none" && student.lastValue("courseware") != "none"; },
+        kDeadlineMs))
+        << both();
+    const QString boardHeaders = host.lastValue("sharing_header") + "|" + student.lastValue("sharing_header");
 
     // The sharer's own window hides while its screen is shared.
     host.process->WriteLine("share_screen");
@@ -166,16 +172,17 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
         [&] { return host.has("screen_stop_confirmed") && host.lastValue("screen_sharing") == "0"; },
         kDeadlineMs))
         << both();
-    // Neither header names a share, nor says that one is on (the class's
-    // whiteboard stays open, not current).
+    // Neither header names the ended screen: both read again as over the
+    // class's whiteboard, which becomes current again.
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return !student.lastValue("open_shares").startsWith("4 ") &&
                    !host.lastValue("open_shares").startsWith("4 ") &&
-                   QStringList({"hidden", "- -"}).contains(student.lastValue("sharing_header")) &&
-                   QStringList({"hidden", "- -"}).contains(host.lastValue("sharing_header"));
+                   host.lastValue("sharing_header") + "|" + student.lastValue("sharing_header") ==
+                       boardHeaders;
         },
         kDeadlineMs))
+        << "over the board: " << boardHeaders.toStdString() << "\n"
         << both();
     host.process->WriteLine("save large_screen_ended");
     student.process->WriteLine("save large_screen_ended");

@@ -14,4 +14,10 @@ constexpr int kErrorNotSent = -1003;
 // The room service's answer to a member it does not hold (any more).
 constexpr int kErrorNotInRoom = 10005;
 
+// A call that got no answer of the services: they may or may not have
+// carried it out.
+inline bool unanswered(int code) {
+    return code == kErrorRequestTimeout || code == kErrorNotSent;
+}
+
 }  // namespace KivoGateway

@@ -70,6 +70,21 @@ class BottomToolbarShareMenuTest : public sorvel_test::BottomToolbarWorld {
         sorvel_test::leftClick(tool("room_share"));
         return kivo_testing::waitUntil([this] { return menuOpen(); });
     }
+    static TApplicationContext* inMeeting() {
+        return TContextEngine::context(TContextEngine::kContextTypeInMeeting);
+    }
+    // The room entered by a member with the share right, `disk` the room's
+    // real cloud-disk window manager.
+    void enterWithCloudDisk(sorvel::inroom::mgr::TCloudDiskUIMgr* disk) {
+        inMeeting()->addInterface("Sorvel.ITCloudDiskUIMgr", disk);
+        self->setShareEnabled(true);
+        ASSERT_NO_FATAL_FAILURE(enter());
+    }
+    // The share menu's cloud-disk tool, as a user opens the window.
+    void openCloudDisk() {
+        ASSERT_TRUE(openShareMenu());
+        sorvel_test::leftClick(tool("room_share__coursewares_disk"));
+    }
     void anotherMembersScreenShare() {
         shares.share.reset(new TShareModel);
         shares.share->setCreatorName("Bob");
@@ -110,8 +125,7 @@ TEST_F(BottomToolbarShareMenuTest, TheShareToolOpensTheSharingToolsWhichReachThe
     // Sharing from the cloud disk needs the permission: its refusal is the
     // handler's.
     tooltips.shown.clear();
-    ASSERT_TRUE(openShareMenu());
-    sorvel_test::leftClick(tool("room_share__coursewares_disk"));
+    ASSERT_NO_FATAL_FAILURE(openCloudDisk());
     EXPECT_EQ(tooltips.shown, QStringList({KivoWordings::m_zizizuvAzer_no_permission_tips}));
 
     // A permission change or the own screen share closes the menu.
@@ -147,12 +161,8 @@ TEST_F(BottomToolbarShareMenuTest, TheWhiteboardToolStartsAShareThroughTheRealCo
 // the main window's right edge, vertically centred.
 TEST_F(BottomToolbarShareMenuTest, TheCloudDiskToolOpensTheCloudDiskWindowBesideTheMainWindow) {
     sorvel::inroom::mgr::TCloudDiskUIMgr disk;
-    auto* meeting = TContextEngine::context(TContextEngine::kContextTypeInMeeting);
-    meeting->addInterface("Sorvel.ITCloudDiskUIMgr", &disk);
-    self->setShareEnabled(true);
-    ASSERT_NO_FATAL_FAILURE(enter());
-    ASSERT_TRUE(openShareMenu());
-    sorvel_test::leftClick(tool("room_share__coursewares_disk"));
+    ASSERT_NO_FATAL_FAILURE(enterWithCloudDisk(&disk));
+    ASSERT_NO_FATAL_FAILURE(openCloudDisk());
     QWidget* window = disk.getView();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), "courseware_disk");
@@ -160,7 +170,31 @@ TEST_F(BottomToolbarShareMenuTest, TheCloudDiskToolOpensTheCloudDiskWindowBeside
     EXPECT_EQ(window->parentWidget(), &mainWindow);
     EXPECT_EQ(window->geometry(), QRect(1280 - 540 - 10, (720 - 490) / 2, 540, 490));
     EXPECT_FALSE(menuOpen());
-    meeting->removeInterface("Sorvel.ITCloudDiskUIMgr");
+    inMeeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
+}
+
+// Opened again while the member list shows, the cloud-disk window lies over
+// it: a click on its header or rows reaches the window, not the list.
+TEST_F(BottomToolbarShareMenuTest, TheCloudDiskWindowOpensOverTheMemberList) {
+    sorvel::inroom::mgr::TCloudDiskUIMgr disk;
+    ASSERT_NO_FATAL_FAILURE(enterWithCloudDisk(&disk));
+    // Opened and closed once: the window is the room window's child already.
+    ASSERT_NO_FATAL_FAILURE(openCloudDisk());
+    ASSERT_NE(disk.getView(), nullptr);
+    disk.getView()->hide();
+    centralList(kVideo)->action("member")->trigger();
+    ASSERT_TRUE(memberList.list->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openCloudDisk());
+    QWidget* window = disk.getView();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible());
+    const QRect overlap = window->geometry() & memberList.list->geometry();
+    ASSERT_FALSE(overlap.isEmpty());
+    QWidget* under = mainWindow.childAt(overlap.center());
+    EXPECT_TRUE(under == window || window->isAncestorOf(under))
+        << (under != nullptr ? under->objectName().toStdString() : "nothing");
+    EXPECT_TRUE(memberList.list->isVisible());
+    inMeeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
 }
 
 TEST_F(BottomToolbarShareMenuTest, AnotherMembersScreenShareKeepsTheMenuAndItsToolsShut) {

@@ -38,6 +38,7 @@
 #include "common/context/context_engine.h"
 #include "common/wordings/kivo_wordings.h"
 #include "support/english_wordings.h"
+#include "support/file_dialog_answer.h"
 #include "support/tooltips_double.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "testing/qt_wait.h"
@@ -333,6 +334,54 @@ TEST_F(ListPage, FileDialogCountsFilesAndChecksTheSizeOfOne) {
     answerFileDialog(dir.path(), {});
     page->onUploadTriggered(false, true);
     EXPECT_EQ(uploads.count(), 1);
+}
+
+// The real upload dialogs, read from their widgets: title and filter in
+// the interface language with the accepted suffixes, a start in a folder that
+// exists (the documents, and the home folder without them), no file name.
+TEST_F(ListPage, UploadDialogsShowTheirTextsInTheLanguageAndStartInAFolderThatExists) {
+    const sorvel_test::ScratchHome home;
+    ASSERT_TRUE(home.ready());
+    const QString documents = home.documents();
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    const QString animated = QStringLiteral("(*.ppt *.pptx)");
+    const QString all = QStringLiteral(
+        "(*.ppt *.pptx *.xls *.xlsx *.doc *.docx *.pdf *.jpg *.jpeg *.png *.bmp *.txt)");
+    const struct {
+        const char* language;
+        const char* title;
+        const char* animated;
+        const char* documents;
+    } cases[] = {
+        {"en", "Upload File", "Animated slides ", "Documents "},
+        {"zh_CN", "上传文件", "动画课件 ", "文档 "},
+    };
+    for (const auto& c : cases) {
+        sorvel_test::LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        for (bool dynamicPpt : {true, false}) {
+            SCOPED_TRACE(std::string(c.language) + (dynamicPpt ? " animated" : " documents"));
+            const QString filter = dynamicPpt ? QString::fromUtf8(c.animated) + animated
+                                              : QString::fromUtf8(c.documents) + all;
+            sorvel_test::FileDialogSeen seen;
+            sorvel_test::answerNextFileDialog(QString(), &seen);
+            page->onUploadTriggered(false, dynamicPpt);
+            ASSERT_TRUE(seen.shown);
+            EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+            EXPECT_EQ(seen.nameFilters, QStringList{filter});
+            EXPECT_EQ(seen.typeShown, filter);
+            EXPECT_EQ(seen.fileName, QString());
+            EXPECT_EQ(seen.directory, documents);
+        }
+    }
+    // The remembered folder is gone and so are the documents: the home folder.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    sorvel_test::FileDialogSeen seen;
+    sorvel_test::answerNextFileDialog(QString(), &seen);
+    page->onUploadTriggered(false, false);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.fileName, QString());
+    EXPECT_EQ(seen.directory, home.home());
 }
 
 TEST_F(ListPage, FolderDialogCountsEveryFileBelowTheChosenFolders) {

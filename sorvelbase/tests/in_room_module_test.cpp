@@ -150,8 +150,10 @@ TEST_F(InRoomModuleTest, FailedEnterCreatesNothingAndASecondEnterKeepsTheManager
     module->addModules(probe);
     const QList<QPointer<QObject>> first = module->managers();
     ASSERT_EQ(first.size(), 45);
+    // The room entered again (lost, then attended by itself) keeps its
+    // managers, who hear that enter too; no error is logged.
     module->roomEvent(roomEvent(TInRoomEvent::kEnterRoomResult));
-    EXPECT_EQ(log.count(LogChannel::kError, "module manager is already init!"), 1);
+    EXPECT_EQ(log.count(LogChannel::kError, "already init"), 0);
     EXPECT_EQ(module->managers(), first);
     kivo_testing::drainEvents();
     EXPECT_EQ(historyOf(probe), QVector<int>{TInRoomEvent::kEnterRoomResult});

@@ -236,6 +236,9 @@ TEST_F(NormalSharingUIMgrTest, EachShareKindPicksItsPageBackgroundCloseButtonAnd
         {"large-class whiteboard", 5, 1, 0, true, true, 0, "whiteboard_sharing", false, true, {3}},
         {"large-class file", 5, 2, 0, true, true, 0, "file_sharing", true, true, {3}},
     };
+    // The host, who may close any share: the close follows the kind alone.
+    TMemberModelSharedPointer me = members->addMember(QStringLiteral("me"), false, false, true);
+    me->setRole(kMemberRoleHost);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         setRoom(row.room, QStringLiteral("r1"));
@@ -256,6 +259,14 @@ TEST_F(NormalSharingUIMgrTest, EachShareKindPicksItsPageBackgroundCloseButtonAnd
         ASSERT_FALSE(top.canvasTool.isEmpty());
         EXPECT_EQ(top.canvasTool.last(), row.canvas);
     }
+    // A member with the share right who neither manages the room nor made
+    // the share is offered no close of it: the close ends it for everyone.
+    setRoom(1, QStringLiteral("r1"));
+    rights.share = rights.draw = true;
+    me->setRole(kMemberRoleAttendee);
+    shares.current = shareOf(1);
+    manager.onCurrentShareModelUpdated(shares.current);
+    EXPECT_FALSE(closeShown());
     // The media page gets the duration, in seconds.
     EXPECT_TRUE(pages.calls.contains(QStringLiteral("max 95")));
 }
@@ -464,7 +475,9 @@ TEST_F(NormalSharingUIMgrTest, TheSharingAreaIsPaintedInBothLanguages) {
     sorvel::inroom::mgr::TSharingGuidePageUIMgr guide;
     meeting()->removeInterface(QStringLiteral("Sorvel.ITSharingGuidePageUIMgr"));
     meeting()->addInterface(QStringLiteral("Sorvel.ITSharingGuidePageUIMgr"), &guide);
-    members->addMember(QStringLiteral("me"), false, false, true)->setShareEnabled(true);
+    TMemberModelSharedPointer me = members->addMember(QStringLiteral("me"), false, false, true);
+    me->setShareEnabled(true);
+    me->setRole(kMemberRoleHost);  // offered the close of any share
     rights.share = true;
     const QString shots = qEnvironmentVariable("KIVO_SHOT_DIR");
     for (const char* language : {"en", "zh_CN"}) {

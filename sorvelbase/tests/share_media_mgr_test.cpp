@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +20,8 @@
 #include "managers/in_room/logic/share/media/t_share_media_player_handler.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "support/english_wordings.h"
+#include "support/file_dialog_answer.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/recording_doubles.h"
@@ -155,8 +158,8 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
     shares.shares = {full.front()};
     manager->openLocalMedia();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.calls.contains("shareVideo:" + chosen); }));
-    EXPECT_EQ(chooserFilters,
-              QStringList{"Files(*.mp3 *.wav *.aac *.m4a *.avi *.mov *.mp4 *.m4v *.flv *.3gp)"});
+    EXPECT_EQ(chooserFilters, QStringList{KivoWordings::m_file_dialog_filter_media_p.arg(
+                                  "*.mp3 *.wav *.aac *.m4a *.avi *.mov *.mp4 *.m4v *.flv *.3gp")});
     // The next dialog opens where this file was.
     shares.shares.clear();
     chosen.clear();
@@ -165,6 +168,50 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
     EXPECT_EQ(chooserFolders.last(), folder.path());
     // Cancelled: nothing loads.
     EXPECT_EQ(engineCalls("kivo_strata_media_player_load_resource"), 1);
+}
+
+// The real dialog, read from its widgets: its title and filter in the
+// interface language, and a start in a folder that exists, its file name box
+// empty, on a home without a desktop folder.
+TEST_F(ShareMediaMgrTest, TheMediaDialogShowsItsTextsInTheLanguageAndStartsInAFolderThatExists) {
+    enter();
+    sorvel::inroom::mgr::TShareMediaMgr::setFileChooser(nullptr);
+    const sorvel_test::ScratchHome home;
+    ASSERT_TRUE(home.ready());
+    const QString documents = home.documents();
+    const QString patterns =
+        QStringLiteral("(*.mp3 *.wav *.aac *.m4a *.avi *.mov *.mp4 *.m4v *.flv *.3gp)");
+    const struct {
+        const char* language;
+        const char* title;
+        const char* filter;
+    } cases[] = {
+        {"en", "Open Media File", "Media files "},
+        {"zh_CN", "打开媒体文件", "媒体文件 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        sorvel_test::LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        sorvel_test::FileDialogSeen seen;
+        sorvel_test::answerNextFileDialog(QString(), &seen);
+        manager->openLocalMedia();
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(seen.nameFilters, QStringList{QString::fromUtf8(c.filter) + patterns});
+        EXPECT_EQ(seen.typeShown, QString::fromUtf8(c.filter) + patterns);
+        EXPECT_EQ(seen.fileName, QString());
+        EXPECT_EQ(seen.directory, documents);
+    }
+    // With no documents folder either: the home folder.
+    ASSERT_TRUE(QDir(documents).removeRecursively());
+    sorvel_test::FileDialogSeen seen;
+    sorvel_test::answerNextFileDialog(QString(), &seen);
+    manager->openLocalMedia();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.fileName, QString());
+    EXPECT_EQ(seen.directory, home.home());
+    EXPECT_EQ(engineCalls("kivo_strata_media_player_load_resource"), 0);
 }
 
 TEST_F(ShareMediaMgrTest, TheSharersShareIsPublishedOnlyInShareModeAndNotWaiting) {

@@ -342,13 +342,54 @@ TEST_F(ShareThumbnailControllerTest, OnlyTheUntitledRegionEntryIsNamedFromTheTex
     ASSERT_NE(picker(), nullptr);
     EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "Share a Region");
     EXPECT_EQ(picker()->item(4712)->itemLabel()->text(), "");
-    EXPECT_EQ(picker()->item(1)->itemLabel()->text(), "desk 1");
+    EXPECT_EQ(picker()->item(1)->itemLabel()->text(), "Desktop 1");
     controller->closeThumbNailWindow(false);
 
     scripted()->list = {target(0, 0, "region", false)};
     controller->showThumbNailWindow();
     ASSERT_NE(picker(), nullptr);
     EXPECT_EQ(picker()->item(0)->itemLabel()->text(), "region");
+}
+
+// A screen's tile is named from the text table with its number, in the
+// interface language; a screen title without a number and a window's title
+// stay as the capture gives them, and the share request still takes the
+// number from the capture's title.
+TEST_F(ShareThumbnailControllerTest, ScreensAreNamedFromTheTextTableInTheLanguage) {
+    startService(true);
+    const struct {
+        const char* language;
+        const char* first;
+        const char* second;
+        const char* renamed;
+    } cases[] = {
+        {"en", "Desktop 1", "Desktop 2", "Desktop 5"},
+        {"zh_CN", "桌面 1", "桌面 2", "桌面 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        sorvel_test::LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        scripted()->list = {target(1, 1, "desk 1", true), target(2, 2, "desk 2", true),
+                            target(3, 3, "monitor", true), target(4711, 4711, "desk 3", false)};
+        controller->showThumbNailWindow();
+        ASSERT_NE(picker(), nullptr);
+        EXPECT_EQ(picker()->item(1)->itemLabel()->text(), QString::fromUtf8(c.first));
+        EXPECT_EQ(picker()->item(2)->itemLabel()->text(), QString::fromUtf8(c.second));
+        EXPECT_EQ(picker()->item(3)->itemLabel()->text(), "monitor");
+        EXPECT_EQ(picker()->item(4711)->itemLabel()->text(), "desk 3");
+        controller->onThumbnailStatusChanged(4, {{"thumbnail_id", 1u}, {"window_title", "desk 5"}});
+        EXPECT_EQ(picker()->item(1)->itemLabel()->text(), QString::fromUtf8(c.renamed));
+        controller->onThumbnailStatusChanged(4, {{"thumbnail_id", 4711u}, {"window_title", "desk 6"}});
+        EXPECT_EQ(picker()->item(4711)->itemLabel()->text(), "desk 6");
+
+        QSignalSpy starts(controller.get(), &KivoShareThumbnailController::shareScreenStart);
+        picker()->selectItem(2);
+        picker()->shareButton()->click();
+        ASSERT_EQ(starts.count(), 1);
+        EXPECT_EQ(starts.at(0).at(1).toMap().value("screenIndex").toUInt(), 1u);
+        controller->closeThumbNailWindow(false);
+    }
 }
 
 // Live thumbnails are asked for by window number and given back by

@@ -3,6 +3,7 @@
 // full-screen button, the layout button and chooser, captions that fit.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -121,24 +122,47 @@ TEST_F(TopToolbarTest, ClassDurationCountsFromTheStart) {
     member(kMemberRoleAttendee);
     now = 90 * 1000;  // the status's time stamp is 0
     auto bar = makeBar(TTopToolbar::kTopToolBarVideo);
-    bar->setTickInterval(10);
     room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
     EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    now += 2000;
     ASSERT_TRUE(
         kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:32"; }));
     // A second notice does not restart the clock.
     room.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
-    EXPECT_NE(bar->durationLabel()->text(), "00:01:30");
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:32");
+    bar->initLargeRoomDurationTime(60 * 1000);
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:32");
 
-    // A start in the future counts from zero; long classes pass 24 hours.
-    auto future = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
-    future->setClock([] { return qint64(1000); });
-    future->initLargeRoomDurationTime(5000);
-    EXPECT_EQ(future->durationLabel()->text(), "00:00:00");
-    auto longClass = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
-    longClass->setClock([] { return qint64(25) * 3600 * 1000 + 61000; });
-    longClass->initLargeRoomDurationTime(0);
-    EXPECT_EQ(longClass->durationLabel()->text(), "25:01:01");
+    struct Case {
+        qint64 startMs;
+        qint64 nowMs;
+        const char* shown;
+    } cases[] = {
+        {5000, 1000, "00:00:00"},  // a start in the future counts from zero
+        {0, 999, "00:00:00"},
+        {0, 1000, "00:00:01"},
+        {1500, 62499, "00:01:00"},
+        {0, qint64(25) * 3600 * 1000 + 61000, "25:01:01"},  // past 24 hours
+    };
+    for (const Case& c : cases) {
+        auto one = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
+        one->setClock([&c] { return c.nowMs; });
+        one->initLargeRoomDurationTime(c.startMs);
+        EXPECT_EQ(one->durationLabel()->text(), c.shown) << c.startMs << " " << c.nowMs;
+    }
+}
+
+TEST_F(TopToolbarTest, AfterAStallTheDurationShowsTheClassTimeAtTheNextTick) {
+    auto bar = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
+    bar->setClock([this] { return now; });
+    now = 90000;
+    bar->initLargeRoomDurationTime(0);
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
+    // The process stood still for 21 s: the one tick that comes shows them.
+    now += 21000;
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return bar->durationLabel()->text() != "00:01:30"; }));
+    EXPECT_EQ(bar->durationLabel()->text(), "00:01:51");
 }
 
 TEST_F(TopToolbarTest, HostStartsTheClassThenQuits) {
@@ -294,11 +318,13 @@ TEST_F(TopToolbarTest, ChooserPickReachesTheLayoutManager) {
 
 TEST_F(TopToolbarTest, DurationTicksEverySecondAtRealTiming) {
     auto bar = std::make_unique<TTopToolbar>(TTopToolbar::kTopToolBarVideo);
-    bar->setClock([] { return qint64(90000); });
+    QElapsedTimer real;
+    real.start();
+    bar->setClock([&] { return 90000 + real.elapsed(); });
     bar->initLargeRoomDurationTime(0);
     EXPECT_EQ(bar->durationLabel()->text(), "00:01:30");
     QString early;
-    ASSERT_TRUE(kivo_testing::checkAfter(900, [&] { early = bar->durationLabel()->text(); }));
+    ASSERT_TRUE(kivo_testing::checkAfter(500, [&] { early = bar->durationLabel()->text(); }));
     EXPECT_EQ(early, "00:01:30");
     ASSERT_TRUE(
         kivo_testing::waitUntil([&] { return bar->durationLabel()->text() == "00:01:31"; }));

@@ -78,9 +78,9 @@ class Model:
         # The client whose window a "window" share shares (None for none of
         # the walk's): its window's end ends the share.
         self.shared_window_owner = None
-        # The clients whose send box a click gave the keyboard: a letter
-        # typed there is text, never a room shortcut.
-        self.typing_in_chat = set()
+        # The clients whose send box or member search a click gave the
+        # keyboard: a letter typed there is text, never a room shortcut.
+        self.focus_in_text_box = set()
 
 
 class Walk:

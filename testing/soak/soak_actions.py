@@ -384,7 +384,7 @@ def settings_shown(client):
 def with_shortcut_keys(walk):
     """The clients with a room window whose keys reach its shortcuts."""
     return [client for client in with_room_window(walk)
-            if client.name not in walk.model.typing_in_chat]
+            if client.name not in walk.model.focus_in_text_box]
 
 
 def open_and_close_settings(walk, rng):
@@ -451,13 +451,18 @@ def soak_window(walk, client):
 MENU_DEADLINE_S = 30
 
 
-def from_share_menu(client, command, pattern):
+def from_share_menu(walk, client, command, pattern):
     """A step through the share menu, asked again once if nothing came of
     it: another program's window coming up (a student's, joining) takes
-    the focus and closes the menu, and a person clicks the share tool again."""
+    the focus and closes the menu, and a person clicks the share tool again.
+    The driver's clicks do not bring the window to the front as a person's
+    do: the room window is brought there first, or its menus close as they
+    open under another program's window."""
     try:
+        walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
         return step(client, command, pattern, MENU_DEADLINE_S)
     except ActionFailed:
+        walk.xdotool(["windowactivate", "--sync", soak_window(walk, client)])
         return step(client, command, pattern)
 
 
@@ -465,9 +470,9 @@ def share_document(walk, rng):
     host = walk.host
     since = host.mark()
     if walk.deck_uploaded:
-        from_share_menu(host, "cloud_disk " + DECK_NAME, r"^cloud_disk_shown ")
+        from_share_menu(walk, host, "cloud_disk " + DECK_NAME, r"^cloud_disk_shown ")
     else:
-        from_share_menu(host, "cloud_disk_upload " + walk.deck, r"^cloud_disk_uploading$")
+        from_share_menu(walk, host, "cloud_disk_upload " + walk.deck, r"^cloud_disk_uploading$")
         expect(host, r"^cloud_disk_uploaded$", since)
         walk.deck_uploaded = True
     expect(host, r"^cloud_disk_opened$", since)
@@ -495,7 +500,7 @@ MEDIA_MOVES = ("pause", "play", "forward", "rewind", "seek")
 def share_media(walk, rng):
     host = walk.host
     since = host.mark()
-    from_share_menu(host, "cloud_disk " + MEDIA_NAME, r"^cloud_disk_shown ")
+    from_share_menu(walk, host, "cloud_disk " + MEDIA_NAME, r"^cloud_disk_shown ")
     expect(host, r"^media_play_clicked$", since)
     expect(host, r"^media_state playing$", since)
     walk.model.share = "media"

@@ -112,7 +112,7 @@ def type_two_lines(walk, rng):
     texts = ["%s %s%s%d.%d" % (rng.choice(CHAT_LINES), speaker.name, MARK, walk.step_number, i)
              for i in (1, 2)]
     click(walk, speaker, "chat_send_box")
-    walk.model.typing_in_chat.add(speaker.name)
+    walk.model.focus_in_text_box.add(speaker.name)
     for text in texts:
         walk.xdotool(["type", "--delay", str(KEY_DELAY_MS), "--", text])
         walk.xdotool(["key", "Return"])

@@ -19,6 +19,7 @@ REMOVE_KEY = "file_remove"
 SAVE_AS_KEY = "file_save_as"
 MOVE_KEY = "file_move_to"
 SORTED_COLUMNS = ("name", "size", "time")
+WAYS = {False: "up", True: "down"}
 
 
 def read_json(client, command):
@@ -265,14 +266,30 @@ def sort_complaint(rows, held, column, descending):
     return None
 
 
+def click_sort_complaint(before, after, held, column, label):
+    """Why the list `after` a click on the header section `label` is not
+    sorted by `column` the way the click asks, or None: a click on a new
+    section sorts up, one on the sorted section turns its order; a click the
+    list never took (a panel lying over the header) is no sort. `before`,
+    `after`: the window's places."""
+    if label in after.get("covered", []):
+        return "the %s header lies under another panel" % label
+    descending = before.get("sorted_by") == label and before["sorted"][1] == 0
+    shown_down = after["sorted"][1] == 1
+    if after.get("sorted_by") != label or shown_down != descending:
+        return "a click on the %s header leaves the arrow on %s %s, not %s" % (
+            label, after.get("sorted_by"), WAYS[shown_down], WAYS[descending])
+    return sort_complaint([row[0] for row in after["rows"]], held, column, descending)
+
+
 def sort_by_each_column(walk, rng):
     shown = open_disk(walk)
     for column, section in zip(SORTED_COLUMNS, shown["header"]):
         for _ in range(2):
+            before = places(walk)
             click_at(walk, section[1:])
-            walk.wait(lambda c=column: sort_complaint(
-                [row[0] for row in places(walk)["rows"]], disk_files(walk), c,
-                places(walk)["sorted"][1] == 1))
+            walk.wait(lambda c=column, b=before, label=section[0]: click_sort_complaint(
+                b, places(walk), disk_files(walk), c, label))
     return "host sorts its cloud disk by each column, both ways"
 
 

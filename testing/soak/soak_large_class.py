@@ -65,6 +65,9 @@ def search_members(walk, rng):
     student = rng.choice(walk.students_in_room())
     text = student.nickname[:rng.randint(3, len(student.nickname))]
     click(walk, host, "member_search")
+    # The box keeps the keys after its clear button: the room's own keys
+    # no longer reach the shortcuts.
+    walk.model.focus_in_text_box.add(host.name)
     walk.xdotool(["key", "ctrl+a", "BackSpace"])
     walk.xdotool(["type", "--delay", "30", "--", text])
     walk.xdotool(["key", "Return"])

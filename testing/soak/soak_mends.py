@@ -5,18 +5,10 @@ with `--with NAME` (or `--with all`). Once a mend lands, its line goes.
 """
 
 AWAITING = {
-    # After a second stall of the services past their time-out, the
-    # teacher's member list keeps only itself while the services hold
-    # every member.
-    "long_services_stall": "the services stalled past their time-out",
-    # A room attended again by the client itself (after a stall) logs an
-    # error: its modules are made already.
-    "reattend_logs_error": "the error line of a room attended again",
 }
 
 # The error lines of those faults, expected while the walk keeps clear of them.
 AWAITED_ERRORS = {
-    "reattend_logs_error": (r"TInRoomModule::initialize\]\[\d+\]:module manager is already init!$",),
 }
 
 

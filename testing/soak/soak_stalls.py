@@ -59,6 +59,7 @@ def wait_back(walk, clients, what):
 def own_stall(walk, rng):
     client = rng.choice(walk.in_room())
     seconds = rng.randint(*OWN_STALL_RANGE_S)
+    since = walk.host.mark()
     stop_client(client)
     try:
         time.sleep(seconds)  # the stall itself, not a wait for an event
@@ -66,7 +67,7 @@ def own_stall(walk, rng):
         go_on_client(client)
     wait_back(walk, walk.in_room(), "%s's own %d s stall" % (client.name, seconds))
     if client is walk.host:
-        follow_dropped_screen_share(walk)
+        follow_ended_screen_share(walk, since)
     return "%s's processes stall for %d s" % (client.name, seconds)
 
 
@@ -74,23 +75,35 @@ def screen_shared(room):
     return any(share.get("type") == SCREEN_SHARE_TYPE for share in room.get("shares", []))
 
 
-def follow_dropped_screen_share(walk):
-    """A teacher the services dropped during its stall lost its screen share
-    with it: once back, it shares nothing and shows its room window."""
-    if walk.model.share != "screen" or screen_shared(walk.services.rooms().get(walk.room) or {}):
+def long_services_stall(walk, rng):
+    seconds = rng.randint(*LONG_STALL_RANGE_S)
+    since = walk.host.mark()
+    walk.stall_services(seconds)
+    wait_back(walk, walk.in_room(), "a %d s stall of the services" % seconds)
+    follow_ended_screen_share(walk, since)
+    return "the local services stall for %d s" % seconds
+
+
+def follow_ended_screen_share(walk, since):
+    """A teacher whose share ended during the stall (its client gave the
+    room up, or the services dropped it) shares nothing once back, and the
+    services hold no screen share. A stall short of that keeps the share on."""
+    if walk.model.share != "screen":
         return
-    walk.wait(lambda: None if latest(walk.host, "screen_sharing") == "0"
-              else "the host still shares its screen, which the services closed")
+    if "screen_sharing 0" not in walk.host.read()[since:] and screen_shared(
+            walk.services.rooms().get(walk.room) or {}):
+        return
+
+    def ended():
+        if screen_shared(walk.services.rooms().get(walk.room) or {}):
+            return "the services still hold the screen share the host's client ended"
+        if latest(walk.host, "screen_sharing") != "0":
+            return "the host still shares its screen, which the services closed"
+        return None
+    walk.wait(ended)
     walk.model.share = None
     walk.model.shared_window_owner = None
     walk.expect_sharer_read_chat()
-
-
-def long_services_stall(walk, rng):
-    seconds = rng.randint(*LONG_STALL_RANGE_S)
-    walk.stall_services(seconds)
-    wait_back(walk, walk.in_room(), "a %d s stall of the services" % seconds)
-    return "the local services stall for %d s" % seconds
 
 
 ACTIONS = {

@@ -16,6 +16,8 @@
 //   disk_folder_named <text>  "disk_new_folder [<text>]": the new-folder button
 //                             clicked, and its name editor given <text> and
 //                             Return as above
+//   (disk_close)              the window's own close button clicked; the
+//                             window then reads "disk_window 0"
 //   disk_sorted <column> <asc|desc>  "disk_sort <column>": the header of the
 //                             list's column clicked (2 name, 3 size, 4 time);
 //                             the order its arrow shows after the click
@@ -97,6 +99,13 @@ class CloudDiskFileSteps {
         } else if (text.startsWith(QLatin1String("disk_sort "))) {
             m_column = text.mid(10).toInt();
             start(kSort);
+        } else if (text == QLatin1String("disk_close")) {
+            QWidget* window = room_watch::findShown(QStringLiteral("courseware_disk"));
+            auto* close = window != nullptr
+                              ? window->findChild<QAbstractButton*>("title_close_button")
+                              : nullptr;
+            if (close != nullptr)
+                sorvel_test::clickAt(close, QRectF(close->rect()).center());
         } else {
             return false;
         }

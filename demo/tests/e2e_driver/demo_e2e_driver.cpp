@@ -5,7 +5,8 @@
 //   user <uid>, room <id>, join <code>, member_join <uid>, member_leave <uid>,
 //   leave <code>, room_event <event>, started, left, shot <file>, fail <why>,
 //   and the lines of room_watch.h (room_control, class, camera, mic, paints,
-//   tile_gone, own_moves, pictures_now for "tiles_now"; "watch_again" has
+//   tile_gone, own_moves, pictures_now for "tiles_now", class_time for
+//   "class_time"; "watch_again" has
 //   each member's "paints" written anew once its picture moves), chat_steps.h (chat_lines, chat_box, chat_menu,
 //   chat_switched), chat_typing_steps.h (chat_pressed, chat_typed, shortcut),
 //   chat_press_steps.h (under_chat_press, under_chat_pressed, board_items),
@@ -814,6 +815,8 @@ int main(int argc, char** argv) {
                 share.nextPage();
             else if (command == "tiles_now")
                 tiles.tellNow();
+            else if (command == "class_time")
+                out.write(room_watch::classTimeLine());
             else if (command == "watch_again")
                 tiles.watchAgain();
             else if (command == "share_screen")

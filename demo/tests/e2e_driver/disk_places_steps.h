@@ -4,7 +4,11 @@
 //                       w, h], ...] (each row's title cell, top to bottom),
 //                       "header": [[label, x, y, w, h], ...] (the name, size
 //                       and time sections), "sorted": [section, 0 up | 1
-//                       down], "buttons": {"upload", "new_dir", "move",
+//                       down], "sorted_by": the label of that section,
+//                       "covered": [label, ...] (the sections whose middle
+//                       another widget of the window lies over, where a
+//                       click lands on that one), "buttons": {"upload",
+//                       "new_dir", "move",
 //                       "delete": [x, y, w, h]}, "editor": [x, y, w, h] or
 //                       [] (a name being edited in place)} in screen
 //                       coordinates ("disk_places none" while no list shows)
@@ -50,6 +54,14 @@ inline QJsonArray namedRect(const QString& text, const QJsonArray& rect) {
     return row;
 }
 
+// Whether a click at the point of `widget` would reach a widget outside
+// `owner` (a panel lying over the window) rather than the window.
+inline bool underOtherWidget(const QWidget* owner, QWidget* widget, const QPoint& at) {
+    QWidget* window = widget->window();
+    QWidget* under = window->childAt(window->mapFromGlobal(widget->mapToGlobal(at)));
+    return under != owner && !owner->isAncestorOf(under);
+}
+
 class DiskPlacesSteps {
   public:
     explicit DiskPlacesSteps(ResultFile* out) : m_out(out) {}
@@ -84,11 +96,17 @@ class DiskPlacesSteps {
         }
         QHeaderView* header = view->horizontalHeader();
         QJsonArray sections;
+        QJsonArray covered;
+        QString sortedBy;
         for (const int column : {Model::kTitleColumn, Model::kSizeColumn, Model::kModifyTimeColumn}) {
             const QRect area(header->sectionViewportPosition(column), 0,
                              header->sectionSize(column), header->height());
-            sections.append(namedRect(model->headerData(column, Qt::Horizontal).toString(),
-                                      screenRect(header->viewport(), area)));
+            const QString label = model->headerData(column, Qt::Horizontal).toString();
+            sections.append(namedRect(label, screenRect(header->viewport(), area)));
+            if (underOtherWidget(page, header->viewport(), area.center()))
+                covered.append(label);
+            if (column == header->sortIndicatorSection())
+                sortedBy = label;
         }
         QJsonObject buttons;
         for (const auto& named : {std::make_pair("upload", "list_upload_button"),
@@ -111,6 +129,8 @@ class DiskPlacesSteps {
             {"header", sections},
             {"sorted", QJsonArray{header->sortIndicatorSection(),
                                   static_cast<int>(header->sortIndicatorOrder())}},
+            {"sorted_by", sortedBy},
+            {"covered", covered},
             {"buttons", buttons},
             {"editor", editor}};
         m_out->write(QStringLiteral("disk_places ") +

@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QImage>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -93,6 +94,23 @@ inline int stackIndex(const QString& containerName) {
     QWidget* container = findShown(containerName);
     auto* stack = container ? qobject_cast<QStackedLayout*>(container->layout()) : nullptr;
     return stack ? stack->currentIndex() : -1;
+}
+
+// "class_time" written as "class_time <hh:mm:ss> <ms>": the class time a
+// top toolbar shows and the milliseconds since the epoch when it was read;
+// "class_time none" while no toolbar shows one.
+inline QString classTimeLine() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (const QLabel* label : window->findChildren<QLabel*>(QStringLiteral("label_time_text"))) {
+            if (label->isVisible())
+                return QStringLiteral("class_time %1 %2")
+                    .arg(label->text())
+                    .arg(QDateTime::currentMSecsSinceEpoch());
+        }
+    }
+    return QStringLiteral("class_time none");
 }
 
 // The seat pages' cells, as "seat_cells" says; empty when none shows.

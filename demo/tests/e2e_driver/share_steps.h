@@ -9,6 +9,8 @@
 //                           shown), on a change
 //   courseware <id>         the whiteboard ID of the whiteboard view shown in
 //                           the room window's sharing area ("none"), on a change
+//   share_close_offered <0|1>  whether the sharing area shows its close
+//                           button, on a change
 //   page_tools <page>/<count>  the sharing tool page's page tools as they
 //                           read ("hidden" when not shown), on a change
 //   share_shot <file>       the room window saved in share mode, once (a
@@ -16,7 +18,8 @@
 //   share_clicked           "share_whiteboard" (host): the bottom toolbar's
 //                           share tool, then its whiteboard item, clicked
 //   share_close_confirmed   "share_close" (host): the share manager asked to
-//                           close the current share, and its dialog confirmed
+//                           close the current share, and its dialog (a
+//                           board's or a file's question) confirmed
 //   page_next_clicked       "page_next": the page tools' next-page button
 //                           clicked ("page_next_missing" when none shows)
 // When the room goes back to video mode the tiles are watched again, so
@@ -32,7 +35,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
-#include "e2e_driver/dialog_questions.h"
+#include "common/widgets/message_dialog.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -150,12 +153,41 @@ inline QString confirmText() {
     return QCoreApplication::translate("sorvel", "confirm");
 }
 
+// Whether the sharing area's close button shows.
+inline bool closeOffered() {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == QLatin1String("btn_end_sharing") && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// The confirm button of the shown dialog that asks `asking` in its title or
+// its message (the close question asks in its title, over the share's name).
+inline QAbstractButton* closeQuestionAnswer(const QString& asking) {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<TMessageDialog*>(top);
+        if (dialog == nullptr || !dialog->isVisible())
+            continue;
+        bool asks = dialog->message().startsWith(asking);
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            asks = asks || (label->isVisible() && label->text().startsWith(asking));
+        if (!asks)
+            continue;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->text() == confirmText() && button->isVisible())
+                return button;
+    }
+    return nullptr;
+}
+
 class ShareSteps {
   public:
     ShareSteps(ResultFile* out, const QString& shots, const QString& role, room_watch::Tiles* tiles)
         : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"),
           m_pageTools(out, "page_tools"), m_header(out, "sharing_header"),
-          m_courseware(out, "courseware"), m_shots(shots),
+          m_courseware(out, "courseware"), m_closeOffered(out, "share_close_offered"),
+          m_shots(shots),
           m_role(role), m_tiles(tiles) {}
 
     void shareWhiteboard() { m_share = kOpenMenu; }
@@ -197,6 +229,7 @@ class ShareSteps {
         const bool shown = shownSharingToolPage() != nullptr;
         m_pageTools.set(pageToolsText());
         m_header.set(sharingHeaderText());
+        m_closeOffered.set(closeOffered() ? QStringLiteral("1") : QStringLiteral("0"));
         const quint64 whiteboard =
             shown ? shownCoursewareWhiteboard(shownSharingToolPage()->window()) : 0;
         m_courseware.set(whiteboard != 0 ? QString::number(whiteboard) : QStringLiteral("none"));
@@ -229,9 +262,12 @@ class ShareSteps {
                 m_close = kConfirm;
             }
         } else if (m_close == kConfirm) {
-            const QString asking =
-                QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module");
-            if (QAbstractButton* confirm = dialog_questions::answer(asking, confirmText())) {
+            // A board's close asks of the board, a document's of its file.
+            QAbstractButton* confirm = closeQuestionAnswer(
+                QCoreApplication::translate("sorvel", "make_sure_to_end_sharing_current_module"));
+            if (confirm == nullptr)
+                confirm = closeQuestionAnswer(QCoreApplication::translate("sorvel", "close_file_tip"));
+            if (confirm != nullptr) {
                 confirm->click();
                 m_close = kIdle;
                 m_out->write("share_close_confirmed");
@@ -245,6 +281,7 @@ class ShareSteps {
     ChangeLine m_pageTools;
     ChangeLine m_header;
     ChangeLine m_courseware;
+    ChangeLine m_closeOffered;
     QString m_shots;
     QString m_role;
     room_watch::Tiles* m_tiles;

@@ -7,6 +7,7 @@
 // whiteboards a share that does not come about leaves behind (destroyed).
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -269,6 +270,74 @@ TEST_F(ShareCommandsTest, ACloseSendsItsOneIdAndLeavesTheListToTheNotification) 
     EXPECT_EQ(failed.lines, QStringList({"fail(30011)"}));
     EXPECT_EQ(service.shareModelList().size(), 2);
     EXPECT_EQ(log.count(LogChannel::kNotice, "fail to close share model:"), 1);
+}
+
+// A large class's current share closed while the room is gone (the link
+// was lost): whether the services carried the close out shows only in the
+// room's next start-up read. Where they hold no current share then, the
+// share that stays becomes current, as after a close answered in the room.
+TEST_F(ShareCommandsTest, ALargeClassCloseOfTheCurrentShareWhileTheRoomIsGoneIsFollowedOnReturn) {
+    struct Case {
+        const char* what;
+        bool answered;  // false: no answer, the request times out
+        std::string listAfter;
+        const char* currentAfter;
+        const char* roomAfter;
+        const char* switched;  // "" for no switch
+    };
+    const Case cases[] = {
+        {"unanswered, carried out", false, kBoard, "", "r1", "w1"},
+        {"answered while gone", true, kBoard, "", "r1", "w1"},
+        {"the services made another current", true, kBoard, "w1", "r1", ""},
+        {"another room entered", true, kBoard, "", "r2", ""},
+        {"unanswered, not carried out", false, std::string(kMovie) + "," + kBoard, "m1", "r1", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        modules().reset();
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+        world.setRoom(RoomConfig::kConferenceTypeLarge, "r1");
+        enterRoom(std::string(kMovie) + "," + kBoard, "m1");
+        ASSERT_TRUE(service.currentShareModel());
+
+        std::promise<void> gone;
+        std::shared_future<void> goneSeen = gone.get_future().share();
+        if (row.answered) {
+            modules().scriptWith(kClose, [goneSeen](const std::string&) {
+                goneSeen.wait();
+                return reply(0);
+            });
+        } else {
+            KivoGatewayManager::instance()->setRequestTimeout(300);
+            modules().hold(kClose);
+        }
+        Outcome outcome;
+        ASSERT_TRUE(service.closeShare(service.queryShareModel("m1"), outcome.success(),
+                                       outcome.fail()));
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+        gone.set_value();
+        ASSERT_TRUE(settled(outcome));
+        EXPECT_EQ(outcome.lines, QStringList({row.answered ? "success" : "fail(-102)"}));
+        EXPECT_TRUE(modules().calls(kSwitch).empty()) << "nothing to switch to while gone";
+        KivoGatewayManager::instance()->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
+
+        world.setRoom(RoomConfig::kConferenceTypeLarge, row.roomAfter);
+        modules().script(kSwitch, reply(0));
+        enterRoom(row.listAfter, row.currentAfter);
+        ASSERT_TRUE(roundTrip());
+        ASSERT_TRUE(kivo_testing::drainQueued());
+        const std::vector<std::string> switches = modules().calls(kSwitch);
+        if (*row.switched == '\0') {
+            EXPECT_TRUE(switches.empty());
+        } else {
+            ASSERT_EQ(switches.size(), 1u);
+            EXPECT_EQ(objectOf(switches.front()),
+                      QJsonObject({{"id", QString::fromLatin1(row.switched)}}));
+        }
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+    }
 }
 
 TEST_F(ShareCommandsTest, NullModelsAndEmptyIdsSendNothing) {

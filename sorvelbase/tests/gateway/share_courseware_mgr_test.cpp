@@ -641,9 +641,9 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     shares.shares = {share};
     EXPECT_TRUE(mgr->closeSharingModel(share));
     ASSERT_NE(dialog.get(), nullptr);
-    EXPECT_EQ(dialog.title(), KivoWordings::m_close_file_tip);
-    EXPECT_EQ(dialog.message(),
-              KivoWordings::m_make_sure_to_end_sharing_current_module + "\ntitle of w1");
+    // One question, and a board is not called a file.
+    EXPECT_EQ(dialog.title(), KivoWordings::m_make_sure_to_end_sharing_current_module);
+    EXPECT_EQ(dialog.message(), "title of w1");
     EXPECT_TRUE(mgr->closeSharingModel(share)) << "asking again replaces the question";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     ASSERT_TRUE(waitUntil([&] { return dialog.get() == nullptr; }));
@@ -675,13 +675,21 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     shares.calls.clear();
     mgr->closeSharingModel(blank);
     ASSERT_NE(dialog.get(), nullptr);
-    EXPECT_EQ(dialog.message(), KivoWordings::m_make_sure_to_end_sharing_current_module + "\n" +
-                                    KivoWordings::m_whiteboard);
+    EXPECT_EQ(dialog.message(), KivoWordings::m_whiteboard);
     ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));
     shares.succeedLast();
     EXPECT_EQ(room->tooltips.take(),
               QStringList{KivoWordings::m_you_have_ended_sharing_module + KivoWordings::m_whiteboard});
     shares.calls.clear();
+
+    // A document is a file.
+    const TShareModelSharedPointer file = makeShare("f9", kShareContentFile, kMe);
+    mgr->closeSharingModel(file);
+    ASSERT_NE(dialog.get(), nullptr);
+    EXPECT_EQ(dialog.title(), KivoWordings::m_close_file_tip);
+    EXPECT_EQ(dialog.message(), "title of f9");
+    ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
+    ASSERT_TRUE(waitUntil([&] { return dialog.get() == nullptr; }));
 
     // The share right goes while the dialog is open.
     shares.shares = {share};

@@ -102,9 +102,10 @@ TEST_F(UsersMgrTest, JoinsAndLeavesReachTheHostWithTheirSixtyFourBitIds) {
 }
 
 // The list may take its members before the users manager hears of the
-// enter (a change told while the entry was on its way): those members reach
-// the host at the enter, once, and what comes after as before.
-TEST_F(UsersMgrTest, MembersListedBeforeTheEnterReachTheHostAtTheEnterOnce) {
+// enter (a change told while the entry was on its way, or while a lost room
+// was attended again): those members reach the host at each enter, once,
+// and what comes after as before.
+TEST_F(UsersMgrTest, MembersListedBeforeAnEnterReachTheHostAtEachEnterOnce) {
     TMeetingMemberListService members;
     TApplicationContext* services = TContextEngine::context(TContextEngine::kContextTypeServices);
     services->removeInterface("Sorvel.ITMemberListService");
@@ -125,10 +126,14 @@ TEST_F(UsersMgrTest, MembersListedBeforeTheEnterReachTheHostAtTheEnterOnce) {
     EXPECT_EQ(listed, (QVector<long long>{41, 9007199254740993LL}));
 
     host.enter();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.online.size() == 4; }));
+    QVector<long long> again = host.online.mid(2);
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (QVector<long long>{41, 9007199254740993LL}));
     notify(kUserList, "{\"data\":{\"delta\":1," + user("7").substr(1) + "}");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.online.size() >= 3; }));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.online.size() >= 5; }));
     kivo_testing::drainEvents();
-    EXPECT_EQ(host.online.mid(2), QVector<long long>{7});
+    EXPECT_EQ(host.online.mid(4), QVector<long long>{7});
 }
 
 // IDs the room's member records cannot carry: companions of a screen share

@@ -27,18 +27,18 @@ ROOM_END = 5004
 END_BY_HOST = 1
 # The kick-out message type of a removal by the host (reported as 301).
 REMOVED_BY_HOST = 10022
-ROLE_CO_HOST = 4
+ROLE_CO_HOST = state.ROLE_CO_HOST
 # "/room/set_assistant" types.
 MAKE_CO_HOST = 0
 REVOKE_CO_HOST = 1
 # The service's refusals.
-NO_PERMISSION = 2
+NO_PERMISSION = state.NO_PERMISSION
 BAD_PARAMETERS = 4
 NOT_IN_ROOM = 10005
 ROOM_KICKOUT = 105
 ROOM_ENDED = 20002
 ROOM_LOCKED = 20011
-MANAGERS = (state.ROLE_HOST, ROLE_CO_HOST)
+MANAGERS = state.MANAGERS
 
 
 def refusal(code, message):

@@ -62,8 +62,13 @@ class Family:
         return {"data": self.record_of(member)} if member else {"code": 0}
 
     def set_user_info(self, room, body):
-        # The member's own switches, or another's set by the host.
-        member, changed = room.switch(body.get("target_uid", body.get("uid")), body)
+        # The member's own switches, or another's set by the host; rights
+        # are granted by a manager only.
+        target = body.get("target_uid", body.get("uid"))
+        asks_right = any(key in body for key in state.MEMBER_RIGHTS)
+        if asks_right and not room.is_manager(body.get("uid")):
+            return {"code": state.NO_PERMISSION, "message": "no permission"}
+        member, changed = room.switch(target, body)
         if changed:
             user_status.tell(self._notices, room, [self.record_of(member)],
                              user_status.switch_type(changed), room.member(body.get("uid")) or {})

@@ -97,8 +97,12 @@ class ShareCalls:
         closed = [share for share in shares.shares if share["id"] in ids]
         if not closed:
             return {"code": 0}
-        shares.shares = [share for share in shares.shares if share not in closed]
         operator = room.member(body.get("uid")) or {}
+        # A share is its creator's to close for the room, or a manager's.
+        if not room.is_manager(body.get("uid")) and \
+                any(share["creator_id"] != operator.get("uid") for share in closed):
+            return {"code": state.NO_PERMISSION, "message": "no permission"}
+        shares.shares = [share for share in shares.shares if share not in closed]
         current = shares.current if shares.find(shares.current) else None
         self._tell_list(room, operator, CLOSED, [{"id": share["id"]} for share in closed],
                         -len(closed), current if current is not None else "")

@@ -22,6 +22,13 @@ SWITCH_OFF = 1
 SWITCH_ON = 2
 ROLE_HOST = 1
 ROLE_ATTENDEE = 2
+ROLE_CO_HOST = 4
+# The roles that run a room: they grant rights and close any share.
+MANAGERS = (ROLE_HOST, ROLE_CO_HOST)
+# The switches that are rights a manager grants, never a member's own.
+MEMBER_RIGHTS = ("can_share", "can_draw")
+# The service's refusal of a call the member has no right to.
+NO_PERMISSION = 2
 CLASS_NOT_STARTED = 1
 # The fields of a room's status that a change request may set.
 ROOM_FIELDS = ("room_mode", "allow_turn_on_mic", "allow_turn_on_camera", "allow_chat",
@@ -161,8 +168,12 @@ class Room:
         # In a large class the teacher is on stage.
         device = SWITCH_ON if self.room_type == ONE_TO_ONE_CLASS else SWITCH_OFF
         on_stage = self.room_type == LARGE_CLASS and role == ROLE_HOST
+        # A student of a large class watches the teacher's board: sharing and
+        # drawing are the teacher's to grant.
+        rights = SWITCH_OFF if self.room_type == LARGE_CLASS and role not in MANAGERS \
+            else SWITCH_ON
         member = {"uid": uid, "nick_name": nick_name, "role": role, "camera": device,
-                  "mic": device, "can_share": SWITCH_ON, "can_draw": SWITCH_ON,
+                  "mic": device, "can_share": rights, "can_draw": rights,
                   "wait": SWITCH_OFF, "allow_chat": SWITCH_ON,
                   "onstage_state": SWITCH_ON if on_stage else SWITCH_OFF,
                   "onstage_timestamp": now_ms() if on_stage else 0,
@@ -192,6 +203,10 @@ class Room:
         silent = [uid for uid, heard in self._last_heard.items()
                   if now - heard > SILENCE_LIMIT_S]
         return [self.leave(uid) for uid in silent]
+
+    def is_manager(self, uid):
+        member = self.member(uid)
+        return member is not None and member["role"] in MANAGERS
 
     def switch(self, uid, body):
         """Takes the member switches of a change request: the member and the

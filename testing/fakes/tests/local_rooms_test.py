@@ -384,7 +384,7 @@ class MembersTest(RoomsFixture):
             (1, "/meeting_room/set_user_info", STUDENT, {"camera": 2, "mic": 2}, -1, STUDENT),
             (1, "/meeting_room/set_user_info", TEACHER,
              {"target_uid": STUDENT, "can_share": 1, "can_draw": 1}, 5, STUDENT),
-            (5, "/large_room/set_user_info", TEACHER, {"target_uid": STUDENT, "can_draw": 1}, 6,
+            (5, "/large_room/set_user_info", TEACHER, {"target_uid": STUDENT, "can_draw": 2}, 6,
              STUDENT),
             (5, "/large_room/disable_chat", TEACHER, {"target_uid": STUDENT}, 9, STUDENT),
             (1, "/room/set_assistant", TEACHER, {"type": 0, "assistant_id": str(STUDENT)}, 1,
@@ -490,6 +490,70 @@ class MembersTest(RoomsFixture):
                          {"seq": 1, "type": 3, "allow_chat": 1})
         self.assertEqual(self.data("/meeting_room/get_room_info", "100", TEACHER)["allow_chat"],
                          1)
+
+
+class RightsTest(RoomsFixture):
+    def test_a_large_class_student_enters_without_share_and_draw_rights(self):
+        cases = [  # room type, role asked, can_share and can_draw at entry
+            (5, 2, 1), (5, 4, 2), (1, 2, 2), (3, 2, 2)]
+        for number, (room_type, role, rights) in enumerate(cases):
+            with self.subTest(room_type=room_type, role=role):
+                room_id = str(900 + number)
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, role)
+                members = {m["uid"]: m for m in self.rooms()[room_id]["members"]}
+                self.assertEqual((members[STUDENT]["can_share"], members[STUDENT]["can_draw"]),
+                                 (rights, rights))
+                self.assertEqual((members[TEACHER]["can_share"], members[TEACHER]["can_draw"]),
+                                 (2, 2))
+
+    def test_rights_are_granted_by_a_manager_and_never_taken_by_a_student(self):
+        cases = [  # room type, asker, fields, code, student's (can_share, can_draw) after
+            (5, STUDENT, {"can_draw": 2}, 2, (1, 1)),
+            (5, STUDENT, {"can_share": 2, "can_draw": 2}, 2, (1, 1)),
+            (5, STUDENT, {"target_uid": OTHER, "can_draw": 2}, 2, (1, 1)),
+            (1, STUDENT, {"target_uid": OTHER, "can_draw": 1}, 2, (2, 2)),
+            (5, TEACHER, {"target_uid": STUDENT, "can_draw": 2}, 0, (1, 2)),
+            (5, OTHER, {"target_uid": STUDENT, "can_share": 2}, 0, (2, 1)),
+            (5, STUDENT, {"camera": 2}, 0, (1, 1)),
+        ]
+        for number, (room_type, asker, fields, code, after) in enumerate(cases):
+            with self.subTest(room_type=room_type, asker=asker, fields=fields):
+                room_id = str(920 + number)
+                family = "large_room" if room_type == 5 else "meeting_room"
+                self.schedule_room(room_id, room_type)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2)
+                self.login(room_id, OTHER, 4)
+                reply = self.call("/%s/set_user_info" % family, room_id, asker, **fields)
+                self.assertEqual(reply.get("code", 0), code, reply)
+                members = {m["uid"]: m for m in self.rooms()[room_id]["members"]}
+                self.assertEqual((members[STUDENT]["can_share"], members[STUDENT]["can_draw"]),
+                                 after)
+                self.assertEqual((members[OTHER]["can_share"], members[OTHER]["can_draw"]),
+                                 (2, 2))
+
+    def test_a_share_is_closed_for_the_room_by_its_creator_or_a_manager_only(self):
+        cases = [  # creator, closer, code
+            (TEACHER, STUDENT, 2), (OTHER, STUDENT, 2), (STUDENT, STUDENT, 0),
+            (STUDENT, TEACHER, 0), (TEACHER, OTHER, 0)]
+        for number, (creator, closer, code) in enumerate(cases):
+            with self.subTest(creator=creator, closer=closer):
+                room_id = str(940 + number)
+                self.schedule_room(room_id, 1)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2)
+                self.login(room_id, OTHER, 4)
+                made = self.data("/meeting_room/create_share", room_id, creator,
+                                 title="Board", type=1)["id"]
+                before = len(self.notices())
+                reply = self.call("/meeting_room/close_share", room_id, closer, ids=[made])
+                self.assertEqual(reply.get("code", 0), code, reply)
+                left = [share["id"] for share in self.rooms()[room_id]["shares"]]
+                self.assertEqual(left, [] if code == 0 else [made])
+                if code:
+                    self.assertEqual(len(self.notices()), before)
 
 
 class SharesTest(RoomsFixture):

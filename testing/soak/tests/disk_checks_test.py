@@ -62,6 +62,42 @@ class DiskSortTest(unittest.TestCase):
                 found = soak_disk.sort_complaint(rows, HELD, column, descending)
                 assert_complaint(self, found, complaint)
 
+    def test_a_header_click_sorts_by_its_column_up_then_down(self):
+        """The arrow must move to the clicked section: a list that stayed as
+        it was may read in order by chance (the deck before the clip, by
+        size, under a panel that took the click)."""
+        def places(label, down, rows, covered=()):
+            return {"sorted_by": label, "sorted": [0, 1 if down else 0], "rows": [[r] for r in rows],
+                    "covered": list(covered)}
+        by_size = ["A-folder", "b-folder", "clip.mp4", "deck.pdf"]
+        by_time = ["b-folder", "A-folder", "deck.pdf", "clip.mp4"]
+        cases = [
+            ("a new section, up", places("size", False, by_size), places("time", False, by_time),
+             "time", None),
+            ("the sorted section, down", places("time", False, by_time),
+             places("time", True, by_size), "time", None),
+            ("down turns up", places("time", True, by_size), places("time", False, by_time),
+             "time", None),
+            ("the click not taken, in order by chance", places("size", False, by_size),
+             places("size", False, by_size), "time",
+             "a click on the time header leaves the arrow on size up, not up"),
+            ("the order not turned", places("time", False, by_time),
+             places("time", False, by_time), "time",
+             "a click on the time header leaves the arrow on time up, not down"),
+            ("a new section sorted down", places("size", True, by_size),
+             places("time", True, by_size), "time",
+             "a click on the time header leaves the arrow on time down, not up"),
+            ("under a panel", places("size", False, by_size),
+             places("size", False, by_size, covered=["time"]), "time",
+             "the time header lies under another panel"),
+            ("the arrow right, the rows not", places("size", False, by_size),
+             places("time", False, by_size), "time", "sorted by time up"),
+        ]
+        for name, before, after, column, complaint in cases:
+            with self.subTest(name):
+                found = soak_disk.click_sort_complaint(before, after, HELD, column, column)
+                assert_complaint(self, found, complaint)
+
 
 if __name__ == "__main__":
     unittest.main()

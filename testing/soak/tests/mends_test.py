@@ -7,17 +7,23 @@ import os
 import sys
 import types
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import soak_logs  # noqa: E402
 import soak_mends  # noqa: E402
 
-# As a client wrote it on its own return after a long stall of the services.
+# A fault being mended, as its line reads in a client's log, beside another.
+FAULT = "reattend_logs_error"
 REATTENDED = ("kivoapplog1.txt", "[2027-01-01 19:36:03.922] [app] [error] [19:36:03][Halla][5769]"
               "[sorvel::inroom::mgr::TInRoomModule::initialize][97]:module manager is already init!")
 OTHER = ("kivoapplog1.txt", "[2027-01-01 19:36:03.922] [app] [error] [19:36:03][Halla][5769]"
          "[sorvel::inroom::mgr::TInRoomModule::initialize][97]:module manager is gone")
+AWAITING = {FAULT: "the error line of a room attended again"}
+AWAITED_ERRORS = {
+    FAULT: (r"TInRoomModule::initialize\]\[\d+\]:module manager is already init!$",),
+}
 
 
 def walk_with(*faults):
@@ -25,10 +31,12 @@ def walk_with(*faults):
 
 
 class AwaitedErrorsTest(unittest.TestCase):
+    @mock.patch.dict(soak_mends.AWAITED_ERRORS, AWAITED_ERRORS)
+    @mock.patch.dict(soak_mends.AWAITING, AWAITING)
     def test_a_faults_line_is_expected_only_while_the_walk_keeps_clear_of_it(self):
         cases = [
             ("kept clear of", walk_with(), [OTHER]),
-            ("met by name", walk_with("reattend_logs_error"), [REATTENDED, OTHER]),
+            ("met by name", walk_with(FAULT), [REATTENDED, OTHER]),
             ("met with all", walk_with("all"), [REATTENDED, OTHER]),
             ("another met", walk_with("disk_sort"), [OTHER]),
         ]

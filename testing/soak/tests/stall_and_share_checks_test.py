@@ -7,6 +7,7 @@ run: /usr/bin/python3 -m unittest discover -s testing/soak/tests -p '*_test.py'
 import os
 import sys
 import unittest
+from unittest import mock
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -79,8 +80,10 @@ class ScreenSharedTest(unittest.TestCase):
 
 
 class AwaitedFaultsTest(unittest.TestCase):
+    # A fault listed for the test, whatever the list holds now.
+    @mock.patch.dict(soak_mends.AWAITING, {"a fault": "a fault being mended"})
     def test_a_listed_fault_is_kept_clear_of_unless_the_walk_takes_it(self):
-        listed = sorted(soak_mends.AWAITING)[0]
+        listed = "a fault"
         cases = [
             ("listed", listed, (), True),
             ("taken by name", listed, (listed,), False),

@@ -75,8 +75,12 @@ void TInRoomModule::roomEvent(const TInRoomEvent& event) {
                 m_roomType = attend_response::conferenceType(event);
             break;
         case TInRoomEvent::kEnterRoomResult:
-            if (event.errorCode() == 0)
+            // A room lost and attended again is the same room: its managers
+            // stay, with its window, and hear the enter again.
+            if (event.errorCode() == 0 && !m_initialized)
                 initialize();
+            else if (event.errorCode() == 0)
+                HALLA_INFO << "the room is entered again; its managers stay";
             postModulesEvent(event);
             break;
         case TInRoomEvent::kLeaveRoom:

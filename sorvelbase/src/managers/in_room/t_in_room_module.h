@@ -1,7 +1,8 @@
 // TInRoomModule: the top module of the in-meeting context (type 0). A
 // successful enter-room event (4002) creates the in-room managers of the room
 // type, each once, registers them in a new in-meeting context and announces
-// it; a successful leave (4003) or kick-out (4006) is posted to them and then
+// it; a later one (the room lost and attended again) keeps them and is posted
+// to them; a successful leave (4003) or kick-out (4006) is posted to them and then
 // tears them down. Every other event but 4000 is posted to the managers.
 //
 // Managers have no Qt parent and are deleted by the event loop after the

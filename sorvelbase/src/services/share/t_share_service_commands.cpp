@@ -11,6 +11,7 @@
 #include "manager/kivo_whiteboard_manager.h"
 #include "model/kivo_file_model.h"
 #include "model/whiteboard/kivo_whiteboard_model.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_requests.h"
 #include "services/share/t_share_service.h"
@@ -321,9 +322,12 @@ bool TShareService::closeShare(TShareModelSharedPointer model, ShareSuccessCallB
                 d->showShareThatStays(id);
             succeed(success);
         },
-        [id, fail](ResponsePtr response) {
+        [this, id, wasCurrent, fail](ResponsePtr response) {
             const int code = errorOf(response);
             HALLA_INFO << "fail to close share model:" << id << ", error code:" << code;
+            // The services may have carried it out unheard.
+            if (wasCurrent && KivoGateway::unanswered(code))
+                d->oweStay(id);
             failWith(fail, code);
         });
     return sent != 0;
@@ -364,9 +368,18 @@ bool TShareService::updateCurrentShareModel(const QString& id, ShareSuccessCallB
     return true;
 }
 
+void TShareServicePrivate::oweStay(const QString& closedId) {
+    stayOwed = closedId;
+    stayOwedRoom = roomConfig().roomId;
+}
+
 void TShareServicePrivate::showShareThatStays(const QString& closedId) {
     if (!roomConfig().isLargeRoom())
         return;
+    if (roomGone) {
+        oweStay(closedId);
+        return;
+    }
     // Another share made current meanwhile stays so.
     if (currentShare && currentShare->getID() != closedId)
         return;

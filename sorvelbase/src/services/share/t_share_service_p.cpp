@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -107,6 +108,7 @@ void TShareServicePrivate::onRoomDisconnectEvent(TInRoomEvent* event) {
 void TShareServicePrivate::onRoomGone() {
     uninitWhiteboardSDK();
     clear();
+    roomGone = true;
 }
 
 void TShareServicePrivate::uninitWhiteboardSDK() {
@@ -188,6 +190,11 @@ void TShareServicePrivate::queryCurrentShare() {
                     HALLA_WARNING << "share model map does not contain current share model";
                 }
             }
+            roomGone = false;
+            const QString owed = std::exchange(stayOwed, QString());
+            if (!owed.isEmpty() && stayOwedRoom == roomConfig().roomId && id.isEmpty() &&
+                !shareIndex.contains(owed))
+                showShareThatStays(owed);
             emit m_owner->initFinished(true);
         });
 }

@@ -72,6 +72,12 @@ class TShareServicePrivate : public QObject {
     QMap<QString, int> playStatesInFlight;
     // Counts one of them as answered; true while later ones are still out.
     bool takeOwnPlayStateAnswer(const QString& id);
+    // From the room's loss to the end of its next start-up read.
+    bool roomGone = false;
+    // The current share closed meanwhile and its room (see showShareThatStays).
+    QString stayOwed;
+    QString stayOwedRoom;
+    void oweStay(const QString& closedId);
 
     // ---- Share commands (t_share_service_commands.cpp) ----
 
@@ -114,6 +120,9 @@ class TShareServicePrivate : public QObject {
     // A large class never leaves share mode: when its current share
     // `closedId` is closed, the newest share that stays open becomes current
     // on the services, or every member would be left on an empty sharing area.
+    // While the room is gone the list is empty: the close is remembered and
+    // the share that stays is made current after the room's start-up read,
+    // if the services then hold no current share.
     void showShareThatStays(const QString& closedId);
 
   public slots:

@@ -1,5 +1,6 @@
 #include "ui/in_room/top_toolbar/t_top_toolbar.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "interfaces/managers/it_video_sources_mgr.h"
+#include "interfaces/services/base/it_base_service.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/share/it_share_service.h"
@@ -37,6 +39,7 @@ const QString kRoomControl = QStringLiteral("container_room_control");
 const QString kLargeRoom = QStringLiteral("container_large_room");
 constexpr int kControlWidth = 70;
 constexpr int kControlHeight = 22;
+constexpr qint64 kSecondMs = 1000;
 
 bool can(ITAuthorityMgr::AuthorityCategory category) {
     const auto* authority = context_helper::inMeetingInstance<ITAuthorityMgr>();
@@ -55,6 +58,13 @@ QWidget* stackPage(QWidget* container, QLayout* content) {
     content->setSpacing(6);
     page->setLayout(content);
     return page;
+}
+
+// The room service's clock, which gave the class its start; the local one
+// until the room services are up.
+qint64 serverNow() {
+    const auto* base = context_helper::servicesInstance<ITBaseService>();
+    return base ? qint64(base->getServerTimestamp()) : QDateTime::currentMSecsSinceEpoch();
 }
 
 QString durationText(qint64 seconds) {
@@ -76,7 +86,8 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
       m_quitButton(nullptr),
       m_fullScreenButton(new KivoToolButton(QStringLiteral("fullscreen_button"), this)),
       m_layoutPage(new TRoomLayoutSelectPage),
-      m_durationLabel(nullptr) {
+      m_durationLabel(nullptr),
+      m_now(serverNow) {
     setObjectName(QStringLiteral("top_toolbar"));
     setFixedHeight(kHeight);
     auto* row = new QHBoxLayout(this);
@@ -171,7 +182,9 @@ TTopToolbar::TTopToolbar(TopToolBarMode mode, QWidget* parent)
     row->addSpacing(12);
 
     m_durationTimer.setParent(this);
-    // Whole seconds: a coarse timer may fire 5 % early.
+    // Each tick is set for the next whole second of the class; a coarse timer
+    // may fire 5 % early.
+    m_durationTimer.setSingleShot(true);
     m_durationTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_durationTimer, &QTimer::timeout, this, &TTopToolbar::onTimeout);
     m_sharingToolPage->installEventFilter(this);
@@ -373,24 +386,26 @@ void TTopToolbar::initLargeRoomWidgetIndex(int index) {
 }
 
 void TTopToolbar::initLargeRoomDurationTime(qint64 startMs) {
-    if (m_durationTimer.isActive())
+    if (m_classStartMs)
         return;
-    // A start in the future (clock skew) counts from zero, not back from
-    // midnight; long classes count whole hours past 24.
-    m_durationSeconds += qMax<qint64>(0, (m_now() - startMs) / 1000);
+    m_classStartMs = startMs;
     showDuration();
-    if (m_durationTimer.interval() == 0)
-        m_durationTimer.setInterval(1000);
-    m_durationTimer.start();
 }
 
 void TTopToolbar::onTimeout() {
-    ++m_durationSeconds;
     showDuration();
 }
 
 void TTopToolbar::showDuration() {
-    m_durationLabel->setText(durationText(m_durationSeconds));
+    if (!m_classStartMs)
+        return;
+    // Read from the start at every tick, never counted up by ticks: a process
+    // that was stopped, or ticks that came late, still show the class's time.
+    // A start in the future (clock skew) counts from zero, not back from
+    // midnight; long classes count whole hours past 24.
+    const qint64 elapsedMs = qMax<qint64>(0, m_now() - *m_classStartMs);
+    m_durationLabel->setText(durationText(elapsedMs / kSecondMs));
+    m_durationTimer.start(int(kSecondMs - elapsedMs % kSecondMs));
 }
 
 void TTopToolbar::setLayoutMode(const KivoGateway::Room::LayoutMode& mode) {

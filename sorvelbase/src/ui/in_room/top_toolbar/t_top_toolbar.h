@@ -7,8 +7,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
-#include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 
@@ -51,13 +51,13 @@ class TTopToolbar : public KivoWidget {
     void updateLayoutModeBtnTitleAndIcon(const KivoGateway::Room::LayoutMode& mode);
     void initRoomControlButtonIndex(int index);
     void initLargeRoomWidgetIndex(int index);
-    // The class start in milliseconds since the epoch; ignored while the
-    // clock runs.
+    // The class start in milliseconds since the epoch of the room service's
+    // clock; the first one stays.
     void initLargeRoomDurationTime(qint64 startMs);
 
-    // For tests: the clock (milliseconds since the epoch) and the tick.
+    // For tests: the clock (milliseconds since the epoch); the room
+    // service's by default.
     void setClock(std::function<qint64()> now) { m_now = std::move(now); }
-    void setTickInterval(int ms) { m_durationTimer.setInterval(ms); }
 
     TRoomSharingToolPage* sharingToolPage() const { return m_sharingToolPage; }
     TRoomLayoutSelectButton* layoutSelectButton() const { return m_layoutButton; }
@@ -102,10 +102,9 @@ class TTopToolbar : public KivoWidget {
     KivoToolButton* m_fullScreenButton;
     TRoomLayoutSelectPage* m_layoutPage;
     QTimer m_durationTimer;
-    // Whole seconds of the running class.
-    qint64 m_durationSeconds = 0;
+    std::optional<qint64> m_classStartMs;
     QLabel* m_durationLabel;
-    std::function<qint64()> m_now = [] { return QDateTime::currentMSecsSinceEpoch(); };
+    std::function<qint64()> m_now;
 };
 
 }  // namespace sorvel::inroom::ui

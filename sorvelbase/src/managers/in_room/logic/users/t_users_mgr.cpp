@@ -59,13 +59,12 @@ void TUsersMgr::connectMemberList() {
     context_helper::tconnect(services, kMemberListId, "2memberRemoved(TMemberModelSharedPointer)",
                              this, "1onMemberRemoved(TMemberModelSharedPointer)",
                              Qt::UniqueConnection);
-    if (m_listReported)
-        return;
-    m_listReported = true;
-    // The list may have taken members before the room was entered (a change
-    // told while the entry was still on its way): nothing else reports them.
-    // Those listed now, queued so that whoever listens connects on the same
-    // enter first; one gone meanwhile was never reported and is left out.
+    // Each enter starts the room's list afresh for whoever listens, a room
+    // entered again after it was lost too. The list may have taken members
+    // before (a change told while the entry was still on its way): nothing
+    // else reports them. Those listed now, queued so that whoever listens
+    // connects on the same enter first; one gone meanwhile was never
+    // reported and is left out.
     const QVector<TMemberModelSharedPointer> listed = listedMembers();
     QMetaObject::invokeMethod(
         this,

@@ -1,8 +1,9 @@
 // TUsersMgr: relays the member list service's memberAdded and memberRemoved
 // as userOnline and userOffline with the member's 64-bit ID, for the export
 // layer. Connects on a successful enter (4002 with result 0) to whichever
-// member list the room registered, and on the first one reports the members
-// that list already holds. One per room; main thread.
+// member list the room registered, and on each one reports the members that
+// list already holds. One per room, kept while the room is entered again;
+// main thread.
 #pragma once
 
 #include <QObject>
@@ -36,7 +37,6 @@ class TUsersMgr : public QObject, public ITUsersMgr {
     void connectMemberList();
 
     TInRoomEventCapture* m_capture;
-    bool m_listReported = false;
 };
 
 }  // namespace mgr

@@ -27,6 +27,7 @@
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/status/it_large_room_status_service.h"
+#include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
 #include "services/room_service_texts.h"
@@ -331,17 +332,24 @@ void TNormalSharingUIMgr::updateUiData(int kind) {
     }
     const KindPage& choice = kKindPages[kind];
     const bool draw = canDraw();
-    bool closeVisible = kind != 0 && canShare();
-    if (conferenceType() == kLargeClass && kind == kShareContentWhiteboard)
-        closeVisible = false;
     if (auto* guide = context_helper::inMeetingInstance<ITSharingGuidePageUIMgr>())
         guide->updateMode();
     HALLA_INFO << "switch page index:" << static_cast<int>(choice.index) << " type:" << kind;
     m_page->switchShowViewIndex(choice.index);
     m_page->updateCurrentBackground(QString::fromLatin1(choice.background));
-    m_page->setVisibleCloseCurrentSharing(closeVisible);
+    updateCloseButton(kind);
     if (!draw)
         setCanvasToolBarVisible(false, true);
+}
+
+void TNormalSharingUIMgr::updateCloseButton(int kind) {
+    if (m_page.isNull())
+        return;
+    // The close ends the share for everyone: offered to whoever may do that.
+    bool visible = kind != 0 && canShare() && closableByCurrentMember(currentShare());
+    if (conferenceType() == kLargeClass && kind == kShareContentWhiteboard)
+        visible = false;
+    m_page->setVisibleCloseCurrentSharing(visible);
 }
 
 void TNormalSharingUIMgr::askCanvasNeedShow(bool whiteboard, bool dynamicSlides) {
@@ -525,6 +533,7 @@ void TNormalSharingUIMgr::onMemberLargeMeetingAttributeUpdated(
 }
 
 void TNormalSharingUIMgr::onCurrentUserRoleChanged(TMemberModelSharedPointer, TMemberRole) {
+    updateCloseButton(kindOf(currentShare()));
     if (conferenceType() == kLargeClass)
         reevaluateLargeRoom();
 }

@@ -92,6 +92,7 @@ class TNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
     void updateVideoSeatsView();
     void updateControlWidgetsForCurrentSharing();
     void updateUiData(int kind);
+    void updateCloseButton(int kind);
     void setCanvasToolBarVisible(bool visible, bool checkTool);
     bool isCanvasToolVisible() const;
     void setCanvasToolBoundingRect(const QRect& rect);

@@ -33,6 +33,16 @@ bool createdByCurrentMember(const TShareModelSharedPointer& share) {
            share->getCreatorID() == self->id();
 }
 
+bool closableByCurrentMember(const TShareModelSharedPointer& share) {
+    const auto* members = context_helper::servicesInstance<ITMemberListService>();
+    if (share.isNull() || members == nullptr)
+        return false;
+    const TMemberModelSharedPointer self = members->currentMember();
+    if (self.isNull())
+        return false;
+    return self->isHost() || self->isAssistantHost() || createdByCurrentMember(share);
+}
+
 TSharingZoomPageHolder::TSharingZoomPageHolder(const QString* waitingFormat, bool videoDeleteOnClose)
     : m_waitingFormat(waitingFormat), m_videoDeleteOnClose(videoDeleteOnClose) {}
 

@@ -30,6 +30,9 @@ bool roomWatermarkSwitch();
 // False for a null share, without the member-list service or its current
 // member, and for a share without creator.
 bool createdByCurrentMember(const TShareModelSharedPointer& share);
+// Whether the local member may close the share for the whole room: its
+// creator, the host or an assistant host. False where the above is false.
+bool closableByCurrentMember(const TShareModelSharedPointer& share);
 
 // A zoom page around a video page of the share's source, fitted whole on
 // "#1f2022", with a waiting label over the background naming the source.

@@ -282,6 +282,8 @@ void TBottomToolbarUIMgr::coursewareDiskBtnClicked(BottomToolbarType type, bool 
             view->move(area.width() - view->width() - kSubWindowMargin,
                        (area.height() - view->height()) / 2);
             view->show();
+            // Over the member list or any other panel opened before it.
+            view->raise();
         }
     }
     emit showSubWindowRequest(type, kSubWindowCloudDisk, checked);

@@ -9,13 +9,13 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTableView>
 #include <QTreeView>
 #include <QUrl>
 
 #include "common/log/log_stream.h"
+#include "common/utils/file_dialog_parts.h"
 #include "common/wordings/kivo_wordings.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
 
@@ -29,14 +29,11 @@ const QStringList kAcceptedSuffixes = {
     QStringLiteral("pdf"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
     QStringLiteral("png"), QStringLiteral("bmp"), QStringLiteral("txt"),
 };
-const QString kDynamicPptFilter = QStringLiteral("files: *.ppt *.pptx");
-const QString kDocumentsFilter = QStringLiteral(
-    "files: *.ppt *.pptx *.xls *.xlsx *.doc *.docx *.pdf *.jpg *.jpeg *.png *.bmp *.txt");
+const QStringList kAnimatedSuffixes = {QStringLiteral("ppt"), QStringLiteral("pptx")};
 
 // One remembered folder per dialog kind, shared by every page.
 QString& rememberedFolder(QString& folder) {
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    folder = file_dialog_parts::startFolder(folder);
     HALLA_INFO << "last open folder:" << folder;
     return folder;
 }
@@ -90,13 +87,17 @@ void TCoursewareListPage::onUploadTriggered(bool, bool bDynamicPPT) {
     QString& folder = rememberedFolder(g_fileUploadFolder);
     QStringList paths;
     if (bDynamicPPT) {
-        const QString path = QFileDialog::getOpenFileName(nullptr, KivoWordings::m_upload_file,
-                                                          folder, kDynamicPptFilter);
+        const QString path = QFileDialog::getOpenFileName(
+            nullptr, KivoWordings::m_upload_file, folder,
+            file_dialog_parts::nameFilter(KivoWordings::m_file_dialog_filter_animated_p,
+                                          kAnimatedSuffixes));
         if (!path.isEmpty())
             paths << path;
     } else {
-        paths = QFileDialog::getOpenFileNames(nullptr, KivoWordings::m_upload_file, folder,
-                                              kDocumentsFilter);
+        paths = QFileDialog::getOpenFileNames(
+            nullptr, KivoWordings::m_upload_file, folder,
+            file_dialog_parts::nameFilter(KivoWordings::m_file_dialog_filter_documents_p,
+                                          kAcceptedSuffixes));
     }
     if (!paths.isEmpty())
         folder = QFileInfo(paths.first()).path();

@@ -312,10 +312,12 @@ bool TShareCoursewareMgr::closeSharingModel(TShareModelSharedPointer model) {
     if (metrics.horizontalAdvance(title) > kMaxTitleWidth)
         title = metrics.elidedText(title, Qt::ElideMiddle, kMaxTitleWidth);
     const QPointer<TShareCoursewareMgr> self(this);
+    // One question, naming what it closes: a board is not a file.
+    const bool board = model->getContentType() == kShareContentWhiteboard;
     dialogs->showSimpleConfirmDialog(
-        KivoWordings::m_close_file_tip,
-        QStringLiteral("%1\n%2").arg(KivoWordings::m_make_sure_to_end_sharing_current_module, title),
-        kCloseDialogId, [self, model](bool confirmed) {
+        board ? KivoWordings::m_make_sure_to_end_sharing_current_module
+              : KivoWordings::m_close_file_tip,
+        title, kCloseDialogId, [self, model](bool confirmed) {
             const TMemberModelSharedPointer me = courseware_room::currentMember();
             if (self.isNull() || !confirmed || !self->d->hasShareRight() ||
                 me->meetingAttributes().isWait())

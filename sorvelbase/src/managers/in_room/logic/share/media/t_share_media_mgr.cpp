@@ -3,11 +3,12 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QStringList>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/share_model.h"
+#include "common/utils/file_dialog_parts.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -26,9 +27,15 @@ TShareMediaMgr::FileChooser& installedChooser() {
     return chooser;
 }
 
+const QStringList kMediaSuffixes = {
+    QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("aac"), QStringLiteral("m4a"),
+    QStringLiteral("avi"), QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
+    QStringLiteral("flv"), QStringLiteral("3gp"),
+};
+
 // One for the process: the next dialog opens where the last file was.
 QString& lastOpenFolder() {
-    static QString folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    static QString folder;
     return folder;
 }
 
@@ -113,9 +120,10 @@ void TShareMediaMgr::openLocalMedia() {
 
 QString TShareMediaMgrPrivate::selectLocalMedia() {
     QString& folder = lastOpenFolder();
+    folder = file_dialog_parts::startFolder(folder);
     HALLA_INFO << "last open folder: " << folder;
     const QString filter =
-        QStringLiteral("Files(*.mp3 *.wav *.aac *.m4a *.avi *.mov *.mp4 *.m4v *.flv *.3gp)");
+        file_dialog_parts::nameFilter(KivoWordings::m_file_dialog_filter_media_p, kMediaSuffixes);
     const TShareMediaMgr::FileChooser& chooser = installedChooser();
     const QString path =
         chooser ? chooser(KivoWordings::m_open_media_file, folder, filter)

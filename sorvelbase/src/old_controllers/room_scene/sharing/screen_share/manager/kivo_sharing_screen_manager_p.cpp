@@ -159,7 +159,9 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     drop(addMove(sharing, this, &P::roomDroppedNotify, notShared));
 
     addMove(pendingStopShare, this, &P::notSharedStateRequest, notShared);
-    addMove(pendingStopShare, this, &P::roomDroppedNotify, notShared);
+    // The stop's close may be lost with the room.
+    connect(addMove(pendingStopShare, this, &P::roomDroppedNotify, notShared),
+            &QSignalTransition::triggered, this, &P::oweOwnShareClose);
 
     drop(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
     addMove(shareInterrupt, this, &P::pendingStopShareStateRequest, pendingStopShare);

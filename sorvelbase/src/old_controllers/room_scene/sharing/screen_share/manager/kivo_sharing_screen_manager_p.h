@@ -63,6 +63,14 @@ class KivoSharingScreenManagerPrivate : public QObject {
     // is outstanding).
     bool cancelSharingScreen(int retries, bool showTips);
     void armCancelListener(bool armed);
+    // The room's drop ended the share here, and the services may not have
+    // heard its close: it is sent each time they list that share again,
+    // until they list it no more (kivo_sharing_screen_manager_owed_close).
+    void oweOwnShareClose();
+    bool ownScreenShareListed() const;
+    void armOwedCloseListener(bool armed);
+    void sendOwedClose();
+    void forgetOwedClose();
     // The border of a shared screen or window (a region has its overlay).
     void showTargetBorder();
     void onCountDownFinish();
@@ -100,6 +108,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
 
   public slots:
     void onListenCanclingShareModel();
+    void onListenOwedClose();
     void onScreenCountChanged(int count);
     void onScreenResized(int);
     // Tells a change of the screens' number from one of their sizes.
@@ -166,6 +175,9 @@ class KivoSharingScreenManagerPrivate : public QObject {
     // next list update close the user's share.
     bool createOutstanding = false;
     bool cancelListenerArmed = false;
+    bool owedCloseListenerArmed = false;
+    bool owesClose = false;
+    bool owedCloseInFlight = false;
     // Counts the create requests; a new choice of target starts a new one.
     quint64 createGeneration = 0;
     std::function<QRect()> sceneGeometryGetter;

@@ -195,10 +195,9 @@ void KivoSharingScreenManagerPrivate::onListenCanclingShareModel() {
 }
 
 void KivoSharingScreenManagerPrivate::onNetworkDroped() {
-    ITShareService* list = shares();
-    const TMemberModelSharedPointer self = currentMember();
-    if (list != nullptr && self && list->queryShareModelByCreatorID(self->id(), kShareContentScreen))
-        stopShareProcess(false, false, false);
+    if (ownScreenShareListed())
+        stopShareProcess(false, true, false);
+    oweOwnShareClose();
 }
 
 void KivoSharingScreenManagerPrivate::onScreensChanged() {

@@ -61,6 +61,26 @@ quint32 numberIn(const QString& title, const QRegularExpression& pattern) {
     return match.hasMatch() ? match.captured(1).toUInt() : 0;
 }
 
+// A screen's number in its capture title ("desk 2"); 0 without one.
+quint32 screenNumber(const QString& title) {
+    static const QRegularExpression desk(QStringLiteral("desk (\\d+)"));
+    return numberIn(title, desk);
+}
+
+// A screen's tile is named from the text table with its number; the list
+// keeps the capture's title, which the share request reads the number from.
+QString shownTitle(const QVariantMap& entry) {
+    const QString title = entry.value(kTitle).toString();
+    const quint32 number = entry.value(kIsScreen).toBool() ? screenNumber(title) : 0;
+    return number ? KivoWordings::m_thumbnail_desktop_p.arg(number) : title;
+}
+
+QVector<QVariantMap> withShownTitles(QVector<QVariantMap> list) {
+    for (QVariantMap& entry : list)
+        entry.insert(kTitle, shownTitle(entry));
+    return list;
+}
+
 // The capture list's region entry (ID 0, not a screen) has no title of its
 // own: its tile is named from the text table.
 void nameRegionEntry(QVector<QVariantMap>& list) {
@@ -179,7 +199,7 @@ void KivoShareThumbnailController::updateThumbnail() {
     fliterWindowInfoList(m_windowInfoList);
     nameRegionEntry(m_windowInfoList);
     if (m_picker) {
-        m_picker->initFlowLayout(m_windowInfoList);
+        m_picker->initFlowLayout(withShownTitles(m_windowInfoList));
         // The pictures the list already has show at once, not only from
         // the next notification.
         for (const QVariantMap& entry : qAsConst(m_windowInfoList))
@@ -321,10 +341,9 @@ void KivoShareThumbnailController::requestScreenShare(qint64 thumbnailId) {
     int type = kShareRegion;
     if (item.value(kIsScreen).toBool()) {
         type = kShareScreen;
-        static const QRegularExpression desk(QStringLiteral("desk (\\d+)"));
         request.insert(QStringLiteral("screenName"), item.value(kHandle).toLongLong());
         request.insert(QStringLiteral("screenIndex"),
-                       quint32(numberIn(item.value(kTitle).toString(), desk) - 1));
+                       quint32(screenNumber(item.value(kTitle).toString()) - 1));
     } else if (thumbnailId != 0) {
         type = kShareWindow;
         request.insert(kTitle, item.value(kTitle).toString());
@@ -356,8 +375,10 @@ void KivoShareThumbnailController::onThumbnailStatusChanged(int status, QVariant
         return;
     }
     if (status == kStatusTitleChanged) {
-        m_picker->updateItemTitle(static_cast<int>(item.value(kThumbnailId).toUInt()),
-                                  item.value(kTitle).toString());
+        const int id = static_cast<int>(item.value(kThumbnailId).toUInt());
+        QVariantMap listed = getWindoInfoByThumbnailId(id);
+        listed.insert(kTitle, item.value(kTitle));
+        m_picker->updateItemTitle(id, shownTitle(listed));
     } else if (status == kStatusPicturesChanged) {
         showPictures(item);
     }
