@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/im_sdk/v2tim_test_control.h"
@@ -189,6 +190,54 @@ TEST_F(ChatServiceTest, LinesSentBackToBackGoOutInOrderPacedAndATooSoonOneIsTrie
         EXPECT_GE(calls[i].second - calls[i - 1].second,
                   std::chrono::milliseconds(sorvel::services::ChatSendPacer::kLeastIntervalMs))
             << "call " << i << " " << calls[i].first;
+}
+
+// Lines still waiting when the room is left never go out, in that room or
+// the next; the late answer of the line already gone is not taken for the
+// next room's line.
+TEST_F(ChatServiceTest, LinesWaitingWhenTheRoomIsLeftAreDropped) {
+    enter();
+    std::mutex lock;
+    std::vector<std::string> calls;
+    modules().scriptWith(kSend, [&](const std::string& params) {
+        const std::string text =
+            paramsOf(params).value("message_content").toString().toStdString();
+        std::size_t number = 0;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            calls.push_back(text);
+            number = calls.size();
+        }
+        // The first line's answer comes after the room was left.
+        if (text == "left behind")
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                2 * sorvel::services::ChatSendPacer::kLeastIntervalMs));
+        return reply(0, "{\"message_id\":" + std::to_string(number) + "}");
+    });
+    const auto sent = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls;
+    };
+    QStringList answers;
+    const auto sendLine = [&](const char* text) {
+        service.sendText(
+            text,
+            [&answers, text](ChatServiceError error, const TMessageInfo& message) {
+                answers << QStringLiteral("%1 %2 %3").arg(text).arg(error).arg(message.messageId);
+            },
+            nullptr);
+    };
+    for (const char* text : {"left behind", "waiting 1", "waiting 2"})
+        sendLine(text);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !sent().empty(); }));
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kLeaveRoom);
+    enter();
+    sendLine("next room");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(answers, QStringList{"next room 0 2"});
+    EXPECT_EQ(sent(), (std::vector<std::string>{"left behind", "next room"}));
 }
 
 // Rooms whose chat does not go through the gateway use the IM SDK: a send

@@ -18,6 +18,13 @@ void ChatSendPacer::send(const QString& text, const Answer& answer) {
     sendNext();
 }
 
+void ChatSendPacer::drop() {
+    m_waiting.clear();
+    m_wait.stop();
+    m_inFlight = false;
+    ++m_round;
+}
+
 void ChatSendPacer::sendNext() {
     if (m_inFlight || m_waiting.isEmpty() || m_wait.isActive())
         return;
@@ -28,19 +35,23 @@ void ChatSendPacer::sendNext() {
     m_inFlight = true;
     m_sinceSent.start();
     const QPointer<ChatSendPacer> guard(this);
-    m_send(m_waiting.head().text, [guard](ChatServiceError error, quint64 messageId) {
-        if (guard)
+    const quint64 round = m_round;
+    m_send(m_waiting.head().text, [guard, round](ChatServiceError error, quint64 messageId) {
+        if (guard && guard->m_round == round)
             guard->onAnswer(error, messageId);
     });
 }
 
 void ChatSendPacer::onAnswer(ChatServiceError error, quint64 messageId) {
     m_inFlight = false;
+    // Counted from the answer, which the library gave after it took the
+    // line: its own clock then sees the interval too, however late the line
+    // reached its thread.
+    m_sinceSent.start();
     if (m_waiting.isEmpty())
         return;
     if (error == kChatSentTooOften && m_waiting.head().tooSoon < kMaxTooSoon) {
         ++m_waiting.head().tooSoon;
-        m_sinceSent.start();
         sendNext();
         return;
     }

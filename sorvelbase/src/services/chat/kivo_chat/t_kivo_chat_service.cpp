@@ -33,6 +33,10 @@ void TKivoChatService::enterRoom() {
             &TKivoChatService::onGatewayNotify, Qt::UniqueConnection);
 }
 
+void TKivoChatService::leaveRoom() {
+    m_pacer->drop();
+}
+
 void TKivoChatService::sendText(const QString& text, const SendCallback& callback) {
     m_pacer->send(text, callback);
 }

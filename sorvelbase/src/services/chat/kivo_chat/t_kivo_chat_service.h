@@ -29,8 +29,9 @@ class TKivoChatService : public QObject {
 
     // Follows notify 1501 from now on (once however often called).
     void enterRoom();
-    // The notifications stay followed.
-    void leaveRoom() {}
+    // The notifications stay followed; lines still waiting to go are
+    // dropped with the room.
+    void leaveRoom();
     // Answers once, in the order sent: (0, ID), (3, 0) for -10701 still
     // met after the pacer's tries, (1, 0) otherwise.
     void sendText(const QString& text, const SendCallback& callback);
