@@ -144,20 +144,33 @@ TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
     EXPECT_EQ(send("x").error, kChatFailure);
 }
 
-// Lines sent back to back go out one at a time, in order, the least
-// interval apart; a line still refused as too soon goes again, and only
-// one refused each time past the tries comes back as too soon.
+// Lines sent back to back go out one at a time, in order, each the least
+// interval after the answer to the one before (a slow answer holds the next
+// line back); a line still refused as too soon goes again, and only one
+// refused each time past the tries comes back as too soon. A line sent
+// after a pause goes out as well.
 TEST_F(ChatServiceTest, LinesSentBackToBackGoOutInOrderPacedAndATooSoonOneIsTriedAgain) {
     using Clock = std::chrono::steady_clock;
+    const auto interval =
+        std::chrono::milliseconds(sorvel::services::ChatSendPacer::kLeastIntervalMs);
+    struct Call {
+        std::string text;
+        Clock::time_point at;
+        Clock::time_point answered;
+    };
     enter();
     std::mutex lock;
-    std::vector<std::pair<std::string, Clock::time_point>> calls;
+    std::vector<Call> calls;
     int refuse = 1;
     modules().scriptWith(kSend, [&](const std::string& params) {
-        std::lock_guard<std::mutex> hold(lock);
         const std::string text =
             paramsOf(params).value("message_content").toString().toStdString();
-        calls.emplace_back(text, Clock::now());
+        const Clock::time_point at = Clock::now();
+        // A loaded service: the first answer comes late.
+        if (text == "a")
+            std::this_thread::sleep_for(interval * 2);
+        std::lock_guard<std::mutex> hold(lock);
+        calls.push_back({text, at, Clock::now()});
         if (text == "b" && refuse-- > 0)
             return reply(-10701);
         if (text == "never")
@@ -165,31 +178,43 @@ TEST_F(ChatServiceTest, LinesSentBackToBackGoOutInOrderPacedAndATooSoonOneIsTrie
         return reply(0, "{\"message_id\":" + std::to_string(calls.size()) + "}");
     });
     QStringList answers;
-    for (const char* text : {"a", "b", "c", "never", "d"})
+    const auto sendLine = [&](const char* text) {
         service.sendText(
             text,
             [&answers, text](ChatServiceError error, const TMessageInfo& message) {
                 answers << QStringLiteral("%1 %2 %3").arg(text).arg(error).arg(message.messageId);
             },
             nullptr);
+    };
+    for (const char* text : {"a", "b", "c", "never", "d"})
+        sendLine(text);
     EXPECT_TRUE(answers.isEmpty()) << "nothing answers before its line went";
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 5; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    // Past the interval, with nothing waiting, the next line still goes.
+    const Clock::time_point lastAnswer = Clock::now();
+    kivo_testing::waitUntil([&] { return Clock::now() - lastAnswer > interval * 2; },
+                            kivo_testing::kPhaseDeadlineMs);
+    sendLine("e");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 6; },
                                         kivo_testing::kPhaseDeadlineMs));
     kivo_testing::drainEvents();
     const int tries = sorvel::services::ChatSendPacer::kMaxTooSoon + 1;
     EXPECT_EQ(answers, (QStringList{"a 0 1", "b 0 3", "c 0 4", "never 3 0",
-                                    QStringLiteral("d 0 %1").arg(4 + tries + 1)}));
+                                    QStringLiteral("d 0 %1").arg(4 + tries + 1),
+                                    QStringLiteral("e 0 %1").arg(4 + tries + 2)}));
+    std::lock_guard<std::mutex> hold(lock);
     std::vector<std::string> texts;
-    for (const auto& call : calls)
-        texts.push_back(call.first);
+    for (const Call& call : calls)
+        texts.push_back(call.text);
     std::vector<std::string> expected{"a", "b", "b", "c"};
     expected.insert(expected.end(), tries, "never");
     expected.push_back("d");
+    expected.push_back("e");
     EXPECT_EQ(texts, expected);
     for (size_t i = 1; i < calls.size(); ++i)
-        EXPECT_GE(calls[i].second - calls[i - 1].second,
-                  std::chrono::milliseconds(sorvel::services::ChatSendPacer::kLeastIntervalMs))
-            << "call " << i << " " << calls[i].first;
+        EXPECT_GE(calls[i].at - calls[i - 1].answered, interval)
+            << "call " << i << " " << calls[i].text;
 }
 
 // Lines still waiting when the room is left never go out, in that room or
