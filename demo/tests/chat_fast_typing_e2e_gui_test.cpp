@@ -6,7 +6,8 @@
 // in the order typed, with no Return pressed again: the client paces the
 // lines to its IM library's least interval rather than having them refused
 // as too soon. A line refused for its own fault (too long) comes back to
-// the box alone while the lines after it still go.
+// the box alone while the lines after it still go. Lines typed so into the
+// pop-up chat window reach both members of a class so too.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -20,6 +21,7 @@
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
+#include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -145,5 +147,40 @@ INSTANTIATE_TEST_SUITE_P(
               {}},
         Typed{"four_on_the_page", {"msg one", "msg two", "msg three", "msg four"}, true, {}}),
     [](const ::testing::TestParamInfo<Typed>& info) { return std::string(info.param.name); });
+
+// The teacher opens the pop-up chat window from the send box's options
+// menu and types four lines into it at 20 ms a key: each shows once, whole,
+// in order, for the teacher and for the student.
+TEST(ChatPopupFastTypingEndToEnd, EveryLineReachesBothMembersOnceWholeInOrder) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    kivo::testing::FakeService& services = clients.services();
+    local_services::call(services, QJsonObject{{"cmd", "room.slow"},
+                                               {"path", "/im/send_message"},
+                                               {"delay_ms", kAnswerMs}});
+    // The send box's page, whose menu offers the pop-up, comes up with a
+    // first line.
+    const QString first = QStringLiteral("the page comes up");
+    host.process->WriteLine("chat " + first.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draftBox(host) == "page"; }, kDeadlineMs))
+        << host.report().toStdString();
+    const QStringList typed{"msg one", "msg two", "msg three", "msg four"};
+    host.process->WriteLine("type_chat popup " + typed.join('|').toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("chat_typed").isEmpty(); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(host.has("chat_popup_opened"));
+    const QStringList expected = QStringList{first} + typed;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return sentLines(services).size() >= expected.size(); }, kDeadlineMs));
+    EXPECT_EQ(sentLines(services), expected) << host.report().toStdString();
+    for (demo_test::ScriptedUser* member : {&host, &student})
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownLines(*member) == expected; },
+                                            kDeadlineMs))
+            << member->lastValue("chat_lines").toStdString();
+    clients.stop();
+}
 
 }  // namespace
