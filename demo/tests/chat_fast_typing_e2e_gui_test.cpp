@@ -1,34 +1,34 @@
 // Chat lines typed one after another the way a quick typist does, through
-// the X server's keyboard at 30 ms a key, Return included, on a fresh demo
+// the X server's keyboard at 20 ms a key, Return included, on a fresh demo
 // client (the first press meets the send box before its page is up) whose
-// services answer each line late, as loaded ones do: Return
-// empties the box at once for the line it sends, so what is typed after it
-// starts a line of its own. Lines the client sends too fast after the last
-// one are refused and come back to the box one at a time, in the order
-// typed; Return sends each again. In the end every line has gone out once,
-// whole, and shows once; no line ever went out joined to another.
+// services answer each line late, as loaded ones do. Return empties the box
+// at once for the line it sends, and every line typed goes out once, whole,
+// in the order typed, with no Return pressed again: the client paces the
+// lines to its IM library's least interval rather than having them refused
+// as too soon. A line refused for its own fault (too long) comes back to
+// the box alone while the lines after it still go. Lines typed so into the
+// pop-up chat window reach both members of a class so too.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
+#include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-// The client's least interval between two lines, and a margin.
-constexpr qint64 kSendIntervalMs = 600;
+// The longest line the chat takes.
+constexpr int kLongestLine = 100;
 // How late the services answer a line: longer than a key of the next.
 constexpr int kAnswerMs = 300;
 
@@ -73,6 +73,8 @@ struct Typed {
     // Typed into the box's page, up since a first line, rather than into the
     // face that stands in for it on a fresh client.
     bool onThePage = false;
+    // What the box holds in the end: the line refused, if any.
+    QString comesBack;
 };
 
 void PrintTo(const Typed& typed, std::ostream* out) {
@@ -81,7 +83,7 @@ void PrintTo(const Typed& typed, std::ostream* out) {
 
 class ChatFastTypingEndToEnd : public ::testing::TestWithParam<Typed> {};
 
-TEST_P(ChatFastTypingEndToEnd, EachLineGoesOutOnceOnItsOwnAndARefusedOneComesBackToBeSentAgain) {
+TEST_P(ChatFastTypingEndToEnd, EveryLineGoesOutOnceWholeInOrderAndOnlyARefusedOneComesBack) {
     demo_test::LoneHost lone;
     ASSERT_NO_FATAL_FAILURE(lone.start({}, "en"));
     demo_test::ScriptedUser& host = *lone.host;
@@ -92,8 +94,7 @@ TEST_P(ChatFastTypingEndToEnd, EachLineGoesOutOnceOnItsOwnAndARefusedOneComesBac
     local_services::call(services, QJsonObject{{"cmd", "room.slow"},
                                                {"path", "/im/send_message"},
                                                {"delay_ms", kAnswerMs}});
-    QStringList lines = GetParam().lines;
-    QElapsedTimer sinceTaken;
+    QStringList expected;
     if (GetParam().onThePage) {
         const QString first = QStringLiteral("the page comes up");
         host.process->WriteLine("chat " + first.toStdString());
@@ -101,69 +102,85 @@ TEST_P(ChatFastTypingEndToEnd, EachLineGoesOutOnceOnItsOwnAndARefusedOneComesBac
                                             kDeadlineMs))
             << lone.report();
         ASSERT_EQ(sentLines(services), QStringList{first});
-        sinceTaken.start();
-        kivo_testing::waitUntil([&] { return sinceTaken.elapsed() >= kSendIntervalMs; },
-                                kDeadlineMs);
-        lines.prepend(first);
+        expected << first;
+    }
+    for (const QString& line : GetParam().lines) {
+        if (line.size() <= kLongestLine)
+            expected << line;
     }
 
-    int sent = sentLines(services).size();
     host.process->WriteLine("type_chat fast " + GetParam().lines.join('|').toStdString());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("chat_typed").isEmpty(); },
                                         kDeadlineMs))
         << lone.report();
-    const auto sentMore = [&] {
-        const int now = sentLines(services).size();
-        if (now == sent)
-            return false;
-        sent = now;
-        sinceTaken.start();
-        return true;
-    };
-    ASSERT_TRUE(kivo_testing::waitUntil(sentMore, kDeadlineMs)) << lone.report();
-    // Each refused line comes back, the oldest first; Return sends it once
-    // the interval since the last line taken has passed.
-    while (sent < lines.size()) {
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return sentMore() || lines.contains(draftNow(host)); }, kDeadlineMs))
-            << "sent: " << sentLines(services).join(" / ").toStdString()
-            << "\nin the box: " << host.lastValue("chat_draft").toStdString() << "\n"
-            << lone.report();
-        if (sent == lines.size() || draftNow(host).isEmpty())
-            continue;
-        kivo_testing::waitUntil([&] { return sinceTaken.elapsed() >= kSendIntervalMs; },
-                                kDeadlineMs);
-        const int typed = host.values("chat_typed").size();
-        host.process->WriteLine("type_chat fast");
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return host.values("chat_typed").size() > typed; }, kDeadlineMs));
-        ASSERT_TRUE(kivo_testing::waitUntil(sentMore, kDeadlineMs)) << lone.report();
-    }
-    QStringList once = sentLines(services);
-    EXPECT_EQ(once.mid(0, lines.size() - GetParam().lines.size() + 1),
-              lines.mid(0, lines.size() - GetParam().lines.size() + 1))
-        << "the first line typed goes out first";
-    std::sort(once.begin(), once.end());
-    QStringList typed = lines;
-    std::sort(typed.begin(), typed.end());
-    EXPECT_EQ(once, typed) << "each line once, whole: "
-                           << sentLines(services).join(" / ").toStdString();
-    for (const QString& line : lines)
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return sentLines(services).size() >= expected.size(); }, kDeadlineMs));
+    EXPECT_EQ(sentLines(services), expected)
+        << "in the box: " << host.lastValue("chat_draft").toStdString() << "\n"
+        << lone.report();
+    for (const QString& line : expected)
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownLines(host).count(line) == 1; },
                                             kDeadlineMs))
             << line.toStdString() << " in " << host.lastValue("chat_lines").toStdString();
-    EXPECT_EQ(draftNow(host), QString()) << lone.report();
+    // The too-long line comes back alone, once the keys paused; nothing else
+    // stays in the box.
+    const QString back = GetParam().comesBack;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return draftNow(host) == back; }, kDeadlineMs))
+        << "in the box: " << host.lastValue("chat_draft").toStdString();
+    EXPECT_EQ(sentLines(services), expected) << "nothing more went out";
     lone.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ChatFastTypingEndToEnd,
-    ::testing::Values(Typed{"two", {"fast1", "fast2"}},
-                      Typed{"three", {"one", "two", "three"}},
-                      Typed{"behind_a_full_line",
-                            {QString(100, QChar('w')), QStringLiteral("after it"),
-                             QStringLiteral("and one more")}},
-                      Typed{"three_on_the_page", {"one", "two", "three"}, true}),
+    ::testing::Values(
+        Typed{"four", {"msg one", "msg two", "msg three", "msg four"}, false, {}},
+        Typed{"behind_a_too_long_line",
+              {QString(kLongestLine + 1, QChar('w')), QStringLiteral("after it"),
+               QStringLiteral("and one more")},
+              false,
+              QString(kLongestLine + 1, QChar('w'))},
+        Typed{"behind_a_full_line",
+              {QString(kLongestLine, QChar('w')), QStringLiteral("after it"),
+               QStringLiteral("and one more")},
+              false,
+              {}},
+        Typed{"four_on_the_page", {"msg one", "msg two", "msg three", "msg four"}, true, {}}),
     [](const ::testing::TestParamInfo<Typed>& info) { return std::string(info.param.name); });
+
+// The teacher opens the pop-up chat window from the send box's options
+// menu and types four lines into it at 20 ms a key: each shows once, whole,
+// in order, for the teacher and for the student.
+TEST(ChatPopupFastTypingEndToEnd, EveryLineReachesBothMembersOnceWholeInOrder) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    kivo::testing::FakeService& services = clients.services();
+    local_services::call(services, QJsonObject{{"cmd", "room.slow"},
+                                               {"path", "/im/send_message"},
+                                               {"delay_ms", kAnswerMs}});
+    // The send box's page, whose menu offers the pop-up, comes up with a
+    // first line.
+    const QString first = QStringLiteral("the page comes up");
+    host.process->WriteLine("chat " + first.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draftBox(host) == "page"; }, kDeadlineMs))
+        << host.report().toStdString();
+    const QStringList typed{"msg one", "msg two", "msg three", "msg four"};
+    host.process->WriteLine("type_chat popup " + typed.join('|').toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("chat_typed").isEmpty(); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_TRUE(host.has("chat_popup_opened"));
+    const QStringList expected = QStringList{first} + typed;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return sentLines(services).size() >= expected.size(); }, kDeadlineMs));
+    EXPECT_EQ(sentLines(services), expected) << host.report().toStdString();
+    for (demo_test::ScriptedUser* member : {&host, &student})
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownLines(*member) == expected; },
+                                            kDeadlineMs))
+            << member->lastValue("chat_lines").toStdString();
+    clients.stop();
+}
 
 }  // namespace

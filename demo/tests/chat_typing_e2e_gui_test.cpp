@@ -6,11 +6,11 @@
 // and no key of it fires a room shortcut ("P" opens the member list).
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -34,11 +34,15 @@ int timesShown(demo_test::ScriptedUser& user, const QString& text) {
     return count;
 }
 
-int timesSent(kivo::testing::FakeService& services, const QString& text) {
-    int count = 0;
+QStringList sentLines(kivo::testing::FakeService& services) {
+    QStringList sent;
     for (const QJsonValue& request : local_services::roomRequests(services, "/im/send_message"))
-        count += request.toObject().value("message_content").toString() == text ? 1 : 0;
-    return count;
+        sent << request.toObject().value("message_content").toString();
+    return sent;
+}
+
+int timesSent(kivo::testing::FakeService& services, const QString& text) {
+    return sentLines(services).count(text);
 }
 
 struct Typing {
@@ -125,9 +129,11 @@ std::string draftNow(demo_test::ScriptedUser& user) {
     return user.values("chat_draft").last().toStdString();
 }
 
-// A line the chat service refuses (sent too soon after the last) and one the
-// client refuses (over the length limit) come back to the box, on the box's
-// face before its page is up and on the page after; a line taken leaves it.
+// A line the client refuses (over the length limit) comes back to the box,
+// on the box's face before its page is up and on the page after; a line
+// taken leaves it. Two lines sent at once then both go out, in order,
+// paced to the chat service's least interval rather than refused as too
+// soon, and the line after them still reaches the chat.
 TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
     demo_test::LoneHost lone;
     ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN"));
@@ -141,30 +147,8 @@ TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
     };
     const QString sentTooSoon = QStringLiteral("发送消息过于频繁，请稍后再试");
     const QString overTheLimit = QStringLiteral("消息不能超过 100 个字");
-    // The service's least interval between two lines, and a margin.
-    constexpr qint64 kSendIntervalMs = 600;
-    QElapsedTimer sinceLastTaken;
     for (const std::string box : {"face", "page"}) {
         SCOPED_TRACE(box);
-        if (sinceLastTaken.isValid())
-            kivo_testing::waitUntil([&] { return sinceLastTaken.elapsed() >= kSendIntervalMs; },
-                                    kDeadlineMs);
-        const QString taken = QString::fromStdString("the first line goes out from the " + box);
-        const QString tooSoon = QString::fromStdString("the second follows too soon on the " + box);
-        // Both at once: the second reaches the service within its least
-        // interval.
-        const int soonTips = host.values("room_tip").filter(sentTooSoon).size();
-        host.process->WriteLine("chat " + taken.toStdString());
-        host.process->WriteLine("chat " + tooSoon.toStdString());
-        ASSERT_TRUE(waitTip(sentTooSoon, soonTips)) << lone.report();
-        EXPECT_TRUE(kivo_testing::waitUntil(
-            [&] { return draftNow(host) == box + " " + tooSoon.toStdString(); }, kDeadlineMs))
-            << lone.report();
-        ASSERT_TRUE(
-            kivo_testing::waitUntil([&] { return timesShown(host, taken) == 1; }, kDeadlineMs))
-            << lone.report();
-        EXPECT_EQ(timesSent(*lone.services, tooSoon), 0);
-
         const QString tooLong = QString(101, box == "face" ? QChar(0x957f) : QChar('x'));
         const int longTips = host.values("room_tip").filter(overTheLimit).size();
         host.process->WriteLine("chat " + tooLong.toStdString());
@@ -178,14 +162,31 @@ TEST(ChatTypingEndToEnd, ARefusedLineStaysInTheBoxToBeSentAgainOrShortened) {
         // gives way to the page).
         const QString shortened = tooLong.left(100);
         host.process->WriteLine("chat " + shortened.toStdString());
-        sinceLastTaken.start();
         ASSERT_TRUE(
             kivo_testing::waitUntil([&] { return timesShown(host, shortened) == 1; }, kDeadlineMs))
             << lone.report();
         EXPECT_EQ(timesSent(*lone.services, shortened), 1);
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return draftNow(host) == "page "; }, kDeadlineMs))
             << lone.report();
+
+        const QString first = QString::fromStdString("the first line goes out from the " + box);
+        const QString second = QString::fromStdString("the second follows at once on the " + box);
+        host.process->WriteLine("chat " + first.toStdString());
+        host.process->WriteLine("chat " + second.toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return timesShown(host, first) == 1 && timesShown(host, second) == 1; },
+            kDeadlineMs))
+            << lone.report();
+        const QStringList lines = sentLines(*lone.services);
+        EXPECT_EQ(lines.mid(lines.indexOf(first)), (QStringList{first, second}));
+        EXPECT_EQ(host.values("room_tip").filter(sentTooSoon), QStringList());
+        EXPECT_EQ(draftNow(host), "page ") << "the box holds neither line";
     }
+    const QString after = QStringLiteral("a line after the paced ones");
+    host.process->WriteLine("chat " + after.toStdString());
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return timesShown(host, after) == 1; }, kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(timesSent(*lone.services, after), 1);
     lone.stop();
 }
 

@@ -11,13 +11,10 @@ import time
 from soak_actions import CHAT_LINES, ActionFailed, click
 
 CHAT_DEADLINE_S = 5
-# A brisk typist: a key every 30 ms, the next line right after Return.
-KEY_DELAY_MS = 30
+# A quick typist: a key every 20 ms, the next line right after Return.
+KEY_DELAY_MS = 20
 # Every line the walk says ends with this mark and the step's number.
 MARK = "#"
-# The chat service's least time between two lines of a member: a line sent
-# sooner is refused with a tip and comes back to the send box.
-SEND_INTERVAL_S = 0.6
 
 
 def shown_lines(client):
@@ -92,18 +89,20 @@ def draft(client):
     return parts[2] if len(parts) == 3 else ""
 
 
-def sent_or_back(texts, lines, box):
-    """Why the speaker's window shows neither the first line sent and the
-    second sent too, nor the second refused and back, whole, in the box
-    with nothing joined to it; or None."""
-    if times_shown(lines, texts[0]) != 1:
-        return "the speaker's chat shows %r %d times" % (texts[0], times_shown(lines, texts[0]))
-    if times_shown(lines, texts[1]) == 1 and box == texts[1]:
-        return "the speaker's chat shows %r and its box still holds it" % texts[1]
-    if times_shown(lines, texts[1]) == 1 or box == texts[1]:
-        return None
-    return "the speaker's chat shows %r %d times and its box holds %r" % (
-        texts[1], times_shown(lines, texts[1]), box)
+def both_sent(texts, lines, box):
+    """Why the speaker's window does not show each line once, whole, in the
+    order typed, with its box empty; or None. The client paces lines to its
+    chat library's least interval: none is refused for coming too soon."""
+    for text in texts:
+        if times_shown(lines, text) != 1:
+            return "the speaker's chat shows %r %d times and its box holds %r" % (
+                text, times_shown(lines, text), box)
+    stripped = [line.strip() for line in lines]
+    if stripped.index(texts[0]) > stripped.index(texts[1]):
+        return "the speaker's chat shows %r before %r" % (texts[1], texts[0])
+    if box:
+        return "the speaker's box still holds %r" % box
+    return None
 
 
 def type_two_lines(walk, rng):
@@ -117,11 +116,7 @@ def type_two_lines(walk, rng):
     for text in texts:
         walk.xdotool(["type", "--delay", str(KEY_DELAY_MS), "--", text])
         walk.xdotool(["key", "Return"])
-    walk.wait(lambda: sent_or_back(texts, shown_lines(speaker), draft(speaker)))
-    if times_shown(shown_lines(speaker), texts[1]) == 0:
-        # Refused as too soon: a person presses Return again a moment later.
-        time.sleep(SEND_INTERVAL_S)
-        walk.xdotool(["key", "Return"])
+    walk.wait(lambda: both_sent(texts, shown_lines(speaker), draft(speaker)))
     wait_shown_once(walk, speaker, texts)
     if walk.model.share == "screen":
         walk.model.unread_by_sharer.extend(texts)
@@ -137,7 +132,8 @@ def check_once(walk):
     return None
 
 
-# The line refused as sent too soon, as the chat library logs it.
+# The chat library's refusal of a line too soon, as it logs it: a paced line
+# may still meet it when the library's own clock runs late, and goes again.
 EXPECTED_ERRORS = {
     "type_two_lines": (r"\[SendMessage\] too frequent$",),
 }

@@ -10,8 +10,12 @@
 // busy with the press, and a character the keyboard lacks comes on a key
 // xdotool maps for a moment, as a person's input tools do. With "fast" the
 // text is lines split at "|", each typed and ended with Return through the
-// server at 30 ms a key, as a quick typist sends one line after another
-// ("type_chat fast" alone presses Return). Writes "chat_pressed <0|1>" as it
+// server at 20 ms a key, as a quick typist sends one line after another
+// ("type_chat fast" alone presses Return). "popup" types such lines the same
+// way into the pop-up chat window's input, first opening the window from
+// the send box page's options menu as a person does ("chat_popup_opened"
+// once it shows, before the press). Writes
+// "chat_pressed <0|1>" as it
 // presses (whether the chat's browser ran then: the message list's page had
 // loaded), "chat_typed <text>" once Return went, and "shortcut <keys>"
 // whenever a shortcut of the application fires from the first typing on.
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QObject>
 #include <QProcess>
 #include <QScopedPointer>
@@ -55,7 +60,8 @@ class ChatTypingSteps : public QObject {
             return false;
         const QList<QByteArray> parts = command.mid(10).split(' ');
         m_rest = parts.value(0) == "rest";
-        m_fast = parts.value(0) == "fast";
+        m_popup = parts.value(0) == "popup";
+        m_fast = parts.value(0) == "fast" || m_popup;
         m_server = parts.value(0) == "server" || m_fast;
         m_text = QString::fromUtf8(command.mid(10 + parts.value(0).size() + 1));
         m_step = kFind;
@@ -70,6 +76,10 @@ class ChatTypingSteps : public QObject {
     void tick() {
         if (m_step == kIdle)
             return;
+        if (m_popup) {
+            popupTick();
+            return;
+        }
         auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
         if (box == nullptr)
             return;
@@ -142,6 +152,49 @@ class ChatTypingSteps : public QObject {
 
     enum Step { kIdle, kFind, kResting, kTyping };
 
+    static TeachingToolView* shownPopup() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            if (window->objectName() == QLatin1String("chat_popup_window"))
+                return qobject_cast<TeachingToolView*>(window);
+            if (auto* found =
+                    window->findChild<TeachingToolView*>(QStringLiteral("chat_popup_window")))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // The options menu's last entry opens the pop-up; once its page is up,
+    // a press on its input and the lines through the server.
+    void popupTick() {
+        TeachingToolView* popup = shownPopup();
+        if (popup == nullptr) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* menu = qobject_cast<QMenu*>(window);
+                if (menu == nullptr || !menu->isVisible() ||
+                    !menu->property("chat_options_menu").toBool() || menu->actions().isEmpty())
+                    continue;
+                menu->actions().last()->trigger();
+                menu->close();
+                return;
+            }
+            auto* box = room_watch::findShown<TeachingToolView>(QStringLiteral("chat_send_box"));
+            if (!m_menuAsked && box != nullptr && box->isVisible() && box->isLoad()) {
+                box->runJavaScript(QStringLiteral("document.getElementById('menu').click()"));
+                m_menuAsked = true;
+            }
+            return;
+        }
+        if (!popup->isLoad() || popup->window()->windowHandle() == nullptr)
+            return;
+        // The input lies in the page's last row, 4 px above its foot.
+        const QPoint input(popup->width() / 2, popup->height() - 16);
+        m_menuAsked = false;
+        m_out->write("chat_popup_opened");
+        typeThroughServer(popup->window()->windowHandle(), popup->mapToGlobal(input));
+    }
+
     void press(QWindow* window, const QPoint& at) {
         m_out->write(QStringLiteral("chat_pressed %1").arg(listLoaded() ? 1 : 0));
         // As the window system does with a press on a window of the screen's
@@ -173,12 +226,12 @@ class ChatTypingSteps : public QObject {
                     typist->deleteLater();
                 });
         // A brisk typist's pace: 60 ms a key (xdotool holds a missing
-        // character's key binding for a quarter of it); a quick one's 30 ms,
+        // character's key binding for a quarter of it); a quick one's 20 ms,
         // Return included.
         // (xdotool types a line break as Linefeed, not Return.)
         const QString script =
-            m_fast ? QStringLiteral("for line; do xdotool type --delay 30 -- \"$line\";"
-                                    " xdotool key --delay 30 Return; done")
+            m_fast ? QStringLiteral("for line; do xdotool type --delay 20 -- \"$line\";"
+                                    " xdotool key --delay 20 Return; done")
                    : QStringLiteral("xdotool type --delay 60 -- \"$1\" && xdotool key Return");
         QStringList lines{text};
         if (m_fast)
@@ -193,6 +246,8 @@ class ChatTypingSteps : public QObject {
     bool m_rest = false;
     bool m_server = false;
     bool m_fast = false;
+    bool m_popup = false;
+    bool m_menuAsked = false;
     QScopedPointer<kivo_testing::XDesktop> m_desktop;
     bool m_watching = false;
     QString m_text;

@@ -7,13 +7,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <chrono>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/im_sdk/v2tim_test_control.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
+#include "services/chat/kivo_chat/chat_send_pacer.h"
 #include "services/chat/kivo_chat/t_kivo_chat_service.h"
 #include "services/chat/t_chat_service.h"
 #include "services/chat/tencent_chat/t_tencent_chat_service.h"
@@ -138,6 +142,127 @@ TEST_F(ChatServiceTest, ASentTextGoesOutWithLineFeedsAndAnswersTheMessageId) {
     }
     WithoutRow notSent(KivoGateway::kRequestImSendMessage);
     EXPECT_EQ(send("x").error, kChatFailure);
+}
+
+// Lines sent back to back go out one at a time, in order, each the least
+// interval after the answer to the one before (a slow answer holds the next
+// line back); a line still refused as too soon goes again, and only one
+// refused each time past the tries comes back as too soon. A line sent
+// after a pause goes out as well.
+TEST_F(ChatServiceTest, LinesSentBackToBackGoOutInOrderPacedAndATooSoonOneIsTriedAgain) {
+    using Clock = std::chrono::steady_clock;
+    const auto interval =
+        std::chrono::milliseconds(sorvel::services::ChatSendPacer::kLeastIntervalMs);
+    struct Call {
+        std::string text;
+        Clock::time_point at;
+        Clock::time_point answered;
+    };
+    enter();
+    std::mutex lock;
+    std::vector<Call> calls;
+    int refuse = 1;
+    modules().scriptWith(kSend, [&](const std::string& params) {
+        const std::string text =
+            paramsOf(params).value("message_content").toString().toStdString();
+        const Clock::time_point at = Clock::now();
+        // A loaded service: the first answer comes late.
+        if (text == "a")
+            std::this_thread::sleep_for(interval * 2);
+        std::lock_guard<std::mutex> hold(lock);
+        calls.push_back({text, at, Clock::now()});
+        if (text == "b" && refuse-- > 0)
+            return reply(-10701);
+        if (text == "never")
+            return reply(-10701);
+        return reply(0, "{\"message_id\":" + std::to_string(calls.size()) + "}");
+    });
+    QStringList answers;
+    const auto sendLine = [&](const char* text) {
+        service.sendText(
+            text,
+            [&answers, text](ChatServiceError error, const TMessageInfo& message) {
+                answers << QStringLiteral("%1 %2 %3").arg(text).arg(error).arg(message.messageId);
+            },
+            nullptr);
+    };
+    for (const char* text : {"a", "b", "c", "never", "d"})
+        sendLine(text);
+    EXPECT_TRUE(answers.isEmpty()) << "nothing answers before its line went";
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 5; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    // Past the interval, with nothing waiting, the next line still goes.
+    const Clock::time_point lastAnswer = Clock::now();
+    kivo_testing::waitUntil([&] { return Clock::now() - lastAnswer > interval * 2; },
+                            kivo_testing::kPhaseDeadlineMs);
+    sendLine("e");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return answers.size() == 6; },
+                                        kivo_testing::kPhaseDeadlineMs));
+    kivo_testing::drainEvents();
+    const int tries = sorvel::services::ChatSendPacer::kMaxTooSoon + 1;
+    EXPECT_EQ(answers, (QStringList{"a 0 1", "b 0 3", "c 0 4", "never 3 0",
+                                    QStringLiteral("d 0 %1").arg(4 + tries + 1),
+                                    QStringLiteral("e 0 %1").arg(4 + tries + 2)}));
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> texts;
+    for (const Call& call : calls)
+        texts.push_back(call.text);
+    std::vector<std::string> expected{"a", "b", "b", "c"};
+    expected.insert(expected.end(), tries, "never");
+    expected.push_back("d");
+    expected.push_back("e");
+    EXPECT_EQ(texts, expected);
+    for (size_t i = 1; i < calls.size(); ++i)
+        EXPECT_GE(calls[i].at - calls[i - 1].answered, interval)
+            << "call " << i << " " << calls[i].text;
+}
+
+// Lines still waiting when the room is left never go out, in that room or
+// the next; the late answer of the line already gone is not taken for the
+// next room's line.
+TEST_F(ChatServiceTest, LinesWaitingWhenTheRoomIsLeftAreDropped) {
+    enter();
+    std::mutex lock;
+    std::vector<std::string> calls;
+    modules().scriptWith(kSend, [&](const std::string& params) {
+        const std::string text =
+            paramsOf(params).value("message_content").toString().toStdString();
+        std::size_t number = 0;
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            calls.push_back(text);
+            number = calls.size();
+        }
+        // The first line's answer comes after the room was left.
+        if (text == "left behind")
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                2 * sorvel::services::ChatSendPacer::kLeastIntervalMs));
+        return reply(0, "{\"message_id\":" + std::to_string(number) + "}");
+    });
+    const auto sent = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        return calls;
+    };
+    QStringList answers;
+    const auto sendLine = [&](const char* text) {
+        service.sendText(
+            text,
+            [&answers, text](ChatServiceError error, const TMessageInfo& message) {
+                answers << QStringLiteral("%1 %2 %3").arg(text).arg(error).arg(message.messageId);
+            },
+            nullptr);
+    };
+    for (const char* text : {"left behind", "waiting 1", "waiting 2"})
+        sendLine(text);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !sent().empty(); }));
+    InRoomFixture::postRoomEvent(&service, TInRoomEvent::kLeaveRoom);
+    enter();
+    sendLine("next room");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !answers.isEmpty(); },
+                                        kivo_testing::kPhaseDeadlineMs));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(answers, QStringList{"next room 0 2"});
+    EXPECT_EQ(sent(), (std::vector<std::string>{"left behind", "next room"}));
 }
 
 // Rooms whose chat does not go through the gateway use the IM SDK: a send

@@ -501,6 +501,8 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     EXPECT_EQ(view->ask("document.getElementById('arrow').textContent"), "\"\u25B4\"")
         << "the page starts as the face was";
     EXPECT_EQ(view->ask("document.getElementById('new_flag').className"), "\"new_flag shown\"");
+    EXPECT_EQ(view->ask("document.getElementById('input').placeholder"), "\"\"")
+        << "the page under the face shows no placeholder through the text typed";
     QTest::keyClick(face->input(), Qt::Key_Return);
     EXPECT_EQ(logic.sent, (QStringList{"sent from the face", "a draft"}));
     sinceLastKey.start();
@@ -512,6 +514,13 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
     ASSERT_TRUE(waitUntil([&] { return face.isNull() || face->isHidden(); }))
         << "the page takes over once the face holds nothing";
     EXPECT_GE(sinceLastKey.elapsed(), typing_pause::kQuietMs) << "and the keys paused";
+    EXPECT_TRUE(waitUntil([&] {
+        return view->ask("document.getElementById('input').placeholder") ==
+               QJsonDocument(QJsonArray{KivoWordings::m_send_message_placeholder})
+                   .toJson(QJsonDocument::Compact)
+                   .mid(1)
+                   .chopped(1);
+    })) << "and shows the placeholder of the face";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {

@@ -44,27 +44,28 @@ class ChatOnceTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(soak_chat.repeated_lines(lines), repeated)
 
-    def test_the_second_line_sent_or_refused_back_whole_in_the_box(self):
+    def test_both_lines_shown_once_in_order_and_the_box_empty(self):
         said = ["ok host#5.1", "hi host#5.2"]
         cases = [
-            ("both sent", ["ok host#5.1", "hi host#5.2"], "", None),
-            ("the second refused, back in the box", ["ok host#5.1"], "hi host#5.2", None),
+            ("both sent", ["x#1", "ok host#5.1", "hi host#5.2"], "", None),
+            ("the second refused, back in the box", ["ok host#5.1"], "hi host#5.2",
+             "the speaker's chat shows 'hi host#5.2' 0 times and its box holds 'hi host#5.2'"),
             ("the second still going", ["ok host#5.1"], "",
              "the speaker's chat shows 'hi host#5.2' 0 times and its box holds ''"),
-            ("the second refused with keys joined to it", ["ok host#5.1"], "hi host#5.2x",
-             "the speaker's chat shows 'hi host#5.2' 0 times and its box holds 'hi host#5.2x'"),
-            ("the second kept after it went", ["ok host#5.1", "hi host#5.2"], "hi host#5.2",
-             "the speaker's chat shows 'hi host#5.2' and its box still holds it"),
-            ("the first not shown", [], "hi host#5.2",
-             "the speaker's chat shows 'ok host#5.1' 0 times"),
-            ("the first twice", ["ok host#5.1", "ok host#5.1"], "hi host#5.2",
-             "the speaker's chat shows 'ok host#5.1' 2 times"),
+            ("keys typed after left in the box", ["ok host#5.1", "hi host#5.2"], "x",
+             "the speaker's box still holds 'x'"),
+            ("out of order", ["hi host#5.2", "ok host#5.1"], "",
+             "the speaker's chat shows 'hi host#5.2' before 'ok host#5.1'"),
+            ("the first not shown", ["hi host#5.2"], "",
+             "the speaker's chat shows 'ok host#5.1' 0 times and its box holds ''"),
+            ("the first twice", ["ok host#5.1", "ok host#5.1", "hi host#5.2"], "",
+             "the speaker's chat shows 'ok host#5.1' 2 times and its box holds ''"),
             ("the second joined to the first", ["ok host#5.1hi host#5.2"], "",
-             "the speaker's chat shows 'ok host#5.1' 0 times"),
+             "the speaker's chat shows 'ok host#5.1' 0 times and its box holds ''"),
         ]
         for name, lines, box, complaint in cases:
             with self.subTest(name):
-                assert_complaint(self, soak_chat.sent_or_back(said, lines, box), complaint)
+                assert_complaint(self, soak_chat.both_sent(said, lines, box), complaint)
 
 
 if __name__ == "__main__":

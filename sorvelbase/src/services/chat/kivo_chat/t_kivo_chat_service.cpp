@@ -1,6 +1,7 @@
 #include "services/chat/kivo_chat/t_kivo_chat_service.h"
 
 #include "common/log/log_stream.h"
+#include "services/chat/kivo_chat/chat_send_pacer.h"
 #include "platform/sdk_engine/im/kivo_im_messages.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 
@@ -17,7 +18,13 @@ ChatServiceError chatErrorOfCode(int code) {
     return code == kErrorSentTooOften ? kChatSentTooOften : kChatFailure;
 }
 
-TKivoChatService::TKivoChatService(QObject* parent) : QObject(parent) {}
+TKivoChatService::TKivoChatService(QObject* parent)
+    : QObject(parent),
+      m_pacer(new ChatSendPacer(
+          [this](const QString& text, const ChatSendPacer::Answer& answer) {
+              sendNow(text, answer);
+          },
+          this)) {}
 
 TKivoChatService::~TKivoChatService() = default;
 
@@ -26,7 +33,15 @@ void TKivoChatService::enterRoom() {
             &TKivoChatService::onGatewayNotify, Qt::UniqueConnection);
 }
 
+void TKivoChatService::leaveRoom() {
+    m_pacer->drop();
+}
+
 void TKivoChatService::sendText(const QString& text, const SendCallback& callback) {
+    m_pacer->send(text, callback);
+}
+
+void TKivoChatService::sendNow(const QString& text, const SendCallback& callback) {
     using KivoGateway::IKivoGatewayResponse;
     KivoGateway::MessageSendRequest request;
     request.setCategory(KivoGateway::kMessageCategoryChat);

@@ -1,5 +1,6 @@
 // TKivoChatService: the gateway transport of the room chat. Texts go out as
-// request 101; other members' messages come in as notify 1501 (the gateway
+// request 101, one at a time and paced to the IM library's interval (see
+// ChatSendPacer); other members' messages come in as notify 1501 (the gateway
 // does not echo the user's own). Main thread.
 #pragma once
 
@@ -14,6 +15,8 @@
 namespace sorvel {
 namespace services {
 
+class ChatSendPacer;
+
 class TKivoChatService : public QObject {
     Q_OBJECT
 
@@ -26,9 +29,11 @@ class TKivoChatService : public QObject {
 
     // Follows notify 1501 from now on (once however often called).
     void enterRoom();
-    // The notifications stay followed.
-    void leaveRoom() {}
-    // Answers once: (0, ID), (3, 0) for -10701, (1, 0) otherwise.
+    // The notifications stay followed; lines still waiting to go are
+    // dropped with the room.
+    void leaveRoom();
+    // Answers once, in the order sent: (0, ID), (3, 0) for -10701 still
+    // met after the pacer's tries, (1, 0) otherwise.
     void sendText(const QString& text, const SendCallback& callback);
 
   signals:
@@ -36,6 +41,11 @@ class TKivoChatService : public QObject {
 
   public slots:
     void onGatewayNotify(KivoGateway::NotifyCommandKey api, const QString& response);
+
+  private:
+    void sendNow(const QString& text, const SendCallback& callback);
+
+    ChatSendPacer* m_pacer;
 };
 
 // -10701 is 3, any other failure 1.

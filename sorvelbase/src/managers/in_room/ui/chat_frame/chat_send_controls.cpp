@@ -27,8 +27,8 @@ QString statusMask(bool noRight, bool banned) {
     return KivoWordings::m_send_message_placeholder;
 }
 
-QStringList statusScripts(bool noRight, bool banned) {
-    const QString mask = statusMask(noRight, banned);
+QStringList statusScripts(bool noRight, bool banned, bool maskShown) {
+    const QString mask = maskShown ? statusMask(noRight, banned) : QString();
     QVariantMap enable;
     enable.insert(QStringLiteral("enable"), !(noRight || banned));
     QVariantMap maskPayload;

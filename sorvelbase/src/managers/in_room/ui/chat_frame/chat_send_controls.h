@@ -20,8 +20,8 @@ namespace chat_send_controls {
 
 // noRight: the local user lacks the room's chat right; banned: the user's
 // own chat permission is off. "/EnableSendIM" first, "/SetSendIMMask"
-// second.
-QStringList statusScripts(bool noRight, bool banned);
+// second (an empty placeholder without `maskShown`).
+QStringList statusScripts(bool noRight, bool banned, bool maskShown = true);
 // The input's placeholder for those rights (the "/SetSendIMMask" text).
 QString statusMask(bool noRight, bool banned);
 // The local user's rights now (a missing manager or member counts as no

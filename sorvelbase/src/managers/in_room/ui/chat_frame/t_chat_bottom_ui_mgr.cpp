@@ -116,6 +116,7 @@ void TChatBottomUIMgr::replaceFace() {
     m_face = nullptr;
     face->hide();
     face->deleteLater();
+    refreshStatusOnceMembersAreRead();
     if (typing) {
         m_host->view()->setFocus();
         m_host->run(QStringLiteral("document.getElementById('input').focus()"));
@@ -151,9 +152,9 @@ void TChatBottomUIMgr::onLoadEnd() {
     // nobody touched it.
     setShowNewFlag(m_newFlag);
     setArrowIsUp(m_arrowUp);
-    auto* members = context_helper::servicesInstance<ITMemberListService>();
-    if (members != nullptr && members->isInitFinished())
-        onUpdateAllowControlChat();
+    // Under the face the page gets its rights once it takes over.
+    if (m_face.isNull())
+        refreshStatusOnceMembersAreRead();
     followExportVisibility();
     handOverToPage();
 }
@@ -236,11 +237,20 @@ void TChatBottomUIMgr::showStatusOnFace(bool noRight, bool banned) {
 
 void TChatBottomUIMgr::updateChatSendBoxStatus(bool noRight, bool banned) {
     showStatusOnFace(noRight, banned);
-    const QStringList scripts = chat_send_controls::statusScripts(noRight, banned);
+    // The face's ground lets the page under it show through: the page's
+    // placeholder would be drawn under the text typed on the face. The page
+    // gets it when it takes over.
+    const QStringList scripts = chat_send_controls::statusScripts(noRight, banned, m_face.isNull());
     for (const QString& script : scripts)
         HALLA_LINE(kTag, "%s", plugin_bridge::loggable(script).constData());
     for (const QString& script : scripts)
         m_host->run(script);
+}
+
+void TChatBottomUIMgr::refreshStatusOnceMembersAreRead() {
+    auto* members = context_helper::servicesInstance<ITMemberListService>();
+    if (members != nullptr && members->isInitFinished())
+        onUpdateAllowControlChat();
 }
 
 void TChatBottomUIMgr::onUpdateAllowControlChat() {

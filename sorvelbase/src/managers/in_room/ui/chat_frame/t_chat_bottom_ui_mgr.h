@@ -72,6 +72,8 @@ class TChatBottomUIMgr : public QObject, public ITChatBottomUIMgr {
     // The page shows in the face's place once nothing typed would be lost.
     void handOverToPage();
     void replaceFace();
+    // The rights on the face or the page, once the member list is read.
+    void refreshStatusOnceMembersAreRead();
     void showStatusOnFace(bool noRight, bool banned);
     // The arrow pressed, on the page or the face: folds the list away or back.
     void onArrowRequested(bool isUp);
