@@ -219,14 +219,18 @@ TEST_F(MainWindowTest, APressAwayFromTheSendBoxTakesTheKeyboardOutOfIt) {
     auto* top = new QWidget;
     auto* topButton = new QToolButton(top);
     auto* content = new QWidget;
-    auto* tile = new QWidget(content);
+    auto* tile = new QPushButton(content);
     tile->resize(100, 100);
     auto* field = new QLineEdit(content);
     field->move(0, 120);
     auto* push = new QPushButton(content);
     push->move(0, 160);
-    for (QToolButton* button : {boxButton, topButton})
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(boxButton),
+                                    static_cast<QAbstractButton*>(topButton),
+                                    static_cast<QAbstractButton*>(tile)})
         button->setFocusPolicy(Qt::NoFocus);
+    QSignalSpy tilePressed(tile, &QPushButton::pressed);
+    QSignalSpy boxButtonPressed(boxButton, &QToolButton::pressed);
     window->setBottomToolbar(bottom);
     window->setTopToolbar(top);
     window->addMainContentView(content);
@@ -255,6 +259,14 @@ TEST_F(MainWindowTest, APressAwayFromTheSendBoxTakesTheKeyboardOutOfIt) {
         QTest::mouseRelease(c.pressed, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
         EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
     }
+    // Each press reaches what it was on, whichever way the focus went.
+    EXPECT_EQ(tilePressed.count(), 1);
+    EXPECT_EQ(boxButtonPressed.count(), 1);
+
+    // A text box outside the bottom bar keeps the keyboard when pressed.
+    field->setFocus();
+    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), field);
 
     // What takes no text keeps the keyboard; another window's press is its own.
     push->setFocus();

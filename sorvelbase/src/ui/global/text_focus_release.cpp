@@ -15,7 +15,7 @@ void TextFocusRelease::keepWithin(QWidget* area) {
 
 bool TextFocusRelease::kept(const QWidget* pressed) const {
     for (const QPointer<QWidget>& area : m_kept) {
-        if (area != nullptr && (area == pressed || area->isAncestorOf(pressed)))
+        if (area != nullptr && area->isAncestorOf(pressed))
             return true;
     }
     return false;
@@ -32,8 +32,9 @@ bool TextFocusRelease::eventFilter(QObject* watched, QEvent* event) {
     if (focus == nullptr || !focus->testAttribute(Qt::WA_InputMethodEnabled) ||
         pressed->window() != m_window || focus->window() != m_window)
         return false;
-    // The toolkit has given the focus to what the press takes it to by now.
-    if (pressed == focus || focus->isAncestorOf(pressed) || kept(pressed))
+    // The toolkit has given the focus to what the press takes it to by now
+    // (a widget is its own ancestor here).
+    if (focus->isAncestorOf(pressed) || kept(pressed))
         return false;
     m_window->setFocus(Qt::MouseFocusReason);
     return false;
