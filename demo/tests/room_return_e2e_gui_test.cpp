@@ -4,12 +4,15 @@
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
 // screen share the teacher's drop ended is closed on the services once they
-// are back; a leave while the services are gone leaves.
+// are back; a leave while the services are gone leaves; a member back in
+// the class lists the lines sent before it came once each, without showing
+// them as just arrived, while a line sent after it came still shows.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
@@ -71,6 +74,95 @@ TEST(RoomReturnEndToEnd, AJoinRightAfterALeaveStaysInWhileTheServicesCarryTheQui
     EXPECT_EQ(local_services::roomRequests(clients.services(), "/room/v2/login").size(),
               logins + 1);
     EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
+    clients.stop();
+}
+
+// The texts of a "chat_lines" or "chat_shown" value.
+QStringList chatTexts(const QString& value) {
+    QStringList texts;
+    for (const QJsonValue& text : QJsonDocument::fromJson(value.toUtf8()).array())
+        texts << text.toString();
+    return texts;
+}
+
+// Those of them among `sent`, in their order (the members' joined and left
+// lines aside).
+QStringList sentTexts(const QString& value, const QStringList& sent) {
+    QStringList texts;
+    for (const QString& text : chatTexts(value)) {
+        if (sent.contains(text))
+            texts << text;
+    }
+    return texts;
+}
+
+// The values of `key` the user wrote from its line `from` on.
+QStringList valuesFrom(const demo_test::ScriptedUser& user, int from, const QString& key) {
+    const QStringList all = user.lines();
+    QStringList found;
+    for (int i = from; i < all.size(); ++i) {
+        if (all.at(i).startsWith(key + ' '))
+            found << all.at(i).mid(key.size() + 1);
+    }
+    return found;
+}
+
+// The teacher's line and the student's own reach the student, who leaves
+// the class and joins it again: its message list holds them again, once
+// each, read from the class's history, but none shows over the room as a
+// line just arrived; the teacher's next line shows.
+// Its windows are saved as e2e/student_back_...png, in the language of
+// KIVO_E2E_LANGUAGE (zh_CN when unset).
+TEST(RoomReturnEndToEnd, AStudentBackInTheClassListsTheEarlierLinesOnceAndShowsOnlyNewOnes) {
+    demo_test::TwoClients clients(
+        {"DEMO_E2E_LANGUAGE=" + qEnvironmentVariable("KIVO_E2E_LANGUAGE", "zh_CN").toStdString()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString uid = clients.studentUid();
+    const QStringList earlier{QStringLiteral("first line"), QStringLiteral("second line")};
+    for (demo_test::ScriptedUser* sender : {&host, &student}) {
+        const QString line = earlier.at(sender == &host ? 0 : 1);
+        sender->process->WriteLine("chat " + line.toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return chatTexts(student.lastValue("chat_shown")).contains(line); },
+            kDeadlineMs))
+            << "a line just sent shows: " << clients.both();
+    }
+
+    student.process->WriteLine("leave");
+    student.process->WriteLine("confirm");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("leave 0"); }, kDeadlineMs))
+        << student.report().toStdString();
+    const int back = student.lines().size();
+    student.process->WriteLine("rejoin");
+    const auto listedAgain = [&] {
+        const QStringList lists = valuesFrom(student, back, "chat_lines");
+        return !lists.isEmpty() && sentTexts(lists.last(), earlier) == earlier;
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.count("join 0") == 2 && host.lastMemberLine(uid) == "member_join " + uid &&
+                   listedAgain();
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    const QString later = QStringLiteral("third line");
+    host.process->WriteLine("chat " + later.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return chatTexts(student.lastValue("chat_shown")).contains(later); }, kDeadlineMs))
+        << "a line sent after the return shows: " << clients.both();
+    for (const QString& shown : valuesFrom(student, back, "chat_shown")) {
+        for (const QString& line : earlier)
+            EXPECT_FALSE(chatTexts(shown).contains(line)) << shown.toStdString();
+    }
+    const QStringList all = earlier + QStringList{later};
+    EXPECT_EQ(sentTexts(student.lastValue("chat_lines"), all), all)
+        << student.report().toStdString();
+    student.process->WriteLine("save back");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.values("shot").filter("student_back_").isEmpty(); }, kDeadlineMs));
     clients.stop();
 }
 

@@ -5,20 +5,28 @@
 // window shows over the room window with the keyboard focus; closed, and
 // asked for again the same way after the click raised the room window, it
 // comes to the front again, also over a whiteboard shared after a media
-// share; and once closed, the room window has the keyboard focus again,
-// with no click.
+// share; once closed, the room window has the keyboard focus again,
+// with no click; and after a line typed in the chat's send box, a click on
+// the video area takes the keyboard out of the box, so that Q opens the
+// settings, while a click in the box still types there.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QMouseEvent>
 #include <QRect>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
+#include "fixtures/two_clients.h"
 #include "testing/compositing_manager.h"
 #include "testing/media_fixtures.h"
 #include "testing/qt_wait.h"
@@ -26,6 +34,8 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// The client's least interval between two chat lines, and a margin.
+constexpr qint64 kSendIntervalMs = 700;
 
 // Another program's window that counts the clicks it takes.
 class ClickedWindow : public QWidget {
@@ -168,6 +178,104 @@ TEST_P(SettingsWindowFrontEndToEnd, TheQKeyReachesTheRoomWindowPastAWindowOverIt
 
     EXPECT_TRUE(pressQ()) << report();
     EXPECT_EQ(cover.clicks, 0) << "the click landed on the other window";
+}
+
+// A user typing in the chat's send box through the X server, as a person
+// does: a click on the box, then the keys.
+class ChatTypist {
+  public:
+    ChatTypist(demo_test::ScriptedUser& user, kivo::testing::FakeService& services)
+        : m_user(user), m_services(services) {}
+
+    // What the box holds, once the client answered: "<face|page> <text>".
+    QString askDraft() {
+        const int asked = m_user.values("chat_draft").size();
+        m_user.process->WriteLine("chat_draft");
+        if (!kivo_testing::waitUntil([&] { return m_user.values("chat_draft").size() > asked; },
+                                     kDeadlineMs))
+            return QStringLiteral("<no answer>");
+        return m_user.values("chat_draft").last();
+    }
+    QString draft() { return askDraft().section(' ', 1); }
+
+    // The box's page comes up with a first line, as in a class under way.
+    bool bringUpThePage() {
+        m_user.process->WriteLine("chat first");
+        const bool up = kivo_testing::waitUntil([&] { return askDraft().startsWith("page"); },
+                                                kDeadlineMs);
+        m_sinceLine.start();
+        return up;
+    }
+
+    // The line typed and sent once the last one is far enough behind; true
+    // once the services have it.
+    bool typeLine(const QString& text) {
+        kivo_testing::waitUntil([&] { return m_sinceLine.hasExpired(kSendIntervalMs); },
+                                kDeadlineMs);
+        const int typed = m_user.values("chat_typed").size();
+        m_user.process->WriteLine("type_chat server " + text.toStdString());
+        const bool sent = kivo_testing::waitUntil(
+            [&] {
+                if (m_user.values("chat_typed").size() <= typed)
+                    return false;
+                for (const QJsonValue& line :
+                     local_services::roomRequests(m_services, "/im/send_message")) {
+                    if (line.toObject().value("message_content").toString() == text)
+                        return true;
+                }
+                return false;
+            },
+            kDeadlineMs);
+        m_sinceLine.start();
+        return sent;
+    }
+
+  private:
+    demo_test::ScriptedUser& m_user;
+    kivo::testing::FakeService& m_services;
+    QElapsedTimer m_sinceLine;
+};
+
+// Three members fill three cells of the teacher's grid, the fourth is empty.
+// With the teacher's keyboard in the chat's send box after a line, a click
+// on the empty cell, then Q at once, opens the settings instead of typing
+// the letter; so does a click on a tile; a click in the box itself types
+// there.
+TEST(SettingsWindowKeysEndToEnd, AClickOnTheVideoAreaTakesTheKeyboardOutOfTheChatsSendBox) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    std::unique_ptr<demo_test::ScriptedUser> third;
+    ASSERT_NO_FATAL_FAILURE(clients.joinThird("Cid", &third));
+    demo_test::ScriptedUser& host = clients.host();
+    ChatTypist typist(host, clients.services());
+    ASSERT_TRUE(typist.bringUpThePage()) << host.report().toStdString();
+
+    for (const char* click : {"video_key", "tile_key"}) {
+        ASSERT_TRUE(typist.typeLine(QStringLiteral("hello"))) << host.report().toStdString();
+        const std::string command = std::string(click) + " q";
+        host.process->WriteLine(command);
+        // Either the settings open, or the letter lands in the box.
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host.has(QString::fromStdString(command)) &&
+                       (host.lastValue("settings_front") == "1" || !typist.draft().isEmpty());
+            },
+            kDeadlineMs))
+            << host.report().toStdString();
+        EXPECT_EQ(host.lastValue("settings_front"), "1") << click << ": " << host.report().toStdString();
+        EXPECT_EQ(typist.draft(), QString()) << click;
+        host.process->WriteLine("close_settings");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.lastValue("settings_front") == "0"; }, kDeadlineMs))
+            << host.report().toStdString();
+    }
+
+    // A click in the box itself keeps the letters there.
+    const int shots = host.values("settings_front_shot").size();
+    EXPECT_TRUE(typist.typeLine(QStringLiteral("q"))) << host.report().toStdString();
+    EXPECT_EQ(host.values("settings_front_shot").size(), shots) << host.report().toStdString();
+    third->stop();
+    clients.stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops,

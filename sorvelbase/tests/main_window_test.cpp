@@ -1,12 +1,16 @@
 // The room main window on real widgets offscreen, over screens described
 // through ScreenInfo: its size for the screen, the parts' geometry in the
 // three display modes and with hidden bars, the views it hosts, closing,
-// the login statuses on its join mask and the delayed relayout, a resize.
+// the login statuses on its join mask and the delayed relayout, a resize,
+// and where a press leaves the keyboard.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -201,6 +205,77 @@ TEST_F(MainWindowTest, ToolbarsAndContentViews) {
     QWidget stranger;
     window->switchMainContentView(&stranger);
     EXPECT_EQ(window->currentMainContentView(), sharing);
+}
+
+// The send box in the bottom bar has the keyboard; a press on what takes
+// no focus (a tile, a top-bar button) outside that bar gives it to the
+// window, so that the room's letter keys work; a press in the bottom bar,
+// on the box, or on what takes focus from a click leaves the toolkit's way.
+TEST_F(MainWindowTest, APressAwayFromTheSendBoxTakesTheKeyboardOutOfIt) {
+    auto* bottom = new QWidget;
+    auto* box = new QLineEdit(bottom);
+    auto* boxButton = new QToolButton(bottom);
+    boxButton->move(200, 0);
+    auto* top = new QWidget;
+    auto* topButton = new QToolButton(top);
+    auto* content = new QWidget;
+    auto* tile = new QPushButton(content);
+    tile->resize(100, 100);
+    auto* field = new QLineEdit(content);
+    field->move(0, 120);
+    auto* push = new QPushButton(content);
+    push->move(0, 160);
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(boxButton),
+                                    static_cast<QAbstractButton*>(topButton),
+                                    static_cast<QAbstractButton*>(tile)})
+        button->setFocusPolicy(Qt::NoFocus);
+    QSignalSpy tilePressed(tile, &QPushButton::pressed);
+    QSignalSpy boxButtonPressed(boxButton, &QToolButton::pressed);
+    window->setBottomToolbar(bottom);
+    window->setTopToolbar(top);
+    window->addMainContentView(content);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    struct Case {
+        const char* name;
+        QWidget* pressed;
+        QWidget* focus;
+    } cases[] = {
+        {"tile", tile, window.get()},
+        {"top bar button", topButton, window.get()},
+        {"content", content, window.get()},
+        {"send box's own button", boxButton, box},
+        {"bottom bar", bottom, box},
+        {"send box", box, box},
+        {"another text box", field, field},
+        {"button that takes focus", push, push},
+    };
+    for (const Case& c : cases) {
+        box->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::mousePress(c.pressed, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        QTest::mouseRelease(c.pressed, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_EQ(QApplication::focusWidget(), c.focus) << c.name;
+    }
+    // Each press reaches what it was on, whichever way the focus went.
+    EXPECT_EQ(tilePressed.count(), 1);
+    EXPECT_EQ(boxButtonPressed.count(), 1);
+
+    // A text box outside the bottom bar keeps the keyboard when pressed.
+    field->setFocus();
+    QTest::mousePress(field, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    // What takes no text keeps the keyboard; another window's press is its own.
+    push->setFocus();
+    QTest::mousePress(tile, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), push);
+    box->setFocus();
+    QWidget other;
+    QTest::mousePress(&other, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(window->focusWidget(), box);
 }
 
 TEST_F(MainWindowTest, TheRecordIndicatorKeepsItsOwnVisibilityWhenDockedAgain) {

@@ -149,9 +149,10 @@ TEST(ChatMessageObjectTest, ALineGoesOutWithEveryKeyAndComesBackFromThePage) {
     line.nickNameColor = "#1084fe";
     line.showTranslateButton = true;
     line.isSelfMessage = false;
+    line.earlier = true;
     const QJsonObject object = sorvel::inroom::mgr::chatMessageObject(line);
     EXPECT_EQ(QJsonDocument(object).toJson(QJsonDocument::Compact),
-              "{\"context\":\"hallo\",\"is_self_message\":false,\"message_id\":18446744073709552000,"
+              "{\"context\":\"hallo\",\"earlier\":true,\"is_self_message\":false,\"message_id\":18446744073709552000,"
               "\"message_type\":1,\"nick_name\":\"Bo\",\"nick_name_color\":\"#1084fe\",\"role\":32,"
               "\"show_translate_box\":true,\"show_translate_button\":true,"
               "\"target_text\":\"hello\",\"text_color\":\"#e6e6e6\"}");
@@ -169,6 +170,7 @@ TEST(ChatMessageObjectTest, ALineGoesOutWithEveryKeyAndComesBackFromThePage) {
     EXPECT_EQ(back.nickName, "Bo");
     EXPECT_TRUE(back.showTranslateButton);
     EXPECT_FALSE(back.isSelfMessage);
+    EXPECT_TRUE(back.earlier);
 }
 
 TEST(ChatMessageObjectTest, FieldsOfAnotherTypeOrOutOfRangeReadAsNothing) {

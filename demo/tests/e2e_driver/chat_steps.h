@@ -91,6 +91,10 @@ class ChatSteps : public QObject {
         if (m_watched != list) {
             m_watched = list;
             list->registerObject(QStringLiteral("__e2e_chat"), this);
+            // A room entered again has a list of its own: its lines are told
+            // even where they read as the last one's.
+            m_lines.forget();
+            m_shown.forget();
         }
         list->runJavaScript(
             QStringLiteral("if (window.__e2e_chat) window.__e2e_chat.lines(JSON.stringify("

@@ -106,7 +106,8 @@
 // "choose_language <index>" and "tell_camera" class_list_settings_steps.h's
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
-// "speaker_test" device_settings_steps.h's, "room_key <key>" room_key_steps.h's,
+// "speaker_test" device_settings_steps.h's, "room_key <key>" and
+// "tile_key <key>" room_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and

@@ -27,6 +27,8 @@ class ChangeLine {
         m_out->write(m_key + ' ' + value);
     }
     QString value() const { return m_last; }
+    // The next value is written even when it repeats the last one.
+    void forget() { m_last.clear(); }
 
   private:
     ResultFile* m_out;

@@ -6,6 +6,13 @@
 //                            click and the key went to the server
 //   room_key_covered <key>   other windows lie over the whole title bar:
 //                            nothing was clicked or pressed
+//   tile_key <key>           "tile_key <key>": the same with the click on
+//                            the middle of the room window's first shown
+//                            video tile (or player, where a member alone
+//                            shows)
+//   video_key <key>          "video_key <key>": the same with the click on
+//                            the first spot of the tiles' page that is no
+//                            tile and no control (a grid's empty cell)
 //   settings_closed          "close_settings": the settings window's close
 //                            button was clicked
 //   settings_front <0|1>     the settings window shows over every other
@@ -23,6 +30,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -168,9 +176,18 @@ class RoomKeySteps {
             m_close = true;
             return true;
         }
+        for (const char* kind : {"tile_key ", "video_key "}) {
+            const int size = static_cast<int>(qstrlen(kind));
+            if (command.startsWith(kind) && command.size() == size + 1) {
+                m_letter = command.at(size);
+                m_target = command.left(size - 1);
+                return true;
+            }
+        }
         if (!command.startsWith("room_key ") || command.size() != 10)
             return false;
         m_letter = command.at(9);
+        m_target.clear();
         return true;
     }
 
@@ -181,6 +198,16 @@ class RoomKeySteps {
             return;
         if (m_display == nullptr)
             m_display.reset(new Display);
+        if (m_letter != 0 && !m_target.isEmpty() && m_display->usable()) {
+            QPoint at;
+            if (!(m_target == "tile_key" ? tilePlace(quit->window(), &at)
+                                         : besideTilesPlace(quit->window(), &at)))
+                return;
+            m_display->clickThenType(at, m_letter);
+            m_out->write(QStringLiteral("%1 %2").arg(QString::fromLatin1(m_target)).arg(QLatin1Char(m_letter)));
+            m_letter = 0;
+            m_target.clear();
+        }
         if (m_letter != 0 && m_display->usable()) {
             QPoint at;
             if (titleBarPlace(quit->window(), &at)) {
@@ -217,6 +244,42 @@ class RoomKeySteps {
     }
 
   private:
+    // A member alone in the room shows in a player of the seats' page.
+    static bool tilePlace(QWidget* room, QPoint* at) {
+        for (const char* name : {"video_cell", "video_player"}) {
+            for (QWidget* tile : room->findChildren<QWidget*>(QLatin1String(name))) {
+                if (tile->isVisible() && !tile->rect().isEmpty()) {
+                    *at = tile->mapToGlobal(tile->rect().center());
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // Tiles are buttons and players (scroll areas); controls are buttons.
+    static bool besideTilesPlace(QWidget* room, QPoint* at) {
+        for (QWidget* page : room->findChildren<QWidget*>(QStringLiteral("video_seats_view"))) {
+            if (!page->isVisible())
+                continue;
+            for (int y = 20; y < page->height(); y += 40) {
+                for (int x = 20; x < page->width(); x += 40) {
+                    const QPoint inRoom = page->mapTo(room, QPoint(x, y));
+                    QWidget* under = room->childAt(inRoom);
+                    bool plain = under != nullptr;
+                    for (QWidget* w = under; plain && w != nullptr && w != room; w = w->parentWidget())
+                        plain = qobject_cast<QAbstractButton*>(w) == nullptr &&
+                                qobject_cast<QAbstractScrollArea*>(w) == nullptr;
+                    if (plain) {
+                        *at = room->mapToGlobal(inRoom);
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
     // A place on the room window's title bar, clear of its controls, where
     // the screen shows the room window: another program's window (a
     // sharer's member list that stays on top) may lie over part of it, and
@@ -245,6 +308,8 @@ class RoomKeySteps {
     int m_shotsTaken = 0;
     QScopedPointer<Display> m_display;
     char m_letter = 0;
+    // "tile_key" or "video_key"; empty for the title bar.
+    QByteArray m_target;
     bool m_close = false;
 };
 

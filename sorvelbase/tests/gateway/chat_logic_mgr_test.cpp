@@ -195,6 +195,12 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     // The history is the user's own (sender 7): no translation offered.
     EXPECT_TRUE(std::none_of(lines.begin() + 1, lines.end() - 1,
                              [](const TChatMessageModel& l) { return l.showTranslateButton; }));
+    // It was sent before the user came; the own line and the joined line
+    // are of now.
+    EXPECT_TRUE(std::all_of(lines.begin() + 1, lines.end() - 1,
+                            [](const TChatMessageModel& l) { return l.earlier; }));
+    EXPECT_FALSE(lines.first().earlier);
+    EXPECT_FALSE(lines.last().earlier);
 
     // A fetch after a reconnection adds no second joined line; a server's echo
     // of the own text and a repeated live message add nothing.
@@ -217,6 +223,7 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     EXPECT_EQ(textsOf(inserted), (QStringList{"m700", "m701"}));
     EXPECT_TRUE(after.last().showTranslateButton);
     EXPECT_FALSE(after.last().isSelfMessage);
+    EXPECT_FALSE(after[after.size() - 2].earlier || after.last().earlier) << "live lines";
     EXPECT_EQ(after.last().nickName, QString());
 }
 

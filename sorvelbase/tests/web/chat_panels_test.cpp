@@ -804,6 +804,48 @@ TEST_F(ChatPanelsTest, TheListGetsEachLineOnceFromTheLoadEndOn) {
     EXPECT_EQ(list->ask("document.querySelectorAll('.message').length"), "3");
 }
 
+// The lines of the history read on entering were sent before the user
+// came: the docked list holds them but never shows them over the room, and
+// the folded list's mark does not come up for them; the pop-up lists them.
+// A line that arrives after them shows as before.
+TEST_F(ChatPanelsTest, EarlierLinesAreListedButNeitherShowOverTheRoomNorMarkTheFoldedList) {
+    enter();
+    RecordingPageView* view = sendBox();
+    RecordingPageView* list = messageList();
+    list->show();
+    ASSERT_TRUE(view->waitReady());
+    const QString arrow = "document.getElementById('arrow').click()";
+    const QString mark = "document.getElementById('new_flag').className";
+    click(view, arrow);
+    view->clearScripts();
+    TChatMessageModel one = chatLine(1, "one");
+    TChatMessageModel two = chatLine(2, "two");
+    one.earlier = two.earlier = true;
+    logic.add({one, two});
+    EXPECT_TRUE(view->scriptsFor("/SetSendIMNewStauts").isEmpty()) << "nothing new";
+    EXPECT_EQ(view->ask(mark), "\"new_flag\"");
+
+    click(view, arrow);
+    ASSERT_TRUE(list->waitReady());
+    const QString listed =
+        "Array.from(document.querySelectorAll('.context')).map(function (e)"
+        " { return e.textContent; })";
+    const QString shown =
+        "Array.from(document.querySelectorAll('.message')).filter(function (row)"
+        " { return getComputedStyle(row).visibility !== 'hidden'; })"
+        ".map(function (row) { return row.querySelector('.context').textContent; })";
+    EXPECT_EQ(list->ask(listed), "[\"one\",\"two\"]");
+    EXPECT_EQ(list->ask(shown), "[]");
+    logic.add({chatLine(3, "three")});
+    EXPECT_EQ(list->ask(shown), "[\"three\"]");
+
+    popup->showView();
+    RecordingPageView* window = popupWindow();
+    ASSERT_TRUE(window->waitReady());
+    EXPECT_EQ(window->ask(listed), "[\"one\",\"two\",\"three\"]");
+    EXPECT_EQ(window->ask(shown), "[\"one\",\"two\",\"three\"]");
+}
+
 TEST_F(ChatPanelsTest, AWithdrawnLineLeavesThePageAndMayComeAgain) {
     enter();
     const auto rows = [](RecordingPageView* page) {

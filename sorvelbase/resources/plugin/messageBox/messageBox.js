@@ -4,7 +4,9 @@
 // it ("/SetClearAreas"), no line shows over that. Like every notice over
 // the room, a line fades once it has shown a while, the sender's own as
 // any other, so that nothing stays over what lies under the list; the
-// whole chat is read in the pop-up.
+// whole chat is read in the pop-up. The earlier lines of the history a
+// member reads on entering were sent before they came: listed, they never
+// show here as if just arrived.
 (function () {
     'use strict';
     var container = document.getElementById('messages');
@@ -16,6 +18,15 @@
     // Every press goes through the list to what lies under it: a line's
     // translation is asked for in the pop-up.
     list.buttons = false;
+    var fill = list.fill;
+    list.fill = function (row, message) {
+        fill.call(list, row, message);
+        if (message.earlier === true) {
+            row.hallaFading = true;
+            row.hallaFaded = true;
+            row.classList.add('earlier');
+        }
+    };
     // How long a line shows once the list shows it.
     var shownMs = 15000;
     var clearAreas = [];

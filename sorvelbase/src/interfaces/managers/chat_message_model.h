@@ -18,6 +18,9 @@ struct TChatMessageModel {
     QString nickNameColor;             // "nick_name_color"
     bool showTranslateButton = false;  // "show_translate_button"
     bool isSelfMessage = true;         // "is_self_message"
+    // "earlier": from the history read on entering, sent before the user
+    // came: listed, never announced as just arrived.
+    bool earlier = false;
 };
 
 Q_DECLARE_METATYPE(TChatMessageModel)

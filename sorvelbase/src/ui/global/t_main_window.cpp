@@ -20,6 +20,7 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_window_border_resizer.h"
 #include "ui/global/t_main_window_animation.h"
+#include "ui/global/text_focus_release.h"
 
 namespace sorvel::global::ui {
 
@@ -117,6 +118,9 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     m_animator = new TMainWindowAnimation(this);
     m_animator->registerTopToolBar(m_topContainer);
     m_animator->registerBottomToolBar(m_bottomContainer);
+
+    // The send box sits in the bottom bar, beside buttons of its own.
+    (new TextFocusRelease(this))->keepWithin(m_bottomContainer);
 
     m_screenNumber = screenOfWindow();
     updateAllGeometry(nullptr);

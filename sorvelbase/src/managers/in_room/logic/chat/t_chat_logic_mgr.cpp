@@ -210,13 +210,15 @@ void TChatLogicMgr::translate(const TChatMessageModel& model) {
         this);
 }
 
-QVector<TChatMessageModel> TChatLogicMgr::appendMessages(const QVector<TMessageInfo>& messages) {
+QVector<TChatMessageModel> TChatLogicMgr::appendMessages(const QVector<TMessageInfo>& messages,
+                                                         bool earlier) {
     const bool translateEnabled = roomConfig().translateEnabled;
     QVector<TChatMessageModel> appended;
     for (const TMessageInfo& message : messages) {
         if (m_knownIds.contains(message.messageId))
             continue;
-        const TChatMessageModel line = lineOf(message, translateEnabled);
+        TChatMessageModel line = lineOf(message, translateEnabled);
+        line.earlier = earlier;
         m_lines.append(line);
         m_knownIds.insert(message.messageId);
         appended.append(line);
@@ -227,7 +229,7 @@ QVector<TChatMessageModel> TChatLogicMgr::appendMessages(const QVector<TMessageI
 void TChatLogicMgr::onRecvHistoryMsg(const QVector<TMessageInfo>& onePageMessages,
                                      bool isFetchFinished) {
     const int from = m_lines.size();
-    appendMessages(onePageMessages);
+    appendMessages(onePageMessages, true);
     if (isFetchFinished && m_ownJoinLinePending) {
         addEnterOrExitMessage(currentMember(), true);
         m_ownJoinLinePending = false;
@@ -237,7 +239,7 @@ void TChatLogicMgr::onRecvHistoryMsg(const QVector<TMessageInfo>& onePageMessage
 
 void TChatLogicMgr::onRecvNewMsg(const QVector<TMessageInfo>& messages) {
     // A live message already known is the server's echo of the user's own.
-    const QVector<TChatMessageModel> appended = appendMessages(messages);
+    const QVector<TChatMessageModel> appended = appendMessages(messages, false);
     if (!appended.isEmpty())
         emit insertMessageNotify(appended);
 }

@@ -3,8 +3,9 @@
 // messages into lines (each message ID once: history repeating a line, or
 // a server echoing the user's own text, adds nothing), adds the system
 // lines of members joining and leaving and of chat switched off or on, and
-// asks for translations. The user's own joined line follows the last page
-// of the history fetched after entering. Main thread.
+// asks for translations. Lines of a history fetch are earlier lines (see
+// TChatMessageModel::earlier). The user's own joined line follows the last
+// page of the history fetched after entering. Main thread.
 #pragma once
 
 #include <functional>
@@ -63,7 +64,8 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
     // Appends the lines of the messages not seen yet; the lines appended.
-    QVector<TChatMessageModel> appendMessages(const QVector<TMessageInfo>& messages);
+    QVector<TChatMessageModel> appendMessages(const QVector<TMessageInfo>& messages,
+                                              bool earlier);
     void addEnterOrExitMessage(const TMemberModelSharedPointer& member, bool joined);
     void addSystemLine(const QString& text);
     // Runs `add` and emits the lines it appended, if any.

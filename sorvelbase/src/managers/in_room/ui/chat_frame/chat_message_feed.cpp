@@ -82,6 +82,7 @@ QJsonObject chatMessageObject(const TChatMessageModel& model) {
     object.insert(QStringLiteral("show_translate_box"), !model.targetText.isEmpty());
     object.insert(QStringLiteral("show_translate_button"), model.showTranslateButton);
     object.insert(QStringLiteral("is_self_message"), model.isSelfMessage);
+    object.insert(QStringLiteral("earlier"), model.earlier);
     return object;
 }
 
@@ -97,6 +98,7 @@ TChatMessageModel chatMessageFromObject(const QVariantMap& object) {
     model.nickNameColor = toText(object.value(QStringLiteral("nick_name_color")));
     model.showTranslateButton = toFlag(object.value(QStringLiteral("show_translate_button")));
     model.isSelfMessage = toFlag(object.value(QStringLiteral("is_self_message")));
+    model.earlier = toFlag(object.value(QStringLiteral("earlier")));
     return model;
 }
 

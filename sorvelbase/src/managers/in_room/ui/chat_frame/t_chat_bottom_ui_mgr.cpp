@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 #include "common/context/context_helper.h"
 #include "common/input/typing_pause.h"
 #include "common/log/preformatted_line.h"
@@ -216,7 +218,9 @@ void TChatBottomUIMgr::setShowNewFlag(bool show) {
 
 void TChatBottomUIMgr::onInsertMessageNotify(const QVector<TChatMessageModel>& models) {
     m_sent.taken(models);
-    if (!models.isEmpty() && messageListView() != nullptr)
+    const bool arrived = std::any_of(models.begin(), models.end(),
+                                     [](const TChatMessageModel& line) { return !line.earlier; });
+    if (arrived && messageListView() != nullptr)
         setShowNewFlag(m_arrowUp);
 }
 

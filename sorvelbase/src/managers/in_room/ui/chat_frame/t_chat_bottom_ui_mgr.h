@@ -1,8 +1,9 @@
 // TChatBottomUIMgr: the chat send box of the bottom toolbar, a 240 x 34
 // page. It sends the user's texts, folds the docked message list away and
-// back with the page's arrow (marking new lines while it is folded), keeps
-// the input box in step with the chat rights, opens the chat options menu,
-// and hands over to the pop-up chat window and back. Until its page has
+// back with the page's arrow (marking lines that arrive while it is folded,
+// not the earlier ones of the history), keeps the input box in step with
+// the chat rights, opens the chat options menu, and hands over to the
+// pop-up chat window and back. Until its page has
 // loaded, a native face of the same look stands in for it (see
 // ChatSendBoxFace). Main thread.
 #pragma once
