@@ -207,15 +207,18 @@ TEST_P(RoomInviteToastPlace, TheCopiedToastLeavesTheCopyButtonAndTheTextsClear) 
         ASSERT_NE(toast, nullptr);
         EXPECT_EQ(toast->text(), KivoWordings::m_copy_succeeded);
         const QRect place(toast->mapTo(&window, QPoint(0, 0)), toast->size());
-        EXPECT_TRUE(window.rect().contains(place)) << described(place) << " in " << described(window.rect());
+        EXPECT_TRUE(window.rect().contains(place))
+            << described(place) << " in " << described(window.rect());
         const auto placeOf = [&](const QWidget* widget) {
             return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
         };
-        EXPECT_FALSE(place.intersects(placeOf(copy))) << described(place) << " over " << described(placeOf(copy));
+        EXPECT_FALSE(place.intersects(placeOf(copy)))
+            << described(place) << " over " << described(placeOf(copy));
         for (const QLabel* text : window.findChildren<QLabel*>()) {
-            if (text != toast && text->isVisible() && !text->text().isEmpty())
+            if (text != toast && text->isVisible() && !text->text().isEmpty()) {
                 EXPECT_FALSE(place.intersects(placeOf(text)))
                     << described(place) << " over " << text->text().toStdString();
+            }
         }
         sorvel_test::keepShot(window.grab().toImage(),
                               QStringLiteral("invite_copied_%1.png").arg(GetParam()));
