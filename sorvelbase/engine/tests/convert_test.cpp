@@ -167,6 +167,30 @@ TEST(ConvertRecordTest, VideoConfigFromTheLibraryKeepsEveryValue) {
     EXPECT_EQ(audio.codecID, 6);
 }
 
+TEST(ConvertRecordTest, CdnAddressAndFrameLayoutKeepEveryValue) {
+    KivoCDNConfig cdn;
+    cdn.url = "rtmp://cdn.local/live/s1";
+    cdn.authParam = "k=1";
+    const kivo_cdn_config library = KivoStrataConvert::O2ICDNConfig(cdn);
+    EXPECT_STREQ(library.url, "rtmp://cdn.local/live/s1");
+    EXPECT_STREQ(library.auth_param, "k=1");
+
+    kivo_video_frame_param frame{};
+    frame.format = static_cast<kivo_video_frame_format>(1);
+    const int strides[4] = {640, 320, 320, 8};
+    std::memcpy(frame.strides, strides, sizeof(strides));
+    frame.width = 640;
+    frame.height = 360;
+    frame.rotation = 90;
+    const KivoVideoFrameParam out = KivoStrataConvert::I2OVideoFrameParam(frame);
+    EXPECT_EQ(static_cast<int>(out.format), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(out.strides[i], strides[i]) << i;
+    EXPECT_EQ(out.width, 640);
+    EXPECT_EQ(out.height, 360);
+    EXPECT_EQ(out.rotation, 90);
+}
+
 TEST(ConvertRecordTest, PresetsFillTheConfigurations) {
     struct Case {
         KivoVideoPreset preset;
