@@ -114,6 +114,9 @@ TEST_F(PlayersTest, AccurateSeekWithoutConfigurationWaitsFiveSeconds) {
     config.timeout = 1234;
     player->enableAccurateSeek(false, &config);
     EXPECT_EQ(Args("kivo_strata_media_player_enable_accurate_seek"), "[false,1234," + index + "]");
+    KivoAccurateSeekConfig defaults;
+    player->enableAccurateSeek(true, &defaults);
+    EXPECT_EQ(Args("kivo_strata_media_player_enable_accurate_seek"), "[true,5000," + index + "]");
 }
 
 TEST_F(PlayersTest, VideoDataFollowsTheVideoHandler) {
