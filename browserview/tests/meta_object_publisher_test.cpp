@@ -18,6 +18,11 @@ namespace {
 class Target : public QObject {
     Q_OBJECT
   public:
+    // Flags alone: their enumeration is not published.
+    enum Side { Left = 1, Right = 2, Both = 3 };
+    Q_DECLARE_FLAGS(Sides, Side)
+    Q_FLAG(Sides)
+
     QStringList calls;
 
   public slots:
@@ -57,11 +62,28 @@ class Target : public QObject {
     void least(char) { calls << "char"; }
     void least(bool) { calls << "bool"; }
 
+    void sides(Target::Sides v) { calls << QString("sides:%1").arg(int(v)); }
+
   signals:
     void happened(int v);
 
   protected slots:
     void hidden() { calls << "hidden"; }
+};
+
+// Flags published after another enumeration.
+class Layers : public QObject {
+    Q_OBJECT
+  public:
+    enum Mode { Quiet, Loud };
+    Q_ENUM(Mode)
+    enum Layer { Pen = 1, Text = 2 };
+    Q_DECLARE_FLAGS(LayerSet, Layer)
+    Q_FLAG(LayerSet)
+    QStringList calls;
+
+  public slots:
+    void show(Layers::LayerSet v) { calls << QString("layers:%1").arg(int(v)); }
 };
 
 QJsonObject call(const QString& id, const QString& function, const QJsonArray& args) {
@@ -122,6 +144,21 @@ TEST_F(PublisherTest, ConvertsMixedArgumentsAndJson) {
     publisher->onJsCalled(call("t", "json", {QJsonObject{{"k", "v"}}}));
     EXPECT_EQ(target.calls, QStringList({"mixed:1:x:2.5", "object:v"}));
     EXPECT_EQ(KivoMetaObjectPublisher::invokeMethod(&target, "answer", {21}).toInt(), 42);
+}
+
+// A page gives a set of flags as its number.
+TEST_F(PublisherTest, NumbersReachFlagParametersAsGiven) {
+    qRegisterMetaType<Target::Sides>("Target::Sides");
+    publisher->registerObject("t", &target);
+    publisher->onJsCalled(call("t", "sides", {3}));
+    publisher->onJsCalled(call("t", "sides", {1}));
+    EXPECT_EQ(target.calls, QStringList({"sides:3", "sides:1"}));
+
+    qRegisterMetaType<Layers::LayerSet>("Layers::LayerSet");
+    Layers layers;
+    publisher->registerObject("l", &layers);
+    publisher->onJsCalled(call("l", "show", {2}));
+    EXPECT_EQ(layers.calls, QStringList({"layers:2"}));
 }
 
 TEST_F(PublisherTest, RefusesWhatThePageMayNotCall) {

@@ -186,26 +186,32 @@ TEST_F(RoomTokenTest, TokenSuppliesSignatureAndApplicationId) {
     }
 }
 
-// Upper-case hexadecimal is hexadecimal too: a token that starts with "A"
-// and carries its tag at its end is read from its start.
-TEST_F(RoomTokenTest, AnUpperCaseTokenWithItsTagAtTheEndIsRead) {
-    // The first cipher block follows the application number: try numbers
-    // until the text starts with "a".
-    uint32_t app_id = 100;
-    std::string hex;
-    for (; app_id < 2000; ++app_id) {
-        hex = EncryptedTokenHex("{\"app_id\":" + std::to_string(app_id) + ",\"app_signature\":\"up\"}",
-                                "dc-9.1");
-        if (hex[0] == 'a')
-            break;
+// A token that carries its tag at its end is read from its start whatever
+// hexadecimal digit it starts with, the ends of each range and upper case
+// included.
+TEST_F(RoomTokenTest, ATokenWithItsTagAtTheEndIsReadFromEachFirstDigit) {
+    for (const char first : {'0', '9', 'a', 'f', 'A', 'F'}) {
+        const char lower = static_cast<char>(tolower(static_cast<unsigned char>(first)));
+        // The first cipher block follows the application number: try numbers
+        // until the text starts with the digit.
+        uint32_t app_id = 100;
+        std::string hex;
+        for (; app_id < 4000; ++app_id) {
+            hex = EncryptedTokenHex(
+                "{\"app_id\":" + std::to_string(app_id) + ",\"app_signature\":\"up\"}", "dc-9.1");
+            if (hex[0] == lower)
+                break;
+        }
+        ASSERT_EQ(hex[0], lower);
+        if (first != lower) {
+            for (char& c : hex)
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        }
+        KIVO::SVGatewayMeetingModel model;
+        model.roomToken = hex + "@1";
+        EXPECT_EQ(model.GetAppSignature(), "up") << first;
+        EXPECT_EQ(model.appId, app_id) << first;
     }
-    ASSERT_EQ(hex[0], 'a');
-    for (char& c : hex)
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    KIVO::SVGatewayMeetingModel model;
-    model.roomToken = hex + "@1";
-    EXPECT_EQ(model.GetAppSignature(), "up");
-    EXPECT_EQ(model.appId, app_id);
 }
 
 TEST_F(RoomTokenTest, AGivenSignatureIsNotReplaced) {

@@ -237,6 +237,7 @@ TEST_F(RoomModulesTest, InvitationAnswerCarriesTheEngineToken) {
             << params;
     }
     EXPECT_EQ(fake_->SentTo("/live_room/respond_invite_join_live").size(), requests);
+    EXPECT_EQ(log_->CountAt(4, "[GatewayLiveRoom][RespondInvite], params is not an object"), 3);
 }
 
 TEST_F(RoomModulesTest, LiveLoginReportAnnouncesTheUserOnlineOnSuccessOnly) {

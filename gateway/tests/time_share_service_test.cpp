@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -441,8 +442,16 @@ TEST_F(GatewayTimeShareTest, PluginAndRecordCallsReachTheDataCentreUnchanged) {
     for (const char* api : {"/record/start", "/plugin/anything"}) {
         const std::string answer = Call(api, "{\"k\":\"v\",\"num\":4}");
         EXPECT_NE(answer.find("\"data\":{\"n\":3}"), std::string::npos) << api << answer;
-        // The gateway's own clock requests reach the same fake meanwhile.
-        const room_test::ReceivedRequest sent = fake_->LastTo(api);
+        // The gateway's own clock requests reach the same fake meanwhile; a
+        // plugin call carries the prefix of the last attended room's type
+        // (the room tests before this one attend).
+        room_test::ReceivedRequest sent;
+        for (room_test::ReceivedRequest& r : fake_->Received()) {
+            const std::string& path = r.path;
+            if (path.size() >= std::strlen(api) &&
+                path.compare(path.size() - std::strlen(api), std::string::npos, api) == 0)
+                sent = std::move(r);
+        }
         EXPECT_EQ(sent.Text("k"), "v") << api;
     }
 }

@@ -97,6 +97,21 @@ TEST(CanvasSpinner, TheTimerRunsAtSeventyNineMillisecondsAndStartingAgainKeepsIt
     free.stop();
 }
 
+// Made inside a page that is not on screen yet, it must not come up with the
+// page as a still picture of a spinner.
+TEST(CanvasSpinner, StaysHiddenWhenItsParentShowsUntilStarted) {
+    QWidget parent;
+    parent.setAttribute(Qt::WA_DontShowOnScreen);
+    parent.resize(100, 100);
+    KivoCanvasSpinner spinner(&parent);
+    parent.show();
+    EXPECT_FALSE(spinner.isVisible());
+    spinner.start();
+    EXPECT_TRUE(spinner.isVisible());
+    spinner.stop();
+    EXPECT_FALSE(spinner.isVisible());
+}
+
 // The bars alone, on a transparent image.
 QImage paintBars(KivoCanvasSpinner& spinner) {
     QImage image(spinner.size(), QImage::Format_ARGB32_Premultiplied);
@@ -121,6 +136,10 @@ TEST(CanvasSpinner, PaintsTheHeadOpaqueAndTheFarBarsFaint) {
     EXPECT_EQ(QColor(first.pixel(headBar)).rgb(), QColor("#4c9efe").rgb());
     EXPECT_NEAR(qAlpha(first.pixel(farBar)), 26, 3);
     EXPECT_EQ(qAlpha(first.pixel(12, 12)), 0) << "the centre stays clear";
+
+    EXPECT_EQ(qAlpha(first.pixel(headBar.x(), 10)), 0) << "the bars are two pixels thick";
+    EXPECT_GE(qAlpha(first.pixel(headBar.x(), 11)), 250);
+    EXPECT_EQ(qAlpha(first.pixel(headBar.x(), 13)), 0);
 
     spinner.start();
     ASSERT_TRUE(kivo_testing::waitUntil([&] {

@@ -139,6 +139,18 @@ TEST_F(CanvasViewTest, EnableScrollBarKeepsARangeOfZeroOrOneValueAndAPageStepOfZ
     EXPECT_EQ(bar->maximum(), 700);
 }
 
+// The page under the strokes is scrolled by the host; a bar's new range must
+// not scroll the strokes away from it.
+TEST_F(CanvasViewTest, ANewRangeOrADisabledBarLeavesTheCanvasWhereItWasScrolled) {
+    tallScene();
+    view.verticalScrollBar()->setValue(600);
+    ASSERT_EQ(view.verticalScrollBar()->value(), 600);
+    view.enableScrollAbility(Qt::Vertical, false);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 600);
+    view.enableScrollBar(Qt::Vertical, true, 0, 300, 100);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 600);
+}
+
 TEST_F(CanvasViewTest, TheLastEnableDecidesWhetherTheWheelPasses) {
     tallScene();
     scene.setSceneRect(0, 0, 2000, 2000);
@@ -173,6 +185,21 @@ TEST_F(CanvasViewTest, AResizeKeepsTheSceneAtTheViewsSize) {
     view.setScene(nullptr);
     view.resize(300, 200);  // no scene: nothing to touch
     EXPECT_EQ(scene.sceneRect(), QRectF(0, 0, 500, 250));
+}
+
+// The bar moves that the scene's new size makes are marked as the view's own,
+// so the courseware does not take them for a user's scroll and send them on.
+TEST_F(CanvasViewTest, BarMovesWhileTheSceneTakesTheViewsSizeAreMarkedAsTheResizes) {
+    tallScene();
+    view.verticalScrollBar()->setValue(600);
+    std::vector<bool> marked;
+    QObject::connect(view.verticalScrollBar(), &QScrollBar::valueChanged, &view,
+                     [&](int) { marked.push_back(view.isResizingContent()); });
+    view.resize(420, 320);
+    ASSERT_FALSE(marked.empty());
+    for (bool m : marked)
+        EXPECT_TRUE(m);
+    EXPECT_FALSE(view.isResizingContent());
 }
 
 // A whiteboard canvas takes the view's rectangle and stretches it by its

@@ -93,6 +93,19 @@ kivo_stream Stream(const char* user, const char* id) {
 
 class CallbackCenterTest : public wrapper_test::WrapperTest {};
 
+// After a clear the numbers start again: an answer that comes before its
+// callback is kept also for a number answered before the clear.
+TEST(ResultMapTest, AfterAClearANumberAnsweredBeforeKeepsItsEarlyAnswer) {
+    KivoResultMap<int, int> map(true);
+    std::vector<int> seen;
+    map.insert(1, [&](int v) { seen.push_back(v); });
+    map.answer(1, 5);
+    map.clear();
+    map.answer(1, 6);
+    map.insert(1, [&](int v) { seen.push_back(v); });
+    EXPECT_EQ(seen, (std::vector<int>{5, 6}));
+}
+
 // Answers that come before their callback: kept by key, the latest 32 at
 // most, delivered at the store, dropped by clear.
 TEST(ResultMapTest, EarlyAnswersWaitForTheirCallback) {

@@ -167,12 +167,56 @@ TEST(ConvertRecordTest, VideoConfigFromTheLibraryKeepsEveryValue) {
     EXPECT_EQ(audio.codecID, 6);
 }
 
+TEST(ConvertRecordTest, CdnAddressAndFrameLayoutKeepEveryValue) {
+    KivoCDNConfig cdn;
+    cdn.url = "rtmp://cdn.local/live/s1";
+    cdn.authParam = "k=1";
+    const kivo_cdn_config library = KivoStrataConvert::O2ICDNConfig(cdn);
+    EXPECT_STREQ(library.url, "rtmp://cdn.local/live/s1");
+    EXPECT_STREQ(library.auth_param, "k=1");
+
+    kivo_video_frame_param frame{};
+    frame.format = static_cast<kivo_video_frame_format>(1);
+    const int strides[4] = {640, 320, 320, 8};
+    std::memcpy(frame.strides, strides, sizeof(strides));
+    frame.width = 640;
+    frame.height = 360;
+    frame.rotation = 90;
+    const KivoVideoFrameParam out = KivoStrataConvert::I2OVideoFrameParam(frame);
+    EXPECT_EQ(static_cast<int>(out.format), 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(out.strides[i], strides[i]) << i;
+    EXPECT_EQ(out.width, 640);
+    EXPECT_EQ(out.height, 360);
+    EXPECT_EQ(out.rotation, 90);
+}
+
+// Each view mode reaches the library as its own mode; a frame record is no
+// key frame until the caller says so.
+TEST(ConvertRecordTest, ViewModesAndFrameDefaultsReachTheLibraryAsTheyAre) {
+    const struct {
+        KivoViewMode mode;
+        kivo_view_mode library;
+    } modes[] = {{KivoViewModeAspectFit, KIVO_VIEW_MODE_ASPECT_FIT},
+                 {KivoViewModeAspectFill, KIVO_VIEW_MODE_ASPECT_FILL},
+                 {KivoViewModeScaleToFill, KIVO_VIEW_MODE_SCALE_TO_FILL}};
+    for (const auto& m : modes) {
+        KivoCanvas canvas;
+        canvas.viewMode = m.mode;
+        EXPECT_EQ(KivoStrataConvert::O2ICanvas(canvas).view_mode, m.library) << int(m.mode);
+    }
+    EXPECT_EQ(KivoStrataConvert::O2ICanvas(KivoCanvas()).view_mode, KIVO_VIEW_MODE_ASPECT_FIT);
+    EXPECT_EQ(KivoStrataConvert::O2IVideoEncodedFrameParam(KivoVideoEncodedFrameParam()).is_key_frame, 0);
+}
+
 TEST(ConvertRecordTest, PresetsFillTheConfigurations) {
     struct Case {
         KivoVideoPreset preset;
         int width, height, bitrate;
     };
-    for (const Case& c : {Case{KivoVideoPreset180P, 320, 180, 300}, Case{KivoVideoPreset360P, 640, 360, 600},
+    for (const Case& c : {Case{KivoVideoPreset180P, 320, 180, 300}, Case{KivoVideoPreset270P, 480, 270, 400},
+                          Case{KivoVideoPreset360P, 640, 360, 600}, Case{KivoVideoPreset540P, 960, 540, 1200},
+                          Case{KivoVideoPreset720P, 1280, 720, 1500},
                           Case{KivoVideoPreset1080P, 1920, 1080, 3000}}) {
         const KivoVideoConfig config(c.preset);
         EXPECT_EQ(config.captureWidth, c.width);

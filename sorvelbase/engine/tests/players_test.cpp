@@ -114,6 +114,9 @@ TEST_F(PlayersTest, AccurateSeekWithoutConfigurationWaitsFiveSeconds) {
     config.timeout = 1234;
     player->enableAccurateSeek(false, &config);
     EXPECT_EQ(Args("kivo_strata_media_player_enable_accurate_seek"), "[false,1234," + index + "]");
+    KivoAccurateSeekConfig defaults;
+    player->enableAccurateSeek(true, &defaults);
+    EXPECT_EQ(Args("kivo_strata_media_player_enable_accurate_seek"), "[true,5000," + index + "]");
 }
 
 TEST_F(PlayersTest, VideoDataFollowsTheVideoHandler) {
@@ -203,6 +206,22 @@ TEST_F(PlayersTest, EffectPlayerPassesAnEmptyPathAsNull) {
     EXPECT_EQ(seen.lines().back(), "seek 5");
     effects->unloadResource(7);
     EXPECT_EQ(Args("kivo_strata_audio_effect_player_unload_resource"), "[7," + index + "]");
+}
+
+// The engine may answer on its own thread before its call has returned the
+// number: the answer waits for the caller's callback.
+TEST_F(PlayersTest, AnEffectPlayersAnswerBeforeItsCallReturnedReachesTheCaller) {
+    IKivoAudioEffectPlayer* effects = engine->createAudioEffectPlayer();
+    ASSERT_NE(effects, nullptr);
+    Seen seen;
+    kivo_strata_fake_fire_audio_effect_player_load_resource(611, 8, effects->getIndex());
+    kivo_strata_fake_set_next_result("kivo_strata_audio_effect_player_load_resource", 611);
+    effects->loadResource(7, "/x.wav", [&](int code) { seen.add("load " + std::to_string(code)); });
+    kivo_strata_fake_fire_audio_effect_player_seek_to(612, 9, effects->getIndex());
+    kivo_strata_fake_set_next_result("kivo_strata_audio_effect_player_seek_to", 612);
+    effects->seekTo(7, 10, [&](int code) { seen.add("seek " + std::to_string(code)); });
+    ASSERT_TRUE(wrapper_test::WaitUntil([&] { return seen.lines().size() == 2; }));
+    EXPECT_EQ(seen.lines(), (std::vector<std::string>{"load 8", "seek 9"}));
 }
 
 }  // namespace

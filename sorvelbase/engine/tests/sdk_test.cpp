@@ -47,6 +47,11 @@ TEST_F(SdkTest, PublisherSwitchesAndMonitorsReachTheEngine) {
          "kivo_strata_mute_publish_stream_video", "[false,0]"},
         {[&] { engine->startAudioSpectrumMonitor(250); }, "kivo_strata_start_audio_spectrum_monitor",
          "[250]"},
+        {[&] { engine->startAudioDataObserver(5, KivoAudioFrameParam{48000, 2}); },
+         "kivo_strata_start_audio_data_observer", "[5,48000,2]"},
+        {[&] { engine->enableAudioDataCallback(true, 3, KivoAudioFrameParam{16000, 1}); },
+         "kivo_strata_enable_audio_data_callback", "[true,3,16000,1]"},
+        {[&] { engine->stopAudioDataObserver(); }, "kivo_strata_stop_audio_data_observer", "[]"},
     };
     for (const auto& c : cases) {
         kivo_strata_fake_clear_call_log();
