@@ -21,6 +21,7 @@
 #include "old_controllers/settings/kivo_hot_key_window.h"
 #include "old_controllers/settings/kivo_room_shortcuts.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/app_services_fixture.h"
@@ -29,6 +30,7 @@
 #include "support/room_shortcuts_world.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
+#include "ui/in_room/cloud_disk/t_courseware_move_to_page.h"
 
 namespace {
 
@@ -205,6 +207,54 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     QTest::keyClick(button, Qt::Key_P);
     EXPECT_EQ(av.calls.size(), 3);
     EXPECT_EQ(journal.size(), 1);
+}
+
+// An open dialog keeps the keyboard: a dialog window of the room window (as
+// the invitation is) and the folder chooser shown over another window's
+// content; the room's keys act again once each is closed, the chooser by
+// Escape.
+TEST_F(RoomShortcutsTest, TheRoomsKeysStandAsideWhileADialogHasTheKeyboard) {
+    controller->onRoomLogin();
+    QWidget room;
+    room.resize(600, 400);
+    ASSERT_NO_FATAL_FAILURE(activate(&room));
+
+    QWidget invitation;
+    auto* copy = new QPushButton("copy", &invitation);
+    kivo_owned_dialog::own(&invitation, &room);
+    kivo_owned_dialog::showCentred(&invitation);
+    ASSERT_NO_FATAL_FAILURE(activate(&invitation));
+    copy->setFocus();
+    QTest::keyClick(copy, Qt::Key_P);
+    QTest::keyClick(copy, Qt::Key_Period, Qt::ControlModifier);
+    EXPECT_TRUE(journal.isEmpty()) << "the invitation let P through";
+    EXPECT_TRUE(av.calls.isEmpty()) << "the invitation let Ctrl+. through";
+    invitation.hide();
+
+    QWidget disk;
+    disk.resize(540, 490);
+    auto* list = new QPushButton("list", &disk);
+    auto* mask = new QWidget(&disk);
+    mask->resize(disk.size());
+    auto* chooser = new sorvel::inroom::ui::TCoursewareMoveToPage(mask);
+    chooser->setFixedSize(340, 294);
+    chooser->hide();
+    ASSERT_NO_FATAL_FAILURE(activate(&disk));
+    list->setFocus();
+    mask->show();
+    chooser->popup();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    EXPECT_TRUE(journal.isEmpty()) << "the folder chooser let P through";
+    // Focus moved back to the window behind, the open chooser still holds the keys.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_P);
+    EXPECT_TRUE(journal.isEmpty()) << "the folder chooser let P through from the list";
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(chooser->isVisible()) << "Escape did not cancel the folder chooser";
+    EXPECT_FALSE(mask->isVisible());
+
+    QTest::keyClick(list, Qt::Key_P);
+    EXPECT_EQ(journal, QStringList{"bottom:clicked:member"});
 }
 
 // Ctrl+M opens the window centred on the window it was pressed in, not at

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/desktop/global_hot_keys.h"
+#include "platform/widget_toolkit/kivo_dialog_keyboard.h"
 
 KivoRoomShortcuts::KivoRoomShortcuts(QObject* parent) : QObject(parent) {
     // An application shortcut fires only while its widget is shown; this one
@@ -40,8 +41,7 @@ void KivoRoomShortcuts::bind(const QString& keys, std::function<void()> action) 
     auto* shortcut = new QShortcut(QKeySequence(keys, QKeySequence::PortableText), m_anchor);
     shortcut->setContext(Qt::ApplicationShortcut);
     shortcut->setAutoRepeat(false);
-    if (isLetter(keys))
-        shortcut->setEnabled(!takesText(QApplication::focusWidget()));
+    shortcut->setEnabled(offeredAt(keys, QApplication::focusWidget()));
     connect(shortcut, &QShortcut::activated, this, [this, keys] { trigger(keys); });
     m_shortcuts.insert(keys, shortcut);
 }
@@ -73,7 +73,22 @@ QStringList KivoRoomShortcuts::keysFromOtherPrograms() const {
     return m_global != nullptr ? m_global->grabbed() : QStringList();
 }
 
+bool KivoRoomShortcuts::offeredAt(const QString& keys, const QWidget* focus) {
+    if (kivo_dialog_keyboard::heldByDialog(focus))
+        return false;
+    return !isLetter(keys) || !takesText(focus);
+}
+
+void KivoRoomShortcuts::offerAt(const QWidget* focus) {
+    for (auto it = m_shortcuts.constBegin(); it != m_shortcuts.constEnd(); ++it)
+        it.value()->setEnabled(offeredAt(it.key(), focus));
+}
+
 bool KivoRoomShortcuts::eventFilter(QObject* watched, QEvent* event) {
+    // Sent before the shortcuts are matched: a page that opened over its
+    // window since the focus last moved holds the keys already.
+    if (event->type() == QEvent::ShortcutOverride)
+        offerAt(QApplication::focusWidget());
     if (event->type() == QEvent::WindowActivate)
         keepFocusOffTheTabOrder(qobject_cast<QWidget*>(watched));
     // With a window active the shortcuts themselves take their keys.
@@ -86,7 +101,7 @@ bool KivoRoomShortcuts::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const QKeySequence keys(int(press->modifiers() & ~Qt::KeypadModifier) | press->key());
     for (auto it = m_shortcuts.constBegin(); it != m_shortcuts.constEnd(); ++it) {
-        if (it.value()->isEnabled() && it.value()->key() == keys)
+        if (it.value()->key() == keys && offeredAt(it.key(), widget))
             return trigger(it.key());
     }
     return false;
@@ -104,11 +119,7 @@ void KivoRoomShortcuts::keepFocusOffTheTabOrder(QWidget* window) {
         window->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// A disabled shortcut leaves the key to the focus widget.
 void KivoRoomShortcuts::onFocusChanged(QWidget*, QWidget* now) {
-    // A disabled shortcut leaves the key to the focus widget.
-    const bool letters = !takesText(now);
-    for (auto it = m_shortcuts.constBegin(); it != m_shortcuts.constEnd(); ++it) {
-        if (isLetter(it.key()))
-            it.value()->setEnabled(letters);
-    }
+    offerAt(now);
 }

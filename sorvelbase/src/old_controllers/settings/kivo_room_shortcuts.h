@@ -1,7 +1,8 @@
 // The room's keyboard shortcuts, alive while the user is in a room: each key
 // sequence runs its action from any window of the application (also over a
 // screen share's desktop tool bar). Letter keys stand aside while the focus
-// widget takes text, so typing a "P" in a text field stays a "P".
+// widget takes text, so typing a "P" in a text field stays a "P"; every key
+// stands aside while the focus is in an open dialog, which keeps its keys.
 //
 // While the user shares the screen, some keys can also be taken from other
 // programs (X11 only; a key another program holds stays application-wide).
@@ -58,6 +59,10 @@ class KivoRoomShortcuts : public QObject {
     // takes the focus itself, so that the letters act there.
     void keepFocusOffTheTabOrder(QWidget* window);
     static bool isLetter(const QString& keys);
+    // Whether `keys` act with the focus at `focus`: never in an open dialog,
+    // letters never in a widget that takes text.
+    static bool offeredAt(const QString& keys, const QWidget* focus);
+    void offerAt(const QWidget* focus);
 
     QPointer<QWidget> m_anchor;
     GlobalHotKeys* m_global = nullptr;

@@ -10,6 +10,8 @@
 
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_dialog_keyboard.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/cloud_disk/t_courseware_json_tree_model.h"
@@ -74,6 +76,7 @@ TCoursewareMoveToPage::TCoursewareMoveToPage(QWidget* parent)
     layout->addWidget(m_tree, 0);
     layout->addWidget(m_buttons, 0);
     sorvel_style::applyThemeSheet(this, objectName());
+    kivo_dialog_keyboard::keepKeyboard(this);
 }
 
 TCoursewareMoveToPage::~TCoursewareMoveToPage() = default;
@@ -121,6 +124,7 @@ void TCoursewareMoveToPage::initToolButtons() {
     layout->addWidget(m_confirm);
     layout->addSpacing(kButtonsRightSpace);
 
+    kivo_escape_key::clickOnEscape(m_cancel);
     connect(m_cancel, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(m_cancel, &QAbstractButton::clicked, this, &TCoursewareMoveToPage::hideParent);
     connect(m_confirm, &QAbstractButton::clicked, this, &TCoursewareMoveToPage::onConfirmClicked);
@@ -182,6 +186,8 @@ void TCoursewareMoveToPage::popup() {
     move((mask->width() - width()) / 2, (mask->height() - height()) / 2);
     m_content->move((width() - m_content->width()) / 2, (height() - m_content->height()) / 2);
     show();
+    // As any dialog, it takes the keyboard when it opens.
+    m_tree->setFocus(Qt::PopupFocusReason);
 }
 
 }  // namespace ui

@@ -3,7 +3,8 @@
 // shows the disk's folder tree with the disk's top level as its first row,
 // greys out the moved folders and everything below them, and on
 // confirmation emits the chosen folder's ID ("" for the top level). Both
-// buttons hide the page's parent (the mask) as well.
+// buttons hide the page's parent (the mask) as well. Open, it keeps the
+// keyboard as a dialog does, and Escape cancels it.
 //
 // Created hidden by the list manager, lives as long as its parent; main
 // thread only.
