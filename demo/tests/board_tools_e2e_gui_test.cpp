@@ -8,8 +8,11 @@
 // the tool bar (right).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -17,7 +20,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "fixtures/class_boards.h"
+#include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "fixtures/whiteboard_share.h"
 #include "fixtures/window_manager.h"
@@ -224,6 +230,95 @@ TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsTo
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("board_drawn 1"); }, kDeadlineMs))
         << clients.both();
     EXPECT_TRUE(bothShow(paths(1))) << clients.both();
+    clients.stop();
+}
+
+// Whether the user wrote a `key` line from its line `from` on.
+bool toldSince(const demo_test::ScriptedUser& user, int from, const QString& key) {
+    const QStringList all = user.lines();
+    for (int i = from; i < all.size(); ++i) {
+        if (all.at(i).startsWith(key + ' '))
+            return true;
+    }
+    return false;
+}
+
+// The class is on a second board of the teacher's, with a stroke, when the
+// services stall past their time-out and both members give the room up.
+// Back in, the class's shares are read late, after the whiteboard library
+// is ready, as by services busy after a stall: no member makes a board of
+// its own meanwhile, the services hold the same shares with the same one
+// current, and both windows show it again with its stroke.
+TEST(LargeClassBoardReturnEndToEnd, AfterAStallPastTheTimeOutEveryMemberShowsTheBoardItWasOn) {
+    kivo::testing::VirtualXServer screen;
+    ASSERT_TRUE(screen.started()) << screen.error();
+    demo_test::TwoClients clients({"DEMO_E2E_DESKTOP_WALK=1"}, {}, {"5", "start"});
+    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const std::vector<demo_test::ScriptedUser*> members{&teacher, &student};
+    QStringList open;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            open = demo_test::openShareIds(demo_test::roomOf(clients));
+            return open.size() == 1 && teacher.lastValue("board_checked") == "path";
+        },
+        kDeadlineMs))
+        << clients.both();
+    teacher.process->WriteLine("share_whiteboard");
+    QString current;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QJsonObject room = demo_test::roomOf(clients);
+            current = room.value("current_share").toString();
+            return demo_test::openShareIds(room).size() == 2 && current != open.first() &&
+                   demo_test::showsCurrentBoard(teacher, current) &&
+                   demo_test::showsCurrentBoard(student, current) &&
+                   teacher.lastValue("board_checked") == "path";
+        },
+        kDeadlineMs))
+        << clients.both();
+    open = demo_test::openShareIds(demo_test::roomOf(clients));
+    teacher.process->WriteLine("board_strokes 1 700 250 50 100");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return items(teacher) == paths(1) && items(student) == paths(1); }, kDeadlineMs))
+        << clients.both();
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.slow"},
+                                                         {"path", "/large_room/get_share_list"},
+                                                         {"delay_ms", 3000}});
+
+    std::vector<int> marks;
+    for (const demo_test::ScriptedUser* member : members)
+        marks.push_back(member->lines().size());
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool gaveUp = kivo_testing::waitUntil(
+        [&] {
+            return toldSince(teacher, marks[0], "join_mask_failure") &&
+                   toldSince(student, marks[1], "join_mask_failure");
+        },
+        2 * kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(gaveUp) << clients.both();
+
+    QJsonObject room;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            room = demo_test::roomOf(clients);
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                demo_test::ScriptedUser& member = *members[i];
+                if (member.count("join 0") != 2 || !toldSince(member, marks[i], "sharing_tool") ||
+                    !demo_test::showsCurrentBoard(member, current) || items(member) != paths(1))
+                    return false;
+            }
+            return demo_test::openShareIds(room) == open &&
+                   room.value("current_share").toString() == current;
+        },
+        2 * kDeadlineMs))
+        << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
+        << ", current " << room.value("current_share").toString().toStdString() << " (was "
+        << open.join(",").toStdString() << ", " << current.toStdString() << ")\n"
+        << clients.both();
     clients.stop();
 }
 

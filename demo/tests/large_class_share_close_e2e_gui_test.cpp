@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "fixtures/local_services_calls.h"
+#include "fixtures/class_boards.h"
 #include "fixtures/two_clients.h"
 #include "fixtures/whiteboard_share.h"
 #include "testing/qt_wait.h"
@@ -21,24 +21,9 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-QJsonObject roomOf(demo_test::TwoClients& clients) {
-    return local_services::heldRoom(clients.services(), clients.roomId());
-}
-
-QStringList openShareIds(const QJsonObject& room) {
-    QStringList ids;
-    for (const QJsonValue& share : room.value("shares").toArray())
-        ids << share.toObject().value("id").toString();
-    return ids;
-}
-
-// The member shows the services' current share (a whiteboard) in share mode.
-bool showsCurrentBoard(demo_test::ScriptedUser& member, const QString& currentId) {
-    const QString board = member.lastValue("courseware");
-    return member.lastValue("share_mode") == "2" &&
-           member.lastValue("sharing_tool") == QStringLiteral("1 %1").arg(currentId) &&
-           !board.isEmpty() && board != "none";
-}
+using demo_test::openShareIds;
+using demo_test::roomOf;
+using demo_test::showsCurrentBoard;
 
 TEST(LargeClassShareCloseEndToEnd, TheClassBoardThatStaysBecomesCurrentEverywhere) {
     demo_test::TwoClients clients({}, {}, {"5", "start"});

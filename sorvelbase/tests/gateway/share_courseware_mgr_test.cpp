@@ -68,6 +68,7 @@ const char kOpenReport[] = "/share/notify_open_share_success";
 class CoursewareShareService : public sorvel_test::FakeShareService {
     Q_OBJECT
   signals:
+    void initFinished(bool success);
     void whiteboardSDKInitFinished(bool success);
     void listItemUpdated(TShareModelSharedPointer shareModel, bool isAdded, quint64 operatorID);
 };
@@ -706,13 +707,16 @@ TEST_F(ShareCoursewareMgrTest, TheOneWhiteboardWaitsForTheLibraryAndIsSharedOnce
     EXPECT_FALSE(mgr->shareUniqueWhiteboard());
     EXPECT_FALSE(mgr->shareUniqueWhiteboard());
     EXPECT_TRUE(shares.calls.isEmpty());
+    shares.whiteboardReady = true;
     emit shares.whiteboardSDKInitFinished(true);
     emit shares.whiteboardSDKInitFinished(true);
     EXPECT_EQ(shares.calls, QStringList{"shareWhiteboard"});
 
     shares.calls.clear();
+    shares.whiteboardReady = false;
     EXPECT_FALSE(mgr->shareUniqueWhiteboard());
     shares.shares = {makeShare("w1", kShareContentWhiteboard, "1")};
+    shares.whiteboardReady = true;
     emit shares.whiteboardSDKInitFinished(true);
     EXPECT_TRUE(shares.calls.isEmpty()) << "one was shared meanwhile";
 
@@ -721,6 +725,45 @@ TEST_F(ShareCoursewareMgrTest, TheOneWhiteboardWaitsForTheLibraryAndIsSharedOnce
     room->me->setShareEnabled(false);
     EXPECT_TRUE(mgr->shareUniqueWhiteboard()) << "no right is needed for the class's whiteboard";
     EXPECT_EQ(shares.calls, QStringList{"shareWhiteboard"});
+}
+
+// Back after the room's loss the list is empty until the room's shares are
+// read again: the class's board is only decided once both are ready, in
+// either order, and a board the read brings is not made again.
+TEST_F(ShareCoursewareMgrTest, TheOneWhiteboardWaitsForTheRoomsSharesToBeRead) {
+    CoursewareShareService& shares = room->shares;
+    for (const bool libraryFirst : {true, false}) {
+        SCOPED_TRACE(libraryFirst);
+        for (const bool boardRead : {true, false}) {
+            SCOPED_TRACE(boardRead);
+            shares.calls.clear();
+            shares.shares.clear();
+            shares.sharesRead = false;
+            shares.whiteboardReady = false;
+            EXPECT_FALSE(mgr->shareUniqueWhiteboard());
+            if (libraryFirst) {
+                shares.whiteboardReady = true;
+                emit shares.whiteboardSDKInitFinished(true);
+            } else {
+                shares.sharesRead = true;
+                emit shares.initFinished(true);
+            }
+            EXPECT_TRUE(shares.calls.isEmpty()) << "one of the two is not ready";
+            if (boardRead)
+                shares.shares = {makeShare("w1", kShareContentWhiteboard, "1")};
+            if (libraryFirst) {
+                shares.sharesRead = true;
+                emit shares.initFinished(true);
+            } else {
+                shares.whiteboardReady = true;
+                emit shares.whiteboardSDKInitFinished(true);
+            }
+            EXPECT_EQ(shares.calls, boardRead ? QStringList{} : QStringList{"shareWhiteboard"});
+            emit shares.initFinished(true);
+            emit shares.whiteboardSDKInitFinished(true);
+            EXPECT_EQ(shares.calls.size(), boardRead ? 0 : 1) << "decided once";
+        }
+    }
 }
 
 TEST_F(ShareCoursewareMgrTest, EachDrawingToolKeepsItsColourAndSize) {

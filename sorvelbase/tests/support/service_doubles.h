@@ -55,6 +55,7 @@ class FakeShareService : public QObject, public ITShareService {
         return list;
     }
     bool isWhiteboardSDKInitFinished() const override { return whiteboardReady; }
+    bool areRoomSharesRead() const override { return sharesRead; }
 
     // The commands record themselves in `calls` ("shareFile:<docs file ID>",
     // "shareWhiteboard", "shareVideo:<local path>", "closeShare:<ID>",
@@ -113,6 +114,7 @@ class FakeShareService : public QObject, public ITShareService {
     QVector<QSharedPointer<TShareModel>> shares;
     QSharedPointer<TShareModel> current;
     bool whiteboardReady = false;
+    bool sharesRead = true;
     bool accepts = true;
     QStringList calls;
     QVector<TFileInfo> sharedFiles;

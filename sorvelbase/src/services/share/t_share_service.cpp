@@ -83,5 +83,9 @@ bool TShareService::isWhiteboardSDKInitFinished() const {
     return d->whiteboardHandler && d->whiteboardHandler->isInited();
 }
 
+bool TShareService::areRoomSharesRead() const {
+    return d->sharesRead;
+}
+
 }  // namespace services
 }  // namespace sorvel

@@ -34,6 +34,7 @@ class TShareService : public QObject, public ITShareService {
                                                         ShareContentType type) const override;
     QVector<TShareModelSharedPointer> shareModelListOfContent(ShareContentType type) const override;
     bool isWhiteboardSDKInitFinished() const override;
+    bool areRoomSharesRead() const override;
     bool shareFile(const TFileInfo& fileInfo, ShareSuccessCallBack success,
                    ShareFailCallBack fail) override;
     bool shareWhiteboard(ShareSuccessCallBack success, ShareFailCallBack fail) override;

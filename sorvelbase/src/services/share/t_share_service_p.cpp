@@ -109,6 +109,7 @@ void TShareServicePrivate::onRoomGone() {
     uninitWhiteboardSDK();
     clear();
     roomGone = true;
+    sharesRead = false;
 }
 
 void TShareServicePrivate::uninitWhiteboardSDK() {
@@ -191,6 +192,7 @@ void TShareServicePrivate::queryCurrentShare() {
                 }
             }
             roomGone = false;
+            sharesRead = true;
             const QString owed = std::exchange(stayOwed, QString());
             if (!owed.isEmpty() && stayOwedRoom == roomConfig().roomId && id.isEmpty() &&
                 !shareIndex.contains(owed))

@@ -74,6 +74,8 @@ class TShareServicePrivate : public QObject {
     bool takeOwnPlayStateAnswer(const QString& id);
     // From the room's loss to the end of its next start-up read.
     bool roomGone = false;
+    // From the end of a successful start-up read to the room's loss.
+    bool sharesRead = false;
     // The current share closed meanwhile and its room (see showShareThatStays).
     QString stayOwed;
     QString stayOwedRoom;

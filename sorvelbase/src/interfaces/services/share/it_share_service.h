@@ -48,6 +48,10 @@ class ITShareService {
         ShareContentType type) const = 0;
     // True once the room's whiteboard engine reported it is ready.
     virtual bool isWhiteboardSDKInitFinished() const = 0;
+    // True once the open shares and the current share were read since the
+    // room was last entered after its loss (initFinished(true)): until then
+    // the list holds nothing of the room's.
+    virtual bool areRoomSharesRead() const = 0;
 
     // The commands below answer whether their work started; on false no
     // callback ever runs, on true at most one runs later. A created share

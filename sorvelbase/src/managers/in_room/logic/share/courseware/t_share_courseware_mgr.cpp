@@ -254,6 +254,21 @@ bool TShareCoursewareMgr::shareWhiteboard() {
                       });
 }
 
+namespace {
+
+// The share service's signals after which the one whiteboard may be decided.
+const char* const kReadySignals[] = {"2whiteboardSDKInitFinished(bool)", "2initFinished(bool)"};
+const char kReadySlot[] = "1onShareUniqueWBAfterWBSDKInitFinished(bool)";
+
+// Whether the room has a whiteboard share can only be told once the room's
+// shares were read: after a room's loss the list is empty until then, and a
+// board made meanwhile would become current over the one the class was on.
+bool mayDecideOneWhiteboard(const ITShareService* shares) {
+    return shares->isWhiteboardSDKInitFinished() && shares->areRoomSharesRead();
+}
+
+}  // namespace
+
 bool TShareCoursewareMgr::shareUniqueWhiteboard() {
     HALLA_INFO << "ENTRY";
     ITShareService* shares = shareService();
@@ -264,27 +279,27 @@ bool TShareCoursewareMgr::shareUniqueWhiteboard() {
         HALLA_INFO << "already arrive max count";
         return false;
     }
-    if (shares->isWhiteboardSDKInitFinished()) {
+    if (mayDecideOneWhiteboard(shares)) {
         d->onShareUniqueWBAfterWBSDKInitFinished(true);
         return true;
     }
     HALLA_INFO << "whiteboard handler is not inited, waiting...";
-    context_helper::tconnect(TContextEngine::kContextTypeServices,
-                             QStringLiteral("Sorvel.ITShareService"),
-                             "2whiteboardSDKInitFinished(bool)", d.get(),
-                             "1onShareUniqueWBAfterWBSDKInitFinished(bool)", Qt::UniqueConnection);
+    for (const char* ready : kReadySignals)
+        context_helper::tconnect(TContextEngine::kContextTypeServices,
+                                 QStringLiteral("Sorvel.ITShareService"), ready, d.get(),
+                                 kReadySlot, Qt::UniqueConnection);
     return false;
 }
 
 void TShareCoursewareMgrPrivate::onShareUniqueWBAfterWBSDKInitFinished(bool) {
     HALLA_INFO << "ENTRY";
-    context_helper::tdisconnect(TContextEngine::kContextTypeServices,
-                                QStringLiteral("Sorvel.ITShareService"),
-                                "2whiteboardSDKInitFinished(bool)", this,
-                                "1onShareUniqueWBAfterWBSDKInitFinished(bool)");
     ITShareService* shares = shareService();
-    if (shares == nullptr)
+    if (shares == nullptr || !mayDecideOneWhiteboard(shares))
         return;
+    for (const char* ready : kReadySignals)
+        context_helper::tdisconnect(TContextEngine::kContextTypeServices,
+                                    QStringLiteral("Sorvel.ITShareService"), ready, this,
+                                    kReadySlot);
     if (!shares->shareModelListOfContent(kShareContentWhiteboard).isEmpty()) {
         HALLA_INFO << "already create unique whiteboard";
         return;
