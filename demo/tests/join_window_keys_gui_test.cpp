@@ -32,6 +32,7 @@ using kivo_testing::waitUntil;
 using sorvel_test::XPerson;
 
 constexpr xcb_keysym_t kReturn = 0xff0d;
+constexpr xcb_keysym_t kUp = 0xff52;
 constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kF4 = 0xffc1;
 constexpr xcb_keysym_t kBackSpace = 0xff08;
@@ -134,6 +135,68 @@ TEST_F(JoinWindowKeysTest, ReturnInAnOpenListOnlyPicksAndInTheFormJoins) {
     ASSERT_EQ(joins.size(), 1);
     EXPECT_EQ(joins.first().role, 2);
     EXPECT_EQ(joins.first().roomId, "123");
+}
+
+// A change of class type keeps the role picked where the new type offers
+// it; the assistant, which a large class has not, falls to the student,
+// never to a role with more rights. Each pick is a click on the list, then
+// Up or Down and Return in it.
+TEST_F(JoinWindowKeysTest, AChangeOfClassTypeKeepsTheRoleOrFallsToTheStudent) {
+    const auto pick = [this](QComboBox* list, int row) {
+        person.click(*list);
+        QAbstractItemView* open = list->view();
+        ASSERT_TRUE(waitUntil([open] { return open->isVisible(); }));
+        for (int at = list->currentIndex(); at < row; ++at)
+            person.press(kDown);
+        for (int at = list->currentIndex(); at > row; --at)
+            person.press(kUp);
+        person.press(kReturn);
+        ASSERT_TRUE(waitUntil([open] { return !open->isVisible(); }));
+        ASSERT_EQ(list->currentIndex(), row);
+    };
+    const int small = KivoLoginDialog::kSmallClassRow;
+    const int large = KivoLoginDialog::kLargeClassRow;
+    struct Change {
+        int fromType;
+        QString role;  // picked before the change
+        int toType;
+        QString kept;
+        int joinsAs;
+    };
+    const QList<Change> changes = {
+        {large, KivoWordings::m_login_role_student, small, KivoWordings::m_login_role_student, 2},
+        {large, KivoWordings::m_login_role_teacher, small, KivoWordings::m_login_role_teacher, 1},
+        {small, KivoWordings::m_login_role_student, large, KivoWordings::m_login_role_student, 2},
+        {small, KivoWordings::m_login_role_teacher, large, KivoWordings::m_login_role_teacher, 1},
+        {small, KivoWordings::m_login_role_assistant, large, KivoWordings::m_login_role_student, 2},
+    };
+    type("123");
+    person.press(XPerson::kTab);
+    type("ann");
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.role.toStdString() + " to type " + std::to_string(change.toType));
+        pick(dialog.roomTypeList(), change.fromType);
+        const int roleRow = dialog.roleList()->findText(change.role);
+        ASSERT_GE(roleRow, 0);
+        pick(dialog.roleList(), roleRow);
+        pick(dialog.roomTypeList(), change.toType);
+        EXPECT_EQ(dialog.roleList()->currentText().toStdString(), change.kept.toStdString());
+        const QStringList offered = change.toType == small
+                                        ? QStringList{KivoWordings::m_login_role_assistant,
+                                                      KivoWordings::m_login_role_student,
+                                                      KivoWordings::m_login_role_teacher}
+                                        : QStringList{KivoWordings::m_login_role_student,
+                                                      KivoWordings::m_login_role_teacher};
+        QStringList listed;
+        for (int row = 0; row < dialog.roleList()->count(); ++row)
+            listed << dialog.roleList()->itemText(row);
+        EXPECT_EQ(listed.join('|').toStdString(), offered.join('|').toStdString());
+        joins.clear();
+        person.press(kReturn);
+        ASSERT_TRUE(waitUntil([this] { return !joins.isEmpty(); }));
+        EXPECT_EQ(joins.first().role, change.joinsAs);
+        EXPECT_EQ(joins.first().roomType, change.toType == large ? 5 : 1);
+    }
 }
 
 TEST_F(JoinWindowKeysTest, ReturnWithAFieldLeftEmptyPointsAtIt) {

@@ -272,6 +272,7 @@ TEST_F(BottomToolbarRoomToolsTest, ARunningRecordingIsStoppedOnlyOnConfirmation)
     trigger("record");
     ASSERT_NE(shown(), nullptr);
     EXPECT_EQ(shownMessage(), KivoWordings::m_close_record);
+    EXPECT_EQ(shown()->windowTitle(), KivoWordings::m_toolbar_stop_record);
     press(KivoWordings::m_cancel);
     EXPECT_EQ(record.stops, 0);
     EXPECT_TRUE(record.startWindows.isEmpty());

@@ -61,6 +61,7 @@ class DialogsDouble : public QObject, public ITDialogUIMgr {
                                  const QString&,
                                  const QString&,
                                  const std::function<void(bool)>&) override {}
+    void showSimpleConfirmDialog(const DialogParam&, const std::function<void(bool)>&) override {}
     void clearDialogParams(WindowName) override {}
     void press(int id) {
         DialogButton button;

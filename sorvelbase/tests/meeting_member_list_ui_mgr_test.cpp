@@ -539,6 +539,7 @@ TEST_F(MeetingMemberListUIMgrTest, RemovalAsksFirstAndAnAnswerAfterTheManagerWen
     trigger(KivoWordings::m_meeting_remove);
     ASSERT_EQ(world.dialogs.shown.size(), 1);
     EXPECT_EQ(world.dialogs.shown.last().param.title, QString());
+    EXPECT_EQ(world.dialogs.shown.last().param.windowTitle, KivoWordings::m_meeting_remove);
     EXPECT_EQ(world.dialogs.shown.last().param.message,
               KivoWordings::m_meeting_remove_tips.arg("name of bob"));
     EXPECT_TRUE(world.members.requests.isEmpty()) << "nothing before the answer";

@@ -187,6 +187,21 @@ TEST_F(MessageDialogTest, TitleAreaCollapsesWithoutTitle) {
     EXPECT_EQ(titleHolder()->maximumHeight(), 0);
 }
 
+// The window's title follows whichever of name and heading comes last.
+TEST_F(MessageDialogTest, TheWindowIsTitledByItsNameElseItsHeadingElseTheNotice) {
+    EXPECT_EQ(dialog.windowTitle(), KivoWordings::m_tip);
+    dialog.setTitle("Close file?");
+    EXPECT_EQ(dialog.windowTitle(), "Close file?");
+    dialog.setWindowName("Close file");
+    EXPECT_EQ(dialog.windowTitle(), "Close file");
+    dialog.setTitle("Close this file now?");
+    EXPECT_EQ(dialog.windowTitle(), "Close file");
+    dialog.setWindowName(QString());
+    EXPECT_EQ(dialog.windowTitle(), "Close this file now?");
+    dialog.setTitle(QString());
+    EXPECT_EQ(dialog.windowTitle(), KivoWordings::m_tip);
+}
+
 TEST_F(MessageDialogTest, OverLongTextsKeepTheDialogWithinItsWidth) {
     dialog.setTitle(QString(5000, QChar('T')));
     dialog.setMessage(QString(20000, QChar('m')));

@@ -31,6 +31,7 @@
 #include "support/video_tile_doubles.h"
 #include "support/x_person.h"
 #include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
 #include "ui/in_room/top_toolbar/t_top_toolbar.h"
 
 namespace {
@@ -134,6 +135,44 @@ TEST_F(RoomDialogsDisplayTest, EachDialogHoldsItsWindowAndEscapeCancelsIt) {
         // Answered, the window takes clicks again.
         person.click(*room.tool);
         EXPECT_TRUE(waitUntil([this] { return room.clicks == 1; }));
+    }
+}
+
+// The window manager's list names each confirmation by a short title of its
+// own: the one asked for, else its heading, else the notice's; never the
+// program's name, which tells one window of it from no other.
+TEST_F(RoomDialogsDisplayTest, EachConfirmationIsNamedInTheWindowListByAShortTitle) {
+    const auto withTitles = [](const QString& heading, const QString& name) {
+        ITDialogUIMgr::DialogParam param;
+        param.title = heading;
+        param.windowTitle = name;
+        param.message = QStringLiteral("Stop now?");
+        return param;
+    };
+    struct Named {
+        const char* what;
+        ITDialogUIMgr::DialogParam param;
+        QString listed;
+    };
+    const QList<Named> confirmations = {
+        {"no heading, no name", withTitles(QString(), QString()), KivoWordings::m_tip},
+        {"a heading", withTitles(QStringLiteral("Close file"), QString()), QStringLiteral("Close file")},
+        {"a name", withTitles(QString(), KivoWordings::m_toolbar_stop_record), KivoWordings::m_toolbar_stop_record},
+        {"a name beside a long heading",
+         withTitles(KivoWordings::m_close_file_tip, KivoWordings::m_confirm_to_close_file_title),
+         KivoWordings::m_confirm_to_close_file_title},
+    };
+    kivo_testing::XDesktop desktop;
+    for (const Named& confirmation : confirmations) {
+        SCOPED_TRACE(confirmation.what);
+        dialogs.showSimpleConfirmDialog(confirmation.param, [](bool) {});
+        ASSERT_TRUE(waitUntil([this] { return shown.get() != nullptr && shown.get()->windowHandle()->isExposed(); }));
+        QPointer<TMessageDialog> dialog(shown.get());
+        EXPECT_EQ(desktop.windowManagerName(dialog->windowHandle()->winId()).toStdString(),
+                  confirmation.listed.toStdString());
+        EXPECT_EQ(shown.title(), confirmation.param.title);
+        dialog->close();
+        ASSERT_TRUE(waitUntil([&dialog] { return dialog.isNull(); }));
     }
 }
 

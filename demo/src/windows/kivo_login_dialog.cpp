@@ -32,14 +32,6 @@ const QMap<int, int>& kRoomTypeMap() {
     return map;
 }
 
-// Built from the text table on each use: its texts are those of the
-// interface language.
-QMap<QString, int> kRoleMap() {
-    return {{KivoWordings::m_login_role_teacher, 1},
-            {KivoWordings::m_login_role_assistant, 4},
-            {KivoWordings::m_login_role_student, 2}};
-}
-
 QString linkEnvText(int type) {
     switch (type) {
         case 0:
@@ -269,14 +261,18 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     return form;
 }
 
+// A change of class type keeps the role picked where the new type offers
+// it, else falls to the student's, the role with the fewest rights.
 void KivoLoginDialog::initRoleComboData() {
+    const QVariant picked = m_role->currentData();
     m_role->clear();
     if (m_roomType->currentIndex() == kSmallClassRow)
-        m_role->addItem(KivoWordings::m_login_role_assistant, QVariant());
-    m_role->addItem(KivoWordings::m_login_role_student, QVariant());
-    m_role->addItem(KivoWordings::m_login_role_teacher, QVariant());
+        m_role->addItem(KivoWordings::m_login_role_assistant, kAssistantRole);
+    m_role->addItem(KivoWordings::m_login_role_student, kStudentRole);
+    m_role->addItem(KivoWordings::m_login_role_teacher, kTeacherRole);
     m_role->setFixedHeight(40);
-    m_role->setCurrentIndex(0);
+    const int kept = picked.isValid() ? m_role->findData(picked) : 0;
+    m_role->setCurrentIndex(kept >= 0 ? kept : m_role->findData(kStudentRole));
     centreItems(m_role);
 }
 
@@ -356,7 +352,7 @@ void KivoLoginDialog::quickJoin() {
     info.roomId = m_roomId->text().trimmed();
     info.userName = m_nickname->text().trimmed();
     info.roomType = kRoomTypeMap().value(m_roomType->currentIndex(), 1);
-    info.role = kRoleMap().value(m_role->currentText().trimmed(), 4);
+    info.role = m_role->currentData().toInt();
     emit quickJoinMeeting(info);
 }
 

@@ -27,6 +27,8 @@ class KivoLoginDialog : public QDialog {
         int roomType = 0;
     };
     enum RoomTypeComboIndex { kSmallClassRow = 0, kLargeClassRow = 1 };
+    // The role list's item data: the role a join asks for.
+    enum Role { kTeacherRole = 1, kStudentRole = 2, kAssistantRole = 4 };
 
     explicit KivoLoginDialog(QWidget* parent = nullptr);
 

@@ -644,6 +644,7 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     ASSERT_NE(dialog.get(), nullptr);
     // One question, and a board is not called a file.
     EXPECT_EQ(dialog.title(), KivoWordings::m_make_sure_to_end_sharing_current_module);
+    EXPECT_EQ(dialog.get()->windowTitle(), KivoWordings::m_finish_share);
     EXPECT_EQ(dialog.message(), "title of w1");
     EXPECT_TRUE(mgr->closeSharingModel(share)) << "asking again replaces the question";
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
@@ -688,6 +689,7 @@ TEST_F(ShareCoursewareMgrTest, ClosingAsksFirstAndClosesOnlyAShareStillOpen) {
     mgr->closeSharingModel(file);
     ASSERT_NE(dialog.get(), nullptr);
     EXPECT_EQ(dialog.title(), KivoWordings::m_close_file_tip);
+    EXPECT_EQ(dialog.get()->windowTitle(), KivoWordings::m_confirm_to_close_file_title);
     EXPECT_EQ(dialog.message(), "title of f9");
     ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
     ASSERT_TRUE(waitUntil([&] { return dialog.get() == nullptr; }));

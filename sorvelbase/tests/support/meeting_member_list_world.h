@@ -203,6 +203,10 @@ class DialogAnswers : public QObject, public ITDialogUIMgr {
                                  const std::function<void(bool)>& callback) override {
         showSimpleConfirmDialog(title, message, callback);
     }
+    void showSimpleConfirmDialog(const DialogParam& param,
+                                 const std::function<void(bool)>& callback) override {
+        shown.push_back({param, {}, callback});
+    }
     void clearDialogParams(WindowName) override {}
 
     // Presses button `id` of the last dialog with its option ticked or not.

@@ -11,6 +11,7 @@
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
+#include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
@@ -120,8 +121,21 @@ void TMessageDialog::holdOwnerWindow(QWidget* window) {
     kivo_owned_dialog::own(this, window->window(), Qt::WindowModal);
 }
 
+void TMessageDialog::setWindowName(const QString& name) {
+    m_windowName = name;
+    updateWindowTitle();
+}
+
+void TMessageDialog::updateWindowTitle() {
+    if (!m_windowName.isEmpty())
+        setWindowTitle(m_windowName);
+    else
+        setWindowTitle(m_title.isEmpty() ? KivoWordings::m_tip : m_title);
+}
+
 void TMessageDialog::setTitle(const QString& title) {
-    setWindowTitle(title);
+    m_title = title;
+    updateWindowTitle();
     if (title.isEmpty()) {
         m_titleHolder->setFixedHeight(0);
         return;

@@ -49,6 +49,9 @@ class TMessageDialog : public KivoWindow {
     void holdOwnerWindow(QWidget* window);
     // An empty title collapses the title area.
     void setTitle(const QString& title);
+    // The name in the window manager's list; empty: the title, else the
+    // notice's, never the program's.
+    void setWindowName(const QString& name);
     // The two characters backslash and n become a line break; a message wider
     // than 300 pixels wraps.
     void setMessage(const QString& message);
@@ -72,6 +75,7 @@ class TMessageDialog : public KivoWindow {
   private:
     void takeOutWidgets(QLayout* layout);
     void fitToRows();
+    void updateWindowTitle();
 
     QHBoxLayout* m_buttonLayout = nullptr;
     QWidget* m_optionHolder = nullptr;
@@ -81,6 +85,8 @@ class TMessageDialog : public KivoWindow {
     TLabel* m_messageLabel = nullptr;
     SelectOption m_currentOption;
     QString m_message;
+    QString m_title;
+    QString m_windowName;
 };
 
 Q_DECLARE_METATYPE(TMessageDialog::ButtonInfo)

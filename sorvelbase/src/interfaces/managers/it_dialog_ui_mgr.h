@@ -36,6 +36,9 @@ class ITDialogUIMgr : public TRoomWindowNames {
         int topLevel = 1;  // 0: the dialog becomes a child of the window
         int level = 0;     // 1 first, 0 second, 2 last
         QString title;
+        // Its name in the window manager's list; empty: the title, else the
+        // notice's.
+        QString windowTitle;
         QString message;
         QList<DialogButton> buttons;
         QList<DialogSingleSelectOption> options;
@@ -65,6 +68,10 @@ class ITDialogUIMgr : public TRoomWindowNames {
     virtual void showSimpleConfirmDialog(const QString& title,
                                          const QString& message,
                                          const QString& id,
+                                         const std::function<void(bool)>& callback) = 0;
+    // The param's buttons become the cancel and the confirm; the rest of it
+    // but the window is the caller's.
+    virtual void showSimpleConfirmDialog(const ITDialogUIMgr::DialogParam& param,
                                          const std::function<void(bool)>& callback) = 0;
     // Empties the name's queues; the window stays registered.
     virtual void clearDialogParams(ITDialogUIMgr::WindowName name) = 0;

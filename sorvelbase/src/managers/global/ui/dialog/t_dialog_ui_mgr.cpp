@@ -167,6 +167,7 @@ void TDialogUIMgr::showDialogInner(ITDialogUIMgr::WindowName name) {
     dialog->setOptions(toSelectOptions(param.options));
     dialog->setButtons(toButtonInfos(param.buttons));
     dialog->setTitle(param.title);
+    dialog->setWindowName(param.windowTitle);
     dialog->setMessage(param.message);
 
     const ITDialogUIMgr::DialogCallback callback = request.second;
@@ -269,9 +270,15 @@ void TDialogUIMgr::showSimpleConfirmDialog(const QString& title,
     param.id = id;
     param.title = title;
     param.message = message;
+    showSimpleConfirmDialog(param, callback);
+}
+
+void TDialogUIMgr::showSimpleConfirmDialog(const ITDialogUIMgr::DialogParam& asked,
+                                           const std::function<void(bool)>& callback) {
+    ITDialogUIMgr::DialogParam param = asked;
     param.windowName = currentCursorWindowName();
-    param.buttons << makeButton(kCancelButtonId, 0, KivoWordings::m_cancel)
-                  << makeButton(kConfirmButtonId, 1, KivoWordings::m_confirm);
+    param.buttons = {makeButton(kCancelButtonId, 0, KivoWordings::m_cancel),
+                     makeButton(kConfirmButtonId, 1, KivoWordings::m_confirm)};
     showDialog(param, [callback](const DialogButton& button, const DialogSingleSelectOption&) {
         if (callback)
             callback(button.id == kConfirmButtonId);

@@ -45,6 +45,8 @@ class TDialogUIMgr : public QObject, public ITDialogUIMgr {
                                  const QString& message,
                                  const QString& id,
                                  const std::function<void(bool)>& callback) override;
+    void showSimpleConfirmDialog(const ITDialogUIMgr::DialogParam& param,
+                                 const std::function<void(bool)>& callback) override;
     void clearDialogParams(ITDialogUIMgr::WindowName name) override;
 
     // Removes the windows 0 to 5 and closes the dialog on screen.

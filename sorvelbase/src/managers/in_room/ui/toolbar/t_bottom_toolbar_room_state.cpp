@@ -247,9 +247,12 @@ void TBottomToolbarUIMgr::recordBtnClicked(BottomToolbarType type, bool) {
         return;
     }
     if (state != ITRecordMgr::kRecordStateIdle) {
+        ITDialogUIMgr::DialogParam question;
+        question.windowTitle = KivoWordings::m_toolbar_stop_record;
+        question.message = KivoWordings::m_close_record;
         if (auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>())
             dialogs->showSimpleConfirmDialog(
-                QString(), KivoWordings::m_close_record, [](bool confirmed) {
+                question, [](bool confirmed) {
                     auto* now = context_helper::inMeetingInstance<ITRecordMgr>();
                     if (confirmed && now != nullptr)
                         now->stopRecord();

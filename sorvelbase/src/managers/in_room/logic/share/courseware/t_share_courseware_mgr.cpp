@@ -329,10 +329,15 @@ bool TShareCoursewareMgr::closeSharingModel(TShareModelSharedPointer model) {
     const QPointer<TShareCoursewareMgr> self(this);
     // One question, naming what it closes: a board is not a file.
     const bool board = model->getContentType() == kShareContentWhiteboard;
+    ITDialogUIMgr::DialogParam question;
+    question.id = kCloseDialogId;
+    question.title = board ? KivoWordings::m_make_sure_to_end_sharing_current_module
+                           : KivoWordings::m_close_file_tip;
+    question.windowTitle =
+        board ? KivoWordings::m_finish_share : KivoWordings::m_confirm_to_close_file_title;
+    question.message = title;
     dialogs->showSimpleConfirmDialog(
-        board ? KivoWordings::m_make_sure_to_end_sharing_current_module
-              : KivoWordings::m_close_file_tip,
-        title, kCloseDialogId, [self, model](bool confirmed) {
+        question, [self, model](bool confirmed) {
             const TMemberModelSharedPointer me = courseware_room::currentMember();
             if (self.isNull() || !confirmed || !self->d->hasShareRight() ||
                 me->meetingAttributes().isWait())

@@ -272,9 +272,11 @@ void TMeetingMemberListUIMgrPrivate::kickOutUser(TMemberModelSharedPointer membe
     // The dialog may outlive the manager: its answer then does nothing.
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     const QString id = member->id();
+    ITDialogUIMgr::DialogParam question;
+    question.windowTitle = KivoWordings::m_meeting_remove;
+    question.message = KivoWordings::m_meeting_remove_tips.arg(member->name());
     dialogs->showSimpleConfirmDialog(
-        QString(), KivoWordings::m_meeting_remove_tips.arg(member->name()),
-        [self, id](bool confirmed) {
+        question, [self, id](bool confirmed) {
             if (self.isNull() || !confirmed ||
                 KivoCoreService::instance()->roomService() == nullptr)
                 return;
