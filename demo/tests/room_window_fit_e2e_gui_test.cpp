@@ -1,6 +1,7 @@
 // The room window as a lone host meets it under a window manager (openbox):
-// at its smallest size the open member panel leaves every control of the
-// window whole and its own buttons inside it; a double-click on its title
+// at its smallest size the open member and cloud-disk panels leave every
+// control of the window whole and their own buttons inside it, whether they
+// opened before the window shrank or after; a double-click on its title
 // only maximises and restores it, copying nothing (the class ID has a control
 // of its own); in full screen, with the
 // bars laid over the tiles, every name badge is clear of them.
@@ -21,6 +22,25 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
+// The user's next "<key> ..." line after `command`, split at its blanks.
+QStringList askUser(demo_test::ScriptedUser& user, const std::string& command, const QString& key) {
+    const int before = user.values(key).size();
+    user.process->WriteLine(command);
+    if (!kivo_testing::waitUntil([&] { return user.values(key).size() > before; }, kDeadlineMs))
+        return {};
+    return user.values(key).last().split(' ');
+}
+
+// The screen rectangle of the user's first shown widget of that name; empty
+// while none shows.
+QRect whereOn(demo_test::ScriptedUser& user, const std::string& name) {
+    const QStringList where =
+        askUser(user, "where " + name, "where " + QString::fromStdString(name));
+    if (where.size() < 4)
+        return QRect();
+    return QRect(where[0].toInt(), where[1].toInt(), where[2].toInt(), where[3].toInt());
+}
+
 class RoomWindowFitEndToEnd : public demo_test::LoneHostUnderWindowManager {
   protected:
     void joinIn() {
@@ -29,14 +49,8 @@ class RoomWindowFitEndToEnd : public demo_test::LoneHostUnderWindowManager {
     }
     demo_test::ScriptedUser& host() { return *m_lone.host; }
 
-    // The next "<key> ..." line after `command`, split at its blanks.
     QStringList ask(const std::string& command, const QString& key) {
-        const int before = host().values(key).size();
-        host().process->WriteLine(command);
-        if (!kivo_testing::waitUntil([&] { return host().values(key).size() > before; },
-                                     kDeadlineMs))
-            return {};
-        return host().values(key).last().split(' ');
+        return askUser(host(), command, key);
     }
 
     // Asks for the room window's state until it is `state`.
@@ -45,14 +59,7 @@ class RoomWindowFitEndToEnd : public demo_test::LoneHostUnderWindowManager {
             [&] { return ask("window_state", "window_state").value(0) == state; }, kDeadlineMs);
     }
 
-    // The screen rectangle of the first shown widget of that name.
-    QRect whereIs(const std::string& name) {
-        const QStringList where = ask("where " + name, "where " + QString::fromStdString(name));
-        if (where.size() < 4)
-            return QRect();
-        return QRect(where[0].toInt(), where[1].toInt(), where[2].toInt(), where[3].toInt());
-    }
-
+    QRect whereIs(const std::string& name) { return whereOn(host(), name); }
 };
 
 TEST_F(RoomWindowFitEndToEnd, AtItsSmallestSizeTheOpenMemberPanelCoversNoControl) {
@@ -66,6 +73,29 @@ TEST_F(RoomWindowFitEndToEnd, AtItsSmallestSizeTheOpenMemberPanelCoversNoControl
     EXPECT_EQ(covered.join(' ').toStdString(), "0 -") << m_lone.report();
     // Grown again, the panel takes its full height back and still covers nothing.
     ASSERT_EQ(ask("room_size 1280 840", "room_size").value(0).toStdString(), "1280x840");
+    EXPECT_EQ(ask("covered_controls", "covered_controls").join(' ').toStdString(), "0 -");
+}
+
+// Opened at a large size, then the window made its smallest, as a person
+// drags its edge: each panel moves in between the bars.
+TEST_F(RoomWindowFitEndToEnd, PanelsOpenedBeforeTheWindowShrinksCoverNoControl) {
+    ASSERT_NO_FATAL_FAILURE(joinIn());
+    ASSERT_EQ(ask("room_size 1280 840", "room_size").value(0).toStdString(), "1280x840");
+    host().process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("member_panel 1"); }, kDeadlineMs))
+        << m_lone.report();
+    ASSERT_EQ(ask("room_size 880 540", "room_size").value(0).toStdString(), "880x540");
+    EXPECT_EQ(ask("covered_controls", "covered_controls").join(' ').toStdString(), "0 -")
+        << m_lone.report();
+    ASSERT_EQ(ask("room_size 1280 840", "room_size").value(0).toStdString(), "1280x840");
+    host().process->WriteLine("disk_open");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("disk_window") == "1"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+    ASSERT_EQ(ask("room_size 880 540", "room_size").value(0).toStdString(), "880x540");
+    EXPECT_EQ(ask("covered_controls courseware_disk", "covered_controls").join(' ').toStdString(),
+              "0 -")
+        << m_lone.report();
     EXPECT_EQ(ask("covered_controls", "covered_controls").join(' ').toStdString(), "0 -");
 }
 

@@ -168,7 +168,7 @@ TEST_F(BottomToolbarShareMenuTest, TheCloudDiskToolOpensTheCloudDiskWindowBeside
     EXPECT_EQ(window->objectName(), "courseware_disk");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->parentWidget(), &mainWindow);
-    EXPECT_EQ(window->geometry(), QRect(1280 - 540 - 10, (720 - 490) / 2, 540, 490));
+    EXPECT_EQ(window->geometry(), QRect(1280 - 1 - 540 - 10, (720 - 490) / 2, 540, 490));
     EXPECT_FALSE(menuOpen());
     inMeeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
 }

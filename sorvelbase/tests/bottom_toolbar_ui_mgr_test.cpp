@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "common/models/share_model.h"
 #include "common/widgets/room_bars.h"
@@ -20,8 +21,8 @@
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
-#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "managers/in_room/ui/toolbar/t_bottom_toolbar_ui_mgr.h"
+#include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
 #include "support/bottom_toolbar_world.h"
 #include "support/desktop_view_doubles.h"
@@ -46,6 +47,12 @@ class BottomToolbarUIMgrTest : public sorvel_test::BottomToolbarWorld {
     void SetUp() override {
         KivoWordings::translate();
         BottomToolbarWorld::SetUp();
+    }
+    // The room window resized, its open panels placed again as they are
+    // once the window is laid out.
+    void resizeRoom(const QSize& size) {
+        mainWindow.resize(size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
     // A bar of `type` 1280 wide with the chat box in it, laid out.
     std::unique_ptr<QWidget> barWithChatBox(ITBottomToolbarUIMgr::BottomToolbarType type) {
@@ -162,14 +169,13 @@ TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowStaysInsideTheRoomWindowAsItSh
     const QSize sizes[] = {{880, 540}, {790, 518}, {1280, 720}};
     for (const QSize& size : sizes) {
         SCOPED_TRACE(size.width());
-        mainWindow.resize(size);
-        EXPECT_EQ(members->pos(),
-                  QPoint(size.width() - 1 - 300 - 10, (size.height() - 400) / 2));
+        resizeRoom(size);
+        EXPECT_EQ(members->pos(), QPoint(size.width() - 1 - 300 - 10, (size.height() - 400) / 2));
         EXPECT_TRUE(mainWindow.rect().contains(members->geometry()));
     }
     // Closed, it is left where it is.
     members->hide();
-    mainWindow.resize(880, 540);
+    resizeRoom(QSize(880, 540));
     EXPECT_EQ(members->pos(), QPoint(969, 160));
 }
 
@@ -214,13 +220,44 @@ TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowLiesBetweenTheRoomWindowsBars)
         SCOPED_TRACE(c.window.width() * 10000 + c.window.height());
         top.setGeometry(0, 0, c.window.width(), 56);
         bottom.setGeometry(0, c.window.height() - 64, c.window.width(), 64);
-        mainWindow.resize(c.window);
+        resizeRoom(c.window);
         EXPECT_EQ(members->geometry(), c.expected);
     }
     // A bar that is not shown leaves its place.
     bottom.hide();
-    mainWindow.resize(880, 541);
+    resizeRoom(QSize(880, 541));
     EXPECT_EQ(members->geometry(), QRect(880 - 1 - 300 - 10, 56 + (541 - 56 - 400) / 2, 300, 400));
+}
+
+// Open before the room window shrinks, it goes where the window's layout
+// puts the bars then, not where they were.
+TEST_F(BottomToolbarUIMgrTest, TheOpenMemberWindowFollowsTheBarsTheWindowsLayoutMoves) {
+    QWidget top;
+    QWidget bottom;
+    top.setFixedHeight(56);
+    bottom.setFixedHeight(64);
+    room_bars::mark(&top);
+    room_bars::mark(&bottom);
+    auto* column = new QVBoxLayout(&mainWindow);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(&top);
+    column->addStretch();
+    column->addWidget(&bottom);
+    top.show();
+    bottom.show();
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    resizeRoom(QSize(1280, 720));
+    centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo)->action("member")->trigger();
+    QWidget* members = memberList.list;
+    ASSERT_FALSE(members->isHidden());
+    resizeRoom(QSize(880, 500));
+    EXPECT_EQ(members->geometry(), QRect(880 - 1 - 300 - 10, 56 + 10, 300, 500 - 56 - 64 - 20));
+    resizeRoom(QSize(1280, 720));
+    EXPECT_EQ(members->geometry(),
+              QRect(1280 - 1 - 300 - 10, 56 + (720 - 56 - 64 - 400) / 2, 300, 400));
+    delete column;
 }
 
 TEST_F(BottomToolbarUIMgrTest, TheMemberToolTogglesTheMemberWindowAtTheRightEdge) {

@@ -2,11 +2,15 @@
 //   room_size <w>x<h>        "room_size <w> <h>": the room window resized to
 //                            w x h (no smaller than it allows), as laid out
 //                            then
-//   covered_controls <n> <names>  "covered_controls": the shown buttons of
-//                            the room window's title bar and tool bars that
-//                            its open member panel lies over, and the panel's
-//                            own buttons that the room window cuts ("-" for
-//                            none)
+//   covered_controls <n> <names>  "covered_controls [<panel>]": the shown
+//                            bars of the room window (title bar, tool bars)
+//                            that its open panel (the member panel unless
+//                            named, e.g. "courseware_disk") lies over, each
+//                            followed by its shown parts under the panel
+//                            (buttons, and whatever else draws there: a
+//                            tool's caption is a part of its own), and the
+//                            panel's own buttons that the room window cuts
+//                            ("-" for none)
 //   full_screen 1            "full_screen": the top bar's full-screen button
 //                            clicked; once the window shows full screen with
 //                            its bottom bar laid out over the content
@@ -57,7 +61,9 @@ class RoomFitSteps {
             const QList<QByteArray> size = command.mid(10).split(' ');
             m_size = QSize(size.value(0).toInt(), size.value(1).toInt());
             m_step = kResize;
-        } else if (command == "covered_controls") {
+        } else if (command == "covered_controls" || command.startsWith("covered_controls ")) {
+            m_panel = command.size() > 17 ? QString::fromUtf8(command.mid(17))
+                                          : QStringLiteral("member_list");
             m_step = kCovered;
         } else if (command == "full_screen") {
             m_step = kFullScreen;
@@ -141,7 +147,7 @@ class RoomFitSteps {
 
     void writeCovered(sorvel::global::ui::TMainWindow* room) {
         QWidget* panel = nullptr;
-        for (QWidget* child : room->findChildren<QWidget*>(QStringLiteral("member_list"))) {
+        for (QWidget* child : room->findChildren<QWidget*>(m_panel)) {
             if (child->isVisible())
                 panel = child;
         }
@@ -150,9 +156,13 @@ class RoomFitSteps {
             const QRect panelArea = areaIn(room, panel);
             for (QWidget* bar : {static_cast<QWidget*>(room->titleBar()), room->topContainer(),
                                  room->bottomContainer()}) {
-                for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
-                    if (button->isVisible() && areaIn(room, button).intersects(panelArea))
-                        covered << nameOf(button);
+                if (!bar->isVisible() || !areaIn(room, bar).intersects(panelArea))
+                    continue;
+                covered << nameOf(bar);
+                for (QWidget* part : bar->findChildren<QWidget*>()) {
+                    if (part->isVisible() && part->window() == room &&
+                        areaIn(room, part).intersects(panelArea) && isControl(part))
+                        covered << nameOf(part);
                 }
             }
             for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
@@ -163,6 +173,18 @@ class RoomFitSteps {
         m_out->write(QStringLiteral("covered_controls %1 %2")
                          .arg(covered.size())
                          .arg(covered.isEmpty() ? QStringLiteral("-") : covered.join(',')));
+    }
+
+    // A button, or a part that draws on its own with nothing shown inside.
+    static bool isControl(const QWidget* part) {
+        if (qobject_cast<const QAbstractButton*>(part) != nullptr)
+            return true;
+        for (const QWidget* child :
+             part->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                return false;
+        }
+        return true;
     }
 
     void writeBadges(sorvel::global::ui::TMainWindow* room) {
@@ -195,6 +217,7 @@ class RoomFitSteps {
     ResultFile* m_out;
     Step m_step = kIdle;
     QSize m_size;
+    QString m_panel;
 };
 
 }  // namespace room_fit_steps

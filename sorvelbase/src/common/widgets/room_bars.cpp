@@ -1,12 +1,18 @@
 #include "common/widgets/room_bars.h"
 
+#include <algorithm>
+
 #include <QList>
 #include <QPointer>
+#include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 namespace room_bars {
 
 namespace {
+
+constexpr char kPanelHeight[] = "room_panel_height";
 
 QList<QPointer<QWidget>>& bars() {
     static QList<QPointer<QWidget>> marked;
@@ -39,6 +45,25 @@ QRect clearArea(const QWidget* widget) {
             clear.setBottom(qMin(clear.bottom(), over.top() - 1));
     }
     return clear;
+}
+
+QRect panelPlace(QWidget* panel, const QWidget* room, int margin) {
+    if (!panel->property(kPanelHeight).isValid())
+        panel->setProperty(kPanelHeight, panel->height());
+    const QRect area = clearArea(room);
+    const int height =
+        std::min(panel->property(kPanelHeight).toInt(), std::max(0, area.height() - 2 * margin));
+    const QSize size(panel->width(), height);
+    const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area);
+    return QRect(QPoint(std::max(0, area.right() - size.width() - margin),
+                        std::max(area.top(), centred.top())),
+                 size);
+}
+
+void putPanel(QWidget* panel, const QRect& place) {
+    if (place.height() != panel->height())
+        panel->setFixedHeight(place.height());
+    panel->move(place.topLeft());
 }
 
 }  // namespace room_bars

@@ -17,4 +17,13 @@ void mark(QWidget* bar);
 // bottom, one over its lower half the part below the bar's top.
 QRect clearArea(const QWidget* widget);
 
+// Where an open panel of `room` lies, in `room`'s coordinates: at its right,
+// `margin` inside, centred down the clear area and within it, no taller
+// than that area less the margins allows nor than the panel was when first
+// placed (its content scrolls). The first call keeps that height on `panel`.
+QRect panelPlace(QWidget* panel, const QWidget* room, int margin);
+
+// Moves `panel` to `place`, fixing its height to the place's.
+void putPanel(QWidget* panel, const QRect& place);
+
 }  // namespace room_bars

@@ -1,9 +1,12 @@
 #include "managers/in_room/ui/cloud_disk/cloud_disk_panel_place.h"
 
 #include <QEvent>
+#include <QMetaObject>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+
+#include "common/widgets/room_bars.h"
 
 namespace cloud_disk_panel_place {
 
@@ -38,7 +41,7 @@ class ResizeFollower : public QObject {
   private:
     void place() {
         if (!m_room.isNull() && m_panel->parentWidget() == m_room && m_panel->isVisible())
-            m_panel->move(placeIn(m_room, m_panel->size()));
+            room_bars::putPanel(m_panel, placeIn(m_panel, m_room));
     }
 
     QWidget* m_panel;
@@ -47,10 +50,8 @@ class ResizeFollower : public QObject {
 
 }  // namespace
 
-QPoint placeIn(const QWidget* room, const QSize& panel) {
-    QRect place(QPoint(room->width() - panel.width() - kMargin,
-                       (room->height() - panel.height()) / 2),
-                panel);
+QRect placeIn(QWidget* panel, const QWidget* room) {
+    QRect place = room_bars::panelPlace(panel, room, kMargin);
     for (const QWidget* close : room->findChildren<QWidget*>(QString::fromLatin1(kShareClose))) {
         if (!close->isVisible() || close->window() != room->window())
             continue;
@@ -58,7 +59,9 @@ QPoint placeIn(const QWidget* room, const QSize& panel) {
         if (place.intersects(button.adjusted(-kMargin, -kMargin, kMargin, kMargin)))
             place.moveRight(button.left() - kMargin - 1);
     }
-    return QPoint(qMax(0, place.left()), place.top());
+    if (place.left() < 0)
+        place.moveLeft(0);
+    return place;
 }
 
 void showIn(QWidget* panel, QWidget* room) {
@@ -73,7 +76,7 @@ void showIn(QWidget* panel, QWidget* room) {
     if (follower == nullptr)
         follower = new ResizeFollower(panel);
     follower->follow(room);
-    panel->move(placeIn(room, panel->size()));
+    room_bars::putPanel(panel, placeIn(panel, room));
     panel->show();
     // Over the member list or any other panel opened before it.
     panel->raise();

@@ -1,19 +1,18 @@
 // Where the cloud-disk panel lies over the room window that holds it: at
-// the window's right edge, centred in height, and moved left of the shared
-// page's close button wherever it would otherwise lie over it, so that the
-// share can be closed while the disk is open. The panel keeps that rule
-// while the window is resized. Main thread.
+// the window's right edge, between its bars (no taller than they leave),
+// and moved left of the shared page's close button wherever it would
+// otherwise lie over it, so that the share can be closed while the disk is
+// open. The panel keeps that rule while the window is resized. Main thread.
 #pragma once
 
-#include <QPoint>
-#include <QSize>
+#include <QRect>
 
 class QWidget;
 
 namespace cloud_disk_panel_place {
 
-// The panel's top-left in `room`'s coordinates.
-QPoint placeIn(const QWidget* room, const QSize& panel);
+// The panel's place in `room`'s coordinates.
+QRect placeIn(QWidget* panel, const QWidget* room);
 
 // Makes `panel` a child of `room` placed as above, shows it over the
 // room's other panels, and places it again each time `room` is resized.

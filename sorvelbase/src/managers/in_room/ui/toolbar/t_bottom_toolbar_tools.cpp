@@ -1,12 +1,11 @@
 // The bottom toolbar's tool dispatch, tool handlers and the host
 // application's customised buttons.
-#include <algorithm>
+#include <functional>
 
 #include <QAction>
 #include <QEvent>
 #include <QPointer>
 #include <QRect>
-#include <QStyle>
 #include <QWidget>
 
 #include "common/context/context_helper.h"
@@ -44,23 +43,11 @@ namespace {
 
 constexpr int kSubWindowMargin = 10;
 constexpr char kSubWindowPlacement[] = "sub_window_placement";
-constexpr char kSubWindowHeight[] = "sub_window_height";
 
-// At the room window's right, centred down the height its bars leave, inside
-// it: no lower than that height allows, so that the bars' controls and its
-// own stay whole (its rows scroll).
+// At the room window's right, between its bars, so that the bars' controls
+// and its own stay whole (its rows scroll).
 void placeSubWindow(QWidget* window, const QWidget* mainWindow) {
-    if (!window->property(kSubWindowHeight).isValid())
-        window->setProperty(kSubWindowHeight, window->height());
-    const QRect area = room_bars::clearArea(mainWindow);
-    const int height = std::min(window->property(kSubWindowHeight).toInt(),
-                                std::max(0, area.height() - 2 * kSubWindowMargin));
-    if (height != window->height())
-        window->setFixedHeight(height);
-    const QRect centred =
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(), area);
-    window->move(std::max(0, area.right() - window->width() - kSubWindowMargin),
-                 std::max(area.top(), centred.top()));
+    room_bars::putPanel(window, room_bars::panelPlace(window, mainWindow, kSubWindowMargin));
 }
 
 // Keeps an open sub-window in its place while the room window it lies in
@@ -73,13 +60,19 @@ class SubWindowPlacement : public QObject {
         mainWindow->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_mainWindow && event->type() == QEvent::Resize && m_window &&
-            m_window->isVisible() && m_window->parentWidget() == m_mainWindow)
-            placeSubWindow(m_window, m_mainWindow);
+        // Once the window's layouts have moved its bars too.
+        if (watched == m_mainWindow && event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
         return false;
     }
 
   private:
+    void place() {
+        if (m_window && m_mainWindow && m_window->isVisible() &&
+            m_window->parentWidget() == m_mainWindow)
+            placeSubWindow(m_window, m_mainWindow);
+    }
+
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_mainWindow;
 };
