@@ -1,9 +1,11 @@
 // The hover bars of both room kinds on real widgets offscreen: which buttons
 // each local role sees on which row, the captions and their widths, the
 // name's share of the bar, the signals of wheel, leave and the more button,
-// and hiding once the cursor is outside or the window deactivates.
+// and hiding once the cursor is outside, the window deactivates or the list
+// under it moves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QCursor>
@@ -273,6 +275,55 @@ TEST_F(MemberHoverBarsTest, TheBarHidesAtTheFirstCheckWithTheCursorOutsideOrWhen
     EXPECT_FALSE(bar.isVisible());
     QCoreApplication::sendEvent(&bar, &deactivate);
     EXPECT_FALSE(bar.isVisible());
+}
+
+// A move or a new size of the table, of the panel holding it or of its
+// window moves the hovered row: the bar goes rather than stay at the old
+// place. A widget beside them changes nothing.
+TEST_F(MemberHoverBarsTest, TheBarHidesWhenTheListUnderItMovesOrChangesSize) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.setGeometry(0, 0, 800, 600);
+    QWidget panel(&window);
+    panel.setGeometry(400, 50, 380, 400);
+    QWidget table(&panel);
+    table.setGeometry(0, 40, 380, 300);
+    QWidget beside(&window);
+    beside.setGeometry(0, 0, 100, 100);
+    window.show();
+    KivoMemberListHoverView bar(&table);
+    bar.setFixedSize(380, 40);
+    bar.setAttribute(Qt::WA_DontShowOnScreen);
+    const auto showOverRow = [&] {
+        bar.move(table.mapToGlobal(QPoint(0, 40)));
+        QCursor::setPos(bar.geometry().center());
+        bar.show();
+    };
+    showOverRow();
+    beside.move(10, 10);
+    beside.resize(90, 90);
+    EXPECT_TRUE(bar.isVisible()) << "a widget beside the list";
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"window moved", [&] { window.move(window.pos() + QPoint(5, 0)); }},
+        {"window resized", [&] { window.resize(window.size() - QSize(10, 10)); }},
+        {"panel moved", [&] { panel.move(panel.pos() - QPoint(20, 0)); }},
+        {"panel resized", [&] { panel.resize(panel.size() - QSize(0, 10)); }},
+        {"table moved", [&] { table.move(table.pos() + QPoint(0, 1)); }},
+        {"table resized", [&] { table.resize(table.size() - QSize(0, 1)); }},
+        {"panel hidden", [&] { panel.hide(); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        panel.show();
+        showOverRow();
+        ASSERT_TRUE(bar.isVisible());
+        change.apply();
+        EXPECT_FALSE(bar.isVisible());
+    }
 }
 
 }  // namespace

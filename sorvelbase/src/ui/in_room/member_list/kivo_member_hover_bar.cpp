@@ -101,7 +101,11 @@ void KivoMemberHoverBar::updateView() {
 }
 
 bool KivoMemberHoverBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == this) {
+    if (watched != this && (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                            event->type() == QEvent::Hide)) {
+        if (isVisible())
+            hide();
+    } else if (watched == this) {
         switch (event->type()) {
             case QEvent::Wheel: {
                 const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
@@ -132,6 +136,34 @@ void KivoMemberHoverBar::timerEvent(QTimerEvent* event) {
     ++m_hideChecks;
     if (isVisible() && !geometry().contains(QCursor::pos()))
         hide();
+}
+
+void KivoMemberHoverBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    watchRowPlace();
+}
+
+void KivoMemberHoverBar::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    unwatchRowPlace();
+}
+
+void KivoMemberHoverBar::watchRowPlace() {
+    unwatchRowPlace();
+    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+        m_rowPlace.append(widget);
+        if (widget->isWindow())
+            break;
+    }
+}
+
+void KivoMemberHoverBar::unwatchRowPlace() {
+    for (const QPointer<QWidget>& widget : qAsConst(m_rowPlace)) {
+        if (!widget.isNull())
+            widget->removeEventFilter(this);
+    }
+    m_rowPlace.clear();
 }
 
 int KivoMemberHoverBar::localRole() {

@@ -7,10 +7,13 @@
 //
 // It is a frameless pop-up child of the table view, hidden until its list
 // widget shows it, and hides itself once the cursor is outside it (checked
-// every 200 ms) or its window is deactivated. Main thread.
+// every 200 ms), its window is deactivated, or the list under it moves or
+// changes size (a row's place on the screen goes with it). Main thread.
 #pragma once
 
+#include <QList>
 #include <QModelIndex>
+#include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -58,6 +61,8 @@ class KivoMemberHoverBar : public QWidget {
   protected:
     explicit KivoMemberHoverBar(QWidget* parent);
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     // The room kind's further condition for the permission and microphone
     // buttons on this row.
@@ -79,6 +84,10 @@ class KivoMemberHoverBar : public QWidget {
     void setCaptions(bool permissionOn, bool microphoneOn);
     // Fixes the name field to `width` and shows the name cut to it.
     void setNameWidth(int width);
+    // The widgets from its table up to the table's window: a move or a new
+    // size of any of them moves the hovered row.
+    void watchRowPlace();
+    void unwatchRowPlace();
 
     QLineEdit* m_nameEdit = nullptr;
     KivoToolButton* m_permissionButton = nullptr;
@@ -86,6 +95,7 @@ class KivoMemberHoverBar : public QWidget {
     KivoToolButton* m_moreButton = nullptr;
     QVariantMap m_userData;
     QModelIndex m_currentIndex;
+    QList<QPointer<QWidget>> m_rowPlace;
     int m_timerId = 0;
     int m_hideChecks = 0;
 };
