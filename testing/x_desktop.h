@@ -16,7 +16,6 @@
 
 #include <QPoint>
 #include <QRect>
-#include <QSize>
 #include <QString>
 
 namespace kivo_testing {
@@ -147,17 +146,6 @@ class XDesktop {
         const uint32_t values[] = {static_cast<uint32_t>(to.x()), static_cast<uint32_t>(to.y())};
         xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
-        sync();
-    }
-
-    // Gives a top-level window a new size as a drag of its edge or the
-    // window manager's resize key would (through the window manager, when
-    // one runs).
-    void resizeWindow(unsigned long window, const QSize& size) {
-        const uint32_t values[] = {static_cast<uint32_t>(size.width()),
-                                   static_cast<uint32_t>(size.height())};
-        xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
-                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
         sync();
     }
 

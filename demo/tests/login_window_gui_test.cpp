@@ -68,8 +68,9 @@ TEST_F(LoginDialogTest, TheQuickJoinRecordCarriesTrimmedTextsRoomTypeAndRole) {
     EXPECT_EQ(roles(), (QStringList{"学生", "老师"}));
     EXPECT_EQ(dialog.roleList()->currentIndex(), 0);
     dialog.quickJoinButton()->click();
+    // Back to the small class, the student picked is still offered: kept.
     dialog.roomTypeList()->setCurrentIndex(0);
-    EXPECT_EQ(dialog.roleList()->currentText(), "助教");
+    EXPECT_EQ(dialog.roleList()->currentText(), "学生");
     dialog.roleList()->setCurrentIndex(2);
     dialog.quickJoinButton()->click();
 

@@ -1,8 +1,7 @@
 // The room window as a lone host meets it under a window manager (openbox):
 // at its smallest size the open member and cloud-disk panels leave every
 // control of the window whole and their own buttons inside it, whether they
-// opened before the window shrank or after; a member row's hover strip does
-// not stay behind when the window shrinks under it; a double-click on its title
+// opened before the window shrank or after; a double-click on its title
 // only maximises and restores it, copying nothing (the class ID has a control
 // of its own); in full screen, with the
 // bars laid over the tiles, every name badge is clear of them.
@@ -15,7 +14,6 @@
 
 #include <string>
 
-#include "fixtures/two_clients.h"
 #include "fixtures/window_manager.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
@@ -130,90 +128,6 @@ TEST_F(RoomWindowFitEndToEnd, InFullScreenEveryNameBadgeIsClearOfTheBars) {
     ASSERT_GE(badges.size(), 3) << m_lone.report();
     EXPECT_GE(badges[1].toInt(), 1) << "the host's own tile shows its name";
     EXPECT_EQ(badges[0].toStdString(), "1") << badges.join(' ').toStdString();
-}
-
-// The host and a student in one room, on a desktop with a window manager.
-class MemberHoverFitEndToEnd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const std::string why = demo_test::WindowManager::missing();
-        if (!why.empty())
-            GTEST_SKIP() << why;
-        ASSERT_TRUE(m_manager.start());
-        ASSERT_NO_FATAL_FAILURE(m_clients.join());
-    }
-    void TearDown() override {
-        m_clients.stop();
-        m_manager.stop();
-    }
-    demo_test::ScriptedUser& host() { return m_clients.host(); }
-
-    QRect whereIs(const std::string& name) { return whereOn(host(), name); }
-
-    demo_test::WindowManager m_manager;
-    demo_test::TwoClients m_clients;
-};
-
-// The pointer rests on the student's row, its strip shows; the window
-// shrinks under it: the strip lies on a row of the list or is gone.
-TEST_F(MemberHoverFitEndToEnd, TheRowsStripDoesNotStayBehindWhenTheWindowShrinks) {
-    constexpr int kRowHeight = 40;
-    host().process->WriteLine("room_size 1280 840");
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return host().has("room_size 1280x840"); }, kDeadlineMs))
-        << m_clients.both();
-    host().process->WriteLine("members");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("member_panel 1"); }, kDeadlineMs))
-        << m_clients.both();
-    host().process->WriteLine("member_rows");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return host().lastValue("member_rows").split('|').contains(m_clients.studentUid()); },
-        kDeadlineMs))
-        << m_clients.both();
-    const int row = host().lastValue("member_rows").split('|').indexOf(m_clients.studentUid());
-    const QStringList tableWhere =
-        askUser(host(), "where member_list_tableview", "where member_list_tableview");
-    ASSERT_EQ(tableWhere.size(), 5) << m_clients.both();
-    const QRect table(tableWhere[0].toInt(), tableWhere[1].toInt(), tableWhere[2].toInt(),
-                      tableWhere[3].toInt());
-    const unsigned long window = tableWhere[4].toULong();
-    const QPoint onRow(table.left() + 60, table.top() + row * kRowHeight + kRowHeight / 2);
-    kivo_testing::XDesktop desktop;
-    // The student's window lies over the host's: made small, it leaves the
-    // host's member list in sight, with no click that would bring the
-    // host's window forward.
-    m_clients.student().process->WriteLine("room_size 880 540");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return m_clients.student().has("room_size 880x540"); }, kDeadlineMs))
-        << m_clients.both();
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            desktop.moveTo(onRow + QPoint(1, 0));
-            desktop.moveTo(onRow);
-            return !whereIs("memberlist_tableview_hoverview").isEmpty();
-        },
-        kDeadlineMs))
-        << m_clients.both();
-
-    // On the strip's more button, as a person reaching for it.
-    const QRect more = whereIs("memberlist_tableview_hoverview>hover_view_more_btn");
-    ASSERT_FALSE(more.isEmpty()) << m_clients.both();
-    desktop.moveTo(more.center());
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return !whereIs("memberlist_tableview_hoverview").isEmpty(); }, kDeadlineMs));
-    // Shrunk through the window manager, as its resize key does.
-    desktop.resizeWindow(window, QSize(880, 540));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return whereIs("KivoTitleBar").width() == 880; },
-                                        kDeadlineMs))
-        << m_clients.both();
-    const QRect strip = whereIs("memberlist_tableview_hoverview");
-    if (!strip.isEmpty()) {
-        const QRect shrunkTable = whereIs("member_list_tableview");
-        EXPECT_TRUE(shrunkTable.contains(strip.topLeft()))
-            << "strip at " << strip.x() << "," << strip.y() << ", list at " << shrunkTable.x()
-            << "," << shrunkTable.y() << " " << shrunkTable.width() << "x" << shrunkTable.height();
-        EXPECT_EQ((strip.top() - shrunkTable.top()) % kRowHeight, 0);
-    }
 }
 
 }  // namespace

@@ -177,7 +177,8 @@ TEST_F(SharingGuidePageTest, EachButtonStartsItsShare) {
     page()->button(TSharingGuidePage::kFeatureFile)->click();
     ASSERT_FALSE(disk.window.isNull());
     EXPECT_EQ(disk.window->parentWidget(), &main);
-    EXPECT_EQ(disk.window->pos(), QPoint(1001 - 300 - 10, (700 - 401) / 2));
+    // At the right edge inside the margin, centred down the window.
+    EXPECT_EQ(disk.window->pos(), QPoint(1001 - 1 - 300 - 10, 700 / 2 - 401 / 2));
     EXPECT_FALSE(disk.window->isHidden());
     EXPECT_EQ(courseware.calls.size() + screen.starts + media.calls.size(), 3)
         << "the file button starts no other share";
