@@ -220,7 +220,7 @@ TEST_F(DesktopViewManagerTest, ATipDialogOpensOnThePrimaryScreenReplacesTheLastA
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return second.isNull(); }));
 }
 
-TEST_F(DesktopViewManagerTest, TheSpinnerIsABusyToolWindowCentredOnTheSharingScreenUntilClosed) {
+TEST_F(DesktopViewManagerTest, TheSpinnerIsABusyToolWindowCentredOnTheSharingScreenOutOfThePictureUntilClosed) {
     manager->showSpinner(KivoWordings::m_pending_stop_screen_share);
     QPointer<KivoIndicator> spinner = manager->spinner();
     ASSERT_TRUE(spinner);
@@ -230,7 +230,9 @@ TEST_F(DesktopViewManagerTest, TheSpinnerIsABusyToolWindowCentredOnTheSharingScr
     EXPECT_EQ(spinner->windowFlags() & ~Qt::WindowTransparentForInput,
               Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
     EXPECT_EQ(spinner->geometry(), centredOnPrimary(spinner->size()));
-    EXPECT_FALSE(excludedFromCapture(spinner));
+    // Shown over what is shared while the share waits, it is never part of
+    // the picture the viewers get (without a compositor it is black).
+    EXPECT_TRUE(excludedFromCapture(spinner));
 
     manager->showSpinner("again");
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return spinner.isNull(); }));

@@ -478,6 +478,8 @@ void KivoDesktopViewManager::showSpinner(const QString& text) {
     spinner->setAttribute(Qt::WA_TranslucentBackground);
     spinner->setWindowFlags(Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint);
     spinner->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    // Shown over what is shared while the share waits: never part of it.
+    screen_share_window_filter::keepOutOfSharing(spinner);
     spinner->show();
     spinner->raise();
     if (QScreen* screen = sharingScreen())
