@@ -168,6 +168,20 @@ TEST_F(ChatLogicMgrTest, TextsUpToAHundredUnitsAreSentAndAppendedOnce) {
     EXPECT_EQ(manager.getMessageModels().size(), 1);
 }
 
+// Lines typed back to back are made within the same millisecond: each
+// keeps an ID of its own, which is what the lists take a line once by.
+TEST_F(ChatLogicMgrTest, LinesSentBackToBackEachHaveAnIdOfTheirOwn) {
+    modules().script(kSend, reply(0, "{\"message_id\":500}"));
+    manager.sendText("one");
+    manager.sendText("two");
+    manager.sendText("three");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.size() >= 3; }, 20000))
+        << events.join(", ").toStdString();
+    EXPECT_NE(inserted[0].messageId, inserted[1].messageId);
+    EXPECT_NE(inserted[1].messageId, inserted[2].messageId);
+    EXPECT_NE(inserted[0].messageId, inserted[2].messageId);
+}
+
 TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineComesLast) {
     world.entrance->config.translateEnabled = true;
     modules().script(kSend, reply(0, "{\"message_id\":500}"));

@@ -1,5 +1,7 @@
 #include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -141,7 +143,7 @@ void TChatLogicMgr::sendText(const QString& text) {
     TChatMessageModel line;
     line.role = self ? self->role() : kMemberRoleNone;
     line.messageType = kMessageTypeText;
-    line.messageId = localNowMs();
+    line.messageId = nextLocalLineId();
     line.nickName = self ? self->name() : QString();
     line.context = text;
     line.textColor = kTextColor;
@@ -278,11 +280,19 @@ void TChatLogicMgr::addEnterOrExitMessage(const TMemberModelSharedPointer& membe
     addSystemLine(QString(pattern).arg(who));
 }
 
+quint64 TChatLogicMgr::nextLocalLineId() {
+    // The lists take a line once by its ID: two lines made in the same
+    // millisecond (two typed back to back, two members joining) are both
+    // listed.
+    m_lastLocalLineId = std::max(localNowMs(), m_lastLocalLineId + 1);
+    return m_lastLocalLineId;
+}
+
 void TChatLogicMgr::addSystemLine(const QString& text) {
     TChatMessageModel line;
     line.role = kMemberRoleNone;
     line.messageType = 0;
-    line.messageId = localNowMs();
+    line.messageId = nextLocalLineId();
     line.context = text;
     line.textColor = kSystemTextColor;
     line.nickNameColor = kSystemNickNameColor;

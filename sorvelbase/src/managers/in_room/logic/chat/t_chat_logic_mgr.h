@@ -68,12 +68,15 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
                                               bool earlier);
     void addEnterOrExitMessage(const TMemberModelSharedPointer& member, bool joined);
     void addSystemLine(const QString& text);
+    // The ID of a line made here: the time in ms, later than the last one's.
+    quint64 nextLocalLineId();
     // Runs `add` and emits the lines it appended, if any.
     void appendAndNotify(const std::function<void()>& add);
 
     QList<TChatMessageModel> m_lines;
     KnownIds m_knownIds;
     bool m_ownJoinLinePending = false;
+    quint64 m_lastLocalLineId = 0;
 };
 
 }  // namespace mgr
