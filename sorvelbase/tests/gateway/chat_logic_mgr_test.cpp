@@ -6,6 +6,9 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QSet>
+
 #include <QJsonObject>
 #include <QTranslator>
 
@@ -172,14 +175,22 @@ TEST_F(ChatLogicMgrTest, TextsUpToAHundredUnitsAreSentAndAppendedOnce) {
 // keeps an ID of its own, which is what the lists take a line once by.
 TEST_F(ChatLogicMgrTest, LinesSentBackToBackEachHaveAnIdOfTheirOwn) {
     modules().script(kSend, reply(0, "{\"message_id\":500}"));
-    manager.sendText("one");
-    manager.sendText("two");
-    manager.sendText("three");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.size() >= 3; }, 20000))
+    // Ten at once: most of them are made within one millisecond.
+    constexpr int kLines = 10;
+    const quint64 before = static_cast<quint64>(QDateTime::currentMSecsSinceEpoch());
+    for (int i = 0; i < kLines; ++i)
+        manager.sendText(QString::number(i));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return inserted.size() >= kLines; }, 60000))
         << events.join(", ").toStdString();
-    EXPECT_NE(inserted[0].messageId, inserted[1].messageId);
-    EXPECT_NE(inserted[1].messageId, inserted[2].messageId);
-    EXPECT_NE(inserted[0].messageId, inserted[2].messageId);
+    QSet<quint64> ids;
+    for (const TChatMessageModel& line : inserted)
+        ids.insert(line.messageId);
+    EXPECT_EQ(ids.size(), kLines);
+    // Still the time they were made at, in their order.
+    EXPECT_GE(inserted[0].messageId, before);
+    EXPECT_LT(inserted[0].messageId, before + 60000);
+    for (int i = 1; i < kLines; ++i)
+        EXPECT_GT(inserted[i].messageId, inserted[i - 1].messageId) << i;
 }
 
 TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineComesLast) {
