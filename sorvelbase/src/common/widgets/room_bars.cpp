@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QStyle>
 #include <QVariant>
@@ -13,11 +15,38 @@ namespace room_bars {
 namespace {
 
 constexpr char kPanelHeight[] = "room_panel_height";
+constexpr char kResizeFollower[] = "room_panel_resize_follower";
 
 QList<QPointer<QWidget>>& bars() {
     static QList<QPointer<QWidget>> marked;
     return marked;
 }
+
+// A child of its panel, so it ends with it.
+class ResizeFollower : public QObject {
+  public:
+    ResizeFollower(QWidget* panel, QWidget* room, PanelRule rule)
+        : QObject(panel), m_panel(panel), m_room(room), m_rule(std::move(rule)) {
+        setObjectName(QString::fromLatin1(kResizeFollower));
+        room->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_room && event->type() == QEvent::Resize)
+            QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+  private:
+    void place() {
+        if (m_room != nullptr && m_panel->parentWidget() == m_room && m_panel->isVisible())
+            putPanel(m_panel, m_rule(m_panel, m_room));
+    }
+
+    QWidget* m_panel;
+    QPointer<QWidget> m_room;
+    PanelRule m_rule;
+};
 
 }  // namespace
 
@@ -64,6 +93,13 @@ void putPanel(QWidget* panel, const QRect& place) {
     if (place.height() != panel->height())
         panel->setFixedHeight(place.height());
     panel->move(place.topLeft());
+}
+
+void followResizes(QWidget* panel, QWidget* room, PanelRule rule) {
+    // The filter on an earlier room goes with the object that set it.
+    delete panel->findChild<QObject*>(QString::fromLatin1(kResizeFollower),
+                                      Qt::FindDirectChildrenOnly);
+    new ResizeFollower(panel, room, std::move(rule));
 }
 
 }  // namespace room_bars

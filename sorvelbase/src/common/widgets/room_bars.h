@@ -4,6 +4,8 @@
 // once; the shown bars count, faded or not. Main thread.
 #pragma once
 
+#include <functional>
+
 #include <QRect>
 
 class QWidget;
@@ -25,5 +27,13 @@ QRect panelPlace(QWidget* panel, const QWidget* room, int margin);
 
 // Moves `panel` to `place`, fixing its height to the place's.
 void putPanel(QWidget* panel, const QRect& place);
+
+// A panel's place in its room window's coordinates.
+using PanelRule = std::function<QRect(QWidget* panel, const QWidget* room)>;
+
+// From now on `panel` is put at `rule`'s place each time `room` (and no
+// earlier room) is resized, on a later turn, once the window's layouts have
+// moved its bars, while the panel is shown inside it. Ends with the panel.
+void followResizes(QWidget* panel, QWidget* room, PanelRule rule);
 
 }  // namespace room_bars

@@ -3,8 +3,6 @@
 #include <functional>
 
 #include <QAction>
-#include <QEvent>
-#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -42,46 +40,11 @@ using bottom_toolbar::currentMember;
 namespace {
 
 constexpr int kSubWindowMargin = 10;
-constexpr char kSubWindowPlacement[] = "sub_window_placement";
 
 // At the room window's right, between its bars, so that the bars' controls
 // and its own stay whole (its rows scroll).
-void placeSubWindow(QWidget* window, const QWidget* mainWindow) {
-    room_bars::putPanel(window, room_bars::panelPlace(window, mainWindow, kSubWindowMargin));
-}
-
-// Keeps an open sub-window in its place while the room window it lies in
-// changes size. A child of the sub-window.
-class SubWindowPlacement : public QObject {
-  public:
-    SubWindowPlacement(QWidget* window, QWidget* mainWindow)
-        : QObject(window), m_window(window), m_mainWindow(mainWindow) {
-        setObjectName(QString::fromLatin1(kSubWindowPlacement));
-        mainWindow->installEventFilter(this);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // Once the window's layouts have moved its bars too.
-        if (watched == m_mainWindow && event->type() == QEvent::Resize)
-            QMetaObject::invokeMethod(this, [this] { place(); }, Qt::QueuedConnection);
-        return false;
-    }
-
-  private:
-    void place() {
-        if (m_window && m_mainWindow && m_window->isVisible() &&
-            m_window->parentWidget() == m_mainWindow)
-            placeSubWindow(m_window, m_mainWindow);
-    }
-
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_mainWindow;
-};
-
-// The sub-window follows `mainWindow` from now on, and no other.
-void keepSubWindowPlaced(QWidget* window, QWidget* mainWindow) {
-    delete window->findChild<QObject*>(QString::fromLatin1(kSubWindowPlacement),
-                                       Qt::FindDirectChildrenOnly);
-    new SubWindowPlacement(window, mainWindow);
+QRect subWindowPlace(QWidget* window, const QWidget* mainWindow) {
+    return room_bars::panelPlace(window, mainWindow, kSubWindowMargin);
 }
 
 // The member list window of the room type, with its interface ID; null
@@ -213,8 +176,8 @@ void TBottomToolbarUIMgr::memberBtnClicked(BottomToolbarType type, bool checked)
         if (window != nullptr && window->isVisible()) {
             window->hide();
         } else if (window != nullptr && mainWindow != nullptr) {
-            placeSubWindow(window, mainWindow);
-            keepSubWindowPlaced(window, mainWindow);
+            room_bars::putPanel(window, subWindowPlace(window, mainWindow));
+            room_bars::followResizes(window, mainWindow, subWindowPlace);
             window->show();
             window->raise();
         }
