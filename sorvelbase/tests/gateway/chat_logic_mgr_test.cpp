@@ -207,11 +207,19 @@ TEST_F(ChatLogicMgrTest, HistoryAndEchoesDoNotRepeatTheOwnTextAndTheJoinedLineCo
     emit world.members->initFinished(false, false);
     emit world.members->initFinished(true, false);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return modules().calls(kHistory).size() == 3; }));
-    ASSERT_TRUE(waitForEvents(5));
+    ASSERT_TRUE(waitForEvents(3));
     kivo_testing::drainEvents();
-    EXPECT_EQ(events.mid(2), (QStringList{"insert 49", "insert 50", "insert 1"}));
+    // The pages come newest first; the lists get the whole history at once,
+    // oldest line first.
+    EXPECT_EQ(events.mid(2), (QStringList{"insert 100"}));
     const QVector<TChatMessageModel> lines = manager.getMessageModels();
     ASSERT_EQ(lines.size(), 101);
+    QStringList history;
+    for (qint64 id : ids) {
+        if (id != 500)
+            history << QStringLiteral("m%1").arg(id);
+    }
+    EXPECT_EQ(textsOf(lines).mid(1, history.size()), history);
     EXPECT_EQ(textsOf(lines).count("m500"), 0);
     EXPECT_EQ(lines.last().context,
               QString(KivoWordings::m_meeting_im_user_online_msg_p).arg(KivoWordings::m_I));
@@ -316,7 +324,8 @@ TEST_F(ChatLogicMgrTest, ATranslationUpdatesTheFirstLineWithItsId) {
     modules().scriptWith(kHistory, historyServerOf({31, 30}));
     emit world.members->initFinished(true, false);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return manager.getMessageModels().size() == 3; }));
-    const TChatMessageModel line = manager.getMessageModels()[1];
+    // Oldest first.
+    const TChatMessageModel line = manager.getMessageModels()[0];
     ASSERT_EQ(line.messageId, 30u);
 
     QVector<TChatMessageModel> updated;
@@ -340,8 +349,8 @@ TEST_F(ChatLogicMgrTest, ATranslationUpdatesTheFirstLineWithItsId) {
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated[0].targetText, "thirty");
     EXPECT_FALSE(updated[0].showTranslateButton);
-    EXPECT_EQ(manager.getMessageModels()[1].targetText, "thirty");
-    EXPECT_TRUE(manager.getMessageModels()[0].targetText.isEmpty());
+    EXPECT_EQ(manager.getMessageModels()[0].targetText, "thirty");
+    EXPECT_TRUE(manager.getMessageModels()[1].targetText.isEmpty());
 
     modules().script(kTranslate, reply(9));
     manager.translate(line);

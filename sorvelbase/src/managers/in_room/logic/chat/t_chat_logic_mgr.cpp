@@ -1,6 +1,7 @@
 #include "managers/in_room/logic/chat/t_chat_logic_mgr.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -230,8 +231,16 @@ QVector<TChatMessageModel> TChatLogicMgr::appendMessages(const QVector<TMessageI
 
 void TChatLogicMgr::onRecvHistoryMsg(const QVector<TMessageInfo>& onePageMessages,
                                      bool isFetchFinished) {
+    m_historyPages += onePageMessages;
+    if (!isFetchFinished)
+        return;
+    // Record IDs grow with the time a line was sent.
+    std::stable_sort(m_historyPages.begin(), m_historyPages.end(),
+                     [](const TMessageInfo& a, const TMessageInfo& b) {
+                         return a.messageId < b.messageId;
+                     });
     const int from = m_lines.size();
-    appendMessages(onePageMessages, true);
+    appendMessages(std::exchange(m_historyPages, {}), true);
     if (isFetchFinished && m_ownJoinLinePending) {
         addEnterOrExitMessage(currentMember(), true);
         m_ownJoinLinePending = false;

@@ -75,6 +75,9 @@ class TChatLogicMgr : public QObject, public ITChatLogicMgr {
 
     QList<TChatMessageModel> m_lines;
     KnownIds m_knownIds;
+    // The pages of a history being read: they come newest first and are
+    // listed together, oldest line first, once the last has come.
+    QVector<TMessageInfo> m_historyPages;
     bool m_ownJoinLinePending = false;
     quint64 m_lastLocalLineId = 0;
 };
