@@ -43,4 +43,23 @@ inline QString fitted(const QFontMetrics& metrics,
     return best.isEmpty() ? whole : best;
 }
 
+// `name` as one word of a sentence: a line may break before or after it,
+// never inside it (between its characters as in CJK text, or at a blank).
+inline QString keptTogether(const QString& name) {
+    const QChar joiner(0x2060);  // word joiner: no break here, drawn as nothing
+    QString joined;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    int start = 0;
+    for (int end = graphemes.toNextBoundary(); end > 0; end = graphemes.toNextBoundary()) {
+        if (start > 0)
+            joined += joiner;
+        QString grapheme = name.mid(start, end - start);
+        if (grapheme == QLatin1String(" "))
+            grapheme = QChar(QChar::Nbsp);
+        joined += grapheme;
+        start = end;
+    }
+    return joined;
+}
+
 }  // namespace kivo_name_fit

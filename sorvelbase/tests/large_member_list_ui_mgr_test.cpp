@@ -14,6 +14,7 @@
 #include "common/models/member_list_p.h"
 #include "common/widgets/kivo_hover_table_view.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "entry/in_room_event.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr_p.h"
@@ -524,7 +525,7 @@ TEST_F(LargeMemberMenuTest, TheCameraItemAsksTheServiceOrExplainsTheRoomsRule) {
     d()->onMenuRequest();
     QAction* camera = menuItem(KivoWordings::m_member_list_close_camera_p.arg(target->name()));
     ASSERT_NE(camera, nullptr);
-    EXPECT_TRUE(camera->isChecked());
+    EXPECT_FALSE(camera->isCheckable()) << "an action, without a check mark";
     // The camera went off meanwhile and the room does not let it be opened.
     target->setCameraEnabled(false);
     world.tooltips.take();
@@ -573,7 +574,8 @@ TEST_F(LargeMemberMenuTest, AFullStageAnswersTheInvitationWithTheFullTip) {
 TEST_F(LargeMemberMenuTest, RemovalAsksFirstAndTellsWhenItFails) {
     d()->onMenuRequest();
     menuItem(kRemove)->trigger();
-    ASSERT_EQ(world.dialogs.texts, QStringList{KivoWordings::m_meeting_remove_tips.arg(target->name())});
+    ASSERT_EQ(world.dialogs.texts, QStringList{KivoWordings::m_meeting_remove_tips.arg(
+                                       kivo_name_fit::keptTogether(target->name()))});
     EXPECT_FALSE(barVisible());
     world.dialogs.answer(false, false);
     EXPECT_TRUE(world.members->removals.isEmpty());

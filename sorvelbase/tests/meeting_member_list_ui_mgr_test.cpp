@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "core_service/kivo_core_service.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr_p.h"
@@ -90,7 +91,8 @@ class MeetingMemberListUIMgrTest : public ::testing::Test {
         ASSERT_TRUE(bar()->isVisible());
         QCursor::setPos(bar()->geometry().center());
     }
-    // The menu's entries as "caption" or "[x] caption" (ticked).
+    // The menu's entries as "caption", or "[x] caption" for an entry that
+    // could carry a check mark (none should: each is an action).
     QStringList openMenu(const TMemberModelSharedPointer& member) {
         hoverOn(member);
         emit panel()->menuRequest();
@@ -101,7 +103,7 @@ class MeetingMemberListUIMgrTest : public ::testing::Test {
             if (action->isSeparator())
                 entries << "--";
             else
-                entries << (action->isChecked() ? "[x] " : "") + action->text();
+                entries << (action->isCheckable() ? "[x] " : "") + action->text();
         }
         return entries;
     }
@@ -355,11 +357,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     const QString camera = KivoWordings::m_member_list_close_camera_p.arg(bob->name());
     const QString speaker = KivoWordings::m_member_list_speaker_disable_p.arg(bob->name());
     const QString waiting = KivoWordings::m_member_list_set_member_waiting_p.arg(bob->name());
-    const QString admit =
-        "[x] " + KivoWordings::m_member_list_unset_member_waiting_p.arg(bob->name());
+    const QString admit = KivoWordings::m_member_list_unset_member_waiting_p.arg(bob->name());
     const QString assistant = KivoWordings::m_member_list_set_assis_host_p.arg(bob->name());
-    const QString unassistant =
-        "[x] " + KivoWordings::m_member_list_unset_assis_host_p.arg(bob->name());
+    const QString unassistant = KivoWordings::m_member_list_unset_assis_host_p.arg(bob->name());
     const QString remove = KivoWordings::m_meeting_remove;
     const QString line = "--";
     struct Case {
@@ -369,24 +369,24 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
         QStringList entries;
     };
     const QVector<Case> cases = {
-        {kMemberRoleHost, kMemberRoleAdmin, false, {"[x] " + camera, speaker}},
-        {kMemberRoleAdmin, kMemberRoleHost, false, {"[x] " + camera, speaker}},
+        {kMemberRoleHost, kMemberRoleAdmin, false, {camera, speaker}},
+        {kMemberRoleAdmin, kMemberRoleHost, false, {camera, speaker}},
         {kMemberRoleHost, kMemberRoleAttendee, true, {admit, line, remove}},
         {kMemberRoleHost,
          kMemberRoleAttendee,
          false,
-         {"[x] " + camera, assistant, waiting, speaker, line, remove}},
+         {camera, assistant, waiting, speaker, line, remove}},
         {kMemberRoleHost,
          kMemberRoleAssistantHost,
          false,
-         {"[x] " + camera, unassistant, speaker, line, remove}},
+         {camera, unassistant, speaker, line, remove}},
         {kMemberRoleAttendee, kMemberRoleHost, false, {speaker}},
         {kMemberRoleAssistantHost, kMemberRoleAttendee, true, {admit, line, remove}},
         {kMemberRoleAssistantHost,
          kMemberRoleAttendee,
          false,
-         {"[x] " + camera, waiting, speaker, line, remove}},
-        {kMemberRoleAssistantHost, kMemberRoleAssistantHost, false, {"[x] " + camera, speaker}},
+         {camera, waiting, speaker, line, remove}},
+        {kMemberRoleAssistantHost, kMemberRoleAssistantHost, false, {camera, speaker}},
     };
     enter();
     for (const Case& c : cases) {
@@ -403,7 +403,7 @@ TEST_F(MeetingMemberListUIMgrTest, TheMenuOffersEntriesByTheRolesOfBoth) {
     bob->setRole(kMemberRoleAttendee);
     bob->meetingAttributesForWrite().setIsWait(false);
     world.fixture.grant({});
-    EXPECT_EQ(openMenu(bob), QStringList({"[x] " + camera, assistant, speaker, line, remove}));
+    EXPECT_EQ(openMenu(bob), QStringList({camera, assistant, speaker, line, remove}));
     // Below the bar's more button, a little to its left.
     KivoToolButton* more = bar()->moreBtn();
     EXPECT_EQ(d()->menu->pos(), bar()->mapToGlobal(more->pos()) + QPoint(-8, 22));
@@ -541,7 +541,7 @@ TEST_F(MeetingMemberListUIMgrTest, RemovalAsksFirstAndAnAnswerAfterTheManagerWen
     EXPECT_EQ(world.dialogs.shown.last().param.title, QString());
     EXPECT_EQ(world.dialogs.shown.last().param.windowTitle, KivoWordings::m_meeting_remove);
     EXPECT_EQ(world.dialogs.shown.last().param.message,
-              KivoWordings::m_meeting_remove_tips.arg("name of bob"));
+              KivoWordings::m_meeting_remove_tips.arg(kivo_name_fit::keptTogether("name of bob")));
     EXPECT_TRUE(world.members.requests.isEmpty()) << "nothing before the answer";
     world.dialogs.press(0, false);
     EXPECT_TRUE(world.members.requests.isEmpty());

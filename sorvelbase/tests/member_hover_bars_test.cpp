@@ -23,6 +23,7 @@
 #include "support/in_room_fixture.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
+#include "ui/in_room/member_list/kivo_member_row_map.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
 
 namespace {
@@ -76,8 +77,12 @@ class MemberHoverBarsTest : public ::testing::Test {
         }
         const QLineEdit* edit = bar.nameEdit();
         EXPECT_EQ(edit->width(), std::max(0, 336 - taken));
-        EXPECT_EQ(edit->text(),
-                  kivo_name_fit::fitted(QFontMetrics(edit->font()), name, QString(), edit->width()));
+        const QString role = member_row::roleTitle(bar.userData().value("isSelf").toBool(),
+                                                   bar.userData().value("role").toInt());
+        EXPECT_EQ(edit->text(), kivo_name_fit::fitted(QFontMetrics(edit->font()), name,
+                                                      role.isEmpty() ? QString() : " " + role,
+                                                      edit->width()))
+            << "the row's caption, its role kept";
     }
 
     sorvel_test::EnglishWordings wordings;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QTextLayout>
 
 #include "platform/widget_toolkit/kivo_name_fit.h"
 
@@ -36,6 +37,40 @@ TEST(NameFitTest, ANameIsCutAtItsEndToItsWidthWithItsRoleWhole) {
         EXPECT_EQ(kivo_name_fit::fitted(metrics, c.name, role, c.width).toStdString(),
                   c.shown.toStdString())
             << c.what;
+}
+
+// A name in a sentence laid out at any width: the lines break before or
+// after it, never inside it, and it reads as it was written.
+TEST(NameFitTest, ANameInASentenceIsNeverBrokenInsideAtAnyWidth) {
+    const QFont font;
+    for (const QString& name : {QStringLiteral("\u5C71\u7530\u82B1\u5B50"),
+                                QStringLiteral("Alexandra Montgomery"),
+                                QStringLiteral("Mary-Jane O'Neil")}) {
+        const QString kept = kivo_name_fit::keptTogether(name);
+        QString read = kept;
+        read.remove(QChar(0x2060));
+        read.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+        EXPECT_EQ(read.toStdString(), name.toStdString());
+        const QString sentence = QStringLiteral("Are you sure you want to remove %1?").arg(kept);
+        const int from = sentence.indexOf(kept.left(1));
+        const int to = from + kept.size();
+        const int wide = QFontMetrics(font).horizontalAdvance(sentence);
+        for (int width = 20; width <= wide; width += 3) {
+            QTextLayout layout(sentence, font);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                const int end = line.textStart() + line.textLength();
+                EXPECT_FALSE(end > from && end < to)
+                    << name.toStdString() << " broken at " << width << " px: "
+                    << sentence.mid(line.textStart(), line.textLength()).toStdString();
+            }
+            layout.endLayout();
+        }
+    }
 }
 
 }  // namespace

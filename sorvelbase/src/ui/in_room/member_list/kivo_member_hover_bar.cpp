@@ -206,6 +206,13 @@ void KivoMemberHoverBar::setNameWidth(int width) {
     const int fixed = std::max(0, width);
     m_nameEdit->ensurePolished();
     m_nameEdit->setFixedWidth(fixed);
+    // The row's own caption under the pointer: its name, shortened only
+    // where the buttons take its room, and its role kept whole.
     const QString name = m_userData.value(member_row::kName).toString();
-    m_nameEdit->setText(kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name, QString(), fixed));
+    const QString role = member_row::roleTitle(m_userData.value(member_row::kIsSelf).toBool(),
+                                               m_userData.value(member_row::kRole).toInt());
+    m_nameEdit->setText(kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name,
+                                              role.isEmpty() ? QString() : QLatin1Char(' ') + role,
+                                              fixed));
+    m_nameEdit->setCursorPosition(0);
 }

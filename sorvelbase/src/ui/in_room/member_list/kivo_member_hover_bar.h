@@ -82,7 +82,8 @@ class KivoMemberHoverBar : public QWidget {
     // in the bar, and the worded forms that carry it (too wide for three
     // buttons in the bar) are the buttons' tooltips.
     void setCaptions(bool permissionOn, bool microphoneOn);
-    // Fixes the name field to `width` and shows the name cut to it.
+    // Fixes the name field to `width` and shows the name with its role, the
+    // name cut to it.
     void setNameWidth(int width);
     // The widgets from its table up to the table's window: a move or a new
     // size of any of them moves the hovered row.

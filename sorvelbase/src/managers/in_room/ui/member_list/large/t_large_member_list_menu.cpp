@@ -15,6 +15,7 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "managers/in_room/ui/member_list/large/t_large_member_list_ui_mgr_p.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_hover_view.h"
 #include "ui/in_room/member_list/large/kivo_large_member_list_model.h"
@@ -107,7 +108,7 @@ void TLargeMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShared
     const bool on = target->cameraEnabled();
     if (!on && !cameraOpeningAllowed())
         return;
-    QAction* item = addMenuAction(
+    addMenuAction(
         (on ? KivoWordings::m_member_list_close_camera_p : KivoWordings::m_member_list_open_camera_p)
             .arg(target->name()),
         [target] {
@@ -118,8 +119,6 @@ void TLargeMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShared
             else
                 TLargeMemberListUIMgrPrivate::tipOnAllMainWindows(KivoWordings::m_audience_forbidden);
         });
-    item->setCheckable(true);
-    item->setChecked(on);
 }
 
 void TLargeMemberListUIMgrPrivate::addMenuLeaveStage(const TMemberModelSharedPointer& target,
@@ -209,7 +208,7 @@ void TLargeMemberListUIMgrPrivate::kickOutUser(const TMemberModelSharedPointer& 
     auto* dialogs = context_helper::inMeetingInstance<ITRoomDialogUIMgr>();
     if (dialogs == nullptr)
         return;
-    const QString text = KivoWordings::m_meeting_remove_tips.arg(target->name());
+    const QString text = KivoWordings::m_meeting_remove_tips.arg(kivo_name_fit::keptTogether(target->name()));
     // The dialog can outlive the room: its answer then finds no manager.
     QPointer<TLargeMemberListUIMgrPrivate> self(this);
     const QString id = target->id();

@@ -15,6 +15,7 @@
 #include "managers/in_room/ui/member_list/meeting/meeting_member_list_lookups.h"
 #include "managers/in_room/ui/member_list/meeting/t_meeting_member_list_ui_mgr_p.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_model.h"
@@ -47,11 +48,10 @@ bool isHostOrAdmin(TMemberRole role) {
     return role == kMemberRoleHost || role == kMemberRoleAdmin;
 }
 
-QAction* addEntry(KivoMenu* menu, const QString& text, bool ticked) {
-    QAction* action = menu->addAction(text);
-    action->setCheckable(true);
-    action->setChecked(ticked);
-    return action;
+// Each entry's text says what it does: an action, never a state with a
+// check mark beside it.
+QAction* addEntry(KivoMenu* menu, const QString& text) {
+    return menu->addAction(text);
 }
 
 }  // namespace
@@ -133,8 +133,7 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlCamera(const TMemberModelShar
     QAction* action = addEntry(menu,
                                (on ? KivoWordings::m_member_list_close_camera_p
                                    : KivoWordings::m_member_list_open_camera_p)
-                                   .arg(member->name()),
-                               on);
+                                   .arg(member->name()));
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
         if (self.isNull())
@@ -163,8 +162,7 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlSpeakerMute(
     QAction* action = addEntry(menu,
                                (muted ? KivoWordings::m_member_list_speaker_enable_p
                                       : KivoWordings::m_member_list_speaker_disable_p)
-                                   .arg(member->name()),
-                               muted);
+                                   .arg(member->name()));
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member](bool) {
         if (self.isNull())
@@ -185,10 +183,10 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlWaiting(
     QAction* action = addEntry(menu,
                                (waiting ? KivoWordings::m_member_list_unset_member_waiting_p
                                         : KivoWordings::m_member_list_set_member_waiting_p)
-                                   .arg(member->name()),
-                               waiting);
+                                   .arg(member->name()));
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
-    connect(action, &QAction::triggered, this, [self, member](bool wait) {
+    const bool wait = !waiting;
+    connect(action, &QAction::triggered, this, [self, member, wait] {
         if (self.isNull())
             return;
         self->hideHoverView();
@@ -219,8 +217,7 @@ void TMeetingMemberListUIMgrPrivate::addMenuControlAssistHost(
     QAction* action = addEntry(menu,
                                (assistant ? KivoWordings::m_member_list_unset_assis_host_p
                                           : KivoWordings::m_member_list_set_assis_host_p)
-                                   .arg(member->name()),
-                               assistant);
+                                   .arg(member->name()));
     QPointer<TMeetingMemberListUIMgrPrivate> self(this);
     connect(action, &QAction::triggered, this, [self, member, assistant](bool) {
         if (self.isNull())
@@ -274,7 +271,7 @@ void TMeetingMemberListUIMgrPrivate::kickOutUser(TMemberModelSharedPointer membe
     const QString id = member->id();
     ITDialogUIMgr::DialogParam question;
     question.windowTitle = KivoWordings::m_meeting_remove;
-    question.message = KivoWordings::m_meeting_remove_tips.arg(member->name());
+    question.message = KivoWordings::m_meeting_remove_tips.arg(kivo_name_fit::keptTogether(member->name()));
     dialogs->showSimpleConfirmDialog(
         question, [self, id](bool confirmed) {
             if (self.isNull() || !confirmed ||
