@@ -266,6 +266,14 @@ class Walk:
         values = dict(line.split("=", 1) for line in found.stdout.split() if "=" in line)
         return int(values.get("WINDOW", "0"))
 
+    def describe_window(self, window):
+        """The window's ID, name and class as a failure names it."""
+        info = subprocess.run(["xprop", "-id", str(window), "WM_NAME", "WM_CLASS", "_NET_WM_PID"],
+                              env=dict(os.environ, DISPLAY=self.desktop.display),
+                              capture_output=True, text=True, timeout=60).stdout
+        said = "; ".join(line.split(" = ", 1)[1] for line in info.splitlines() if " = " in line)
+        return "0x%x (%s)" % (window, said or "no name")
+
     def parents_of(self, window):
         """The window's ancestors below the root (a window manager's frame)."""
         found = []

@@ -64,7 +64,8 @@ def click_in_window(walk, window, rect):
     if walk.window_under_pointer() not in own:
         walk.xdotool(["windowraise", window, "windowactivate", "--sync", window])
         walk.wait(lambda: None if walk.window_under_pointer() in own
-                  else "the join window lies under other windows")
+                  else "the join window lies under other windows (under the pointer: %s)"
+                  % walk.describe_window(walk.window_under_pointer()))
     walk.xdotool(["click", "1"])
 
 
