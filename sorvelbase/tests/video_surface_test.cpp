@@ -100,9 +100,9 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     surface.setUserInfo("r2", "Dee", false, false, false);
     EXPECT_EQ(nameLabel(surface)->text(), "Dee");
 
-    // Shortened only to fit the tile, always on one line: the whole caption
-    // where it fits beside the microphone, else the name (shortened at its
-    // end where its line is too narrow) beside its role, whole.
+    // Shortened only to fit the tile: the whole caption on one line where
+    // it fits beside the microphone, else the name (shortened at its end
+    // where its line is too narrow) over its role, whole.
     const QString longName(80, QChar('W'));
     struct Case {
         const char* what;
@@ -138,12 +138,9 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         auto* role = sized.findChild<QLabel*>("user_role");
         ASSERT_NE(role, nullptr);
         if (c.nameLine == QStringLiteral("W…")) {
-            // The role in the name's own size ends its line, else beside it.
-            const QString shown = label->text() + (role->isVisibleTo(&sized) ? role->text() : "");
             EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
-            EXPECT_TRUE(shown.endsWith(QChar(0x2026) + c.roleLine)) << shown.toStdString();
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
             EXPECT_EQ(label->toolTip(), c.name + c.roleLine);
-            continue;
         } else {
             EXPECT_EQ(label->text(), c.nameLine);
             EXPECT_TRUE(label->toolTip().isEmpty());
@@ -151,9 +148,6 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         EXPECT_EQ(role->isVisibleTo(&sized), !c.roleLine.isEmpty());
         if (!c.roleLine.isEmpty()) {
             EXPECT_EQ(role->text(), c.roleLine);
-            kivo_testing::drainEvents();
-            EXPECT_LE(qAbs(role->geometry().center().y() - label->geometry().center().y()), 1)
-                << "one line: the role beside the name, never under it";
         }
         // The badge lies whole inside its tile, its captions whole.
         QWidget* badge = sized.findChild<QFrame*>("user_displayer");
@@ -212,7 +206,7 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     EXPECT_TRUE(lowFaults.isEmpty()) << lowFaults.join('\n').toStdString();
 
     // Where its plate would cover more than a third of a painted frame, the
-    // badge has none: its text, outlined, the role beside the name; where it
+    // badge has none: its text, outlined, the name over its role; where it
     // covers at most a third (a strip tile at 1280 px) the plate stays.
     struct Plate {
         QSize tile;
@@ -233,15 +227,13 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         auto* role = strip->findChild<QLabel*>("user_role");
         EXPECT_EQ(frame->property("plate").toBool(), p.plate);
         EXPECT_EQ(frame->graphicsEffect() == nullptr, p.plate);
-        if (!p.plate && role->isVisibleTo(strip)) {
+        if (!p.plate) {
             EXPECT_TRUE(nameLabel(*strip)->text().startsWith("Te"))
                 << nameLabel(*strip)->text().toStdString();
             EXPECT_EQ(role->text(), "(I, host)");
+            EXPECT_TRUE(role->isVisibleTo(strip));
             kivo_testing::drainEvents();
-            EXPECT_LE(qAbs(role->geometry().center().y() -
-                           nameLabel(*strip)->geometry().center().y()),
-                      1)
-                << "the role beside the name, on its one line";
+            EXPECT_GE(role->y(), nameLabel(*strip)->geometry().bottom());
         }
     }
 

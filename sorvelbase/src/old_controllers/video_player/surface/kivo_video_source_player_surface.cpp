@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -176,9 +177,9 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
     chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
-    // One line: the name, its role in a size of its own where the tile is
-    // narrow, the microphone.
-    auto* frameLayout = new QHBoxLayout(m_nameFrame);
+    // The name and the microphone beside it; under them, where the tile is
+    // too narrow for both on one line, the role.
+    auto* frameLayout = new QGridLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
     m_nameLabel = new QLabel(m_nameFrame);
@@ -186,14 +187,14 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->installEventFilter(this);
-    frameLayout->addWidget(m_nameLabel);
+    frameLayout->addWidget(m_nameLabel, 0, 0);
     m_roleLabel = new QLabel(m_nameFrame);
     m_roleLabel->setObjectName(QStringLiteral("user_role"));
     m_roleLabel->setTextFormat(Qt::PlainText);
     m_roleLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_roleLabel->setAlignment(Qt::AlignCenter);
     m_roleLabel->hide();
-    frameLayout->addWidget(m_roleLabel);
+    frameLayout->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
 
     m_waveButton = new KivoToolButton(QString(), m_nameFrame);
     m_waveButton->setCheckable(true);
@@ -204,7 +205,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_waveButton->installEventFilter(this);
     if (isLargeMode())
         m_waveButton->setProperty("highlight", false);
-    frameLayout->addWidget(m_waveButton);
+    frameLayout->addWidget(m_waveButton, 0, 1);
     applyWaveButtonLook(false);
     strip->addWidget(m_nameFrame);
     applyNameFrameStyle();
@@ -378,42 +379,62 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
 
     // Shortened only to fit the tile: the name and the microphone beside it
     // keep their own places, however small the tile (the strip above a
-    // share).
+    // share); the role's line runs under the microphone too.
     m_nameLabel->ensurePolished();
     const QMargins frame = m_nameFrame->layout()->contentsMargins();
     const int padding = caption_fit::labelWidth(m_nameLabel, QString());
     const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
     name_badge_text::Room room;
     room.line = nameRoom() - padding;
+    room.roleLine = room.line + wave;
     room.chrome = padding + wave + frame.left() + frame.right();
     room.lineHeight = s.infoHeight;
     const int waveHeight = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->height() : 0;
     room.lowHeight = std::max(QFontMetrics(m_nameLabel->font()).height() + 2, waveHeight);
+    room.secondLine =
+        s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset <= height();
     room.tile = size();
     const name_badge_text::BadgeText text =
         name_badge_text::fit(m_nameLabel->font(), name, suffix, room);
     // A shortened name keeps the whole caption as tool tip; the label holds
     // its padding besides the text.
-    const bool shortened = text.nameLine + text.role != name + suffix;
+    const bool shortened =
+        text.nameLine != (text.roleLine.isEmpty() ? name + suffix : name);
     m_nameLabel->setText(text.nameLine);
     m_nameLabel->setToolTip(shortened ? name + suffix : QString());
     m_nameLabel->setFixedWidth(caption_fit::labelWidth(m_nameLabel, text.nameLine));
-    showRole(text);
+    showRoleLine(text);
 }
 
-// The role beside the name in the pixel size its place leaves it.
-void KivoVideoSourcePlayerSurface::showRole(const name_badge_text::BadgeText& text) {
-    m_roleLabel->setText(text.role);
-    m_roleLabel->setVisible(!text.role.isEmpty() && !m_nameLabel->isHidden());
+// The role under the name or beside it, in the pixel size its place
+// leaves it; the badge takes the height its lines need.
+void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText& text) {
+    const bool shown = !text.roleLine.isEmpty() && !m_nameLabel->isHidden();
+    auto* grid = static_cast<QGridLayout*>(m_nameFrame->layout());
+    grid->removeWidget(m_roleLabel);
+    grid->removeWidget(m_waveButton);
+    if (text.roleBeside) {
+        grid->addWidget(m_roleLabel, 0, 1);
+        grid->addWidget(m_waveButton, 0, 2);
+    } else {
+        grid->addWidget(m_waveButton, 0, 1);
+        grid->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
+    }
+    m_roleLabel->setText(text.roleLine);
+    m_roleLabel->setVisible(shown);
     showPlate(text.plate || !m_bottomRight);
-    if (!text.role.isEmpty()) {
+    int height = text.height;
+    if (shown) {
         m_roleLabel->setStyleSheet(
             QStringLiteral("background-color: transparent; font-size: %1px;").arg(text.rolePixels));
-        m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.role));
-        m_roleLabel->setFixedHeight(text.height);
+        m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.roleLine));
+        const int line = QFontMetrics(m_roleLabel->font()).height();
+        m_roleLabel->setFixedHeight(text.roleBeside ? text.height : line);
+    } else if (!text.roleLine.isEmpty()) {
+        height = sizes().infoHeight;
     }
-    m_userInfoView->setFixedHeight(text.height);
-    m_nameFrame->setFixedHeight(text.height);
+    m_userInfoView->setFixedHeight(height);
+    m_nameFrame->setFixedHeight(height);
 }
 
 // Without its plate the badge's text has a dark shadow, so that it reads

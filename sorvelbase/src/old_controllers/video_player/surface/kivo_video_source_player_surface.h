@@ -156,7 +156,7 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     int nameRoom() const;
     // `y`, the name strip's top, moved where no bar of the room lies over it.
     int clearOfBars(int y, int gap) const;
-    void showRole(const name_badge_text::BadgeText& text);
+    void showRoleLine(const name_badge_text::BadgeText& text);
     void showPlate(bool plate);
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;

@@ -25,15 +25,60 @@ bool coversTooMuch(const Room& room, int width, int height) {
     return qint64(width) * height * 3 > tile;
 }
 
-// Without its plate, and as low as its text, where the plate would cover
-// too much.
-BadgeText placed(const QFont& font, const Room& room, BadgeText text) {
+int lowLine(const Room& room) {
+    return qMin(room.lineHeight, room.lowHeight);
+}
+
+// One line; without its plate, and as low as its text, where the plate
+// would cover too much.
+BadgeText oneLine(const QFont& font, const Room& room, BadgeText text) {
     int width = advance(font, text.nameLine) + room.chrome;
-    if (!text.role.isEmpty())
-        width += advance(sized(font, text.rolePixels), text.role);
+    if (text.roleBeside)
+        width += advance(sized(font, text.rolePixels), text.roleLine);
     text.plate = !coversTooMuch(room, width, room.lineHeight);
-    text.height = text.plate ? room.lineHeight : qMin(room.lineHeight, room.lowHeight);
+    text.height = text.plate ? room.lineHeight : lowLine(room);
     return text;
+}
+
+// The name over its role, the role in the largest size its line holds;
+// without the plate, both lines as low as their text, where the plate
+// would cover too much.
+BadgeText twoLines(const QFont& font, const QString& name, const QString& role, const Room& room,
+                   BadgeText text) {
+    text.nameLine = kivo_name_fit::fitted(QFontMetrics(font), name, QString(), room.line);
+    text.roleLine = role;
+    while (text.rolePixels > kSmallestRolePixels &&
+           advance(sized(font, text.rolePixels), role) > room.roleLine)
+        --text.rolePixels;
+    const int roleHeight = QFontMetrics(sized(font, text.rolePixels)).height();
+    const int width = qMax(advance(font, text.nameLine),
+                           advance(sized(font, text.rolePixels), role)) + room.chrome;
+    text.plate = !coversTooMuch(room, width, room.lineHeight + roleHeight);
+    text.height = (text.plate ? room.lineHeight : lowLine(room)) + roleHeight;
+    return text;
+}
+
+// The role beside the name, in the largest size that leaves the name its
+// longest; `head` stays empty where no line holds both.
+struct Compact {
+    QString head;
+    int rolePixels = 0;
+};
+
+Compact compactLine(const QFont& font, const QString& name, const QString& role, const Room& room,
+                    int largest) {
+    const QFontMetrics metrics(font);
+    Compact best;
+    for (int pixels = largest; pixels >= kSmallestRolePixels; --pixels) {
+        const int roleWidth = advance(sized(font, pixels), role);
+        const QString head = kivo_name_fit::fitted(metrics, name, QString(), room.line - roleWidth);
+        if (metrics.horizontalAdvance(head) + roleWidth <= room.line &&
+            head.size() > best.head.size()) {
+            best.head = head;
+            best.rolePixels = pixels;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -41,35 +86,42 @@ BadgeText placed(const QFont& font, const Room& room, BadgeText text) {
 BadgeText fit(const QFont& font, const QString& name, const QString& role, const Room& room) {
     const QFontMetrics metrics(font);
     BadgeText text;
-    const int full = QFontInfo(font).pixelSize();
-    text.rolePixels = full;
+    text.rolePixels = QFontInfo(font).pixelSize();
     if (role.isEmpty() || metrics.horizontalAdvance(name + role) <= room.line) {
         text.nameLine = kivo_name_fit::fitted(metrics, name, role, room.line);
-        return placed(font, room, text);
+        return oneLine(font, room, text);
     }
-    // The role's size that leaves the name its longest; the larger on a tie.
-    QString best;
-    int bestPixels = 0;
-    for (int pixels = full; pixels >= kSmallestRolePixels; --pixels) {
-        const int roleWidth = advance(sized(font, pixels), role);
-        const QString head = kivo_name_fit::fitted(metrics, name, QString(), room.line - roleWidth);
-        if (metrics.horizontalAdvance(head) + roleWidth <= room.line && head.size() > best.size()) {
-            best = head;
-            bestPixels = pixels;
+    BadgeText stacked;
+    if (room.secondLine) {
+        stacked = twoLines(font, name, role, room, text);
+        if (stacked.plate)
+            return stacked;
+    }
+    const Compact compact = compactLine(font, name, role, room, text.rolePixels);
+    BadgeText beside;
+    if (!compact.head.isEmpty()) {
+        beside = text;
+        beside.nameLine = compact.head;
+        beside.roleLine = role;
+        beside.roleBeside = true;
+        beside.rolePixels = compact.rolePixels;
+        if (compact.rolePixels == text.rolePixels) {
+            beside.nameLine += role;
+            beside.roleLine.clear();
+            beside.roleBeside = false;
         }
+        beside = oneLine(font, room, beside);
     }
-    if (best.isEmpty()) {
-        text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), room.line);
-        return placed(font, room, text);
-    }
-    text.rolePixels = bestPixels;
-    if (bestPixels == full)
-        text.nameLine = best + role;
-    else {
-        text.nameLine = best;
-        text.role = role;
-    }
-    return placed(font, room, text);
+    // The two lines without their plate, unless the compact line keeps as
+    // much of the name on its plate.
+    if (room.secondLine &&
+        (compact.head.isEmpty() || compact.head.size() < stacked.nameLine.size() ||
+         !beside.plate))
+        return stacked;
+    if (!compact.head.isEmpty())
+        return beside;
+    text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), room.line);
+    return oneLine(font, room, text);
 }
 
 }  // namespace name_badge_text
