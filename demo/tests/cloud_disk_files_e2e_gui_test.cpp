@@ -2,7 +2,7 @@
 // the local services, each through a person's clicks and keys in the
 // cloud-disk window: a file uploaded and saved again lands in the chosen
 // folder byte for byte, a large one showing its progress, and a copy the
-// services refuse says why; every column sorts both ways under an arrow
+// services refuse says why; a move into the file's own folder moves nothing; every column sorts both ways under an arrow
 // that points the order's way; the window leaves a shared board's close
 // reachable.
 #include <gtest/gtest.h>
@@ -205,6 +205,27 @@ TEST_F(CloudDiskFilesEndToEnd, CopiesOfOneFileAskedTogetherEachLandWhole) {
     };
     EXPECT_EQ(names(first), "deck(1).pdf|deck.pdf");
     EXPECT_EQ(names(second), "deck.pdf");
+    // The copy under a free name says the name it got.
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_renamed_p.arg("deck(1).pdf"))) << report();
+}
+
+// A move into the folder the file lies in (the disk's top level, which the
+// move page opens on) moves nothing and says so, never that it moved.
+TEST_F(CloudDiskFilesEndToEnd, AMoveIntoTheFolderTheFileIsInSaysNothingMoved) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+    ASSERT_TRUE(upload("deck.pdf", QByteArray::fromStdString(
+                                       docs_testing::FilledPagesPdf({{0, 0.6, 0}}))))
+        << report();
+    ASSERT_TRUE(tipsGone()) << report();
+    host().process->WriteLine("disk_move deck.pdf");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("disk_move_confirmed deck.pdf"); }, kDeadlineMs))
+        << report();
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_move_to_same_folder)) << report();
+    ASSERT_TRUE(tipsGone()) << report();
+    EXPECT_FALSE(host().values("disk_tip").contains(KivoWordings::m_file_move_to_success))
+        << report();
+    EXPECT_EQ(host().lastValue("disk_rows"), "Lessons|deck.pdf") << report();
 }
 
 // A large upload held half-way by the document service's store shows its
@@ -335,29 +356,45 @@ TEST_F(CloudDiskFilesEndToEnd, ARenameEditsTheNameAndARefusedNameIsToldWhy) {
             << report();
     }
 
-    // A new folder named empty, then with a name the folder holds, keeps the
-    // name it was proposed.
+    // A new folder named empty, then with a name the folder holds, is refused
+    // and its editor opens again on what was typed; a free name then names
+    // it: no folder is left under the name it was proposed.
     const QString proposed = KivoWordings::m_file_folder_create_prefix;
-    for (const char* typed : {"", "picture.png"}) {
-        SCOPED_TRACE(typed);
-        ASSERT_TRUE(tipsGone()) << report();
-        const QString tip =
-            *typed == '\0' ? KivoWordings::m_file_rename_name_empty : KivoWordings::m_file_rename_name_taken;
-        const int told = host().values("disk_tip").count(tip);
-        host().process->WriteLine(std::string("disk_new_folder ") + typed);
+    ASSERT_TRUE(tipsGone()) << report();
+    const struct {
+        const char* command;
+        QString tip;
+        const char* editor;  // what the editor holds again
+    } refusals[] = {
+        {"disk_new_folder ", KivoWordings::m_file_rename_name_empty, "1|"},
+        {"disk_type picture.png", KivoWordings::m_file_rename_name_taken, "1|picture.png"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.command);
+        const int told = host().values("disk_tip").count(r.tip);
+        const int shown = host().values("disk_editor_shown").size();
+        host().process->WriteLine(r.command);
         ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] { return host().values("disk_tip").count(tip) > told; }, kDeadlineMs))
+            [&] { return host().values("disk_tip").count(r.tip) > told; }, kDeadlineMs))
+            << report();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                const QStringList values = host().values("disk_editor_shown");
+                return values.size() > shown && values.last() == r.editor;
+            },
+            kDeadlineMs))
             << report();
     }
+    host().process->WriteLine("disk_type Homework");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             const QStringList rows = host().lastValue("disk_rows").split('|');
-            return rows.contains(proposed) &&
-                   rows.contains(proposed + KivoWordings::m_file_folder_create_left_brackets + "1" +
-                                 KivoWordings::m_file_folder_create_right_brackets);
+            return rows.contains("Homework") && !rows.contains(proposed);
         },
         kDeadlineMs))
         << report();
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_tips_folder_create_success)) << report();
+    EXPECT_EQ(host().lastValue("disk_editor_shown"), "0|") << report();
 }
 
 // Each refusal of an upload is told as a sentence in the client's language,

@@ -80,6 +80,19 @@ TEST_F(TooltipUIMgrTest, RepeatedRequestsGiveOneNotice) {
     expectShownInTurn(kPrimary, {"now", "waits", "waits"});
 }
 
+// A request that names its time stays that long; the others the manager's.
+TEST_F(TooltipUIMgrTest, ARequestsOwnTimeOutlastsTheManagersOne) {
+    Param lasting = request("read me");
+    lasting.durationMs = 400;
+    manager.showTooltip(lasting);
+    manager.showTooltip(request("after"));
+    QPointer<KivoIndicator> first = manager.shownNotice(kPrimary);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(first->hudDuration(), 400);
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownText(kPrimary) == "after"; }));
+    EXPECT_EQ(manager.shownNotice(kPrimary)->hudDuration(), 60);
+}
+
 TEST_F(TooltipUIMgrTest, QueuedNoticesFollowPriority) {
     manager.showTooltip(request("first"));
     manager.showTooltip(request("low", 2));

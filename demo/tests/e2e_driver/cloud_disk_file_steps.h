@@ -15,7 +15,13 @@
 //   disk_renamed <name>       that Return pressed
 //   disk_folder_named <text>  "disk_new_folder [<text>]": the new-folder button
 //                             clicked, and its name editor given <text> and
-//                             Return as above
+//                             Return as above; "disk_type <text>" the same
+//                             in the editor that shows
+//   disk_move_confirmed <name> "disk_move <name>": the row's menu entry for a
+//                             move clicked, then the move page's confirm
+//                             with the target it opened on (the disk's top)
+//   disk_editor_shown 1|<text>  what a shown title editor holds, on a change
+//                             ("0|" while none shows)
 //   (disk_close)              the window's own close button clicked; the
 //                             window then reads "disk_window 0"
 //   disk_sorted <column> <asc|desc> <up|down|none>  "disk_sort <column>": the
@@ -77,7 +83,7 @@ class CloudDiskFileSteps {
   public:
     explicit CloudDiskFileSteps(ResultFile* out)
         : m_out(out), m_window(out, "disk_window"), m_progress(out, "disk_save_progress"),
-          m_bars(out, "disk_bars") {
+          m_bars(out, "disk_bars"), m_editorShown(out, "disk_editor_shown") {
         // The folder dialog runs its own loop inside the menu's click.
         m_dialogTimer.setInterval(100);
         QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] { fillFolderDialog(); });
@@ -106,6 +112,13 @@ class CloudDiskFileSteps {
                    text.startsWith(QLatin1String("disk_new_folder "))) {
             m_text = text.mid(16);
             start(kNewFolder);
+        } else if (text.startsWith(QLatin1String("disk_move "))) {
+            argument(10);
+            start(kMoveMenu);
+        } else if (text.startsWith(QLatin1String("disk_type "))) {
+            m_text = text.mid(10);
+            m_newFolder = true;
+            m_step = kEditor;
         } else if (text.startsWith(QLatin1String("disk_sort "))) {
             m_column = text.mid(10).toInt();
             start(kSort);
@@ -131,6 +144,9 @@ class CloudDiskFileSteps {
         watchTips(window);
         watchProgress(window);
         watchBars();
+        auto* editor = room_watch::findShown<QLineEdit>(QStringLiteral("item_title_editor"));
+        m_editorShown.set(editor != nullptr && editor->isVisible() ? "1|" + editor->text()
+                                                                   : QStringLiteral("0|"));
         if (!m_opening) {
             step();
             return;
@@ -150,7 +166,17 @@ class CloudDiskFileSteps {
     }
 
   private:
-    enum Step { kIdle, kSaveMenu, kCacheMenu, kRenameMenu, kEditor, kNewFolder, kSort };
+    enum Step {
+        kIdle,
+        kSaveMenu,
+        kCacheMenu,
+        kRenameMenu,
+        kEditor,
+        kNewFolder,
+        kSort,
+        kMoveMenu,
+        kMoveConfirm
+    };
 
     void start(Step step) {
         m_step = step;
@@ -178,6 +204,20 @@ class CloudDiskFileSteps {
                 if (pickMenuEntry(room_watch::roomText("file_cache"))) {
                     m_out->write("disk_cache_asked " + m_name);
                     m_step = kIdle;
+                }
+                break;
+            case kMoveMenu:
+                if (pickMenuEntry(room_watch::roomText("file_move_to")))
+                    m_step = kMoveConfirm;
+                break;
+            case kMoveConfirm:
+                if (auto* confirm = room_watch::findShown<QAbstractButton>(
+                        QStringLiteral("move_to_folder_confirm_btn"))) {
+                    if (confirm->isVisible() && confirm->isEnabled()) {
+                        sorvel_test::leftClick(confirm);
+                        m_out->write("disk_move_confirmed " + m_name);
+                        m_step = kIdle;
+                    }
                 }
                 break;
             case kRenameMenu:
@@ -390,6 +430,7 @@ class CloudDiskFileSteps {
     ChangeLine m_window;
     ChangeLine m_progress;
     ChangeLine m_bars;
+    ChangeLine m_editorShown;
     QTimer m_dialogTimer;
     Step m_step = kIdle;
     bool m_opening = false;

@@ -24,7 +24,8 @@ inline QStringList sentences() {
     for (const char* key :
          {"file_upload_exceed_limit_count", "delete_file_failed", "delete_file_succeeded",
           "zizizuvAzer_no_permission_tips", "large_room_tips_share_failed", "start_share_failed",
-          "file_move_to_failed", "file_move_to_success", "file_tips_folder_create_failed",
+          "file_move_to_failed", "file_move_to_success", "file_move_to_same_folder",
+          "file_tips_folder_create_failed",
           "file_tips_folder_create_success", "file_tips_rename_failed", "file_tips_rename_success",
           "file_rename_name_empty", "file_rename_name_taken", "file_tips_refresh_failed",
           "file_save_as_failed_unavailable", "file_save_as_succeeded",
@@ -38,7 +39,8 @@ inline QStringList sentences() {
     texts << room_watch::roomText("file_upload_failed_file_limit").arg(20)
           << room_watch::roomText("file_rename_name_refused_characters_p")
                  .arg(sorvel::inroom::ui::refusedNameCharacters())
-          << room_watch::roomText("file_upload_failed_code_p").arg(2030042);
+          << room_watch::roomText("file_upload_failed_code_p").arg(2030042)
+          << room_watch::roomText("file_save_as_renamed_p").arg(QStringLiteral("deck(1).pdf"));
     return texts;
 }
 

@@ -492,7 +492,7 @@ TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShare
     meeting()->addInterface("Sorvel.ITShareCoursewareMgr", &courseware);
 }
 
-TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheTopLevel) {
+TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndNeverMovesIntoItsOwnFolder) {
     tree = QJsonArray{
         QJsonObject{{"file_id", "a"},
                     {"file_name", "A"},
@@ -530,13 +530,18 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
     EXPECT_TRUE(enabled.contains("C"));
     sorvel_test::keepShot(window()->grab().toImage(), "cloud_disk_move_to_en.png");
 
-    // Confirmed at once: into the top level.
+    // Confirmed into the sibling.
+    const QModelIndexList sibling = folderTree->model()->match(
+        folderTree->model()->index(0, 0), Qt::DisplayRole, "C", 1,
+        Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(sibling.size(), 1);
+    folderTree->selectionModel()->select(sibling.first(), QItemSelectionModel::ClearAndSelect);
     const size_t before = listings();
     tips();
     page->findChild<QAbstractButton*>("move_to_folder_confirm_btn")->click();
     EXPECT_EQ(
         paramsOf(onlyCall(kMove)),
-        QJsonObject({{"file_ids", QJsonArray{"a"}}, {"target_file_id", ""}, {"zoom_type", 1}}));
+        QJsonObject({{"file_ids", QJsonArray{"a"}}, {"target_file_id", "c"}, {"zoom_type", 1}}));
     EXPECT_FALSE(mask()->isVisible());
     ASSERT_TRUE(waitForCalls(kListFolder, before + 1));
     EXPECT_EQ(tips().first(), KivoWordings::m_file_move_to_success);
@@ -548,6 +553,16 @@ TEST_F(CloudDiskWindowTest, MovingAFolderGreysItAndItsContentAndConfirmsIntoTheT
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_move_to_failed});
     EXPECT_EQ(paramsOf(modules().calls(kMove).back()).value("target_file_id").toString(), "c");
+
+    // Into the folder it lies in (the top level shown): nothing is asked,
+    // and the user is told nothing moved.
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return list()->page()->isEnabled(); }));
+    const size_t moves = modules().calls(kMove).size();
+    ASSERT_EQ(list()->targetIds(), QStringList{"a"});
+    list()->onMoveToFolderConfirm("");
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(modules().calls(kMove).size(), moves);
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_move_to_same_folder});
 }
 
 // A document still uploading, or failed, may not be moved or saved: the
@@ -650,14 +665,32 @@ TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
     EXPECT_EQ(transfers().last(), "saveAs k-b " + target.path() + "/b(1).pdf");
     emit files.saves[1]->finished(sorvel_test::wbError(3000005));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    ASSERT_EQ(tooltips.shown.size(), 1);
+    EXPECT_EQ(tooltips.shown.first().durationMs, TCoursewareListPage::kRefusalTipMs);
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_download});
     EXPECT_TRUE(line->isHidden());
+
+    // A copy that lands under a free name says the name it got.
+    answerFolderDialog(target.path());
+    list()->onFileSaveAsRequest();
+    ASSERT_EQ(transfers().size(), 3);
+    EXPECT_EQ(transfers().last(), "saveAs k-b " + target.path() + "/b(1).pdf");
+    emit files.saves[2]->finished(sorvel_test::wbError(0));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !tooltips.shown.isEmpty(); }));
+    ASSERT_EQ(tooltips.shown.size(), 1);
+    EXPECT_EQ(tooltips.shown.first().durationMs, 0) << "a notice stays its usual time";
+    EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_renamed_p.arg("b(1).pdf")});
 
     // A folder nobody may write to (even the system's administrator) is
     // refused before any download.
     answerFolderDialog(QStringLiteral("/proc/1"));
     list()->onFileSaveAsRequest();
-    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(transfers().size(), 3);
+    ASSERT_EQ(tooltips.shown.size(), 1);
+    EXPECT_EQ(tooltips.shown.first().windowName, ITTooltipUIMgr::kWindowCloudDisk);
+    EXPECT_EQ(tooltips.shown.first().position, 1);
+    EXPECT_EQ(tooltips.shown.first().durationMs, TCoursewareListPage::kRefusalTipMs)
+        << "a refusal stays long enough to read";
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_folder});
 
     // A row the document service holds nothing of asks for no download.
@@ -665,7 +698,7 @@ TEST_F(CloudDiskWindowTest, ASavedCopyShowsItsProgressAndTellsHowItEnded) {
     check("u");
     answerFolderDialog(target.path());
     list()->onFileSaveAsRequest();
-    EXPECT_EQ(transfers().size(), 2);
+    EXPECT_EQ(transfers().size(), 3);
     EXPECT_EQ(tips(), QStringList{KivoWordings::m_file_save_as_failed_unavailable});
 }
 

@@ -25,6 +25,7 @@ class ITTooltipUIMgr : public TRoomWindowNames {
         int level = 0;     // 1 first, 0 second, 2 last
         int position = 0;  // 0 top centre of the window, 1 its centre
         int offset = 56;   // pixels down from that anchor (negative: up)
+        int durationMs = 0;  // how long it stays; 0: the manager's own time
         QString text;
 
         // Repeats are recognised by window, text and level only.

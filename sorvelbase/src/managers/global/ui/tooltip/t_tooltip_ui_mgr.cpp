@@ -197,7 +197,7 @@ void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
         noticeLevel(param.type), KivoIndicator::kStyleToolTip, window);
     m_notices.insert(name, notice);
     notice->setText(param.text);
-    notice->setHUDDuration(m_durationMs);
+    notice->setHUDDuration(param.durationMs > 0 ? param.durationMs : m_durationMs);
     HALLA_INFO << "windowName:" << name;
 
     QPointer<TTooltipUIMgr> self(this);

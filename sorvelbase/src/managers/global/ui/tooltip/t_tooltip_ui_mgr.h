@@ -39,7 +39,8 @@ class TTooltipUIMgr : public QObject, public ITTooltipUIMgr {
     void clearTooltipParams(ITTooltipUIMgr::WindowName name) override;
     bool showsNoticesOver(const QWidget* window) const override;
 
-    // Tests: how long each notice stays (2000 ms unless set).
+    // Tests: how long each notice stays (2000 ms unless set) when its
+    // request names no time of its own.
     void setDisplayDuration(int milliseconds) { m_durationMs = milliseconds; }
     // The notice on screen over the name's window, or null.
     KivoIndicator* shownNotice(ITTooltipUIMgr::WindowName name) const;

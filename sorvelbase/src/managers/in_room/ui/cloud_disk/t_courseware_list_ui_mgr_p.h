@@ -175,13 +175,17 @@ class TCoursewareListUIMgrPrivate : public QObject {
                               const DocumentModel& folder,
                               int error);
     void uploadFolderFiles(const QString& seq);
+    // A new folder whose name was refused: its editor opened again on what
+    // the user typed, so no folder keeps a name the user did not give it.
+    void editNewFolderAgain(const QString& id, const QString& typed);
     // Levels of a folder upload's tree still allowed at `dir` (its root: the
     // whole depth).
     int levelsLeft(const QString& seq, const QString& dir) const;
     // A file's copy into `dir` under a free name, its progress on the page,
-    // and its end told (_save_as).
+    // and its end told, with the name it got when that is not the file's
+    // own (_save_as).
     void saveFileCopy(ITCloudDiskCppMgr* disk, const DocumentModel& document, const QString& dir);
-    void onFileCopySaved(const QString& path, int error);
+    void onFileCopySaved(const QString& path, int error, bool renamed);
     // When one cache download's row last repainted, and whether a repaint
     // waits for the interval's end.
     struct RepaintPace {

@@ -3,6 +3,7 @@
 // completion of a folder upload.
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -133,14 +134,20 @@ void TCoursewareListUIMgrPrivate::onRenameRequest(const QModelIndex& index, cons
         HALLA_INFO << "Rename refused: " << refusal;
         if (m_page != nullptr)
             m_page->showTextHUD(refusal, true);
+        // After the refused editor has closed.
+        if (m_renamingNewFolder) {
+            const QString id = document->id();
+            QTimer::singleShot(0, this, [this, id, newName] { editNewFolderAgain(id, newName); });
+        }
         return;
     }
     auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
     if (disk == nullptr)
         return;
     QPointer<TCoursewareListUIMgrPrivate> self(this);
-    disk->renameFileOrFolder(document->id(), newName, m_zoomType,
-                             [self, newName](const DocumentModel& renamed, int error) {
+    const QString id = document->id();
+    disk->renameFileOrFolder(id, newName, m_zoomType,
+                             [self, id, newName](const DocumentModel& renamed, int error) {
         HALLA_INFO << "[onRenameRequest] RSP, error code:" << error << "path: " << newName
                    << " document" << describe(renamed);
         if (self.isNull() || self->m_page == nullptr)
@@ -159,8 +166,23 @@ void TCoursewareListUIMgrPrivate::onRenameRequest(const QModelIndex& index, cons
                                                 : KivoWordings::m_file_tips_rename_failed,
                                       true);
         }
-        self->refreshCurrentFolder();
+        if (error == 0 || !newFolder) {
+            self->refreshCurrentFolder();
+            return;
+        }
+        self->refreshCurrentFolder([self, id, newName](const QString&, const QString&) {
+            if (!self.isNull())
+                self->editNewFolderAgain(id, newName);
+        });
     });
+}
+
+void TCoursewareListUIMgrPrivate::editNewFolderAgain(const QString& id, const QString& typed) {
+    if (m_model == nullptr || m_page == nullptr || !m_renamingNewFolder)
+        return;
+    const QModelIndex index = m_model->getIndexByID(id, TCoursewareListModel::kTitleColumn);
+    if (index.isValid())
+        m_page->editTitleAgain(m_proxy->mapFromSource(index), typed);
 }
 
 void TCoursewareListUIMgrPrivate::onItemOpenRequest(bool byClicked) {

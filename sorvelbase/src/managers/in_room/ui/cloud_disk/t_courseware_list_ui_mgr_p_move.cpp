@@ -66,6 +66,12 @@ void TCoursewareListUIMgrPrivate::onMoveToFolderConfirm(const QString& folderID)
     const QStringList ids = targetIds();
     if (ids.isEmpty())
         return;
+    // The rows lie in the folder shown: a move there would change nothing.
+    if (folderID == m_currentFolderId) {
+        if (m_page != nullptr)
+            m_page->showTextHUD(KivoWordings::m_file_move_to_same_folder, true);
+        return;
+    }
     auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
     if (disk == nullptr)
         return;

@@ -65,17 +65,19 @@ void TCoursewareListUIMgrPrivate::saveFileCopy(ITCloudDiskCppMgr* disk,
     QString path = dir + QLatin1Char('/') + localNameComponent(document->title());
     if (QFileInfo(path).suffix().isEmpty() && !document->originalFileTypeString().isEmpty())
         path += QLatin1Char('.') + document->originalFileTypeString();
+    const QString wanted = QFileInfo(path).fileName();
     // A copy still downloading has no file yet: its path is taken all the same.
     path = resetFileName(path, false, m_savesRunning);
     const QString name = QFileInfo(path).fileName();
+    const bool renamed = name != wanted;
     m_savesRunning.insert(path);
     m_page->showSaveProgress(name, 0);
     QPointer<TCoursewareListUIMgrPrivate> self(this);
     disk->saveAs(
         document->docsId(), path,
-        [self, path](int error) {
+        [self, path, renamed](int error) {
             if (!self.isNull())
-                self->onFileCopySaved(path, error);
+                self->onFileCopySaved(path, error, renamed);
         },
         [self, path, name](float percent) {
             if (!self.isNull() && self->m_page != nullptr && self->m_savesRunning.contains(path))
@@ -83,17 +85,21 @@ void TCoursewareListUIMgrPrivate::saveFileCopy(ITCloudDiskCppMgr* disk,
         });
 }
 
-void TCoursewareListUIMgrPrivate::onFileCopySaved(const QString& path, int error) {
+void TCoursewareListUIMgrPrivate::onFileCopySaved(const QString& path, int error, bool renamed) {
     m_savesRunning.remove(path);
     if (m_page == nullptr)
         return;
     if (m_savesRunning.isEmpty())
         m_page->hideSaveProgress();
-    if (error != 0)
+    if (error != 0) {
         HALLA_WARNING << "save as failed:" << error;
-    m_page->showTextHUD(error == 0 ? KivoWordings::m_file_save_as_succeeded
-                                   : KivoWordings::m_file_save_as_failed_download,
-                        error != 0);
+        m_page->showTextHUD(KivoWordings::m_file_save_as_failed_download, true);
+        return;
+    }
+    // A name the folder held already: the user learns where the copy went.
+    m_page->showTextHUD(renamed ? KivoWordings::m_file_save_as_renamed_p.arg(QFileInfo(path).fileName())
+                                : KivoWordings::m_file_save_as_succeeded,
+                        false);
 }
 
 void TCoursewareListUIMgrPrivate::onFileSaveAsRequest() {

@@ -179,7 +179,7 @@ void TCoursewareListUIMgrPrivate::uploadFailedTip(DocumentModel document, int er
     }
     if (tip.lastError != 0 && !document.isNull())
         document->setLastErrorMsg(static_cast<ErrorMsg>(tip.lastError));
-    m_page->showTextHUD(*tip.text, false);
+    m_page->showTextHUD(*tip.text, true);
 }
 
 void TCoursewareListUIMgrPrivate::onReUploadRequest(const QModelIndex& index) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -451,7 +452,7 @@ void TCoursewareListPage::hideLoadingTip() {
     KivoIndicatorWrapper::hideHUD(this);
 }
 
-void TCoursewareListPage::showTextHUD(const QString& text, bool) {
+void TCoursewareListPage::showTextHUD(const QString& text, bool refusal) {
     HALLA_INFO << text;
     auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>();
     if (tooltips == nullptr)
@@ -460,6 +461,8 @@ void TCoursewareListPage::showTextHUD(const QString& text, bool) {
     param.windowName = ITTooltipUIMgr::kWindowCloudDisk;
     param.position = 1;
     param.text = text;
+    if (refusal)
+        param.durationMs = kRefusalTipMs;
     tooltips->showTooltip(param);
 }
 
@@ -509,6 +512,19 @@ void TCoursewareListPage::onRename(const QModelIndex& index) {
         return;
     m_tableView->selectRow(index.row());
     m_tableView->edit(index);
+}
+
+void TCoursewareListPage::editTitleAgain(const QModelIndex& index, const QString& typed) {
+    onRename(index);
+    auto* editor = m_tableView != nullptr
+                       ? qobject_cast<QLineEdit*>(m_tableView->indexWidget(index))
+                       : nullptr;
+    if (editor == nullptr)
+        return;
+    editor->setText(typed);
+    editor->selectAll();
+    // Kept when the row repaints under the editor.
+    editor->setModified(true);
 }
 
 void TCoursewareListPage::onDeleteSelectedFilesActionTriggered() {

@@ -60,6 +60,7 @@ class TCoursewareListPage : public KivoWidget {
     static constexpr int kMaxFilesPerOperation = 50;
     // Folder walks stop this deep (a tree deeper is not walked further).
     static constexpr int kMaxFolderDepth = 64;
+    static constexpr int kRefusalTipMs = 5000;
 
     using SelectionInfo = TCoursewareListModel::SelectionInfo;
     using SelectionInfoGetter = std::function<SelectionInfo()>;
@@ -89,8 +90,9 @@ class TCoursewareListPage : public KivoWidget {
     void setPopupMenuIndexSetter(PopupMenuIndexSetter setter);
     void showLoadingTip(const QString& text);
     void hideLoadingTip();
-    // Centred in the cloud-disk window for two seconds; the flag changes nothing.
-    void showTextHUD(const QString& text, bool flag);
+    // Centred in the cloud-disk window for two seconds; a refusal (or a
+    // failure) for kRefusalTipMs, time to read why.
+    void showTextHUD(const QString& text, bool refusal);
     void uploadFinished();
     void clearSelection();
     bool tableViewHasFocus() const;
@@ -122,6 +124,9 @@ class TCoursewareListPage : public KivoWidget {
 
   public slots:
     void onRename(const QModelIndex& index);
+    // The editor opened again on the row, holding `typed` (what the user
+    // typed last, refused) all selected.
+    void editTitleAgain(const QModelIndex& index, const QString& typed);
     void onUploadTriggered(bool bChecked, bool bDynamicPPT);
     void onUploadFolderTriggered(bool);
     void onCustomContextMenuRequested(const QPoint& pos);
