@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-const QString kStartCaption = QString::fromUtf8("开始时间:");
+const QString kStartCaption = QString::fromUtf8("开始时间：");
 
 // The rows the invite step wrote: caption → value and whether it is whole.
 struct Row {
