@@ -234,6 +234,21 @@ TEST_P(LargeClassInvitation, EveryLineWholeNoEmptyHostAndTheCopyButton) {
             << label->text().toStdString();
     }
     EXPECT_TRUE(shown.contains(search)) << shown.join('|').toStdString();
+    // Widened only as far as the widest value needs, its margin kept.
+    int widestEnd = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->objectName() != "content_title" &&
+            label->objectName() != "title_label")
+            widestEnd = qMax(widestEnd, label->mapTo(&window, QPoint(0, 0)).x() +
+                                            label->contentsMargins().left() +
+                                            QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    }
+    if (window.width() > 395) {
+        EXPECT_GE(window.width() - widestEnd, 44);
+        EXPECT_LE(window.width() - widestEnd, 44 + 8);
+    }
+    // Named in the task list as on its title bar.
+    EXPECT_EQ(window.windowTitle(), KivoWordings::m_send_live_invite);
     EXPECT_TRUE(shown.contains(KivoWordings::m_live_id + KivoWordings::m_symbol_colon));
     for (const QString& text : shown)
         EXPECT_FALSE(text.startsWith(hostCaption)) << text.toStdString();

@@ -203,7 +203,11 @@ TEST_F(SettingsRecordPageTest, ALongPathIsElidedInItsMiddleAndWholeOnHoverAndWhe
     EXPECT_EQ(field->cursorPosition(), 0);
     sorvel_test::keepShot(controller->mainView()->grab().toImage(),
                           "settings_record_long_path_en.png");
-    wired->findChild<KivoToolButton*>("btn_record_save_path_open")->click();
+    auto* open = wired->findChild<KivoToolButton*>("btn_record_save_path_open");
+    EXPECT_EQ(open->text(), KivoWordings::m_open_folder);
+    EXPECT_EQ(wired->findChild<KivoToolButton*>("btn_record_save_path_change")->text(),
+              KivoWordings::m_record_change_path);
+    open->click();
     ASSERT_FALSE(spy.opened.isEmpty());
     EXPECT_EQ(spy.opened.last().toLocalFile(), longPath);
 
