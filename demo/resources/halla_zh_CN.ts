@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>login_link_env_tips</source>
-        <translation>国内和海外不互通,请确保老师和学生均连接相同环境</translation>
+        <translation>国内和海外不互通，请确保老师和学生均连接相同环境</translation>
     </message>
     <message>
         <source>login_role_assistant</source>
@@ -157,7 +157,7 @@
     </message>
     <message>
         <source>room_id</source>
-        <translation>课堂ID:</translation>
+        <translation>课堂ID：</translation>
     </message>
     <message>
         <source>room_join</source>

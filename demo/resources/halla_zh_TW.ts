@@ -93,7 +93,7 @@
     </message>
     <message>
         <source>login_link_env_tips</source>
-        <translation>國內和海外不互通,請確保老師和學生均連接相同環境</translation>
+        <translation>國內和海外不互通，請確保老師和學生均連接相同環境</translation>
     </message>
     <message>
         <source>login_role_assistant</source>

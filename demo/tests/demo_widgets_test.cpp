@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "fixtures/colour_contrast.h"
 #include "resources/demo_resources.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_move_widget.h"
@@ -84,6 +85,32 @@ TEST(DemoSwitchTest, APressSignalsBeforeTheSlideAndPressesDuringItAreIgnored) {
     button.setButtonStatusOn(false);
     EXPECT_EQ(button.knobOffset(), 0);
     EXPECT_EQ(states.size(), 1);
+}
+
+using demo_test::contrast;
+
+// On a white page, a switch's track stands out in both states (3:1, what a
+// control needs to be seen) and its knob stands out from the track.
+TEST(DemoSwitchTest, BothStatesStandOutOnWhite) {
+    QWidget page;
+    page.setStyleSheet("background: white;");
+    page.resize(200, 40);
+    KivoSliderButton button(&page);
+    button.setSliderBtnSize(16, 20);
+    button.setGeometry(0, 0, 200, 40);
+    page.show();
+    for (const bool on : {false, true}) {
+        button.setButtonStatusOn(on);
+        const QImage picture = page.grab().toImage();
+        // The track's far end from the knob, and the knob's middle.
+        const int trackLeft = 200 - 16 - 20;
+        const QPoint trackEnd(on ? trackLeft + 4 : 200 - 4, 20);
+        const QPoint knob(trackLeft + (on ? 16 : 0) + 10, 20);
+        const QColor track = picture.pixelColor(trackEnd);
+        EXPECT_GE(contrast(track, Qt::white), 3.0) << on << " " << track.name().toStdString();
+        EXPECT_GE(contrast(picture.pixelColor(knob), track), 3.0) << on;
+        EXPECT_EQ(picture.pixelColor(knob), QColor(Qt::white)) << on;
+    }
 }
 
 TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {

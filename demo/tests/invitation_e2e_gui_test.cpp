@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-const QString kStartCaption = QString::fromUtf8("开始时间:");
+const QString kStartCaption = QString::fromUtf8("开始时间：");
 
 // The rows the invite step wrote: caption → value and whether it is whole.
 struct Row {
@@ -39,6 +40,27 @@ QMap<QString, Row> inviteRows(const demo_test::ScriptedUser& user) {
 
 bool invited(const demo_test::ScriptedUser& user) {
     return !user.value("invite_copied").isEmpty();
+}
+
+// A student of its own beside `clients`' services, quick-joining as `extra` says.
+demo_test::ScriptedUser studentBeside(demo_test::TwoClients& clients,
+                                      const std::vector<std::string>& extra,
+                                      const std::vector<std::string>& environment = {}) {
+    const QJsonObject ports =
+        QJsonDocument::fromJson(QByteArray::fromStdString(clients.services().firstLine())).object();
+    const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
+    return demo_test::ScriptedUser("student", clients.root(), clients.settings(), relay,
+                                   QCoreApplication::applicationDirPath() + "/../e2e", extra,
+                                   environment);
+}
+
+void joinAndInvite(demo_test::ScriptedUser& student) {
+    ASSERT_TRUE(student.process->started()) << student.process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("join 0"); }, kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("invite");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return invited(student); }, kDeadlineMs))
+        << student.report().toStdString();
 }
 
 TEST(InvitationEndToEnd, AScheduledClassShowsAndCopiesItsScheduledStartWhole) {
@@ -74,26 +96,49 @@ TEST(InvitationEndToEnd, AScheduledClassShowsAndCopiesItsScheduledStartWhole) {
 TEST(InvitationEndToEnd, AClassScheduledWithNoBeginShowsAndCopiesNoStartTime) {
     demo_test::TwoClients clients;
     ASSERT_TRUE(clients.services().running()) << clients.services().error();
-    const QJsonObject ports =
-        QJsonDocument::fromJson(QByteArray::fromStdString(clients.services().firstLine())).object();
-    const QString relay = QStringLiteral("127.0.0.1:%1").arg(ports.value("relay").toInt());
     // A class scheduled with no begin time.
     ASSERT_TRUE(local_services::scheduleClass(clients.services(), "418273645"));
-    demo_test::ScriptedUser student("student", clients.root(), clients.settings(), relay,
-                                    QCoreApplication::applicationDirPath() + "/../e2e",
-                                    {"418273645", "Ann"});
-    ASSERT_TRUE(student.process->started()) << student.process->error();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("join 0"); }, kDeadlineMs))
-        << student.report().toStdString();
-    student.process->WriteLine("invite");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return invited(student); }, kDeadlineMs))
-        << student.report().toStdString();
+    demo_test::ScriptedUser student = studentBeside(clients, {"418273645", "Ann"});
+    ASSERT_NO_FATAL_FAILURE(joinAndInvite(student));
     const QMap<QString, Row> rows = inviteRows(student);
     EXPECT_FALSE(rows.isEmpty()) << student.report().toStdString();
     EXPECT_FALSE(rows.contains(kStartCaption)) << student.report().toStdString();
     EXPECT_FALSE(student.value("invite_copied").contains("开始时间"))
         << student.value("invite_copied").toStdString();
     EXPECT_FALSE(student.report().contains("1970")) << student.report().toStdString();
+    student.stop();
+}
+
+// A student in Taiwan's Chinese who opens a large class's invitation before
+// its teacher is in reads every line whole, the teacher named as the class
+// was scheduled, and copies it with the button, the way to find the class
+// in the mini program included.
+TEST(InvitationEndToEnd, ALargeClassBeforeItsHostIsInShowsEveryLineNamesTheHostAndCopies) {
+    demo_test::TwoClients clients;
+    ASSERT_TRUE(clients.services().running()) << clients.services().error();
+    ASSERT_TRUE(local_services::call(clients.services(),
+                                     QJsonObject{{"cmd", "schedule.add"},
+                                                 {"room_id", "253229866"},
+                                                 {"room_type", 5},
+                                                 {"subject", "大班課"},
+                                                 {"host_name", "林老師"}})
+                    .value("ok")
+                    .toBool());
+    demo_test::ScriptedUser student =
+        studentBeside(clients, {"253229866", "陳小華", "5"}, {"DEMO_E2E_LANGUAGE=zh_TW"});
+    ASSERT_NO_FATAL_FAILURE(joinAndInvite(student));
+    const QMap<QString, Row> rows = inviteRows(student);
+    const QString search = QString::fromUtf8("在小程式中搜尋直播 ID 253229866 即可加入");
+    EXPECT_EQ(rows.value(QString::fromUtf8("主持人：")).value, QString::fromUtf8("林老師"))
+        << student.report().toStdString();
+    EXPECT_EQ(rows.value(QString::fromUtf8("小程式：")).value, search)
+        << student.report().toStdString();
+    for (auto row = rows.cbegin(); row != rows.cend(); ++row)
+        EXPECT_TRUE(row->whole) << row.key().toStdString() << " " << row->value.toStdString();
+    const QString copied = student.value("invite_copied");
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(" / 主持人  林老師 / "))) << copied.toStdString();
+    EXPECT_TRUE(copied.contains(QString::fromUtf8(" / 小程式 ") + search + " / "))
+        << copied.toStdString();
     student.stop();
 }
 

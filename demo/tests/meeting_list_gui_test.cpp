@@ -7,9 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 
+#include "resources/demo_resources.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_question_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -25,6 +27,18 @@ KivoMeetingListItem::ItemDetailInfo meeting(const QString& subject, const QStrin
     return info;
 }
 
+KivoMeetingListItem* firstRow(KivoArrangeMeetingWidget& window) {
+    return qobject_cast<KivoMeetingListItem*>(
+        window.listWidget()->itemWidget(window.listWidget()->item(0)));
+}
+
+QStringList labelTexts(const QWidget* row) {
+    QStringList texts;
+    for (const QLabel* label : row->findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
 TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
     KivoArrangeMeetingWidget window("1234567", nullptr);
     EXPECT_TRUE(window.showsEmptyPage());
@@ -38,12 +52,9 @@ TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
     EXPECT_FALSE(window.showsEmptyPage());
     ASSERT_EQ(window.listWidget()->count(), 1);
 
-    auto* row = qobject_cast<KivoMeetingListItem*>(
-        window.listWidget()->itemWidget(window.listWidget()->item(0)));
+    auto* row = firstRow(window);
     ASSERT_NE(row, nullptr);
-    QStringList texts;
-    for (QLabel* label : row->findChildren<QLabel*>())
-        texts << label->text();
+    const QStringList texts = labelTexts(row);
     EXPECT_TRUE(texts.contains("large"));
     EXPECT_TRUE(texts.contains(kivo_halla_demo::KivoWordings::m_room_id + "987"));
 
@@ -62,6 +73,33 @@ TEST(MeetingListTest, RowsReplaceAndAppendAndTheirButtonsNameTheirRoom) {
     EXPECT_EQ(window.listWidget()->count(), 1);  // the manager decides
     window.findChild<QPushButton*>("globalCloseBtn")->click();
     EXPECT_EQ(exits, 1);
+}
+
+// A row's class ID stands apart from its caption in every language: a
+// space after a half-width colon, none after a full-width one.
+TEST(MeetingListTest, TheClassIdStandsApartFromItsCaptionInEachLanguage) {
+    kivo_halla_demo::initDemoResources();
+    const struct {
+        const char* language;
+        const char* shown;
+    } cases[] = {{"en", "ID: 253229866"},          {"zh_CN", "课堂ID：253229866"},
+                 {"zh_TW", "課堂 ID：253229866"},  {"ja", "授業ID：253229866"},
+                 {"ko", "수업 ID: 253229866"}};
+    for (const auto& c : cases) {
+        QTranslator file;
+        ASSERT_TRUE(file.load(kivo_halla_demo::demoTranslationFile(c.language))) << c.language;
+        QCoreApplication::installTranslator(&file);
+        kivo_halla_demo::KivoWordings::translate();
+        KivoArrangeMeetingWidget window("1234567", nullptr);
+        window.setListItem({meeting("a", "253229866", 5)});
+        auto* row = firstRow(window);
+        ASSERT_NE(row, nullptr);
+        const QStringList texts = labelTexts(row);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.shown)))
+            << c.language << ": " << texts.join('|').toStdString();
+        QCoreApplication::removeTranslator(&file);
+    }
+    kivo_halla_demo::KivoWordings::translate();
 }
 
 // The name shows whole, its button as wide as it needs; one wider than the

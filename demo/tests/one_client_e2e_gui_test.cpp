@@ -158,7 +158,7 @@ TEST(OneClientEndToEnd, LogsInSchedulesDeletesAndJoinsTheScheduledRoom) {
     EXPECT_FALSE(firstId.isEmpty());
     EXPECT_TRUE(labelTexts(row).contains(QStringLiteral("Teacher创建的课堂")))
         << labelTexts(row).join("|").toStdString();
-    EXPECT_TRUE(labelTexts(row).contains("课堂ID:" + firstId))
+    EXPECT_TRUE(labelTexts(row).contains("课堂ID：" + firstId))
         << labelTexts(row).join("|").toStdString();
 
     // Refresh: the same class listed again.

@@ -248,7 +248,8 @@ TEST_F(RoomDialogsEndToEnd, TheCopiedToastLeavesTheInvitationsTextsClear) {
     EXPECT_TRUE(window->rect().contains(toastPlace)) << "the toast is cut at the window's edge";
     auto* form = window->findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
-    ASSERT_EQ(form->rowCount(), 4) << "no start time row to judge";
+    // ID, subject and start time: a class scheduled with no host has no host line.
+    ASSERT_EQ(form->rowCount(), 3) << "no start time row to judge";
     for (int row = 0; row < form->rowCount(); ++row) {
         for (QFormLayout::ItemRole role : {QFormLayout::LabelRole, QFormLayout::FieldRole}) {
             QLayoutItem* item = form->itemAt(row, role);

@@ -19,6 +19,7 @@
 
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
+#include "fixtures/colour_contrast.h"
 #include "fixtures/demo_session.h"
 #include "fixtures/local_services_fixture.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
@@ -41,19 +42,7 @@ constexpr double kReadable = 4.5;
 // Line icons and small antialiased captions, by their strongest pixel.
 constexpr double kVisible = 3.0;
 
-double luminance(QColor colour) {
-    const auto channel = [](double c) {
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(QColor a, QColor b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using demo_test::contrast;
 
 // The strongest contrast of any pixel of `area` with `background`.
 double strongest(const QImage& image, const QRect& area, QColor background) {

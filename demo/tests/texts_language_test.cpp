@@ -127,4 +127,56 @@ TEST(TextsLanguageTest, NoEnglishJapaneseOrKoreanTextIsChinese) {
     }
 }
 
+// The marks of a Chinese sentence that have a full-width form of their own.
+bool isHalfWidthSentenceMark(QChar c) {
+    return c == ',' || c == ';' || c == '!' || c == '?';
+}
+
+// A Chinese sentence takes the full-width marks: "互通，请" and never
+// "互通,请"; a half-width mark beside a Chinese character (spaces between
+// counted as beside) is a fault in either Chinese table.
+TEST(TextsLanguageTest, ChineseSentencesUseFullWidthMarks) {
+    const auto halfWidthBesideHan = [](const QString& text) {
+        for (int i = 0; i < text.size(); ++i) {
+            if (!isHalfWidthSentenceMark(text.at(i)))
+                continue;
+            int before = i - 1;
+            while (before >= 0 && text.at(before) == ' ')
+                --before;
+            int after = i + 1;
+            while (after < text.size() && text.at(after) == ' ')
+                ++after;
+            if ((before >= 0 && isHan(text.at(before))) ||
+                (after < text.size() && isHan(text.at(after))))
+                return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* text;
+        bool fault;
+    } cases[] = {{"互通,请确保", true},  {"互通，请确保", false}, {"好吗?", true},
+                 {"ID %1, 3 s", false},  {"完成 , 好", true},     {"a,b", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(halfWidthBesideHan(QString::fromUtf8(c.text)), c.fault) << c.text;
+
+    kivo_halla_demo::initDemoResources();
+    for (const Table& table : kTables) {
+        for (const char* language : {"zh_CN", "zh_TW"}) {
+            QTranslator file;
+            ASSERT_TRUE(file.load(table.file(QLatin1String(language))))
+                << table.name << " " << language;
+            int read = 0;
+            for (const QString& key : table.keys()) {
+                const QString text = file.translate(table.context, key.toUtf8().constData());
+                read += text.isEmpty() ? 0 : 1;
+                EXPECT_FALSE(halfWidthBesideHan(text))
+                    << table.name << " " << language << " " << key.toStdString() << ": "
+                    << text.toStdString();
+            }
+            EXPECT_GT(read, 0) << table.name << " " << language;
+        }
+    }
+}
+
 }  // namespace

@@ -43,7 +43,8 @@ class RoomInviteWindowTest : public ::testing::Test {
 TEST_F(RoomInviteWindowTest, MeetingFormShowsAndCopiesTheInvitation) {
     KivoRoomInviteWindow window(nullptr, meeting(), 37);
     EXPECT_EQ(window.objectName(), "room_share_window");
-    EXPECT_EQ(window.size(), QSize(395, 270));
+    EXPECT_EQ(window.width(), 395);
+    EXPECT_GE(window.height(), 270);
     EXPECT_TRUE(window.testAttribute(Qt::WA_DeleteOnClose));
     const QStringList texts = labelTexts(window);
     EXPECT_TRUE(texts.contains("123-456-789"));
@@ -96,18 +97,22 @@ TEST_F(RoomInviteWindowTest, LiveFormAndLongNames) {
     KivoRoomInviteWindow window(nullptr, info, 37);
     const QStringList texts = labelTexts(window);
     EXPECT_TRUE(texts.contains(KivoWordings::m_send_live_invite));
-    EXPECT_TRUE(texts.contains(KivoWordings::m_live_id + ":"));
-    EXPECT_TRUE(texts.contains(KivoWordings::m_live_title + ":"));
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_id + "："));
+    EXPECT_TRUE(texts.contains(KivoWordings::m_live_title + "："));
     EXPECT_TRUE(texts.contains("12345678"));
-    EXPECT_TRUE(texts.contains("小程序:")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("小程序：")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(KivoWordings::m_live_mini_program_desc_p.arg("12345678")));
-    EXPECT_TRUE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
+    EXPECT_FALSE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
     auto* heading = window.findChild<QLabel*>("content_title");
     ASSERT_NE(heading, nullptr);
     EXPECT_TRUE(heading->text().contains(QChar(0x2026)));
     EXPECT_TRUE(heading->text().endsWith(" " + KivoWordings::m_live_invite_watching_live));
+    // The copy in the live form's own words, with the way to find it.
     EXPECT_TRUE(window.getContent().startsWith(heading->text() + "\n\n" +
-                                               KivoWordings::m_conference_id + "\t\t"));
+                                               KivoWordings::m_live_id + "\t\t12345678\n" +
+                                               KivoWordings::m_live_title + "\t<b>x</b>\n"));
+    EXPECT_TRUE(window.getContent().endsWith(
+        "\n小程序\t" + KivoWordings::m_live_mini_program_desc_p.arg("12345678") + "\n"));
 
     EXPECT_EQ(KivoRoomInviteWindow::formatRoomId("1234567890"), "123-456-7890");
     EXPECT_EQ(KivoRoomInviteWindow::formatRoomId(""), "");
@@ -144,7 +149,7 @@ TEST_F(RoomInviteWindowTest, StartTimeRowOnlyWithOneAndValuesWholeOrElidedWithin
     QMap<QString, QVariant> none = meeting();
     none.remove("start_time");
     KivoRoomInviteWindow untimed(nullptr, none, 37);
-    const QString startCaption = KivoWordings::m_conference_start_time + ":";
+    const QString startCaption = KivoWordings::m_conference_start_time + "：";
     EXPECT_FALSE(labelTexts(untimed).contains(startCaption));
     EXPECT_FALSE(untimed.getContent().contains(KivoWordings::m_conference_start_time));
     EXPECT_EQ(untimed.getContent().split('\n').size(), 6);
@@ -155,7 +160,6 @@ TEST_F(RoomInviteWindowTest, StartTimeRowOnlyWithOneAndValuesWholeOrElidedWithin
     wide["host_name"] = QString(60, 'h');
     KivoRoomInviteWindow window(nullptr, wide, 37);
     window.show();
-    EXPECT_EQ(window.height(), 270);
     EXPECT_GT(window.width(), 395);
     int checked = 0;
     for (QLabel* label : window.findChildren<QLabel*>()) {
@@ -179,6 +183,105 @@ TEST_F(RoomInviteWindowTest, AnEmptyMapGivesTheMeetingForm) {
     EXPECT_TRUE(labelTexts(window).contains(KivoWordings::m_invite_attendees));
     EXPECT_FALSE(window.findChild<QToolButton*>("copy_text_button")->isHidden());
 }
+
+struct Language {
+    explicit Language(const char* name) {
+        EXPECT_TRUE(file.load(QStringLiteral(":/_sorvel_base_internal/locale/class/sorvel_%1")
+                                  .arg(QString::fromLatin1(name))))
+            << name;
+        QCoreApplication::installTranslator(&file);
+        KivoWordings::translate();
+    }
+    ~Language() {
+        QCoreApplication::removeTranslator(&file);
+        KivoWordings::translate();
+    }
+    QTranslator file;
+};
+
+class LargeClassInvitation : public RoomInviteWindowTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+// A class invitation opened before its host is in: each line shows whole
+// (captions, the ID, the start and the mini-program search text), a host
+// nobody has named gives no line, and the copy button is there, in every
+// language; a named host gets the line.
+TEST_P(LargeClassInvitation, EveryLineWholeNoEmptyHostAndTheCopyButton) {
+    Language language(GetParam());
+    QMap<QString, QVariant> info = {{"is_live", true},
+                                    {"conference_id", "253229866"},
+                                    {"conference_subject", "Teacher创建的大班课"},
+                                    {"self_name", "陳小華"},
+                                    {"host_name", ""},
+                                    {"start_time", "2027-01-02 02:25 (GMT+00:00)"}};
+    KivoRoomInviteWindow window(nullptr, info, 37);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString hostCaption = QString(KivoWordings::m_conference_detail_host_description_p)
+                                    .remove(QRegularExpression("\\s*[:：]?\\s*%1"));
+    const QString search = KivoWordings::m_live_mini_program_desc_p.arg("253229866");
+    QStringList shown;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        shown << label->text();
+        if (label->objectName() == "content_title")
+            continue;  // word-wrapped
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        EXPECT_TRUE(window.rect().contains(place)) << label->text().toStdString();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()),
+                  label->contentsRect().width())
+            << label->text().toStdString();
+    }
+    EXPECT_TRUE(shown.contains(search)) << shown.join('|').toStdString();
+    // Widened only as far as the widest value needs, its margin kept.
+    int widestEnd = 0;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->objectName() != "content_title" &&
+            label->objectName() != "title_label")
+            widestEnd = qMax(widestEnd, label->mapTo(&window, QPoint(0, 0)).x() +
+                                            label->contentsMargins().left() +
+                                            QFontMetrics(label->font()).horizontalAdvance(label->text()));
+    }
+    if (window.width() > 395) {
+        EXPECT_GE(window.width() - widestEnd, 44);
+        EXPECT_LE(window.width() - widestEnd, 44 + 8);
+    }
+    // Named in the task list as on its title bar.
+    EXPECT_EQ(window.windowTitle(), KivoWordings::m_send_live_invite);
+    EXPECT_TRUE(shown.contains(KivoWordings::m_live_id + KivoWordings::m_symbol_colon));
+    for (const QString& text : shown)
+        EXPECT_FALSE(text.startsWith(hostCaption)) << text.toStdString();
+    auto* copy = window.findChild<QToolButton*>("copy_text_button");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_EQ(copy->text(), KivoWordings::m_copy_Invite_text);
+    EXPECT_TRUE(window.rect().contains(QRect(copy->mapTo(&window, QPoint(0, 0)), copy->size())));
+    EXPECT_LE(QFontMetrics(copy->font()).horizontalAdvance(copy->text()), copy->width());
+    QSignalSpy requested(&window, &KivoRoomInviteWindow::inviteMemberRequested);
+    KivoIndicatorWrapper::setTextHUDDuration(10000);
+    copy->click();
+    KivoIndicatorWrapper::setTextHUDDuration(-1);
+    ASSERT_EQ(requested.count(), 1);
+    const QString content = requested.at(0).at(0).toString();
+    EXPECT_FALSE(content.contains(hostCaption)) << content.toStdString();
+    EXPECT_TRUE(content.contains("\t" + search + "\n")) << content.toStdString();
+    sorvel_test::keepShot(window.grab().toImage(),
+                          QStringLiteral("invite_class_%1.png").arg(GetParam()));
+
+    info["host_name"] = "Teacher";
+    KivoRoomInviteWindow hosted(nullptr, info, 37);
+    EXPECT_TRUE(labelTexts(hosted).contains("Teacher"));
+    EXPECT_TRUE(labelTexts(hosted).contains(hostCaption + KivoWordings::m_symbol_colon));
+    EXPECT_TRUE(hosted.getContent().contains(hostCaption + "\t\tTeacher\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         LargeClassInvitation,
+                         ::testing::Values("zh_CN", "zh_TW", "en", "ja", "ko"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 std::string described(const QRect& r) {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();

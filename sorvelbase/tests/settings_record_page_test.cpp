@@ -76,7 +76,7 @@ TEST_F(SettingsRecordPageTest, AWritableFolderIsTakenWithoutTouchingItsFiles) {
     ASSERT_EQ(saved.count(), 1);
     EXPECT_EQ(saved.at(0).at(0).toString(), folder.path());
     EXPECT_EQ(tips.count(), 0);
-    EXPECT_EQ(path->text(), folder.path());
+    EXPECT_EQ(path->toolTip(), folder.path());
     EXPECT_EQ(path->cursorPosition(), 0);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kivotest.ini"});
     ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
@@ -137,7 +137,7 @@ TEST_F(SettingsRecordPageTest, PushedValuesEmitNothingAndTheWiringStoresTheUsers
     ASSERT_EQ(format->count(), 2);
     EXPECT_EQ(format->itemText(0), "mp4");
     EXPECT_EQ(format->itemText(1), "flv");
-    EXPECT_EQ(wired->findChild<QLineEdit*>()->text(), model->recordPath());
+    EXPECT_EQ(wired->findChild<QLineEdit*>()->toolTip(), model->recordPath());
 
     QSignalSpy formats(wired, &KivoSettingsRecordPage::formatIndexChanged);
     QSignalSpy opens(wired, &KivoSettingsRecordPage::openFolderEnableChanged);
@@ -169,6 +169,52 @@ TEST_F(SettingsRecordPageTest, ThePathKeepsItsCursorWhenTheSameTextComesAgain) {
     path->setCursorPosition(5);
     page->setSavePath("/a/long/folder/name");
     EXPECT_EQ(path->cursorPosition(), 5);
+}
+
+// A path wider than its field shows its start and its end around an
+// ellipsis, filling the field's text room in the settings window as the
+// user sees it, and whole on hover; the folder opened is the whole one. A
+// path that fits shows as it is.
+TEST_F(SettingsRecordPageTest, ALongPathIsElidedInItsMiddleAndWholeOnHoverAndWhenOpened) {
+    sorvel_test::EnglishWordings english;
+    const QString longPath = "/tmp/t2/home-s1/Documents/KivoHallaDemo/recordings/2027/january";
+    controller->model()->setRecordPath(longPath);
+    controller->showMainView(true);
+    controller->pageContainer()->setCurrentPage(kSettingsItemKeyRecord);
+    auto* wired = qobject_cast<KivoSettingsRecordPage*>(
+        controller->pageContainer()->pageOf(kSettingsItemKeyRecord));
+    ASSERT_NE(wired, nullptr);
+    QLineEdit* field = wired->findChild<QLineEdit*>();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->isVisible(); }));
+    sorvel_test::FolderSpy spy;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
+    const QString shown = field->text();
+    const int ellipsis = shown.indexOf(QChar(0x2026));
+    ASSERT_GT(ellipsis, 0) << shown.toStdString();
+    EXPECT_TRUE(longPath.startsWith(shown.left(ellipsis))) << shown.toStdString();
+    EXPECT_TRUE(longPath.endsWith(shown.mid(ellipsis + 1))) << shown.toStdString();
+    const int room = field->contentsRect().width() - field->textMargins().left() -
+                     field->textMargins().right() - 4;
+    const int needed = field->fontMetrics().horizontalAdvance(shown);
+    EXPECT_LE(needed, room) << shown.toStdString();
+    // Filled: no more than a letter or two left over.
+    EXPECT_GT(needed, room - field->fontMetrics().horizontalAdvance("WW")) << shown.toStdString();
+    EXPECT_EQ(field->toolTip(), longPath);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    sorvel_test::keepShot(controller->mainView()->grab().toImage(),
+                          "settings_record_long_path_en.png");
+    auto* open = wired->findChild<KivoToolButton*>("btn_record_save_path_open");
+    EXPECT_EQ(open->text(), KivoWordings::m_open_folder);
+    EXPECT_EQ(wired->findChild<KivoToolButton*>("btn_record_save_path_change")->text(),
+              KivoWordings::m_record_change_path);
+    open->click();
+    ASSERT_FALSE(spy.opened.isEmpty());
+    EXPECT_EQ(spy.opened.last().toLocalFile(), longPath);
+
+    wired->setSavePath("/tmp/short");
+    EXPECT_EQ(field->text(), "/tmp/short");
+    EXPECT_EQ(field->toolTip(), "/tmp/short");
+    controller->closeMainView();
 }
 
 TEST_F(SettingsRecordPageTest, Pictures) {

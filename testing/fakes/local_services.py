@@ -399,10 +399,13 @@ class LocalRoomService(room_fake.RoomFake):
             return {"code": NO_SUCH_CLASS, "message": "conference not exist"}
         uid = state.as_uid(body.get("uid"))
         with self._rooms.lock:
+            host = scheduled.get("host") or {}
+            host_name = host.get("name")
             room = self._rooms.open(room_id, scheduled.get("room_type") or UNTYPED_ROOM_TYPE,
                                     scheduled.get("subject", room_id),
-                                    state.as_uid((scheduled.get("host") or {}).get("uid")),
-                                    scheduled.get("max_attendee_count") or 50)
+                                    state.as_uid(host.get("uid")),
+                                    scheduled.get("max_attendee_count") or 50,
+                                    host_name if isinstance(host_name, str) else "")
             device = body.get("device_id")
             device = device if isinstance(device, str) else ""
             refused = attend_refusal(room, uid, device)

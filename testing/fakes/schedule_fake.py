@@ -32,9 +32,10 @@ Commands:
   {"cmd": "bodies"} -> {"bodies": [{"path": p, "json": {...} | null}]}
   {"cmd": "rooms"} -> {"rooms": [...]}
   {"cmd": "add", "room_id": digits, "room_type": T, "subject": S,
-   "begin_timestamp": MS}
-      schedules a class of that ID (type, subject and begin optional: 0, the
-      ID and none) that no account's list shows, with no host
+   "begin_timestamp": MS, "host_name": N}
+      schedules a class of that ID (type, subject, begin and host name
+      optional: 0, the ID, none and none) that no account's list shows, its
+      host no account
   {"cmd": "clear"}                           forgets the bodies
 
 Both origins serve "/feedback/halla/index.html": a page that checks its
@@ -415,7 +416,8 @@ class ScheduleFake:
             raise ValueError("a class ID is digits")
         self.schedule(room_id, {"room_type": command.get("room_type", 0),
                                 "subject": command.get("subject", room_id),
-                                "begin_timestamp": command.get("begin_timestamp", 0)}, 0)
+                                "begin_timestamp": command.get("begin_timestamp", 0),
+                                "host": {"uid": 0, "name": command.get("host_name", "")}}, 0)
 
     def _bodies(self):
         with self.lock:

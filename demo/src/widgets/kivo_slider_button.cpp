@@ -75,7 +75,7 @@ void KivoSliderButton::paintEvent(QPaintEvent*) {
         painter.setPen(QColor(4, 4, 4, 255));
         painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
     }
-    painter.setPen(QColor(241, 241, 241, 255));
+    painter.setPen(Qt::NoPen);
     const QRect track(width() - m_sliderWidth - m_sliderHeight, (height() - m_sliderHeight) / 2,
                       m_sliderWidth + m_sliderHeight, m_sliderHeight);
     const int h = track.height();

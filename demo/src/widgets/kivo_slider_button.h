@@ -38,8 +38,10 @@ class KivoSliderButton : public QWidget {
     int m_knobOffset = 0;
     int m_sliderWidth = 32;
     int m_sliderHeight = 20;
-    QColor m_onColor = Qt::blue;
-    QColor m_offColor = Qt::white;
+    // Both tracks stand out from a white page (3:1 at least) and the white
+    // knob from either track, so that an off switch is seen as a switch.
+    QColor m_onColor = QColor(0x29, 0x53, 0xff);
+    QColor m_offColor = QColor(0x86, 0x8c, 0xa0);
     QColor m_knobColor = Qt::white;
     QString m_caption;
     QTimer* m_timer;

@@ -32,6 +32,14 @@ QLabel* rowLabel(const QString& objectName, QWidget* parent) {
     return label;
 }
 
+// A caption and its value: a half-width colon is followed by a space, a
+// full-width one holds its own.
+QString captioned(const QString& caption, const QString& value) {
+    if (caption.endsWith(QLatin1Char(':')))
+        return caption + QLatin1Char(' ') + value;
+    return caption + value;
+}
+
 QFrame* verticalLine(QWidget* parent, int height) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
@@ -99,7 +107,7 @@ void KivoMeetingListItem::setDetailInfo(const ItemDetailInfo& info) {
     m_leftTop->setText(info.leftTopText);
     m_leftBottom->setText(info.leftBottomText);
     m_subject->setText(info.subject);
-    m_number->setText(KivoWordings::m_room_id + info.meetingNumber);
+    m_number->setText(captioned(KivoWordings::m_room_id, info.meetingNumber));
 }
 
 KivoAuxiliary::KivoAuxiliary(QWidget* parent) : QFrame(parent) {

@@ -86,9 +86,11 @@ class RoomControls:
                 return refusal(NOT_IN_ROOM, "no such room")
             reply = call(room, body)
             ended = room.room_id if reply.get("code", 0) == 0 and call == self.end else None
-        self._notices.flush()
+        # Ended at the scheduling service before any member hears of it: a
+        # list asked on hearing the end no longer holds the class.
         if ended is not None and self._mark_ended is not None:
             self._mark_ended(ended)
+        self._notices.flush()
         return reply
 
     def kick_out(self, room, body):

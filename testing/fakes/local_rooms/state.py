@@ -95,8 +95,10 @@ def as_uid(value):
 
 class Room:
     def __init__(self, room_id, room_type, subject, scheduler_uid, max_attendees,
-                 clock=time.monotonic):
+                 clock=time.monotonic, host_name=""):
         self.room_id = room_id
+        # The host the class was scheduled with, named before they come in.
+        self.host_name = host_name
         self._clock = clock
         self._last_heard = {}  # uid -> clock time of its last call
         self.room_type = room_type
@@ -122,8 +124,9 @@ class Room:
                       subject=self.subject, max_attendee_count=self.max_attendees,
                       seq=self.seqs[ROOM_STATE], wait=SWITCH_OFF)
         host = self.members.get(self.scheduler_uid)
-        if host:
-            record["host_name"] = host["nick_name"]
+        host_name = host["nick_name"] if host else self.host_name
+        if host_name:
+            record["host_name"] = host_name
         return record
 
     def member(self, uid):
@@ -238,12 +241,13 @@ class Rooms:
         self._rooms = {}
         self.clock = ServiceClock(clock)
 
-    def open(self, room_id, room_type, subject, scheduler_uid, max_attendees):
+    def open(self, room_id, room_type, subject, scheduler_uid, max_attendees, host_name=""):
         """The room of that ID, made on its first login; a room keeps the
         type it was made with."""
         room = self._rooms.get(room_id)
         if room is None:
-            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees, self.clock)
+            room = Room(room_id, room_type, subject, scheduler_uid, max_attendees, self.clock,
+                        host_name)
             self._rooms[room_id] = room
         return room
 

@@ -136,6 +136,21 @@ class LoginTest(RoomsFixture):
                 room = self.login(room_id, STUDENT, 2)["data"]["room"]
                 self.assertEqual(room.get("start_time"), told)
 
+    def test_the_attend_names_the_scheduled_host_before_and_after_they_come_in(self):
+        cases = [  # room ID, scheduled host name, told before the host is in
+            ("320", "Teacher Lin", "Teacher Lin"), ("321", "", None), ("322", 7, None)]
+        for room_id, host_name, told in cases:
+            with self.subTest(room_id=room_id):
+                self.schedule.schedule(room_id, {"room_type": 5, "subject": "class",
+                                                 "host": {"uid": TEACHER, "name": host_name}},
+                                       TEACHER)
+                room = self.login(room_id, STUDENT, 2)["data"]["room"]
+                self.assertEqual(room.get("host_name"), told)
+                # The host's own name once they are in.
+                self.login(room_id, TEACHER, 1, name="Lin in class")
+                room = self.login(room_id, STUDENT + 1, 2)["data"]["room"]
+                self.assertEqual(room.get("host_name"), "Lin in class")
+
     def test_the_attend_carries_the_classs_on_stage_limit(self):
         self.schedule_room("301", 5)
         self.assertEqual(self.login("301", TEACHER, 1)["data"]["room"]["max_onstage_count"], 2)

@@ -85,6 +85,22 @@ class EndTest(ControlsFixture):
             with self.subTest(uid=uid):
                 self.assertEqual(self.attend_code(uid), 20002)
 
+    def test_a_list_asked_on_hearing_the_end_no_longer_holds_the_class(self):
+        listed_when_told = []
+        flush = self.service._notices.flush
+
+        def told():
+            # What a member that hears the end and asks for its list is sent.
+            answer = json.loads(self.schedule._query({
+                "uid": TEACHER, "begin_timestamp": 0, "end_timestamp": 2 ** 62, "status": 3,
+                "page": 1, "count": 20})["body"])
+            listed_when_told.append([room["room_id"] for room in answer["data"]["room_list"]])
+            flush()
+
+        self.service._notices.flush = told
+        self.assertEqual(self.call("/room/v2/end", ROOM, TEACHER), {"code": 0})
+        self.assertEqual(listed_when_told, [[]])
+
     def test_only_the_host_ends_the_room(self):
         for asker in (STUDENT, 9999):
             with self.subTest(asker=asker):

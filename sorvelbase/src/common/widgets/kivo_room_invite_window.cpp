@@ -28,6 +28,11 @@ QString captionText(const QString& text) {
     return QString(text).remove(placeholder).trimmed();
 }
 
+// A caption: the text and the colon of the language's own width.
+QString withColon(const QString& text) {
+    return text + KivoWordings::m_symbol_colon;
+}
+
 // Elided with the font `label` shows, the theme sheet's once polished.
 QString elided(const QString& text, QWidget* label, int width) {
     label->ensurePolished();
@@ -56,15 +61,6 @@ int wholeWidth(QLabel* label) {
     const QMargins margins = label->contentsMargins();
     return QFontMetrics(label->font()).horizontalAdvance(label->text()) + margins.left() +
            margins.right() + 2 * label->margin();
-}
-
-// The value column of a window of the least width, what an elided value
-// may take.
-int narrowestValueWidth(QLabel* label) {
-    label->ensurePolished();
-    const QMargins margins = label->contentsMargins();
-    return kWidth - 2 * kContentMargin - kCaptionWidth - kCaptionSpacing - margins.left() -
-           margins.right() - 2 * label->margin();
 }
 
 // The copied toast's top-left: on the button's line, right of the button it
@@ -110,7 +106,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
 
     m_info = info;
     m_password = m_info.value(QStringLiteral("password")).toString();
-    const bool live = m_info.value(QStringLiteral("is_live")).toBool();
+    m_live = m_info.value(QStringLiteral("is_live")).toBool();
 
     auto* container = new QWidget(centralWidget());
     container->setObjectName(QStringLiteral("room_share_window_container"));
@@ -127,7 +123,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setSpacing(0);
     titleRow->setContentsMargins(0, 0, 0, 0);
-    QLabel* title = plainLabel(live ? KivoWordings::m_send_live_invite
+    QLabel* title = plainLabel(m_live ? KivoWordings::m_send_live_invite
                                     : KivoWordings::m_invite_attendees,
                                titleBar);
     title->setObjectName(QStringLiteral("title_label"));
@@ -156,7 +152,7 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     m_heading->setWordWrap(true);
     m_heading->setText(QStringLiteral("%1 %2").arg(
         shortenedName(m_info.value(QStringLiteral("self_name")).toString(), m_heading, 230),
-        live ? KivoWordings::m_live_invite_watching_live : KivoWordings::m_invite_description));
+        m_live ? KivoWordings::m_live_invite_watching_live : KivoWordings::m_invite_description));
     contentColumn->addWidget(m_heading);
     m_form = createFormLayout(content);
     contentColumn->addLayout(m_form);
@@ -170,7 +166,6 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     auto* copy = new KivoToolButton(QStringLiteral("copy_text_button"), bottomBar);
     copy->setFixedSize(120, 30);
     copy->setText(KivoWordings::m_copy_Invite_text);
-    copy->setVisible(!live);
     connect(copy, &QToolButton::clicked, this, [this, copy] {
         QLabel* toast =
             KivoIndicatorWrapper::showTextHUD(this, KivoWordings::m_copy_succeeded, QPoint(), false);
@@ -187,23 +182,29 @@ KivoRoomInviteWindow::KivoRoomInviteWindow(QObject* parent,
     column->addWidget(titleBar);
     column->addWidget(content);
     column->addWidget(bottomBar);
-    // A start time, an ID or a password cut at the window's edge would be
-    // passed on wrong: the window takes the width the widest one needs.
+    // A start time, an ID, a password or the search text cut at the
+    // window's edge would be passed on wrong, and so would a caption: the
+    // window takes the width the widest ones need, and the height of its
+    // rows.
+    const int captionWidth = fitCaptions();
     int widest = 0;
-    for (QLabel* whole : {m_roomId, m_startTime, m_passwordValue}) {
+    for (QLabel* whole : {m_roomId, m_startTime, m_passwordValue, m_miniProgramValue}) {
         if (whole != nullptr)
             widest = qMax(widest, wholeWidth(whole));
     }
     ensurePolished();
     const QMargins border = contentsMargins();
-    setFixedSize(qMax(kWidth, border.left() + 2 * kContentMargin + kCaptionWidth +
-                                  kCaptionSpacing + widest + border.right()),
-                 kHeight);
+    const int width = qMax(kWidth, border.left() + 2 * kContentMargin + captionWidth +
+                                       kCaptionSpacing + widest + border.right());
+    fitValues(width - border.left() - border.right() - 2 * kContentMargin - captionWidth -
+              kCaptionSpacing);
+    setFixedSize(width, qMax(kHeight, border.top() + column->sizeHint().height() + border.bottom()));
 }
 
 QLabel* KivoRoomInviteWindow::makeCaption(const QString& text, QWidget* container) {
     QLabel* caption = plainLabel(text, container);
-    caption->setFixedSize(kCaptionWidth, 30);
+    caption->setFixedHeight(30);
+    m_captions << caption;
     return caption;
 }
 
@@ -214,8 +215,15 @@ QLabel* KivoRoomInviteWindow::makeValue(const QString& text, QWidget* container)
     return value;
 }
 
+QString KivoRoomInviteWindow::idWording() const {
+    return m_live ? KivoWordings::m_live_id : KivoWordings::m_conference_id;
+}
+
+QString KivoRoomInviteWindow::subjectWording() const {
+    return m_live ? KivoWordings::m_live_title : KivoWordings::m_conference_title;
+}
+
 QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
-    const bool live = m_info.value(QStringLiteral("is_live")).toBool();
     auto* form = new QFormLayout;
     form->setSpacing(0);
     form->setContentsMargins(0, 0, 0, 0);
@@ -224,9 +232,7 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setFormAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    QLabel* idCaption = makeCaption(
-        QStringLiteral("%1:").arg(live ? KivoWordings::m_live_id : KivoWordings::m_conference_id),
-        container);
+    QLabel* idCaption = makeCaption(withColon(idWording()), container);
     idCaption->setObjectName(QStringLiteral("room_invite_id_label"));
     m_roomId = makeValue(formatRoomId(m_info.value(QStringLiteral("conference_id")).toString()),
                          container);
@@ -238,38 +244,32 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
         form->addRow(m_passwordCaption, m_passwordValue);
     }
 
-    QLabel* subjectCaption = makeCaption(
-        QStringLiteral("%1:").arg(live ? KivoWordings::m_live_title
-                                       : KivoWordings::m_conference_title),
-        container);
+    QLabel* subjectCaption = makeCaption(withColon(subjectWording()), container);
     subjectCaption->setObjectName(QStringLiteral("room_invite_subject_label"));
+    // Its text, elided, once the column's width is known.
     m_subject = makeValue(QString(), container);
-    // Elided within the column, so that the ellipsis shows rather than a cut.
-    const int elidedWidth = qMin(kElidedValueWidth, narrowestValueWidth(m_subject));
-    m_subject->setText(elided(m_info.value(QStringLiteral("conference_subject")).toString(),
-                              m_subject, elidedWidth));
     form->addRow(subjectCaption, m_subject);
 
     const QString startTime = m_info.value(QStringLiteral("start_time")).toString();
     if (!startTime.isEmpty()) {
         m_startTime = makeValue(startTime, container);
-        form->addRow(makeCaption(QStringLiteral("%1:").arg(KivoWordings::m_conference_start_time),
-                                 container),
+        form->addRow(makeCaption(withColon(KivoWordings::m_conference_start_time), container),
                      m_startTime);
     }
 
-    m_host = makeValue(shortenedName(m_info.value(QStringLiteral("host_name")).toString(),
-                                     m_subject, elidedWidth),
-                       container);
-    form->addRow(makeCaption(QStringLiteral("%1:").arg(captionText(
-                                 KivoWordings::m_conference_detail_host_description_p)),
-                             container),
-                 m_host);
+    // A host not known (a class whose host has not come in, and none told)
+    // gets no line rather than an empty one.
+    if (!m_info.value(QStringLiteral("host_name")).toString().trimmed().isEmpty()) {
+        m_host = makeValue(QString(), container);
+        form->addRow(makeCaption(withColon(captionText(
+                                     KivoWordings::m_conference_detail_host_description_p)),
+                                 container),
+                     m_host);
+    }
 
-    if (live) {
+    if (m_live) {
         m_miniProgramCaption = makeCaption(
-            QStringLiteral("%1:").arg(captionText(KivoWordings::m_live_mini_program_join_p)),
-            container);
+            withColon(captionText(KivoWordings::m_live_mini_program_join_p)), container);
         m_miniProgramValue =
             makeValue(KivoWordings::m_live_mini_program_desc_p.arg(
                           m_info.value(QStringLiteral("conference_id")).toString()),
@@ -279,18 +279,42 @@ QFormLayout* KivoRoomInviteWindow::createFormLayout(QWidget* container) {
     return form;
 }
 
+int KivoRoomInviteWindow::fitCaptions() {
+    int widest = kCaptionWidth;
+    for (QLabel* caption : m_captions)
+        widest = qMax(widest, wholeWidth(caption));
+    for (QLabel* caption : m_captions)
+        caption->setFixedWidth(widest);
+    return widest;
+}
+
+void KivoRoomInviteWindow::fitValues(int valueWidth) {
+    m_subject->ensurePolished();
+    const QMargins margins = m_subject->contentsMargins();
+    const int width = qMin(kElidedValueWidth, valueWidth - margins.left() - margins.right() -
+                                                  2 * m_subject->margin());
+    m_subject->setText(
+        elided(m_info.value(QStringLiteral("conference_subject")).toString(), m_subject, width));
+    if (m_host != nullptr)
+        m_host->setText(
+            shortenedName(m_info.value(QStringLiteral("host_name")).toString(), m_subject, width));
+}
+
 QString KivoRoomInviteWindow::getContent() const {
     QString text = m_heading->text() + QStringLiteral("\n\n");
-    text += KivoWordings::m_conference_id + QStringLiteral("\t\t") +
+    text += idWording() + QStringLiteral("\t\t") +
             QString(m_roomId->text()).remove(QLatin1Char('-')) + QLatin1Char('\n');
-    text += KivoWordings::m_conference_title + QLatin1Char('\t') + m_subject->text() +
-            QLatin1Char('\n');
+    text += subjectWording() + QLatin1Char('\t') + m_subject->text() + QLatin1Char('\n');
     if (!m_password.isEmpty())
         text += KivoWordings::m_conference_pwd + QLatin1Char('\t') + m_password + QLatin1Char('\n');
     if (m_startTime != nullptr)
         text += KivoWordings::m_conference_start_time + QLatin1Char('\t') + m_startTime->text() +
                 QLatin1Char('\n');
-    text += captionText(KivoWordings::m_conference_detail_host_description_p) +
-            QStringLiteral("\t\t") + m_host->text() + QLatin1Char('\n');
+    if (m_host != nullptr)
+        text += captionText(KivoWordings::m_conference_detail_host_description_p) +
+                QStringLiteral("\t\t") + m_host->text() + QLatin1Char('\n');
+    if (m_miniProgramValue != nullptr)
+        text += captionText(KivoWordings::m_live_mini_program_join_p) + QLatin1Char('\t') +
+                m_miniProgramValue->text() + QLatin1Char('\n');
     return text;
 }

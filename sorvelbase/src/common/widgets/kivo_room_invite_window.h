@@ -1,11 +1,13 @@
 // The window that shows what a member passes on to invite others into the
-// room: room ID, subject, start time, host and password, and in the meeting
-// form the invitation text handed out by the copy button. Built once from a
+// room: room ID, subject, start time, host and password (and in the live
+// form how to find it in the mini program), and the invitation text handed
+// out by the copy button, in the wordings of the form shown. Built once from a
 // room-information map; its texts are plain text, never markup.
 //
 // Hidden by its close button (not deleted); deleted when closed. Main thread.
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -33,10 +35,18 @@ class KivoRoomInviteWindow : public KivoWindow {
     void inviteMemberRequested(QString text);
 
   private:
+    QString idWording() const;
+    QString subjectWording() const;
+    // Every caption as wide as the widest; that width.
+    int fitCaptions();
+    // The subject and the host, elided to the value column's `valueWidth`.
+    void fitValues(int valueWidth);
     QLabel* makeCaption(const QString& text, QWidget* container);
     QLabel* makeValue(const QString& text, QWidget* container);
 
     QString m_password;
+    bool m_live = false;
+    QList<QLabel*> m_captions;
     QLabel* m_heading = nullptr;
     QLabel* m_roomId = nullptr;
     QLabel* m_host = nullptr;

@@ -4,12 +4,15 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -27,6 +30,27 @@ constexpr char kTag[] = "Settings";
 void installModel(QComboBox* list, QStringListModel* model) {
     if (list != nullptr && model != nullptr && list->model() != model)
         list->setModel(model);
+}
+
+// QLineEdit's own gap between its contents rectangle and its text.
+constexpr int kLineEditTextGap = 2;
+
+// `text` elided in its middle to the room `field` gives its text, with the
+// field's sheet polished.
+QString elidedToField(QLineEdit* field, const QString& text) {
+    field->ensurePolished();
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->rect();
+    option.lineWidth =
+        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
+                          : 0;
+    const QRect contents =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    const QMargins margins = field->textMargins();
+    const int width =
+        contents.width() - margins.left() - margins.right() - 2 * kLineEditTextGap;
+    return field->fontMetrics().elidedText(text, Qt::ElideMiddle, width);
 }
 
 }  // namespace
@@ -51,6 +75,7 @@ void KivoSettingsRecordPage::setupUi() {
     m_pathEdit->setReadOnly(true);
     m_pathEdit->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     m_pathEdit->setFixedSize(248, 30);
+    m_pathEdit->installEventFilter(this);
 
     auto* buttons = new QWidget(content);
     buttons->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -121,14 +146,34 @@ void KivoSettingsRecordPage::setFormatIndex(int index) {
 }
 
 void KivoSettingsRecordPage::setSavePath(QString path) {
-    if (m_pathEdit == nullptr || m_pathEdit->text() == path)
+    if (m_pathEdit == nullptr || m_savePath == path)
         return;
-    m_pathEdit->setText(path);
-    // The whole of a path longer than the field shows on hover.
+    showSavePath(path);
+}
+
+void KivoSettingsRecordPage::showSavePath(const QString& path) {
+    m_savePath = path;
+    // A path longer than the field loses its middle to an ellipsis: its
+    // start and its last folder tell places apart. Whole on hover.
+    m_pathEdit->setText(elidedToField(m_pathEdit, path));
     m_pathEdit->setToolTip(path);
-    // The start of a long path is the part that tells folders apart.
     if (!path.isEmpty())
         m_pathEdit->setCursorPosition(0);
+}
+
+bool KivoSettingsRecordPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pathEdit && !m_savePath.isEmpty()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Resize || type == QEvent::FontChange || type == QEvent::StyleChange ||
+            type == QEvent::Show) {
+            const QString shown = elidedToField(m_pathEdit, m_savePath);
+            if (shown != m_pathEdit->text()) {
+                m_pathEdit->setText(shown);
+                m_pathEdit->setCursorPosition(0);
+            }
+        }
+    }
+    return KivoSettingsPage::eventFilter(watched, event);
 }
 
 void KivoSettingsRecordPage::enableOpenFolder(bool enabled) {
@@ -140,7 +185,7 @@ void KivoSettingsRecordPage::onOpenPathClicked() {
     if (m_pathEdit == nullptr)
         return;
     // A local-file URL keeps "#", "?" and "%" as part of the folder's name.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_pathEdit->text()));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_savePath));
 }
 
 bool KivoSettingsRecordPage::isWritableFolder(const QString& folder) {
@@ -157,10 +202,7 @@ void KivoSettingsRecordPage::onChangePathClicked() {
         emit tipRequest(KivoWordings::m_record_path_not_allow, 3);
         return;
     }
-    if (m_pathEdit != nullptr) {
-        m_pathEdit->setText(folder);
-        m_pathEdit->setToolTip(folder);
-        m_pathEdit->setCursorPosition(0);
-    }
+    if (m_pathEdit != nullptr)
+        showSavePath(folder);
     emit savedPathChanged(folder);
 }

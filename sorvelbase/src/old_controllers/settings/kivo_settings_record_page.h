@@ -44,7 +44,15 @@ class KivoSettingsRecordPage : public KivoSettingsPage {
     void onOpenPathClicked();
     void onChangePathClicked();
 
+  protected:
+    // The path is elided again whenever the field's room or font changes
+    // (the window's sheet reaches it only once it is placed).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void showSavePath(const QString& path);
+
+    QString m_savePath;
     QLabel* m_areaLabel = nullptr;
     QComboBox* m_areaCombo = nullptr;
     QLabel* m_formatLabel = nullptr;
