@@ -259,6 +259,16 @@ TEST_F(MainWindowMgrTest, EnteringARoomShowsOneTitledWindow) {
     EXPECT_EQ(sharing(), primary());
 }
 
+// A new room window opens centred on the primary screen, at its own size;
+// entered again, it keeps the place the user gave it (below).
+TEST_F(MainWindowMgrTest, ANewWindowOpensCentredOnThePrimaryScreen) {
+    enterRoom();
+    TMainWindow* window = primary();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->geometry(), QRect(320, 120, 1280, 840));
+}
+
 TEST_F(MainWindowMgrTest, FailedEntryMakesNoWindow) {
     enterRoom(5);
     EXPECT_EQ(primary(), nullptr);

@@ -1,8 +1,9 @@
 // The room window under a window manager (openbox on a virtual X display of
 // the test's own, scripts/xvfb-desktop-test), handled as a person does with
 // the pointer: its edges and corners resize it down to its smallest size, a
-// double-click on its title maximises and restores it, a drag of the
-// maximised window's title restores it under the pointer, and the room's
+// double-click on its title maximises and restores it, as its title bar's
+// buttons do (and minimise it), a drag of the maximised window's title
+// restores it under the pointer, and the room's
 // layout follows the window manager's full screen in and out; each window
 // names itself to the window manager as its title bar does.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 #include "common/widgets/kivo_room_invite_window.h"
 #include "common/widgets/message_dialog.h"
@@ -26,6 +28,7 @@
 #include "support/app_services_fixture.h"
 #include "support/cloud_disk_window_parts.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/mouse_clicks.h"
 #include "support/qt_print.h"
 #include "support/scoped_wordings.h"
@@ -196,6 +199,82 @@ TEST_F(RoomWindowOnADesktop, ADoubleClickOnTheTitleMaximisesAndRestores) {
     ASSERT_TRUE(doubleClickTitle());
     EXPECT_TRUE(waitUntil([&] { return !window->isMaximized() && placedAt(kPlace); }, kDeadlineMs))
         << where();
+}
+
+TEST_F(RoomWindowOnADesktop, ItsTitleBarsButtonsMinimiseMaximiseAndRestoreIt) {
+    KivoTitleBar* bar = window->titleBar();
+    QToolButton* minimise = bar->minimizeButton();
+    QToolButton* maximise = bar->maximizeButton();
+    QToolButton* close = bar->closeButton();
+    ASSERT_NE(minimise, nullptr);
+    ASSERT_NE(maximise, nullptr);
+    // Left to right at the bar's right end: minimise, maximise, close.
+    for (QToolButton* button : {minimise, maximise, close}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    EXPECT_LT(minimise->geometry().right(), maximise->geometry().left());
+    EXPECT_LT(maximise->geometry().right(), close->geometry().left());
+    EXPECT_EQ(bar->getButton(0), close);
+    EXPECT_EQ(bar->getButton(1), maximise);
+    EXPECT_EQ(bar->getButton(2), minimise);
+    EXPECT_EQ(minimise->toolTip(), KivoWordings::m_minimize);
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_maximize);
+    const QImage maximiseIcon = maximise->icon().pixmap(16).toImage();
+    sorvel_test::keepShot(bar->grab().toImage(), QStringLiteral("room_title_bar.png"));
+
+    const auto clickOn = [&](QToolButton* button) {
+        pointAt(button->mapToGlobal(button->rect().center()));
+        return press() && release();
+    };
+    ASSERT_TRUE(clickOn(maximise));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
+        << where();
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_restore);
+    EXPECT_NE(maximise->icon().pixmap(16).toImage(), maximiseIcon);
+    ASSERT_TRUE(clickOn(maximise));
+    ASSERT_TRUE(waitUntil([&] { return !window->isMaximized() && placedAt(kPlace); }, kDeadlineMs))
+        << where();
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_maximize);
+    EXPECT_EQ(maximise->icon().pixmap(16).toImage(), maximiseIcon);
+
+    pointAt(minimise->mapToGlobal(minimise->rect().center()));
+    sorvel_test::keepShot(bar->grab().toImage(), QStringLiteral("room_title_bar_hover.png"));
+    ASSERT_TRUE(clickOn(minimise));
+    EXPECT_TRUE(waitUntil([&] { return window->isMinimized(); }, kDeadlineMs)) << where();
+    window->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return !window->isMinimized() && placedAt(kPlace); }, kDeadlineMs))
+        << where();
+}
+
+TEST(RoomWindowButtonTips, ReadInEachLanguage) {
+    if (!windowManagerRuns())
+        GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+    struct Case {
+        const char* language;
+        const char* minimise;
+        const char* maximise;
+        const char* restore;
+    };
+    const Case cases[] = {
+        {"en", "Minimize", "Maximize", "Restore"},
+        {"zh_CN", "最小化", "最大化", "还原"},
+        {"zh_TW", "最小化", "最大化", "還原"},
+        {"ja", "最小化", "最大化", "元のサイズに戻す"},
+        {"ko", "최소화", "최대화", "이전 크기로"},
+    };
+    for (const Case& c : cases) {
+        sorvel_test::ScopedWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded()) << c.language;
+        TMainWindow window;
+        KivoTitleBar* bar = window.titleBar();
+        EXPECT_EQ(bar->minimizeButton()->toolTip(), QString::fromUtf8(c.minimise)) << c.language;
+        EXPECT_EQ(bar->maximizeButton()->toolTip(), QString::fromUtf8(c.maximise)) << c.language;
+        window.showMaximized();
+        ASSERT_TRUE(waitUntil([&] { return window.isMaximized(); }, kDeadlineMs)) << c.language;
+        EXPECT_EQ(bar->maximizeButton()->toolTip(), QString::fromUtf8(c.restore)) << c.language;
+    }
 }
 
 TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderThePointer) {
