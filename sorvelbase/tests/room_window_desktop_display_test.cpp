@@ -3,7 +3,8 @@
 // the pointer: its edges and corners resize it down to its smallest size, a
 // double-click on its title maximises and restores it, as its title bar's
 // buttons do (and minimise it), a drag of the maximised window's title
-// restores it under the pointer, and the room's
+// restores it under the pointer, the share's windows stay out of the task
+// bar, the pager and (the border) the window list, and the room's
 // layout follows the window manager's full screen in and out; each window
 // names itself to the window manager as its title bar does.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <QWindow>
@@ -23,6 +25,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "support/app_services_fixture.h"
@@ -38,6 +41,7 @@
 #include "ui/global/t_main_window.h"
 #include "ui/global/t_main_window_animation.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_tab_bar.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
 namespace {
 
@@ -378,6 +382,43 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
         << window->titleBar()->isVisible();
 }
 
+
+// The share's own windows as a task bar, a window list (wmctrl -l, which
+// shows every window the window manager manages) and a window switcher see
+// them: the border round the shared area takes no input and is no managed
+// window; the floating bar is, but skips the task bar and the pager.
+TEST(ShareWindowsOnADesktop, TheBorderIsUnmanagedAndTheFloatingBarSkipsTheTaskBarAndPager) {
+    if (!windowManagerRuns())
+        GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+    kivo_testing::XDesktop desktop;
+    QPointer<KivoScreenshotBorderView> border = new KivoScreenshotBorderView(nullptr);
+    border->setGeometry(KivoScreenshotBorderView::borderGeometry(QRect(200, 200, 400, 300)));
+    border->show();
+    using sorvel::inroom::ui::TScreenShareToolBar;
+    QPointer<TScreenShareToolBar> bar = new TScreenShareToolBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    // The window manager takes windows in the order they were mapped: once
+    // it manages the bar, it has had the border's map too. It writes the
+    // bar's state as it takes it.
+    const unsigned long barId = bar->winId();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return desktop.managed(barId) && desktop.hasState(barId, "_NET_WM_STATE_SKIP_TASKBAR") &&
+                   desktop.hasState(barId, "_NET_WM_STATE_SKIP_PAGER");
+        },
+        kDeadlineMs))
+        << "managed " << desktop.managed(barId) << ", exposed " << bar->windowHandle()->isExposed()
+        << ", taskbar " << desktop.hasState(barId, "_NET_WM_STATE_SKIP_TASKBAR") << ", pager "
+        << desktop.hasState(barId, "_NET_WM_STATE_SKIP_PAGER");
+    EXPECT_TRUE(desktop.hasState(barId, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(desktop.hasWindowType(barId, "_NET_WM_WINDOW_TYPE_NORMAL"));
+    EXPECT_FALSE(desktop.overrideRedirect(bar->winId()));
+    EXPECT_FALSE(desktop.managed(border->winId()));
+    EXPECT_TRUE(desktop.overrideRedirect(border->winId()));
+    EXPECT_TRUE(border->isVisible());
+    border->close();
+    delete bar.data();
+}
 
 // What a task bar or a window list shows for each window: its own title.
 class WindowNamesTest : public sorvel_test::AppServicesFixture {
