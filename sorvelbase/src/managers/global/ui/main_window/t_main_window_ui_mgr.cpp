@@ -288,7 +288,6 @@ void TMainWindowUIMgr::showSingleScreenModeWindow() {
     // A new window opens centred on its screen; one the room had keeps its place.
     if (!m_primaryWindow) {
         m_primaryWindow = createWindow();
-        m_primaryWindow->adjustMinimumSizeHintOnScreen(primaryScreen());
         m_primaryWindow->move(defaultPosition(m_primaryWindow, primaryScreen()));
     }
     fillPrimaryWindow();
