@@ -98,20 +98,26 @@ class XDesktop {
     // Whether the window's _NET_WM_STATE holds the state named `state`
     // ("_NET_WM_STATE_SKIP_TASKBAR", ...).
     bool hasState(unsigned long window, const char* state) {
-        const xcb_atom_t wanted = atom(state);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        return holdsAtom(static_cast<xcb_window_t>(window), "_NET_WM_STATE", atom(state));
+    }
+    // Whether the window's _NET_WM_WINDOW_TYPE holds `type`.
+    bool hasWindowType(unsigned long window, const char* type) {
+        return holdsAtom(static_cast<xcb_window_t>(window), "_NET_WM_WINDOW_TYPE", atom(type));
+    }
+    // Whether the window manager manages the window: it is in the root's
+    // _NET_CLIENT_LIST, which a window list (wmctrl -l) shows whole.
+    bool managed(unsigned long window) {
+        return holdsAtom(root(), "_NET_CLIENT_LIST", static_cast<xcb_atom_t>(window),
+                         XCB_ATOM_WINDOW);
+    }
+    // Whether the window keeps the window manager out (override-redirect).
+    bool overrideRedirect(unsigned long window) {
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
             m_connection,
-            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window),
-                             atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-            nullptr);
-        bool found = false;
-        if (reply != nullptr && reply->format == 32) {
-            const auto* states = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-                found = found || states[i] == wanted;
-        }
+            xcb_get_window_attributes(m_connection, static_cast<xcb_window_t>(window)), nullptr);
+        const bool bypass = reply != nullptr && reply->override_redirect;
         std::free(reply);
-        return found;
+        return bypass;
     }
 
     // The window with the X input focus.
@@ -193,6 +199,21 @@ class XDesktop {
     }
     xcb_window_t root() const {
         return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+    // Whether the 32-bit list `property` of `window` holds `wanted`.
+    bool holdsAtom(xcb_window_t window, const char* property, uint32_t wanted,
+                   xcb_atom_t type = XCB_ATOM_ATOM) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, window, atom(property), type, 0, 1024), nullptr);
+        bool found = false;
+        if (reply != nullptr && reply->format == 32) {
+            const auto* held = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                found = found || held[i] == wanted;
+        }
+        std::free(reply);
+        return found;
     }
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(

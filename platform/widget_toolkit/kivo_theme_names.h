@@ -4,6 +4,10 @@
 namespace Theme {
 namespace Icon {
 constexpr char kGeneralClose[] = "general_close";
+// A frameless window's own title bar: its window buttons (16 x 16).
+constexpr char kTitleMinimize[] = "title_minimize";
+constexpr char kTitleMaximize[] = "title_maximize";
+constexpr char kTitleRestore[] = "title_restore";
 constexpr char kCameraDisabledSettings[] = "camera_disabled_settings";
 constexpr char kSignalBest[] = "signal_best";
 constexpr char kSignalGood[] = "signal_good";
@@ -152,6 +156,9 @@ constexpr char kDocumentEmpty[] = "document_empty";
 // no picture.
 constexpr const char* kAllIcons[] = {
     kGeneralClose,
+    kTitleMinimize,
+    kTitleMaximize,
+    kTitleRestore,
     kCameraDisabledSettings,
     kSignalBest,
     kSignalGood,

@@ -31,10 +31,7 @@ KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton
     m_row->addWidget(m_title, 1);
     m_row->addLayout(m_right);
     if (hasCloseButton) {
-        m_close = new QToolButton(this);
-        m_close->setObjectName(QStringLiteral("title_close_button"));
-        m_close->setAutoRaise(true);
-        m_row->addWidget(m_close);
+        m_close = addButton("title_close_button");
         connect(m_close, &QToolButton::clicked, this, &KivoTitleBar::onCloseClicked);
         syncButtonsIcon();
     }
@@ -44,8 +41,48 @@ KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton
 
 KivoTitleBar::~KivoTitleBar() = default;
 
+QToolButton* KivoTitleBar::addButton(const char* name) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_row->addWidget(button);
+    return button;
+}
+
+void KivoTitleBar::addWindowButtons(const QString& minimizeTip, const QString& maximizeTip,
+                                    const QString& restoreTip) {
+    if (m_minimize != nullptr)
+        return;
+    m_maximizeTip = maximizeTip;
+    m_restoreTip = restoreTip;
+    m_minimize = addButton("title_minimize_button");
+    m_minimize->setToolTip(minimizeTip);
+    m_maximize = addButton("title_maximize_button");
+    // Left of the close button, which stays at the corner.
+    if (m_close != nullptr) {
+        m_row->removeWidget(m_close);
+        m_row->addWidget(m_close);
+    }
+    connect(m_minimize, &QToolButton::clicked, this, [this] {
+        if (m_window != nullptr)
+            m_window->showMinimized();
+    });
+    connect(m_maximize, &QToolButton::clicked, this, &KivoTitleBar::onMaximizeClicked);
+    syncButtonsIcon();
+}
+
 QAbstractButton* KivoTitleBar::getButton(int index) const {
-    return index == 0 ? m_close : nullptr;
+    switch (index) {
+        case 0:
+            return m_close;
+        case 1:
+            return m_maximize;
+        case 2:
+            return m_minimize;
+        default:
+            return nullptr;
+    }
 }
 
 void KivoTitleBar::setTitle(const QString& title) {
@@ -90,8 +127,26 @@ void KivoTitleBar::addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stre
 }
 
 void KivoTitleBar::syncButtonsIcon() {
+    KivoThemer* themer = KivoThemer::instance();
     if (m_close != nullptr)
-        m_close->setIcon(KivoThemer::instance()->icon(Theme::Icon::kGeneralClose));
+        m_close->setIcon(themer->icon(Theme::Icon::kGeneralClose));
+    if (m_minimize != nullptr)
+        m_minimize->setIcon(themer->icon(Theme::Icon::kTitleMinimize));
+    if (m_maximize != nullptr) {
+        const bool maximized = m_window != nullptr && m_window->isMaximized();
+        m_maximize->setIcon(
+            themer->icon(maximized ? Theme::Icon::kTitleRestore : Theme::Icon::kTitleMaximize));
+        m_maximize->setToolTip(maximized ? m_restoreTip : m_maximizeTip);
+    }
+}
+
+void KivoTitleBar::onMaximizeClicked() {
+    if (m_window == nullptr || m_window->isFullScreen())
+        return;
+    if (m_window->isMaximized())
+        m_window->showNormal();
+    else
+        m_window->showMaximized();
 }
 
 void KivoTitleBar::onCloseClicked() {
@@ -181,18 +236,17 @@ void KivoTitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_maximizable && m_window != nullptr &&
         !m_window->isFullScreen()) {
         m_dragging = false;
-        if (m_window->isMaximized())
-            m_window->showNormal();
-        else
-            m_window->showMaximized();
+        onMaximizeClicked();
     }
     QWidget::mouseDoubleClickEvent(event);
 }
 
 bool KivoTitleBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window) {
-        if (event->type() == QEvent::WindowStateChange)
+        if (event->type() == QEvent::WindowStateChange) {
+            syncButtonsIcon();
             emit windowStateChanged(m_window->isMaximized(), m_window->isFullScreen());
+        }
         else if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
             keepRestoredPlace(event);
         else if (event->type() == QEvent::ActivationChange)

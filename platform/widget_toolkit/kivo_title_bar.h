@@ -1,6 +1,6 @@
 // Title bar of a frameless window: title text (also the window's own title,
-// which the window manager shows), docked widgets, a close button and
-// dragging of the window; the drag is handed to the window manager where
+// which the window manager shows), docked widgets, a close button, on
+// request minimise and maximise/restore buttons, and dragging of the window; the drag is handed to the window manager where
 // there is one (Qt's system move). The close button asks the closable
 // function first: false keeps the window open (and titleCloseClicked is
 // still emitted, so the owner can decide). Main thread only; a child of
@@ -39,9 +39,18 @@ class KivoTitleBar : public QWidget {
     // Docks `widget` at the left or (any other area) the right of the title.
     void addWidget(QWidget* widget, Qt::DockWidgetArea area, bool stretch);
     void setClosableFunction(std::function<bool()> closable) { m_closable = std::move(closable); }
+    // Minimise and maximise/restore buttons left of the close button, each
+    // with its tooltip (`maximizeTip` while the window is normal,
+    // `restoreTip` while it is maximised). Once.
+    void addWindowButtons(const QString& minimizeTip, const QString& maximizeTip,
+                          const QString& restoreTip);
+    // The window buttons' icons (and tooltips) for the window's state.
     void syncButtonsIcon();
     QToolButton* closeButton() const { return m_close; }
-    // The title bar's buttons in order (0: the close button); null past them.
+    QToolButton* minimizeButton() const { return m_minimize; }
+    QToolButton* maximizeButton() const { return m_maximize; }
+    // The title bar's buttons in order (0: the close button, 1: maximise,
+    // 2: minimise); null past them.
     QAbstractButton* getButton(int index) const;
 
   signals:
@@ -58,6 +67,8 @@ class KivoTitleBar : public QWidget {
 
   private:
     void onCloseClicked();
+    void onMaximizeClicked();
+    QToolButton* addButton(const char* name);
     void applyTitleColor();
     void dragTo(const QPoint& globalPos);
     void restoreUnderPointer(const QPoint& pointer);
@@ -69,6 +80,10 @@ class KivoTitleBar : public QWidget {
     QHBoxLayout* m_right = nullptr;
     QLabel* m_title = nullptr;
     QToolButton* m_close = nullptr;
+    QToolButton* m_minimize = nullptr;
+    QToolButton* m_maximize = nullptr;
+    QString m_maximizeTip;
+    QString m_restoreTip;
     std::function<bool()> m_closable;
     QColor m_inactiveColor;
     QColor m_activeColor;

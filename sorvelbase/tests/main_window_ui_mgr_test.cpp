@@ -259,6 +259,31 @@ TEST_F(MainWindowMgrTest, EnteringARoomShowsOneTitledWindow) {
     EXPECT_EQ(sharing(), primary());
 }
 
+// A new room window opens centred on the primary screen, at its own size
+// where the screen has room, else fitted to it first; entered again, it
+// keeps the place the user gave it (below).
+TEST_F(MainWindowMgrTest, ANewWindowOpensCentredOnThePrimaryScreen) {
+    enterRoom();
+    TMainWindow* window = primary();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->geometry(), QRect(320, 120, 1280, 840));
+}
+
+TEST_F(MainWindowMgrTest, ANewWindowOpensFittedAndCentredOnASmallScreen) {
+    const QRect small(0, 0, 1024, 768);
+    screens->setScreens({screen("left", small, true)});
+    enterRoom();
+    TMainWindow* window = primary();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    const QRect placed = window->geometry();
+    EXPECT_TRUE(small.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width()
+                                        << "x" << placed.height();
+    EXPECT_LE((placed.center() - small.center()).manhattanLength(), 1)
+        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+}
+
 TEST_F(MainWindowMgrTest, FailedEntryMakesNoWindow) {
     enterRoom(5);
     EXPECT_EQ(primary(), nullptr);

@@ -1,8 +1,10 @@
 // The room window under a window manager (openbox on a virtual X display of
 // the test's own, scripts/xvfb-desktop-test), handled as a person does with
 // the pointer: its edges and corners resize it down to its smallest size, a
-// double-click on its title maximises and restores it, a drag of the
-// maximised window's title restores it under the pointer, and the room's
+// double-click on its title maximises and restores it, as its title bar's
+// buttons do (and minimise it), a drag of the maximised window's title
+// restores it under the pointer, the share's windows stay out of the task
+// bar, the pager and (the border) the window list, and the room's
 // layout follows the window manager's full screen in and out; each window
 // names itself to the window manager as its title bar does.
 #include <gtest/gtest.h>
@@ -13,19 +15,23 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+#include <QWindow>
 
 #include "common/widgets/kivo_room_invite_window.h"
 #include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
+#include "old_controllers/room_scene/sharing/screen_share/region_selection/kivo_screenshot_border_view.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "support/app_services_fixture.h"
 #include "support/cloud_disk_window_parts.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/mouse_clicks.h"
 #include "support/qt_print.h"
 #include "support/scoped_wordings.h"
@@ -35,6 +41,7 @@
 #include "ui/global/t_main_window.h"
 #include "ui/global/t_main_window_animation.h"
 #include "ui/in_room/cloud_disk/t_courseware_disk_tab_bar.h"
+#include "ui/in_room/screen_share/t_screen_share_tool_bar.h"
 
 namespace {
 
@@ -198,6 +205,82 @@ TEST_F(RoomWindowOnADesktop, ADoubleClickOnTheTitleMaximisesAndRestores) {
         << where();
 }
 
+TEST_F(RoomWindowOnADesktop, ItsTitleBarsButtonsMinimiseMaximiseAndRestoreIt) {
+    KivoTitleBar* bar = window->titleBar();
+    QToolButton* minimise = bar->minimizeButton();
+    QToolButton* maximise = bar->maximizeButton();
+    QToolButton* close = bar->closeButton();
+    ASSERT_NE(minimise, nullptr);
+    ASSERT_NE(maximise, nullptr);
+    // Left to right at the bar's right end: minimise, maximise, close.
+    for (QToolButton* button : {minimise, maximise, close}) {
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_FALSE(button->icon().isNull());
+    }
+    EXPECT_LT(minimise->geometry().right(), maximise->geometry().left());
+    EXPECT_LT(maximise->geometry().right(), close->geometry().left());
+    EXPECT_EQ(bar->getButton(0), close);
+    EXPECT_EQ(bar->getButton(1), maximise);
+    EXPECT_EQ(bar->getButton(2), minimise);
+    EXPECT_EQ(minimise->toolTip(), KivoWordings::m_minimize);
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_maximize);
+    const QImage maximiseIcon = maximise->icon().pixmap(16).toImage();
+    sorvel_test::keepShot(bar->grab().toImage(), QStringLiteral("room_title_bar.png"));
+
+    const auto clickOn = [&](QToolButton* button) {
+        pointAt(button->mapToGlobal(button->rect().center()));
+        return press() && release();
+    };
+    ASSERT_TRUE(clickOn(maximise));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
+        << where();
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_restore);
+    EXPECT_NE(maximise->icon().pixmap(16).toImage(), maximiseIcon);
+    ASSERT_TRUE(clickOn(maximise));
+    ASSERT_TRUE(waitUntil([&] { return !window->isMaximized() && placedAt(kPlace); }, kDeadlineMs))
+        << where();
+    EXPECT_EQ(maximise->toolTip(), KivoWordings::m_maximize);
+    EXPECT_EQ(maximise->icon().pixmap(16).toImage(), maximiseIcon);
+
+    pointAt(minimise->mapToGlobal(minimise->rect().center()));
+    sorvel_test::keepShot(bar->grab().toImage(), QStringLiteral("room_title_bar_hover.png"));
+    ASSERT_TRUE(clickOn(minimise));
+    EXPECT_TRUE(waitUntil([&] { return window->isMinimized(); }, kDeadlineMs)) << where();
+    window->showNormal();
+    EXPECT_TRUE(waitUntil([&] { return !window->isMinimized() && placedAt(kPlace); }, kDeadlineMs))
+        << where();
+}
+
+TEST(RoomWindowButtonTips, ReadInEachLanguage) {
+    if (!windowManagerRuns())
+        GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+    struct Case {
+        const char* language;
+        const char* minimise;
+        const char* maximise;
+        const char* restore;
+    };
+    const Case cases[] = {
+        {"en", "Minimize", "Maximize", "Restore"},
+        {"zh_CN", "最小化", "最大化", "还原"},
+        {"zh_TW", "最小化", "最大化", "還原"},
+        {"ja", "最小化", "最大化", "元のサイズに戻す"},
+        {"ko", "최소화", "최대화", "이전 크기로"},
+    };
+    for (const Case& c : cases) {
+        sorvel_test::ScopedWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded()) << c.language;
+        TMainWindow window;
+        KivoTitleBar* bar = window.titleBar();
+        EXPECT_EQ(bar->minimizeButton()->toolTip(), QString::fromUtf8(c.minimise)) << c.language;
+        EXPECT_EQ(bar->maximizeButton()->toolTip(), QString::fromUtf8(c.maximise)) << c.language;
+        window.showMaximized();
+        ASSERT_TRUE(waitUntil([&] { return window.isMaximized(); }, kDeadlineMs)) << c.language;
+        EXPECT_EQ(bar->maximizeButton()->toolTip(), QString::fromUtf8(c.restore)) << c.language;
+    }
+}
+
 TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderThePointer) {
     window->showMaximized();
     ASSERT_TRUE(waitUntil(
@@ -299,6 +382,43 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
         << window->titleBar()->isVisible();
 }
 
+
+// The share's own windows as a task bar, a window list (wmctrl -l, which
+// shows every window the window manager manages) and a window switcher see
+// them: the border round the shared area takes no input and is no managed
+// window; the floating bar is, but skips the task bar and the pager.
+TEST(ShareWindowsOnADesktop, TheBorderIsUnmanagedAndTheFloatingBarSkipsTheTaskBarAndPager) {
+    if (!windowManagerRuns())
+        GTEST_SKIP() << "needs an X server with a window manager (scripts/xvfb-desktop-test)";
+    kivo_testing::XDesktop desktop;
+    QPointer<KivoScreenshotBorderView> border = new KivoScreenshotBorderView(nullptr);
+    border->setGeometry(KivoScreenshotBorderView::borderGeometry(QRect(200, 200, 400, 300)));
+    border->show();
+    using sorvel::inroom::ui::TScreenShareToolBar;
+    QPointer<TScreenShareToolBar> bar = new TScreenShareToolBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    // The window manager takes windows in the order they were mapped: once
+    // it manages the bar, it has had the border's map too. It writes the
+    // bar's state as it takes it.
+    const unsigned long barId = bar->winId();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return desktop.managed(barId) && desktop.hasState(barId, "_NET_WM_STATE_SKIP_TASKBAR") &&
+                   desktop.hasState(barId, "_NET_WM_STATE_SKIP_PAGER");
+        },
+        kDeadlineMs))
+        << "managed " << desktop.managed(barId) << ", exposed " << bar->windowHandle()->isExposed()
+        << ", taskbar " << desktop.hasState(barId, "_NET_WM_STATE_SKIP_TASKBAR") << ", pager "
+        << desktop.hasState(barId, "_NET_WM_STATE_SKIP_PAGER");
+    EXPECT_TRUE(desktop.hasState(barId, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(desktop.hasWindowType(barId, "_NET_WM_WINDOW_TYPE_NORMAL"));
+    EXPECT_FALSE(desktop.overrideRedirect(bar->winId()));
+    EXPECT_FALSE(desktop.managed(border->winId()));
+    EXPECT_TRUE(desktop.overrideRedirect(border->winId()));
+    EXPECT_TRUE(border->isVisible());
+    border->close();
+    delete bar.data();
+}
 
 // What a task bar or a window list shows for each window: its own title.
 class WindowNamesTest : public sorvel_test::AppServicesFixture {

@@ -9,19 +9,14 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "common/context/context_engine.h"
-#include "core_service/kivo_core_service.h"
-#include "entry/in_room_event.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_controller.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
-#include "services/screen_capture/t_screen_capture_service.h"
 #include "support/english_wordings.h"
-#include "support/in_room_fixture.h"
-#include "support/service_doubles.h"
+#include "support/share_picker_world.h"
 #include "testing/qt_wait.h"
 #include "testing/x11/test_window.h"
 
@@ -43,16 +38,7 @@ TEST(SharePickerDisplayTest, ARedWindowIsListedWithARedThumbnailAndOwnWindowsAre
     room.show();
     ASSERT_TRUE(waitUntil([&room] { return room.windowHandle()->isExposed(); }));
 
-    KivoCoreService::instance()->initRoomService();
-    sorvel_test::InRoomFixture world;
-    sorvel::services::TScreenCaptureService service;
-    world.addService("Sorvel.ITScreenCaptureService", &service);
-    world.finishServices();
-    sorvel_test::InRoomFixture::postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
-    sorvel_test::FakeMainWindowUIMgr mainWindows;
-    mainWindows.winIds = {qint64(room.winId())};
-    TContextEngine::context(TContextEngine::kContextTypeGlobal)
-        ->addInterface("Sorvel.ITMainWindowUIMgr", &mainWindows);
+    sorvel_test::SharePickerWorld picking({qint64(room.winId())});
 
     KivoShareThumbnailController controller;
     controller.showThumbNailWindow();
@@ -88,7 +74,6 @@ TEST(SharePickerDisplayTest, ARedWindowIsListedWithARedThumbnailAndOwnWindowsAre
 
     controller.closeThumbNailWindow(false);
     EXPECT_TRUE(waitUntil([&controller] { return controller.thumbnailWindow() == nullptr; }));
-    TContextEngine::context(TContextEngine::kContextTypeGlobal)->removeInterface("Sorvel.ITMainWindowUIMgr");
 }
 
 }  // namespace

@@ -141,6 +141,43 @@ TEST_F(UnblendedWindowsTest, SettingsHotKeysAndAConfirmationHaveNoBlackFrame) {
     controller->closeMainView();
 }
 
+// White windows over a white page: unblended, no shadow parts them from it,
+// so their edge does. The middle of each side's outer line is grey.
+TEST_F(UnblendedWindowsTest, TheSettingsAndHotKeyWindowsShowTheirEdgeOverAWhitePage) {
+    QWidget page;
+    ASSERT_NO_FATAL_FAILURE(
+        showBackdrop(&page, Qt::white, QGuiApplication::primaryScreen()->geometry()));
+    const auto greySides = [](const QWidget* window) {
+        const QRect frame = window->frameGeometry();
+        const QPoint middles[] = {{frame.center().x(), frame.top()},
+                                  {frame.center().x(), frame.bottom()},
+                                  {frame.left(), frame.center().y()},
+                                  {frame.right(), frame.center().y()}};
+        int grey = 0;
+        for (const QPoint& at : middles) {
+            const int level = qGray(kivo_testing::grabScreen(QRect(at, QSize(1, 1))).pixel(0, 0));
+            grey += level > 150 && level < 240;
+        }
+        return grey;
+    };
+    controller->showMainView(false);
+    KivoWindow* settings = controller->mainView();
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return greySides(settings) == 4; }, 10000))
+        << "grey sides: " << greySides(settings);
+    sorvel_test::keepShot(kivo_testing::grabScreen(settings->frameGeometry().adjusted(-20, -20, 20, 20)),
+                          QStringLiteral("unblended_settings_over_white.png"));
+
+    controller->showHotKeyWindow();
+    QWidget* hotKeys = controller->hotKeyWindow();
+    ASSERT_NE(hotKeys, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return hotKeys->isVisible(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return greySides(hotKeys) == 4; }, 10000))
+        << "grey sides: " << greySides(hotKeys);
+    hotKeys->close();
+    controller->closeMainView();
+}
+
 // The pen panel's clear places beside its body (where its pointer goes)
 // would show as bars of the window's colour: unblended, it is its body.
 TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {

@@ -71,6 +71,8 @@ TMainWindow::TMainWindow(QWidget*) : QWidget(nullptr) {
     // The close button only reports through titleCloseClicked (below): the
     // window never closes itself, and one click gives one request.
     m_titleBar->setClosableFunction([] { return false; });
+    m_titleBar->addWindowButtons(KivoWordings::m_minimize, KivoWordings::m_maximize,
+                                 KivoWordings::m_restore);
     // The title's text copies nothing: a double-click on it only maximises
     // or restores, and the class ID is copied by its own control.
     connect(m_titleBar, &KivoTitleBar::titleClicked, this, [this] { emit titleBarClicked(false); });

@@ -285,8 +285,11 @@ TMainWindowUIMgr::Window* TMainWindowUIMgr::createWindow() {
 
 void TMainWindowUIMgr::showSingleScreenModeWindow() {
     setDisplayMode(kDisplaySingleScreen);
-    if (!m_primaryWindow)
+    // A new window opens centred on its screen; one the room had keeps its place.
+    if (!m_primaryWindow) {
         m_primaryWindow = createWindow();
+        m_primaryWindow->move(defaultPosition(m_primaryWindow, primaryScreen()));
+    }
     fillPrimaryWindow();
     m_windows.insert(kMainWindowSharing, m_primaryWindow.data());
     m_windows.insert(kMainWindowPrimary, m_primaryWindow.data());

@@ -196,7 +196,7 @@ void TLargeMemberListUIMgrPrivate::addMenuRemoveMember(const TMemberModelSharedP
     if (!managing || target->isCurrentMember() || target->role() == kMemberRoleAssistantHost)
         return;
     QPointer<TLargeMemberListUIMgrPrivate> self(this);
-    addMenuAction(QStringLiteral("移出课堂"), [self, target] {
+    addMenuAction(KivoWordings::m_large_member_remove, [self, target] {
         if (!self.isNull())
             self->kickOutUser(target);
     });

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
-#include "platform/widget_toolkit/kivo_task_list.h"
 
 namespace {
 constexpr int kBorderWidth = 4;
@@ -22,11 +21,11 @@ KivoScreenshotBorderView::KivoScreenshotBorderView(QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::FramelessWindowHint);
-    setWindowFlags(windowFlags() | Qt::NoDropShadowWindowHint);
-    // A tool window of the share: named, but out of the task list.
+    // It takes no input: the window manager leaves it alone, so no task
+    // bar, window list or window switcher offers it.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
+                   Qt::X11BypassWindowManagerHint | Qt::WindowTransparentForInput);
     setWindowTitle(KivoWordings::m_is_sharing_module);
-    kivo_task_list::keepOut(this);
 
     auto* frame = new QLabel(this);
     frame->setStyleSheet("background: transparent; border: 4px solid #0a84fe;");
