@@ -12,9 +12,10 @@ namespace {
 
 // One for the application: while a pop-up is open (a drop-down list, a menu)
 // Escape is the pop-up's, closing it alone. The toolkit's list closes on the
-// shortcut check itself without claiming the key, so the window's Escape would
-// then fire on the same key; claiming it here lets the key press reach the
-// pop-up, which closes, and the window's Escape waits for the next press.
+// shortcut check itself, so the window's Escape would then fire on the same
+// key; kept from the list here, the check finds the pop-up still open and
+// leaves the window's Escape for the next press, and the key press itself
+// closes the pop-up. Every other key's check goes on as before.
 class PopupKeepsEscape : public QObject {
   public:
     static void install() {
@@ -30,7 +31,6 @@ class PopupKeepsEscape : public QObject {
         if (popup == nullptr || static_cast<QWidget*>(watched)->window() != popup ||
             !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel))
             return false;
-        event->accept();
         return true;
     }
 

@@ -10,6 +10,9 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QTest>
 #include <QPushButton>
 #include <QWindow>
 
@@ -109,6 +112,28 @@ TEST(OwnedDialogTest, EscapeInAnOpenListClosesTheListAndOnlyThenTheDialog) {
     EXPECT_EQ(cancelled, 0);
     person.press(sorvel_test::XPerson::kEscape);
     EXPECT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
+    EXPECT_EQ(cancelled, 1);
+}
+
+// With no list open every other key's check goes on: a line edit keeps
+// the letters it types from the window's letter shortcut.
+TEST(OwnedDialogTest, AWindowsLetterKeyStaysOutOfALineEditBesideTheEscapeKey) {
+    QWidget dialog;
+    int cancelled = 0;
+    addCancel(&dialog, &cancelled);
+    auto* edit = new QLineEdit(&dialog);
+    edit->move(20, 60);
+    int lettered = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_A), &dialog), &QShortcut::activated,
+                     [&] { ++lettered; });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &dialog; }));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    EXPECT_EQ(edit->text(), QStringLiteral("a"));
+    EXPECT_EQ(lettered, 0);
+    QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(cancelled, 1);
 }
 
