@@ -805,7 +805,8 @@ TEST_F(SettingsWindowTest, InARoomTheStatisticsRowShowsAndItsPageIsFedEveryThree
     KivoCoreService::instance()->uninitRoomService();
 }
 
-// Pictures of the window for a look, in English and Chinese.
+// Pictures of the window and its language question for a look, in English
+// and Chinese.
 TEST_F(SettingsWindowTest, Pictures) {
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
@@ -816,6 +817,17 @@ TEST_F(SettingsWindowTest, Pictures) {
         ASSERT_TRUE(controller.mainView()->isVisible());
         sorvel_test::keepShot(controller.mainView()->grab().toImage(),
                               QStringLiteral("settings_window_%1.png").arg(language));
+        controller.model()->setCurrentLanguage(KivoSettingsModel::kLanguageEnglish);
+        controller.onCurrentLanguageChanged(KivoSettingsModel::kLanguageJapanese);
+        QDialog* question = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            for (QDialog* dialog : controller.mainView()->findChildren<QDialog*>())
+                question = dialog->isVisible() ? dialog : question;
+            return question != nullptr;
+        }));
+        sorvel_test::keepShot(question->grab().toImage(),
+                              QStringLiteral("settings_language_question_%1.png").arg(language));
+        question->close();
         controller.closeMainView();
         controller.uninitialize();
     }
