@@ -137,7 +137,8 @@ TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {
 
 // The question before deleting a class that has members in it: the window's
 // own, centred on it and holding it, with the keyboard on its cancel; only
-// its confirm deletes, once, and every other way out leaves the class.
+// its confirm deletes, once, pressed or by Return (the default, wherever the
+// focus is), and every other way out leaves the class.
 TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
     using kivo_halla_demo::KivoWordings;
     struct Case {
@@ -152,6 +153,14 @@ TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
         {"the cancel", [](KivoQuestionDialog* q) { q->cancelButton()->click(); }, {}},
         {"a close", [](KivoQuestionDialog* q) { q->close(); }, {}},
         {"the confirm", [](KivoQuestionDialog* q) { q->confirmButton()->click(); }, {"987"}},
+        {"Return",
+         [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Return); },
+         {"987"}},
+        {"Enter",
+         [](KivoQuestionDialog* q) {
+             QTest::keyClick(q->focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+         },
+         {"987"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);

@@ -301,8 +301,9 @@ bool sharing() {
 // Each window of a screen share carries its name in the client's language;
 // the share's own tool windows stay out of the task list; the stop's
 // question is the floating bar's, takes the keyboard and closes on Escape
-// (the share goes on), and its confirm ends the share.
-TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClosesOnEscape) {
+// (the share goes on); its confirm is the answer it asks for, and Return
+// presses it: the share ends.
+TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClosesOnEscapeEndsOnReturn) {
     using room_watch::roomText;
     ASSERT_NE(share_steps::visibleButton("room_share"), nullptr);
     clickOn(share_steps::visibleButton("room_share"));
@@ -382,8 +383,10 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
             confirm = button;
     }
     ASSERT_NE(confirm, nullptr);
-    clickOn(confirm);
-    EXPECT_TRUE(waitUntil([] { return !sharing(); }, kDeadlineMs));
+    EXPECT_EQ(confirm->property("button_weight").toInt(), 1) << "not drawn as the default";
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(question); }, kDeadlineMs));
+    person.press(XPerson::kReturn);
+    EXPECT_TRUE(waitUntil([] { return !sharing(); }, kDeadlineMs)) << "Return did not stop the share";
 }
 
 }  // namespace

@@ -154,6 +154,27 @@ TEST_P(SettingsWindowFrontEndToEnd, TheQKeyOpensTheSettingsAgainOverAWhiteboardS
     EXPECT_TRUE(pressQ()) << "opened a second time: " << report();
 }
 
+// A click on the camera list of the settings window, then Escape at once:
+// the key closes the list alone; the next Escape closes the settings.
+TEST_P(SettingsWindowFrontEndToEnd, EscapeInAnOpenDeviceListClosesTheListAndOnlyThenTheSettings) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    ASSERT_TRUE(pressQ()) << report();
+    host().process->WriteLine("device_list_escape");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("device_list_escape") &&
+                                                     !host().value("device_list_closed").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_EQ(host().value("device_list_closed"), "1") << report();
+    EXPECT_EQ(host().lastValue("settings_front"), "1") << report();
+
+    host().process->WriteLine("settings_escape");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("settings_escape") && host().lastValue("settings_front") == "0"; },
+        kDeadlineMs))
+        << report();
+}
+
 // Another program's window that stays on top (a sharer's member list) lies
 // over the left part of the room window's title bar: the person clicks
 // where their own title bar shows, then presses Q.

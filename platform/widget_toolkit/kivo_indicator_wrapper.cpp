@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
@@ -19,6 +20,8 @@ int g_durationMs = KivoIndicatorWrapper::kDefaultDurationMs;
 
 // A closed dialog lingers until its deferred deletion: it loses its name first.
 constexpr char kIdentifierProperty[] = "dialog_identifier";
+// Set once a button or the program closed the dialog.
+constexpr char kAnsweredProperty[] = "dialog_answered";
 // The widest a dialog's text runs before it takes another line.
 constexpr int kDialogTextWidth = 280;
 // The border radius of the styled dialogs' sheets (settings_window.qss).
@@ -37,7 +40,15 @@ QList<QDialog*> namedDialogs(QWidget* parent, const QString& identifier) {
 
 void closeDialog(QDialog* dialog) {
     dialog->setProperty(kIdentifierProperty, QVariant());
+    dialog->setProperty(kAnsweredProperty, true);
     dialog->close();
+}
+
+// The handler of a dialog answered before it closes.
+void markAnswered(QDialog* dialog) {
+    // Named no more before the handler runs: it may open another.
+    dialog->setProperty(kIdentifierProperty, QVariant());
+    dialog->setProperty(kAnsweredProperty, true);
 }
 
 }  // namespace
@@ -78,7 +89,8 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     if (parent == nullptr)
         return nullptr;
     record({QStringLiteral("dialog"), parent, 0, text, 0, 0, param, buttons});
-    auto* dialog = new QDialog(parent);
+    // Drawn by its sheet alone, as the program's other confirmations.
+    auto* dialog = new QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setObjectName(QStringLiteral("indicator_dialog"));
     dialog->setProperty("dialog_style", param.style);
     // A style's sheet rounds the body; the window is cut to it.
@@ -104,14 +116,27 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     for (int i = 0; i < buttons.size(); ++i) {
         auto* button = new QPushButton(buttons.at(i), dialog);
         button->setObjectName(QStringLiteral("indicator_dialog_button_%1").arg(i));
+        // Return is the last button's, wherever the focus is.
+        button->setAutoDefault(false);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, buttonFunc, i] {
-            // Named no more before the handler runs: it may open another.
-            dialog->setProperty(kIdentifierProperty, QVariant());
+            markAnswered(dialog);
             if (buttonFunc)
                 buttonFunc(i);
             closeDialog(dialog);
         });
         row->addWidget(button);
+        if (i == buttons.size() - 1)
+            kivo_return_key::clickOnReturn(dialog, button);
+    }
+    // Escape answers as the first of several buttons, the cancel, does.
+    if (buttons.size() > 1) {
+        QObject::connect(dialog, &QDialog::rejected, dialog, [dialog, buttonFunc] {
+            if (dialog->property(kAnsweredProperty).toBool())
+                return;
+            markAnswered(dialog);
+            if (buttonFunc)
+                buttonFunc(0);
+        });
     }
     column->addLayout(row);
     // A Chinese or Japanese text wider than a line is cut between its words:

@@ -32,8 +32,10 @@ class KivoIndicatorWrapper {
     // Called with the index of the pressed button; the dialog closes after.
     using ButtonFunc = std::function<void(int index)>;
 
-    // A dialog over `parent` with `text` (plain text) and one button per
-    // entry of `buttons`; deletes itself when closed. Null without a parent.
+    // A frameless dialog over `parent` with `text` (plain text) and one
+    // button per entry of `buttons`, the answer it asks for last: Return
+    // presses the last button; of several, the first is the cancel, as which
+    // Escape answers. Deletes itself when closed. Null without a parent.
     static QDialog* showDialog(QWidget* parent,
                                const QString& text,
                                const QStringList& buttons,

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
@@ -119,6 +120,7 @@ void KivoTipDialog::setIsChecked(bool checked) {
 }
 
 void KivoTipDialog::markDefaultButton() {
+    kivo_return_key::clickOnReturn(this, m_checked && !m_buttons.isEmpty() ? m_buttons.last() : nullptr);
     for (int i = 0; i < m_buttons.size(); ++i) {
         QAbstractButton* button = m_buttons.at(i);
         button->setProperty(kWeight, m_checked && i == m_buttons.size() - 1 ? 1 : 0);

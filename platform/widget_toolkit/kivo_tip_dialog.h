@@ -37,7 +37,8 @@ class KivoTipDialog : public KivoWindow {
     void setButtonList(const QStringList& buttons);
     QStringList buttonList() const { return m_buttonTexts; }
     QAbstractButton* button(int index) const;
-    // Checked: the last button is drawn as the action the dialog asks for.
+    // Checked: the last button is drawn as the action the dialog asks for,
+    // and Return presses it.
     void setIsChecked(bool checked);
     bool isChecked() const { return m_checked; }
     // Null means the primary screen.

@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QVariant>
 
+#include <string>
+#include <utility>
+
 #include "common/widgets/box_layouts.h"
 #include "common/widgets/message_button.h"
 #include "common/widgets/message_dialog.h"
@@ -142,35 +145,69 @@ TEST_F(MessageDialogTest, TheRoomsLeaveQuestionsBreakTheirLinesBetweenWords) {
     }
 }
 
+// Shows `dialog` with the keyboard; `pressed` gathers the ids of the buttons
+// it reports pressed.
+bool showCounting(TMessageDialog& dialog, QList<int>& pressed) {
+    QObject::connect(&dialog, &TMessageDialog::buttonClicked,
+                     [&pressed](const TMessageDialog::ButtonInfo& info,
+                                const TMessageDialog::SelectOption&) { pressed << info.id; });
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
 // Escape presses the light button beside weightier ones, wherever it
-// stands in the row; a dialog without that choice ignores the key.
-TEST(MessageDialogEscapeTest, EscapePressesTheCancelButtonOnly) {
+// stands in the row; a dialog without that choice ignores the key. Return
+// and the keypad's Enter press the first of the weightiest buttons, or a
+// button alone.
+TEST(MessageDialogEscapeTest, EscapePressesTheCancelButtonAndReturnTheAnswerAskedFor) {
     struct Case {
         const char* name;
         QList<TMessageDialog::ButtonInfo> buttons;
-        QList<int> pressed;  // the ids Escape pressed
+        QList<int> escaped;  // the ids Escape pressed
+        QList<int> returned;  // the ids Return pressed
     };
     const QList<Case> cases = {
-        {"cancel first", {button(0, "Cancel"), button(1, "OK", 0, 1)}, {0}},
-        {"cancel last", {button(1, "OK", 0, 1), button(2, "Leave", 0, 1), button(0, "Cancel")}, {0}},
-        {"one light button", {button(5, "Got it")}, {}},
-        {"two light buttons", {button(5, "A"), button(6, "B")}, {}},
-        {"one weighty button", {button(7, "OK", 0, 1)}, {}},
+        {"cancel first", {button(0, "Cancel"), button(1, "OK", 0, 1)}, {0}, {1}},
+        {"cancel last", {button(1, "OK", 0, 1), button(2, "Leave", 0, 1), button(0, "Cancel")}, {0}, {1}},
+        {"weightiest in the middle", {button(0, "Cancel"), button(3, "End", 0, 2), button(1, "OK", 0, 1)}, {0}, {3}},
+        {"one light button", {button(5, "Got it")}, {}, {5}},
+        {"two light buttons", {button(5, "A"), button(6, "B")}, {}, {}},
+        {"one weighty button", {button(7, "OK", 0, 1)}, {}, {7}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TMessageDialog dialog(c.buttons);
-        QList<int> pressed;
-        QObject::connect(&dialog, &TMessageDialog::buttonClicked,
-                         [&pressed](const TMessageDialog::ButtonInfo& info,
-                                    const TMessageDialog::SelectOption&) { pressed << info.id; });
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        EXPECT_EQ(pressed, c.pressed);
-        EXPECT_EQ(dialog.isVisible(), c.pressed.isEmpty());
+        for (const auto& [key, wanted] : {std::pair(Qt::Key_Escape, c.escaped),
+                                          std::pair(Qt::Key_Return, c.returned),
+                                          std::pair(Qt::Key_Enter, c.returned)}) {
+            SCOPED_TRACE(std::string(c.name) + " key " + std::to_string(key));
+            TMessageDialog dialog(c.buttons);
+            QList<int> pressed;
+            ASSERT_TRUE(showCounting(dialog, pressed));
+            QTest::keyClick(&dialog, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_EQ(pressed, wanted);
+            EXPECT_EQ(dialog.isVisible(), wanted.isEmpty());
+        }
     }
+}
+
+// Buttons set again move Return to the new answer: none of the old buttons
+// keeps it.
+TEST(MessageDialogEscapeTest, ButtonsSetAgainMoveTheReturnKey) {
+    TMessageDialog dialog({button(0, "Cancel"), button(1, "OK", 0, 1)});
+    dialog.setButtons({button(5, "A"), button(6, "B")});
+    QList<int> pressed;
+    ASSERT_TRUE(showCounting(dialog, pressed));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(pressed, QList<int>());
+    dialog.setButtons({button(0, "Cancel"), button(2, "Stop", 0, 1)});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        for (MessageButton* shown : dialog.findChildren<MessageButton*>())
+            if (shown->info().id == 2 && shown->isVisible())
+                return true;
+        return false;
+    }));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    EXPECT_EQ(pressed, QList<int>({2}));
 }
 
 TEST_F(MessageDialogTest, EscapedLineBreakBecomesALineBreak) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -183,6 +184,14 @@ TEST_F(SettingsAccessibilityPageTest, Pictures) {
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
         sorvel_test::keepShot(window->grab().toImage(),
                               QStringLiteral("settings_accessibility_%1.png").arg(language));
+        // The language list open: each language named in itself.
+        auto* list = window->findChild<QComboBox*>("language_combo");
+        ASSERT_NE(list, nullptr);
+        list->showPopup();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return list->view()->isVisible(); }));
+        sorvel_test::keepShot(list->view()->window()->grab().toImage(),
+                              QStringLiteral("settings_language_list_%1.png").arg(language));
+        list->hidePopup();
         controller->closeMainView();
     }
 }

@@ -535,6 +535,19 @@ TEST_F(SettingsModelTest, LanguageFollowsTheSystemUntilOneIsStored) {
     EXPECT_EQ(model->languageListModel()->rowCount(), 5);
 }
 
+// Each language is named in its own language, whichever the program shows.
+TEST_F(SettingsModelTest, TheLanguageListNamesEachLanguageInItself) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        sorvel_test::LanguageWordings wordings(language);
+        auto model = makeModel();
+        EXPECT_EQ(model->languageListModel()->stringList(),
+                  QStringList({QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
+                               QStringLiteral("English"), QStringLiteral("日本語"),
+                               QStringLiteral("한국어")}));
+    }
+}
+
 // Before any figure arrives the statistics table shows its titles over a row
 // of dashes; asked for again it is the same table with the rows it was given.
 TEST_F(SettingsModelTest, TheStreamTableStartsAsTitlesOverDashesAndIsKept) {

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
@@ -480,16 +481,38 @@ TEST_F(SettingsWindowTest, ChangingTheLanguage) {
     controller->onCurrentLanguageChanged(KivoSettingsModel::kLanguageJapanese);
     QDialog* dialog = shownDialog(controller);
     ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint) << "drawn like the other questions";
     dialog->findChild<QPushButton*>("indicator_dialog_button_0")->click();  // cancel
+    EXPECT_EQ(g_pageCalls, QStringList({"language:2"}));
+    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(model->currentLanguage(), KivoSettingsModel::kLanguageEnglish);
+
+    // Escape cancels as the button does: the list shows the language in use.
+    g_pageCalls.clear();
+    controller->onCurrentLanguageChanged(KivoSettingsModel::kLanguageJapanese);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shownDialog(controller) != nullptr; }));
+    QPointer<QDialog> escaped = shownDialog(controller);
+    escaped->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(escaped));
+    QTest::keyClick(escaped, Qt::Key_Escape);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return escaped.isNull(); })) << "closed and deleted";
     EXPECT_EQ(g_pageCalls, QStringList({"language:2"}));
     EXPECT_EQ(quits, 0);
     EXPECT_EQ(model->currentLanguage(), KivoSettingsModel::kLanguageEnglish);
 
     controller->onCurrentLanguageChanged(KivoSettingsModel::kLanguageJapanese);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shownDialog(controller) != nullptr; }));
-    shownDialog(controller)->findChild<QPushButton*>("indicator_dialog_button_1")->click();
+    // Return confirms, wherever the focus is; nothing cancels after.
+    g_pageCalls.clear();
+    QPointer<QDialog> confirmed = shownDialog(controller);
+    confirmed->activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == confirmed; }));
+    confirmed->findChild<QPushButton*>("indicator_dialog_button_0")->setFocus();
+    QTest::keyClick(confirmed, Qt::Key_Return);
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(model->currentLanguage(), KivoSettingsModel::kLanguageJapanese);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return confirmed.isNull() || !confirmed->isVisible(); }));
+    EXPECT_EQ(g_pageCalls, QStringList());
 }
 
 TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
@@ -782,7 +805,8 @@ TEST_F(SettingsWindowTest, InARoomTheStatisticsRowShowsAndItsPageIsFedEveryThree
     KivoCoreService::instance()->uninitRoomService();
 }
 
-// Pictures of the window for a look, in English and Chinese.
+// Pictures of the window and its language question for a look, in English
+// and Chinese.
 TEST_F(SettingsWindowTest, Pictures) {
     for (const char* language : {"en", "zh_CN"}) {
         sorvel_test::LanguageWordings wordings(language);
@@ -793,6 +817,17 @@ TEST_F(SettingsWindowTest, Pictures) {
         ASSERT_TRUE(controller.mainView()->isVisible());
         sorvel_test::keepShot(controller.mainView()->grab().toImage(),
                               QStringLiteral("settings_window_%1.png").arg(language));
+        controller.model()->setCurrentLanguage(KivoSettingsModel::kLanguageEnglish);
+        controller.onCurrentLanguageChanged(KivoSettingsModel::kLanguageJapanese);
+        QDialog* question = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            for (QDialog* dialog : controller.mainView()->findChildren<QDialog*>())
+                question = dialog->isVisible() ? dialog : question;
+            return question != nullptr;
+        }));
+        sorvel_test::keepShot(question->grab().toImage(),
+                              QStringLiteral("settings_language_question_%1.png").arg(language));
+        question->close();
         controller.closeMainView();
         controller.uninitialize();
     }

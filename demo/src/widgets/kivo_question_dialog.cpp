@@ -66,9 +66,10 @@ KivoQuestionDialog::KivoQuestionDialog(QWidget* owner,
     m_confirm = button(confirmText, QStringLiteral("questionConfirmBtn"), this);
     buttons->addWidget(m_confirm);
     layout->addLayout(buttons);
-    // Enter presses the focused button, never the confirm by default.
+    // Return presses the confirm wherever the focus is; Space the focused.
     m_cancel->setAutoDefault(false);
     m_confirm->setAutoDefault(false);
+    m_confirm->setDefault(true);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -2,8 +2,8 @@
 // buttons, the cancel and then the confirm. It is a window of its own,
 // owned by (transient for) the owner's window and modal to it, centred on
 // it, and takes the keyboard when it opens, on its cancel. Escape, the
-// cancel button and any other close answer "no"; only the confirm button
-// answers "yes". Each question is answered once, and the dialog deletes
+// cancel button and any other close answer "no"; only the confirm button,
+// the default that Return presses, answers "yes". Each question is answered once, and the dialog deletes
 // itself when it closes. Main thread.
 #pragma once
 

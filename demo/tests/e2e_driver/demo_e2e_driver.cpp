@@ -107,7 +107,8 @@
 // (which also writes "language <name>" at the start), "read_texts <what>"
 // text_fit_steps.h's, "read_devices", "watch_preview", "mic_test" and
 // "speaker_test" device_settings_steps.h's, "room_key <key>" and
-// "tile_key <key>" room_key_steps.h's,
+// "tile_key <key>" room_key_steps.h's, "device_list_escape" and
+// "settings_escape" device_list_key_steps.h's,
 // "media <actions> <gap>" media_control_steps.h's, "disk_double_click <name>",
 // "disk_menu <name>" and "disk_click <name>" cloud_disk_click_steps.h's;
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and
@@ -162,6 +163,7 @@
 #include "e2e_driver/cloud_disk_file_steps.h"
 #include "e2e_driver/cloud_disk_steps.h"
 #include "e2e_driver/demo_settings_steps.h"
+#include "e2e_driver/device_list_key_steps.h"
 #include "e2e_driver/device_settings_steps.h"
 #include "e2e_driver/disk_places_steps.h"
 #include "e2e_driver/join_mask_steps.h"
@@ -595,6 +597,7 @@ int main(int argc, char** argv) {
     text_fit_steps::TextFitSteps textFit(&out, role, language.isEmpty() ? "default" : language);
     device_settings_steps::DeviceSettingsSteps deviceSettings(&out);
     room_key_steps::RoomKeySteps roomKeys(&out, shots, role);
+    device_list_key_steps::DeviceListKeySteps deviceListKeys(&out);
     notice_steps::NoticeSteps notices(&out, shots, role, language.isEmpty() ? "default" : language);
     join_mask_steps::JoinMaskSteps joinMask(&out);
     log_watch_steps::LogWatchSteps logWatch(&out);
@@ -670,6 +673,7 @@ int main(int argc, char** argv) {
         textFit.tick();
         deviceSettings.tick();
         roomKeys.tick();
+        deviceListKeys.tick();
         notices.tick();
         joinMask.tick();
         mediaControls.tick();
@@ -763,6 +767,8 @@ int main(int argc, char** argv) {
                 // device_settings_steps.h's own
             } else if (roomKeys.handle(command)) {
                 // room_key_steps.h's own
+            } else if (deviceListKeys.handle(command)) {
+                // device_list_key_steps.h's own
             } else if (joinMask.handle(command)) {
                 // join_mask_steps.h's own
             } else if (logWatch.handle(command)) {

@@ -88,7 +88,12 @@ class Display {
     // The click, then `letter` pressed and released, all sent at once.
     void clickThenType(QPoint at, char letter) {
         click(at);
-        const xcb_keycode_t key = keycode(static_cast<xcb_keysym_t>(letter));
+        press(static_cast<xcb_keysym_t>(letter));
+    }
+
+    // The key of `sym` pressed and released.
+    void press(xcb_keysym_t sym) {
+        const xcb_keycode_t key = keycode(sym);
         xcb_test_fake_input(m_connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_flush(m_connection);

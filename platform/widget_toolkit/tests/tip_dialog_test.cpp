@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
+
+#include <string>
 
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "testing/qt_wait.h"
@@ -86,6 +89,41 @@ TEST(KivoTipDialogTest, ANewButtonListReplacesTheOldAndTheTextsAreLaidOutAboveTh
     EXPECT_EQ(dialog.button(0)->geometry().top(), dialog.button(1)->geometry().top()) << "one row";
     dialog.setHeadText(QString());
     EXPECT_FALSE(head->isVisible());
+}
+
+// Escape presses the first of several buttons; Return and the keypad's
+// Enter press the last while it is drawn as the answer asked for.
+TEST(KivoTipDialogTest, EscapePressesTheCancelAndReturnTheCheckedAnswer) {
+    struct Case {
+        bool checked;
+        Qt::Key key;
+        QStringList clicked;
+    };
+    const Case cases[] = {
+        {true, Qt::Key_Escape, {"0 cancel"}},  {true, Qt::Key_Return, {"1 confirm"}},
+        {true, Qt::Key_Enter, {"1 confirm"}},  {false, Qt::Key_Escape, {"0 cancel"}},
+        {false, Qt::Key_Return, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.checked) + " key " + std::to_string(c.key));
+        auto* dialog = new KivoTipDialog("dialog_room");
+        QPointer<KivoTipDialog> guard(dialog);
+        dialog->setButtonList({"cancel", "confirm"});
+        dialog->setIsChecked(c.checked);
+        dialog->init({});
+        QStringList clicked;
+        dialog->registerButtonClickFunc(
+            [&](int index, const QString& text) { clicked << QStringLiteral("%1 %2").arg(index).arg(text); });
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::keyClick(dialog, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(clicked, c.clicked);
+        if (guard) {
+            EXPECT_EQ(guard->isVisible(), c.clicked.isEmpty());
+        }
+        delete guard.data();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <string>
 
 #include "platform/widget_toolkit/kivo_editable_tool_button.h"
 #include "platform/widget_toolkit/kivo_gallery_layout.h"
@@ -281,6 +284,40 @@ TEST(ToolkitWidgetsTest, DialogShowsPlainTextAndReportsThePressedButton) {
     dialog->findChild<QPushButton*>("indicator_dialog_button_1")->click();
     EXPECT_EQ(pressed, 1);
     EXPECT_TRUE(kivo_testing::waitUntil([&dialog] { return dialog.isNull(); }));
+}
+
+// Return presses the last button, the answer asked for, wherever the focus
+// is; Escape answers as the first of several, the cancel, and leaves a lone
+// button unpressed.
+TEST(ToolkitWidgetsTest, DialogKeysPressTheLastButtonOrAnswerAsTheCancel) {
+    struct Case {
+        QStringList buttons;
+        Qt::Key key;
+        int pressed;
+    };
+    const Case cases[] = {
+        {{"ok"}, Qt::Key_Return, 0},         {{"ok"}, Qt::Key_Escape, -1},
+        {{"no", "yes"}, Qt::Key_Return, 1},  {{"no", "yes"}, Qt::Key_Enter, 1},
+        {{"no", "yes"}, Qt::Key_Escape, 0},  {{"no", "maybe", "yes"}, Qt::Key_Return, 2},
+        {{"no", "maybe", "yes"}, Qt::Key_Escape, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buttons.join(' ').toStdString() + " key " + std::to_string(c.key));
+        QWidget parent;
+        parent.show();
+        QList<int> pressed;
+        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(
+            &parent, "text", c.buttons, [&pressed](int i) { pressed << i; });
+        ASSERT_FALSE(dialog.isNull());
+        EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+        dialog->activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+        dialog->findChild<QPushButton*>("indicator_dialog_button_0")->setFocus();
+        QTest::keyClick(dialog, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        EXPECT_EQ(pressed, c.pressed < 0 ? QList<int>() : QList<int>({c.pressed}));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }))
+            << "a key that answers closes the dialog, Escape always";
+    }
 }
 
 TEST(ToolkitWidgetsTest, NotificationsAreRecordedUntilAnsweredOrCancelled) {

@@ -23,6 +23,7 @@ class XPerson {
     static constexpr xcb_keysym_t kEscape = 0xff1b;
     static constexpr xcb_keysym_t kTab = 0xff09;
     static constexpr xcb_keysym_t kSpace = 0x20;
+    static constexpr xcb_keysym_t kReturn = 0xff0d;
 
     XPerson() : m_connection(xcb_connect(nullptr, nullptr)), m_symbols(xcb_key_symbols_alloc(m_connection)) {}
     ~XPerson() {

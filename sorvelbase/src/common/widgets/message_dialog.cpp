@@ -15,6 +15,7 @@
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
+#include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
 
 namespace {
@@ -32,6 +33,17 @@ const TMessageDialog::ButtonInfo* cancelOf(const QList<TMessageDialog::ButtonInf
         weightier = weightier || info.weight > 0;
     }
     return weightier ? cancel : nullptr;
+}
+
+// The answer the dialog asks for, Return's: the first of the weightiest
+// buttons, or a button alone.
+const TMessageDialog::ButtonInfo* affirmativeOf(const QList<TMessageDialog::ButtonInfo>& buttons) {
+    const TMessageDialog::ButtonInfo* affirmative = buttons.size() == 1 ? &buttons.first() : nullptr;
+    for (const TMessageDialog::ButtonInfo& info : buttons) {
+        if (info.weight > 0 && (affirmative == nullptr || info.weight > affirmative->weight))
+            affirmative = &info;
+    }
+    return affirmative;
 }
 
 const int kMessageWrapWidth = 300;
@@ -181,6 +193,8 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
     takeOutWidgets(m_buttonLayout);
     m_buttonLayout->addStretch();
     const ButtonInfo* cancel = cancelOf(buttons);
+    const ButtonInfo* affirmative = affirmativeOf(buttons);
+    kivo_return_key::clickOnReturn(this, nullptr);
     for (const ButtonInfo& info : buttons) {
         auto* button = new MessageButton(info, this);
         button->setProperty("button_weight", info.weight);
@@ -194,6 +208,8 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
         connect(button, &MessageButton::clickedWithInfo, this, &QWidget::close);
         if (&info == cancel)
             kivo_escape_key::clickOnEscape(button);
+        if (&info == affirmative)
+            kivo_return_key::clickOnReturn(this, button);
         m_buttonLayout->addWidget(button, 0);
     }
     m_buttonLayout->addStretch();

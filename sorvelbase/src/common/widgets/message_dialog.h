@@ -4,7 +4,8 @@
 // count-down that runs out emits countdownTimeout and closes it without
 // buttonClicked. A top-level window; callers usually set delete-on-close.
 // Escape presses the cancel button (the one of weight 0 beside weightier
-// ones); a dialog with no such button ignores the key. Main thread only.
+// ones); a dialog with no such button ignores the key. Return presses the
+// first of the weightiest buttons, or a button alone. Main thread only.
 #pragma once
 
 #include <QList>

@@ -269,6 +269,7 @@ void KivoSharingScreenManagerPrivate::onStopScreenShareActionTriggered() {
     dialog->setText(KivoWordings::m_make_sure_to_end_screen_sharing);
     dialog->setHeadText(KivoWordings::m_share_screen_finish);
     dialog->setButtonList({KivoWordings::m_cancel, KivoWordings::m_confirm});
+    dialog->setIsChecked(true);
     dialog->init({});
     QPointer<P> guard(this);
     dialog->registerButtonClickFunc([guard](int, const QString& text) {
