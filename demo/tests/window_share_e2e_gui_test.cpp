@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "fixtures/two_clients.h"
 #include "fixtures/window_manager.h"
 #include "testing/qt_wait.h"
 
@@ -69,6 +70,52 @@ TEST_F(WindowShareEndToEnd, MinimisingTheWindowAfterItsShareEndedShowsNothing) {
         << m_lone.report();
     ASSERT_NO_FATAL_FAILURE(minimiseAndRestore(other.get(), 2));
     EXPECT_EQ(minimisedNotices().size(), 1) << m_lone.report();
+}
+
+// Frames nobody sees cost nothing: the teacher minimises the room window;
+// the student's stream goes on playing, but none of its frames is copied
+// for a tile. Shown again from the task bar, the window paints the
+// student's live picture at once, and every frame is copied again.
+TEST(MinimisedRoomEndToEnd, NoFrameIsCopiedWhileTheRoomIsMinimisedAndItsTilesAreLiveWhenShown) {
+    const std::string why = demo_test::WindowManager::missing();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    demo_test::WindowManager manager;
+    ASSERT_TRUE(manager.start());
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN", "DEMO_E2E_DESKTOP_WALK=1"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    const auto both = [&] { return clients.both(); };
+    const QString paints = "paints " + clients.studentUid();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has(paints); }, kDeadlineMs)) << both();
+    // How many of the next 20 frames the engine delivers the teacher copies.
+    const auto copiedOfTwenty = [&] {
+        const int asked = host.values("frames_counted").size() + 1;
+        host.process->WriteLine("count_frames " + clients.studentUid().toStdString() + " 20");
+        if (!kivo_testing::waitUntil([&] { return host.values("frames_counted").size() == asked; },
+                                     kDeadlineMs))
+            return -1;
+        return host.lastValue("frames_counted").section(' ', 2).toInt();
+    };
+    // Shown: every frame, but one under way at either end of the count.
+    EXPECT_GE(copiedOfTwenty(), 19) << both();
+
+    host.process->WriteLine("minimise");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("minimised") != "0"; },
+                                        kDeadlineMs))
+        << both();
+    EXPECT_EQ(copiedOfTwenty(), 0) << both();
+
+    host.process->WriteLine("restore");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("minimised") == "0"; },
+                                        kDeadlineMs))
+        << both();
+    host.process->WriteLine("watch_again");
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host.lines().count(paints) == 2; }, kDeadlineMs))
+        << both();
+    EXPECT_GE(copiedOfTwenty(), 19) << both();
+    host.process->WriteLine("save minimised_room_back");
+    clients.stop();
 }
 
 }  // namespace

@@ -211,6 +211,45 @@ TEST_F(StrataHandlersTest, RemoteFramesReuseTheBufferOfAFrameNoReaderHolds) {
     EXPECT_EQ(wider.pixel(0, 1), qRgb(0, 0, 50));
 }
 
+// Frames of a stream no tile shows are neither copied nor announced; the
+// first one after it shows again is, at once. Other streams go on as before.
+TEST_F(StrataHandlersTest, FramesOfAStreamOffScreenAreNotCopiedUntilItShowsAgain) {
+    onMain(render.get(), &TCustomVideoRenderDataHandler::streamFrameUpdate,
+           [&](QString id) { seen << id; });
+    auto send = [&](const char* stream, unsigned char blue) {
+        TestFrame frame(8, 4, blue, 0, 0, 255);
+        kivo_strata_fake_fire_custom_video_render_remote_frame_data(frame.planes, frame.lengths,
+                                                                   frame.library(), stream);
+    };
+    send("s1", 10);
+    ASSERT_TRUE(waitForSeen(1));
+    const QImage before = render->getCurrentFrame("s1");
+
+    render->setStreamOnScreen("s1", false);
+    for (unsigned char blue : {20, 30, 40})
+        send("s1", blue);
+    // Frames are delivered in order: once s2's is seen, s1's were handled.
+    send("s2", 50);
+    ASSERT_TRUE(waitForSeen(2));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(seen, QStringList({"s1", "s2"}));
+    EXPECT_EQ(render->getCurrentFrame("s1").cacheKey(), before.cacheKey());
+    EXPECT_EQ(render->getCurrentFrame("s1").pixel(7, 3), qRgb(0, 0, 10));
+
+    render->setStreamOnScreen("s1", true);
+    send("s1", 60);
+    ASSERT_TRUE(waitForSeen(3));
+    EXPECT_EQ(seen.last(), "s1");
+    EXPECT_EQ(render->getCurrentFrame("s1").pixel(7, 3), qRgb(0, 0, 60));
+
+    // A stream forgotten and played again is on screen from the start.
+    render->setStreamOnScreen("s1", false);
+    render->removeStreamFrame("s1");
+    send("s1", 70);
+    ASSERT_TRUE(waitForSeen(4));
+    EXPECT_EQ(render->getCurrentFrame("s1").pixel(7, 3), qRgb(0, 0, 70));
+}
+
 TEST_F(StrataHandlersTest, CapturedFramesMirrorForFlipModeOneOnly) {
     int updates = 0;
     onMain(render.get(), &TCustomVideoRenderDataHandler::previewStreamFrameUpdate, [&] { ++updates; });

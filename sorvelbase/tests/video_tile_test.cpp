@@ -14,8 +14,12 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWindow>
 
 #include "common/widgets/kivo_render_helper.h"
+#include "interfaces/services/entrance/t_custom_video_render_data_handler.h"
+#include "interfaces/services/stream/t_stream_status.h"
+#include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
@@ -499,6 +503,91 @@ TEST_F(VideoTileTest, SmallZoneFlagReachesTheSource) {
         EXPECT_FALSE(source->isAllPlayerInSmallView());
     }
     EXPECT_TRUE(source->isAllPlayerInSmallView());
+}
+
+// The tiles of a played stream, through its source and status, decide
+// whether the frame handler copies its frames: not while no tile shows on
+// screen (hidden, or covered whole at the render helper's tick), at once
+// again once one is shown.
+TEST_F(VideoTileTest, FramesAreCopiedOnlyWhileATileOfTheStreamIsOnScreen) {
+    TCustomVideoRenderDataHandler handler;
+    TStreamStatusSharedPointer status(new TStreamStatus("s1"));
+    QObject::connect(status.data(), &TStreamStatus::onScreenChanged, &handler,
+                     [&](bool onScreen) { handler.setStreamOnScreen("s1", onScreen); });
+    int copies = 0;
+    QObject::connect(&handler, &TCustomVideoRenderDataHandler::streamFrameUpdate, &handler,
+                     [&](QString) { ++copies; }, Qt::DirectConnection);
+    std::vector<unsigned char> bytes(8 * 4 * 4, 0x80);
+    unsigned char* planes[4] = {bytes.data()};
+    unsigned int lengths[4] = {static_cast<unsigned int>(bytes.size())};
+    KIVO::STRATA::KivoVideoFrameParam param;
+    param.format = KIVO::STRATA::KivoVideoFrameFormatBGRA32;
+    param.width = 8;
+    param.height = 4;
+    param.strides[0] = 8 * 4;
+    // How many of three frames the handler copies now.
+    auto copiedOfThree = [&] {
+        const int before = copies;
+        for (int i = 0; i < 3; ++i)
+            handler.onRemoteVideoFrameRawData(planes, lengths, param, "s1");
+        return copies - before;
+    };
+
+    QSharedPointer<KivoTovrinSourceModel> source(new KivoTovrinSourceModel("u1", "U1"));
+    source->attachDefaultStream(status);
+    QWidget window;
+    window.resize(640, 480);
+    Player tile(&window, nullptr);
+    tile.setGeometry(0, 0, 320, 240);
+    QWidget cover(&window);
+    cover.setAutoFillBackground(true);
+    cover.setGeometry(0, 0, 640, 480);
+    cover.hide();
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    tile.attach(source);
+    KivoRenderHelper helper(nullptr);
+    helper.addWidget(&tile);
+    helper.renderTimeout();
+    EXPECT_EQ(copiedOfThree(), 3);
+
+    tile.hide();
+    EXPECT_FALSE(status->isOnScreen());
+    EXPECT_EQ(copiedOfThree(), 0);
+    helper.renderTimeout();  // a hidden tile stays off screen at a tick
+    EXPECT_EQ(copiedOfThree(), 0);
+    tile.show();  // at once, before any tick
+    EXPECT_EQ(copiedOfThree(), 3);
+
+    cover.show();
+    cover.raise();
+    EXPECT_EQ(copiedOfThree(), 3);  // judged at the next tick
+    helper.renderTimeout();
+    EXPECT_EQ(copiedOfThree(), 0);
+    cover.hide();
+    helper.renderTimeout();
+    EXPECT_EQ(copiedOfThree(), 3);
+
+    // A second tile on screen keeps the stream copied while the first hides.
+    Player other(&window, nullptr);
+    other.setGeometry(320, 0, 320, 240);
+    other.show();
+    other.attach(source);
+    tile.hide();
+    EXPECT_EQ(copiedOfThree(), 3);
+    other.hide();
+    EXPECT_EQ(copiedOfThree(), 0);
+    // Tiles that let the source go no longer speak for it, nor does a
+    // source that lets the stream go.
+    other.dettach();
+    tile.dettach();
+    EXPECT_EQ(copiedOfThree(), 3);
+    tile.attach(source);
+    EXPECT_EQ(copiedOfThree(), 0);
+    source->attachDefaultStream(TStreamStatusSharedPointer());
+    EXPECT_TRUE(status->isOnScreen());
+    EXPECT_EQ(copiedOfThree(), 3);
 }
 
 class VideoTileMenuTest : public VideoTileTest {

@@ -170,6 +170,7 @@
 #include "e2e_driver/join_window_steps.h"
 #include "e2e_driver/log_watch_steps.h"
 #include "e2e_driver/media_control_steps.h"
+#include "e2e_driver/frame_copy_steps.h"
 #include "e2e_driver/front_steps.h"
 #include "e2e_driver/invite_steps.h"
 #include "e2e_driver/member_list_watch.h"
@@ -602,6 +603,7 @@ int main(int argc, char** argv) {
     join_mask_steps::JoinMaskSteps joinMask(&out);
     log_watch_steps::LogWatchSteps logWatch(&out);
     front_steps::FrontSteps front(&out);
+    frame_copy_steps::FrameCopySteps frameCopies(&out);
     invite_steps::InviteSteps invite(&out, shots, role);
     probe_steps::ProbeSteps probes(&out, shots, role);
     board_probe_steps::BoardProbeSteps boardProbe(&out);
@@ -680,6 +682,7 @@ int main(int argc, char** argv) {
         diskClicks.tick();
         diskFiles.tick();
         front.tick();
+        frameCopies.tick();
         invite.tick();
         classCancel.tick();
         // Last: what it reads follows what the others wrote this tick.
@@ -793,6 +796,8 @@ int main(int argc, char** argv) {
                 // join_window_steps.h's own
             } else if (memberRows.handle(command)) {
                 // member_rows_steps.h's own
+            } else if (frameCopies.handle(command)) {
+                // frame_copy_steps.h's own
             } else if (diskPlaces.handle(command)) {
                 // disk_places_steps.h's own
             } else if (classCancel.handle(command)) {

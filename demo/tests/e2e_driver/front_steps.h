@@ -1,5 +1,7 @@
 // The scripted user's windows put out of sight, as a person minimises them:
 //   "minimise"        minimises every shown top-level window
+//   "restore"         shows every minimised one again, as a click on it in
+//                     the task bar does
 // and the line it writes whenever the count changes:
 //   minimised <n>     shown top-level windows that are minimised
 // Main thread.
@@ -18,11 +20,19 @@ class FrontSteps {
     explicit FrontSteps(ResultFile* out) : m_minimised(out, "minimised") {}
 
     bool handle(const QByteArray& command) {
-        if (command != "minimise")
-            return false;
-        for (QWidget* window : shownWindows())
-            window->showMinimized();
-        return true;
+        if (command == "minimise") {
+            for (QWidget* window : shownWindows())
+                window->showMinimized();
+            return true;
+        }
+        if (command == "restore") {
+            for (QWidget* window : shownWindows()) {
+                if (window->isMinimized())
+                    window->showNormal();
+            }
+            return true;
+        }
+        return false;
     }
 
     void tick() {

@@ -99,7 +99,10 @@ void KivoRenderHelper::renderTimeout() {
             m_widgets.removeAt(i);
             continue;
         }
-        if (widget->isVisible() && widget->property("render_enable").toBool())
+        const bool onScreen = widget->isVisible() && !paintsNothing(widget);
+        if (auto* tile = qobject_cast<IKivoVideoSourcePlayer*>(widget))
+            tile->setOnScreen(onScreen);
+        if (onScreen && widget->property("render_enable").toBool())
             renderWidget(widget);
         ++i;
     }
@@ -109,8 +112,6 @@ void KivoRenderHelper::renderTimeout() {
 }
 
 void KivoRenderHelper::renderWidget(QWidget* widget) {
-    if (paintsNothing(widget))
-        return;
     // A tile that would paint the same picture again is left alone.
     if (auto* tile = qobject_cast<IKivoVideoSourcePlayer*>(widget)) {
         if (!tile->pictureChanged())

@@ -2,7 +2,9 @@
 // runs, each tick updates (deferred, so Qt paints them in one pass) every
 // registered scene and every registered, visible widget whose
 // "render_enable" property is true, except a video tile
-// (IKivoVideoSourcePlayer) whose picture has not changed. A destroyed entry
+// (IKivoVideoSourcePlayer) whose picture has not changed. Each tick also
+// tells every registered tile whether it is on screen (visible, in an
+// exposed window, not clipped or covered whole). A destroyed entry
 // leaves the lists at the next tick; the timer stops after a tick that finds
 // both lists empty and starts again with the next registration.
 //

@@ -27,6 +27,9 @@ class IKivoVideoSourcePlayer {
     // Whether a paint now would show anything else than the last one did;
     // the render helper repaints only such tiles.
     virtual bool pictureChanged() const { return true; }
+    // Whether any of the tile shows on screen now, as the render helper
+    // judges it at every tick; the tile's source hears of a change.
+    virtual void setOnScreen(bool) {}
 };
 
 Q_DECLARE_INTERFACE(IKivoVideoSourcePlayer, "Sorvel.IKivoVideoSourcePlayer")

@@ -199,6 +199,8 @@ class TStreamService : public QObject, public ITStreamService {
     void onRemoteMemberAttributeUpdated(ITMemberListService::MemberBaseAttribute attribute,
                                         const TMemberModelSharedPointer& member);
     void forgetStreamFrame(const QString& streamID);
+    // Frames of a played stream no tile shows are not copied.
+    void onPlayOnScreenChanged(const TStreamStatus* status, bool onScreen);
     static void showNothingOf(const TStreamStatusSharedPointer& status);
 
     // ---- engine set-up, preview, configuration ----

@@ -52,6 +52,8 @@ TStreamStatusSharedPointer TStreamService::startPlayStream(const QString& stream
     TStreamStatusSharedPointer status(new TStreamStatus(streamID));
     m_playStatuses.insert(streamID, status);
     m_evictablePlayList.append(status);
+    connect(status.data(), &TStreamStatus::onScreenChanged, this,
+            [this, played = status.data()](bool onScreen) { onPlayOnScreenChanged(played, onScreen); });
     const QString secret = streamSecret();
     if (!secret.isEmpty())
         engine->setPlayStreamDecryptionKey(streamID.toStdString(), secret.toStdString());
@@ -116,6 +118,12 @@ void TStreamService::showNothingOf(const TStreamStatusSharedPointer& status) {
 void TStreamService::forgetStreamFrame(const QString& streamID) {
     if (m_renderHandler)
         m_renderHandler->removeStreamFrame(streamID);
+}
+
+// Only a status still played speaks for its stream.
+void TStreamService::onPlayOnScreenChanged(const TStreamStatus* status, bool onScreen) {
+    if (m_renderHandler && m_playStatuses.value(status->streamID()).data() == status)
+        m_renderHandler->setStreamOnScreen(status->streamID(), onScreen);
 }
 
 void TStreamService::makeEvictable(const TStreamStatusSharedPointer& status) {

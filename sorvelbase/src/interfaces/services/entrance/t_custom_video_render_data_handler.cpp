@@ -33,6 +33,18 @@ void TCustomVideoRenderDataHandler::removeStreamFrame(const QString& streamID) {
     std::lock_guard<std::mutex> lock(m_frameMapMutex);
     dropped = m_frameMap.take(streamID);
     spare = m_spareMap.take(streamID);
+    m_offScreen.remove(streamID);
+}
+
+void TCustomVideoRenderDataHandler::setStreamOnScreen(const QString& streamID, bool onScreen) {
+    QImage spare;  // released outside the lock
+    std::lock_guard<std::mutex> lock(m_frameMapMutex);
+    if (onScreen) {
+        m_offScreen.remove(streamID);
+        return;
+    }
+    m_offScreen.insert(streamID);
+    spare = m_spareMap.take(streamID);
 }
 
 void TCustomVideoRenderDataHandler::onCapturedVideoFrameRawData(
@@ -77,6 +89,8 @@ void TCustomVideoRenderDataHandler::onRemoteVideoFrameRawData(unsigned char** da
     QImage spare;
     {
         std::lock_guard<std::mutex> lock(m_frameMapMutex);
+        if (m_offScreen.contains(id))
+            return;
         spare = m_spareMap.take(id);
     }
     QImage image = bgra_frame::toOpaque(data[0], param, false, std::move(spare));

@@ -15,6 +15,10 @@
 // Two independent locks: the frame map (remote frames) and the preview image.
 // Stored images are never changed in place, so a copy handed out stays valid.
 // A remote frame stays until removeStreamFrame for its stream.
+//
+// Frames of a stream that no tile shows on screen (setStreamOnScreen false)
+// are neither copied nor announced: the stream keeps playing, only the copy
+// stops, and the next frame after it shows again is copied at once.
 #pragma once
 
 #include <mutex>
@@ -22,6 +26,7 @@
 #include <QImage>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include "engine/kivo_strata_event_handler.h"
@@ -38,7 +43,11 @@ class TCustomVideoRenderDataHandler : public QObject,
     QImage getCurrentFrame(const QString& streamID);
     // Null before the first captured frame.
     QImage getPreviewFrame();
+    // Also forgets whether the stream is on screen.
     void removeStreamFrame(const QString& streamID);
+    // Any thread; every stream is on screen until told otherwise. Going off
+    // screen also releases the stream's spare buffer.
+    void setStreamOnScreen(const QString& streamID, bool onScreen);
 
     // Frames of the main channel (the camera) replace the preview image;
     // those of other channels are not the preview's.
@@ -68,6 +77,7 @@ class TCustomVideoRenderDataHandler : public QObject,
     std::mutex m_previewMutex;
     QMap<QString, QImage> m_frameMap;
     QMap<QString, QImage> m_spareMap;
+    QSet<QString> m_offScreen;
     QImage m_previewImage;
     QImage m_previewSpare;
 };

@@ -27,3 +27,25 @@ void TStreamStatus::presentFrame(const QImage& frame) {
     m_currentFrameHeight = frame.height();
     emit frameAvailable(frame);
 }
+
+bool TStreamStatus::isOnScreen() const {
+    return m_onScreenFor.isEmpty() || m_onScreenFor.values().contains(true);
+}
+
+void TStreamStatus::setOnScreenFor(const QObject* holder, bool onScreen) {
+    const bool before = isOnScreen();
+    m_onScreenFor.insert(holder, onScreen);
+    announceOnScreenAfter(before);
+}
+
+void TStreamStatus::forgetOnScreenOf(const QObject* holder) {
+    const bool before = isOnScreen();
+    if (m_onScreenFor.remove(holder) != 0)
+        announceOnScreenAfter(before);
+}
+
+void TStreamStatus::announceOnScreenAfter(bool before) {
+    const bool after = isOnScreen();
+    if (after != before)
+        emit onScreenChanged(after);
+}

@@ -6,6 +6,7 @@
 // valid object.
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QMetaType>
 #include <QObject>
@@ -43,6 +44,13 @@ class TStreamStatus : public QObject {
     int currentFrameWidth() const { return m_currentFrameWidth; }
     int currentFrameHeight() const { return m_currentFrameHeight; }
 
+    // Whether a tile may show the stream's frames: true unless every holder
+    // that reported says none of its tiles is on screen. Emits
+    // onScreenChanged when the answer changes.
+    bool isOnScreen() const;
+    void setOnScreenFor(const QObject* holder, bool onScreen);
+    void forgetOnScreenOf(const QObject* holder);
+
     KIVO::STRATA::KivoStreamResourceMode playStreamSourceMode() const { return m_sourceMode; }
     void setPlayStreamSourceMode(KIVO::STRATA::KivoStreamResourceMode mode) { m_sourceMode = mode; }
 
@@ -50,8 +58,11 @@ class TStreamStatus : public QObject {
     void frameAvailable(QImage frame);
     void soundLevelUpdate(float soundLevel);
     void playingVideoChanged(bool playing);
+    void onScreenChanged(bool onScreen);
 
   private:
+    void announceOnScreenAfter(bool before);
+
     QString m_streamID;
     bool m_playingVideo = false;
     bool m_playingAudio = false;
@@ -60,6 +71,7 @@ class TStreamStatus : public QObject {
     QImage m_currentFrame;
     int m_currentFrameWidth = 0;
     int m_currentFrameHeight = 0;
+    QHash<const QObject*, bool> m_onScreenFor;
     KIVO::STRATA::KivoStreamResourceMode m_sourceMode = KIVO::STRATA::KivoStreamResourceModeOnlyL3;
 };
 

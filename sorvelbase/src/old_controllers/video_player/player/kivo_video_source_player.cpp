@@ -91,6 +91,8 @@ void KivoVideoSourcePlayer::attach(const QSharedPointer<KivoVideoSourceModel>& s
                static_cast<unsigned long long>(playerId()), utf8(source->id()).constData(),
                utf8(source->name()).constData());
     enableVideoRender(source->isPresented());
+    if (m_onScreen)
+        source->d_func()->setPlayerOnScreen(playerId(), *m_onScreen);
     m_sourceConnections << connect(source.data(), &KivoVideoSourceModel::presentStateChanged, this,
                                    &KivoVideoSourcePlayer::enableVideoRender);
     setSourceIcon(source->backgroundIconName());
@@ -130,6 +132,7 @@ void KivoVideoSourcePlayer::dettach() {
         if (QAction* close = m_source->closeAction())
             disconnect(close, nullptr, this, nullptr);
         m_source->d_func()->removePlayerSmallRenderZoneFlag(playerId());
+        m_source->d_func()->removePlayerOnScreen(playerId());
         m_source.reset();
     }
     m_primed = false;
@@ -361,6 +364,14 @@ bool KivoVideoSourcePlayer::pictureChanged() const {
     if (!m_source->currentFrame(frame, timestamp, true))
         return true;
     return !(stateToPaint(frame) == m_painted);
+}
+
+void KivoVideoSourcePlayer::setOnScreen(bool onScreen) {
+    if (m_onScreen == onScreen)
+        return;
+    m_onScreen = onScreen;
+    if (m_source)
+        m_source->d_func()->setPlayerOnScreen(playerId(), onScreen);
 }
 
 void KivoVideoSourcePlayer::drawBackground(QPainter* painter, const QRectF&) {
@@ -641,11 +652,13 @@ void KivoVideoSourcePlayer::closeEvent(QCloseEvent* event) {
 
 void KivoVideoSourcePlayer::showEvent(QShowEvent* event) {
     QGraphicsView::showEvent(event);
+    setOnScreen(true);
     checkRenderZoneSize(true, false);
 }
 
 void KivoVideoSourcePlayer::hideEvent(QHideEvent* event) {
     QGraphicsView::hideEvent(event);
+    setOnScreen(false);
     setRenderZoneFlag(true, true);
 }
 

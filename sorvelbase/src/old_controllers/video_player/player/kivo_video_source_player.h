@@ -16,6 +16,8 @@
 // with every frame. Main thread only.
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QGraphicsView>
 #include <QPixmap>
@@ -45,6 +47,9 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     void dettach() override;
     QSharedPointer<KivoVideoSourceModel> attachedSource() const override { return m_source; }
     bool pictureChanged() const override;
+    // Shown counts as on screen until the render helper's next tick judges
+    // it; hidden is off screen.
+    void setOnScreen(bool onScreen) override;
     // The frame as the last paint drew it, scaled to its rectangle; null when
     // that paint showed no frame.
     const QImage& paintedFrame() const { return m_scaled.image; }
@@ -170,6 +175,7 @@ class KivoVideoSourcePlayer : public QGraphicsView, public IKivoVideoSourcePlaye
     int m_iconFlags = 4;
     QWidget* m_backgroundView = nullptr;
     bool m_small = true;
+    std::optional<bool> m_onScreen;
     QPointer<KivoMenu> m_menu;
     bool m_pixelPlus = false;
     bool m_backgroundRaised = false;

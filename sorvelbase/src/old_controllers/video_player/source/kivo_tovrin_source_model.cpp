@@ -16,9 +16,16 @@ KivoTovrinSourceModel::KivoTovrinSourceModel(const QString& id,
                                              bool isMainStream)
     : KivoVideoSourceModel(parent, closeable), m_isMainStream(isMainStream) {
     init(id, name, name);
+    connect(this, &KivoVideoSourceModel::onScreenChanged, this, [this](bool onScreen) {
+        if (m_stream)
+            m_stream->setOnScreenFor(this, onScreen);
+    });
 }
 
-KivoTovrinSourceModel::~KivoTovrinSourceModel() = default;
+KivoTovrinSourceModel::~KivoTovrinSourceModel() {
+    if (m_stream)
+        m_stream->forgetOnScreenOf(this);
+}
 
 void KivoTovrinSourceModel::attachDefaultStream(QSharedPointer<TStreamStatus> stream) {
     if (stream == m_stream)
@@ -31,10 +38,12 @@ void KivoTovrinSourceModel::attachDefaultStream(QSharedPointer<TStreamStatus> st
                    &KivoTovrinSourceModel::onSoundLevelUpdate);
         disconnect(m_stream.data(), &TStreamStatus::playingVideoChanged, this,
                    &KivoVideoSourceModel::setPresented);
+        m_stream->forgetOnScreenOf(this);
     }
     m_stream = stream;
     if (m_stream.isNull())
         return;
+    m_stream->setOnScreenFor(this, isOnScreen());
     HALLA_LINE(kTag, "entry");
     HALLA_INFO << "stream: " << m_stream->streamID();
     const auto type = static_cast<Qt::ConnectionType>(Qt::AutoConnection | Qt::UniqueConnection);

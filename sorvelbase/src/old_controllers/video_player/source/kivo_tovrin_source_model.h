@@ -1,7 +1,8 @@
 // KivoTovrinSourceModel: a video source bound to one TStreamStatus. The
 // stream's frames, sound level and playing-video state flow into the source
 // through direct connections (both on the main thread); after unbinding or
-// rebinding nothing of the old stream arrives. Main thread.
+// rebinding nothing of the old stream arrives. Whether its tiles are on
+// screen reaches the bound stream. Main thread.
 #pragma once
 
 #include <QSharedPointer>

@@ -49,6 +49,20 @@ void KivoVideoSourceModelPrivate::removePlayerSmallRenderZoneFlag(quint64 player
     emit q_ptr->isAllPlayerInSmallViewChanged(after);
 }
 
+void KivoVideoSourceModelPrivate::setPlayerOnScreen(quint64 playerId, bool onScreen) {
+    const bool before = q_ptr->isOnScreen();
+    onScreenPlayers.insert(playerId, onScreen);
+    if (q_ptr->isOnScreen() != before)
+        emit q_ptr->onScreenChanged(!before);
+}
+
+void KivoVideoSourceModelPrivate::removePlayerOnScreen(quint64 playerId) {
+    const bool before = q_ptr->isOnScreen();
+    onScreenPlayers.remove(playerId);
+    if (q_ptr->isOnScreen() != before)
+        emit q_ptr->onScreenChanged(!before);
+}
+
 KivoVideoSourceModel::KivoVideoSourceModel(QObject* parent, bool closeable)
     : QObject(parent), d_ptr(new KivoVideoSourceModelPrivate(this)) {
     d_ptr->closeable = closeable;
@@ -272,6 +286,10 @@ const QString& KivoVideoSourceModel::backgroundIconName() const {
 
 bool KivoVideoSourceModel::isAllPlayerInSmallView() const {
     return d_ptr->IsAllSmallRenderZone();
+}
+
+bool KivoVideoSourceModel::isOnScreen() const {
+    return d_ptr->onScreenPlayers.isEmpty() || d_ptr->onScreenPlayers.values().contains(true);
 }
 
 void KivoVideoSourceModel::updateSoundLevel(float soundLevel, bool aboveThreshold) {

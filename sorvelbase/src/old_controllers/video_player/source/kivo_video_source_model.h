@@ -93,12 +93,15 @@ class KivoVideoSourceModel : public QObject, public QEnableSharedFromThis<KivoVi
     // True when every tile that reported a flag shows the source small
     // (true when none reported).
     bool isAllPlayerInSmallView() const;
+    // False only when tiles reported and none of them is on screen.
+    bool isOnScreen() const;
 
     KivoVideoSourceModelPrivate* d_func() const { return d_ptr.data(); }
 
   signals:
     void presentStateChanged(bool start);
     void isAllPlayerInSmallViewChanged(bool smallView);
+    void onScreenChanged(bool onScreen);
     void networkQualityChanged(bool good);
 
   protected slots:

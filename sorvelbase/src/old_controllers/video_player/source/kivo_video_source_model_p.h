@@ -24,6 +24,9 @@ class KivoVideoSourceModelPrivate : public QObject {
     void addPlayerSmallRenderZoneFlag(quint64 playerId, bool small);
     void removePlayerSmallRenderZoneFlag(quint64 playerId);
     bool IsAllSmallRenderZone() const;
+    // The model emits onScreenChanged whenever isOnScreen's answer changes.
+    void setPlayerOnScreen(quint64 playerId, bool onScreen);
+    void removePlayerOnScreen(quint64 playerId);
 
     KivoVideoSourceModel* q_ptr;
     QImage frame;
@@ -48,6 +51,7 @@ class KivoVideoSourceModelPrivate : public QObject {
     QMap<QString, QSharedPointer<QAction>> actions;
     bool presented = false;
     QMap<quint64, bool> smallRenderZones;
+    QMap<quint64, bool> onScreenPlayers;
 
   signals:
     void closeableChanged_p(bool closeable);
