@@ -276,6 +276,53 @@ TEST_F(LargeRoomFetchTest, ASearchWhileTheOnlineListPagesSaysSo) {
     EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
 }
 
+// A member the attendee list names but the online list does not yet (it
+// came while the list was read) is found by a search, whichever of the two
+// reads is answered first.
+TEST_F(LargeRoomFetchTest, AMemberTheOnlineListMissedIsFoundByASearch) {
+    const std::string attendees =
+        "{\"code\":0,\"data\":{\"online_num\":2,\"attendee_list\":[{\"uid\":7,\"role\":2,"
+        "\"nick_name\":\"u7\"},{\"uid\":9,\"role\":2,\"nick_name\":\"Bea\"}]}}";
+    for (const bool attendeesFirst : {true, false}) {
+        SCOPED_TRACE(attendeesFirst ? "attendees first" : "online list first");
+        ASSERT_TRUE(fake().Reset());
+        // The later of the two is held until the earlier is answered.
+        ASSERT_TRUE(fake().Script("/large_room/get_online_list",
+                                  {attendeesFirst ? OnlinePage(1, 7, 1).insert(1, "\"hold\":true,")
+                                                  : OnlinePage(1, 7, 1)}));
+        ASSERT_TRUE(fake().Script(
+            "/large_room/get_attendee_list",
+            {attendeesFirst ? attendees
+                            : std::string(attendees).insert(1, "\"hold\":true,")}));
+        OnMain([] { Module().login(kAttendText); });
+        EXPECT_EQ(Call("/large_room/set_login_room", "{\"result\":0}"), KIVO::BuildRetJsonStr(0));
+        ASSERT_TRUE(WaitForRequests("/large_room/get_online_list", 1, 20000));
+        ASSERT_TRUE(WaitForRequests("/large_room/get_attendee_list", 1, 20000));
+        if (attendeesFirst) {
+            ASSERT_TRUE(Waiter::WaitFor(
+                [] {
+                    bool cached = false;
+                    OnMain([&] { cached = Module().GetCache()->m_attendees.count(9) != 0; });
+                    return cached;
+                },
+                20000));
+        } else {
+            ASSERT_TRUE(Waiter::WaitFor(
+                [this] { return OnlineState() == KivoHallaLargeRoom::OnlineCacheFinished; },
+                20000));
+        }
+        ASSERT_TRUE(fake().Release());
+        ASSERT_TRUE(Waiter::WaitFor(
+            [this] {
+                return Call("/large_room/get_search_list", "{\"name\":\"be\",\"type\":0}")
+                           .find("\"uid\":9") != std::string::npos;
+            },
+            20000))
+            << Call("/large_room/get_search_list", "{\"name\":\"be\",\"type\":0}");
+        EXPECT_EQ(Call("/large_room/set_logout_room", ""), KIVO::BuildRetJsonStr(0));
+    }
+}
+
 // Only a network that comes back (none to one) sends a beat at once, and
 // only in a large room; every change is remembered.
 TEST_F(LargeRoomFetchTest, OnlyTheNetworkComingBackSendsABeat) {

@@ -42,8 +42,6 @@ using sorvel::inroom::mgr::TLargeMemberListUIMgrPrivate;
 using sorvel_test::InRoomFixture;
 using sorvel_test::LargeMemberListWorld;
 
-const QString kRemove = QStringLiteral("移出课堂");
-
 class LargeMemberListUIMgrTest : public ::testing::Test {
   protected:
     ~LargeMemberListUIMgrTest() override {
@@ -405,7 +403,7 @@ QString itemText(const QString& kind, const TMemberModel& target, bool roomChat)
     if (kind == "chat")
         return roomChat && target.chatEnabled() ? KivoWordings::m_member_banned
                                                 : KivoWordings::m_member_remove_banned;
-    return kRemove;
+    return KivoWordings::m_large_member_remove;
 }
 
 TEST_F(LargeMemberListUIMgrTest, TheMenuOffersWhatTheViewerMayDoToTheMember) {
@@ -573,7 +571,7 @@ TEST_F(LargeMemberMenuTest, AFullStageAnswersTheInvitationWithTheFullTip) {
 
 TEST_F(LargeMemberMenuTest, RemovalAsksFirstAndTellsWhenItFails) {
     d()->onMenuRequest();
-    menuItem(kRemove)->trigger();
+    menuItem(KivoWordings::m_large_member_remove)->trigger();
     ASSERT_EQ(world.dialogs.texts, QStringList{KivoWordings::m_meeting_remove_tips.arg(
                                        kivo_name_fit::keptTogether(target->name()))});
     EXPECT_FALSE(barVisible());
@@ -593,7 +591,7 @@ TEST_F(LargeMemberMenuTest, RemovalAsksFirstAndTellsWhenItFails) {
 
 TEST_F(LargeMemberMenuTest, AConfirmationAfterTheManagerWentDoesNothing) {
     d()->onMenuRequest();
-    menuItem(kRemove)->trigger();
+    menuItem(KivoWordings::m_large_member_remove)->trigger();
     ASSERT_TRUE(world.dialogs.answer);
     manager.reset();
     world.dialogs.answer(true, false);

@@ -160,6 +160,10 @@ class KivoHallaLargeRoom : public KivoApiRoute, public CKIVOTimer {
     void NotifyUserListStatusByFetch(VariantMap user, int type, int delta);
     // False when the user was indexed already under that name.
     bool AddOnlineUser(uint64_t uid, const std::string& name);
+    // Files every cached attendee in the online index: a member who came
+    // while the service's online list was being read is in the one and not
+    // yet in the other.
+    void IndexCachedAttendees();
     void RemoveOnlineUser(int64_t uid, const std::string& name);
     void ClearOnlineUser();
     bool shouldCacheOnlineUsers() const;

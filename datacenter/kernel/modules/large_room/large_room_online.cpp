@@ -102,6 +102,13 @@ bool KivoHallaLargeRoom::AddOnlineUser(uint64_t uid, const std::string& name) {
     return !exist;
 }
 
+void KivoHallaLargeRoom::IndexCachedAttendees() {
+    for (const auto& entry : m_pCache->m_attendees) {
+        if (!entry.second->nick_name.empty())
+            AddOnlineUser(entry.first, entry.second->nick_name);
+    }
+}
+
 void KivoHallaLargeRoom::RemoveOnlineUser(int64_t uid, const std::string& name) {
     bool found = false;
     if (m_pCache->m_pOnlineIndex->removeData(static_cast<uint64_t>(uid), name, found)) {
@@ -185,6 +192,7 @@ void KivoHallaLargeRoom::OnlinePageReply(uint32_t seq,
         GetOnlineList(m_pCache->m_onlineReceivedCount);
         return;
     }
+    IndexCachedAttendees();
     m_onlineListState = OnlineCacheFinished;
     HALLADC_INFO("=== get_online_finish startIndex:%llu %s", start, MaskSecrets(text).c_str());
 }

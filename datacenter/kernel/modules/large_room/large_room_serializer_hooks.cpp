@@ -250,6 +250,9 @@ void KivoHallaLargeRoom::OnUserListFetched(const std::string& text, bool output)
         }
         if (!has_self)
             GetUserInfo("", 0, true);
+        // Read after the online list: the index has not seen these yet.
+        if (index && m_onlineListState == OnlineCacheFinished)
+            IndexCachedAttendees();
         return;
     }
     KivoHallaLargeRoomCache::AttendeeMap gone = cache.m_attendees;
