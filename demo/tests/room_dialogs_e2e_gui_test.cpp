@@ -326,6 +326,8 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
         const char* what;
         std::function<QWidget*()> window;
         const char* title;
+        // Takes no input: kept from the window manager, so no list offers it.
+        bool unmanaged = false;
     };
     const QList<ToolWindow> tools = {
         {"floating bar", [] { return shownOfType<sorvel::inroom::ui::TScreenShareToolBar>(); },
@@ -336,7 +338,8 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
              return strip != nullptr ? strip->window() : nullptr;
          },
          "video_area"},
-        {"border", [] { return shownOfType<KivoScreenshotBorderView>(); }, "is_sharing_module"},
+        {"border", [] { return shownOfType<KivoScreenshotBorderView>(); }, "is_sharing_module",
+         true},
     };
     for (const ToolWindow& tool : tools) {
         SCOPED_TRACE(tool.what);
@@ -349,6 +352,10 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
             kDeadlineMs));
         EXPECT_EQ(desktop.windowManagerName(xid(window)), roomText(tool.title));
         EXPECT_NE(desktop.windowManagerName(xid(window)), QCoreApplication::applicationName());
+        if (tool.unmanaged) {
+            EXPECT_TRUE(desktop.overrideRedirect(xid(window)));
+            continue;
+        }
         EXPECT_TRUE(desktop.hasState(xid(window), "_NET_WM_STATE_SKIP_TASKBAR"));
         EXPECT_TRUE(desktop.hasState(xid(window), "_NET_WM_STATE_SKIP_PAGER"));
     }
