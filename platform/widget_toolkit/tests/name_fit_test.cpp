@@ -52,7 +52,7 @@ TEST(NameFitTest, ANameInASentenceIsNeverBrokenInsideAtAnyWidth) {
         read.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
         EXPECT_EQ(read.toStdString(), name.toStdString());
         const QString sentence = QStringLiteral("Are you sure you want to remove %1?").arg(kept);
-        const int from = sentence.indexOf(kept.left(1));
+        const int from = sentence.indexOf(kept);
         const int to = from + kept.size();
         const int wide = QFontMetrics(font).horizontalAdvance(sentence);
         for (int width = 20; width <= wide; width += 3) {
