@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QColor>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -81,6 +83,15 @@ TEST(SharePickerOnADesktop, ListsTheWindowsOfOtherProgramsAndTheScreenAsItIsEach
     // Another program opens a window while no picker is open.
     kivo::testing::TestWindow green("00FF00", "opened-later", "400x300+760+560");
     ASSERT_NE(green.window(), 0u);
+    // As a person sees it drawn before sharing (a loaded machine paints late).
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QPoint at = kivo_testing::XDesktop().placeOf(green.window()).center();
+            const QImage shown =
+                QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+            return !shown.isNull() && shown.pixelColor(0, 0) == QColor(0, 255, 0);
+        },
+        kDeadlineMs));
     picker = open();
     ASSERT_NE(picker, nullptr);
     KivoThumbnailViewItem* later = picker->item(green.window());
