@@ -3,7 +3,7 @@
 // on the folder opens the folder and nothing more (its second click lands on
 // the clip that took the folder's place); a right click on the clip opens the
 // menu at the pointer; one click on the clip then shares it. The window
-// opened again while the member list shows lies over that list, where a
+// opened again while the member list shows takes that list's place, where a
 // click on its header sorts it.
 #include <gtest/gtest.h>
 
@@ -129,7 +129,8 @@ TEST(CloudDiskClicksEndToEnd, TheWindowOpenedOverTheMemberListTakesTheClicksOnIt
         << lone.report();
     EXPECT_EQ(places.value("covered").toArray(), QJsonArray())
         << "the member list lies over the header\n" << lone.report();
-    EXPECT_EQ(host.lastValue("member_panel"), QString("1")) << lone.report();
+    EXPECT_EQ(host.lastValue("member_panel"), QString("0"))
+        << "the window takes the member list's place\n" << lone.report();
     lone.stop();
 }
 

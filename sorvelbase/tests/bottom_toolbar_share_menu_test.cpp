@@ -175,25 +175,30 @@ TEST_F(BottomToolbarShareMenuTest, TheCloudDiskToolOpensTheCloudDiskWindowBeside
 
 // Opened again while the member list shows, the cloud-disk window lies over
 // it: a click on its header or rows reaches the window, not the list.
-TEST_F(BottomToolbarShareMenuTest, TheCloudDiskWindowOpensOverTheMemberList) {
+// The room's right edge holds one panel, the one opened last: the cloud disk
+// takes the member list's place and the member tool's first click takes it
+// back, each tool checked with its own panel only.
+TEST_F(BottomToolbarShareMenuTest, TheCloudDiskAndTheMemberListTakeEachOthersPlace) {
     sorvel::inroom::mgr::TCloudDiskUIMgr disk;
     ASSERT_NO_FATAL_FAILURE(enterWithCloudDisk(&disk));
-    // Opened and closed once: the window is the room window's child already.
-    ASSERT_NO_FATAL_FAILURE(openCloudDisk());
-    ASSERT_NE(disk.getView(), nullptr);
-    disk.getView()->hide();
-    centralList(kVideo)->action("member")->trigger();
+    sorvel_test::leftClick(tool("member"));
     ASSERT_TRUE(memberList.list->isVisible());
+    ASSERT_TRUE(tool("member")->isChecked());
     ASSERT_NO_FATAL_FAILURE(openCloudDisk());
     QWidget* window = disk.getView();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->isVisible());
-    const QRect overlap = window->geometry() & memberList.list->geometry();
-    ASSERT_FALSE(overlap.isEmpty());
-    QWidget* under = mainWindow.childAt(overlap.center());
-    EXPECT_TRUE(under == window || window->isAncestorOf(under))
-        << (under != nullptr ? under->objectName().toStdString() : "nothing");
-    EXPECT_TRUE(memberList.list->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(memberList.list->isVisible()) << "both panels at the right edge";
+    EXPECT_FALSE(tool("member")->isChecked());
+
+    sorvel_test::leftClick(tool("member"));
+    EXPECT_TRUE(memberList.list->isVisible()) << "the first click on the member tool";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(tool("member")->isChecked());
+    // The second click closes the list, and the edge stays empty.
+    sorvel_test::leftClick(tool("member"));
+    EXPECT_FALSE(memberList.list->isVisible());
+    EXPECT_FALSE(window->isVisible());
     inMeeting()->removeInterface("Sorvel.ITCloudDiskUIMgr");
 }
 

@@ -12,7 +12,9 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "common/models/member_model.h"
@@ -89,13 +91,13 @@ class MemberHoverBarsTest : public ::testing::Test {
     sorvel_test::InRoomFixture world;
 };
 
-TEST_F(MemberHoverBarsTest, TheBarIsAFramelessPopUpOfNamedParts) {
+TEST_F(MemberHoverBarsTest, TheBarIsAFramelessToolTipWindowOfNamedParts) {
     QWidget table;
     KivoMemberListHoverView bar(&table);
     EXPECT_EQ(bar.objectName(), "memberlist_tableview_hoverview");
     EXPECT_TRUE(bar.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(bar.windowFlags().testFlag(Qt::NoDropShadowWindowHint));
-    EXPECT_EQ(bar.windowType(), Qt::Popup);
+    EXPECT_EQ(bar.windowType(), Qt::ToolTip) << "a pop-up would take the pointer";
     EXPECT_EQ(bar.parentWidget(), &table);
     EXPECT_EQ(bar.nameEdit()->objectName(), "hover_view_name_eidt");
     EXPECT_TRUE(bar.nameEdit()->isReadOnly());
@@ -328,6 +330,39 @@ TEST_F(MemberHoverBarsTest, TheBarHidesWhenTheListUnderItMovesOrChangesSize) {
         ASSERT_TRUE(bar.isVisible());
         change.apply();
         EXPECT_FALSE(bar.isVisible());
+    }
+}
+
+// The pointer leaves a row for the room's bottom bar and presses at once,
+// before the bar's hide check: the press reaches the button under it, through
+// the window system's path as a person's does, and takes no second press.
+TEST_F(MemberHoverBarsTest, APressBesideTheShownBarActsAtOnce) {
+    QWidget window;
+    window.setGeometry(0, 0, 800, 600);
+    QWidget table(&window);
+    table.setGeometry(400, 50, 380, 400);
+    QPushButton invite(QStringLiteral("invite"), &window);
+    invite.setGeometry(300, 550, 80, 40);
+    int clicks = 0;
+    QObject::connect(&invite, &QPushButton::clicked, [&] { ++clicks; });
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    KivoMemberListHoverView meeting(&table);
+    KivoLargeMemberListHoverView large(&table);
+    for (KivoMemberHoverBar* bar : {static_cast<KivoMemberHoverBar*>(&meeting),
+                                    static_cast<KivoMemberHoverBar*>(&large)}) {
+        SCOPED_TRACE(bar->metaObject()->className());
+        bar->setFixedSize(380, 40);
+        bar->move(table.mapToGlobal(QPoint(0, 40)));
+        bar->show();
+        ASSERT_TRUE(bar->isVisible());
+        const int before = clicks;
+        const QPoint at = invite.mapTo(&window, invite.rect().center());
+        QTest::mouseMove(window.windowHandle(), at);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(clicks, before + 1) << "the first press was taken by the bar";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        bar->hide();
     }
 }
 

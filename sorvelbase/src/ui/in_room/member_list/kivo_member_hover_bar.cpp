@@ -38,7 +38,10 @@ int textWidth(const QWidget* widget, const QString& text) {
 
 KivoMemberHoverBar::KivoMemberHoverBar(QWidget* parent)
     : QWidget(parent) {
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint | Qt::Popup);
+    // A tool tip's window, not a pop-up's: a pop-up takes the pointer, and
+    // the press that closes it would never reach the button it was meant for.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
+                   Qt::ToolTip);
     setObjectName(QStringLiteral("memberlist_tableview_hoverview"));
 
     m_nameEdit = new QLineEdit(this);

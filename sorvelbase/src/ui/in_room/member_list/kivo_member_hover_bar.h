@@ -5,7 +5,8 @@
 // bar acts on nothing itself: the member-list
 // managers connect to its buttons and signals and read currentIndex().
 //
-// It is a frameless pop-up child of the table view, hidden until its list
+// It is a frameless tool-tip window child of the table view (it takes no
+// pointer grab: a press elsewhere goes where it was made), hidden until its list
 // widget shows it, and hides itself once the cursor is outside it (checked
 // every 200 ms), its window is deactivated, or the list under it moves or
 // changes size (a row's place on the screen goes with it). Main thread.

@@ -55,6 +55,7 @@ struct MemberListWindow {
     QString id;
     std::function<void(QWidget*)> setWindowParent;
     std::function<QWidget*()> window;
+    std::function<void()> hideWindow;
 };
 
 MemberListWindow memberListWindow() {
@@ -66,6 +67,7 @@ MemberListWindow memberListWindow() {
             found.id = QStringLiteral("Sorvel.ITMeetingMemberListUIMgr");
             found.setWindowParent = [list](QWidget* parent) { list->setWindowParent(parent); };
             found.window = [list] { return list->window(); };
+            found.hideWindow = [list] { list->hideWindow(); };
         }
     } else if (type == RoomConfig::kConferenceTypeLarge) {
         if (auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>()) {
@@ -73,9 +75,18 @@ MemberListWindow memberListWindow() {
             found.id = QStringLiteral("Sorvel.ITLargeMemberListUIMgr");
             found.setWindowParent = [list](QWidget* parent) { list->setWindowParent(parent); };
             found.window = [list] { return list->window(); };
+            found.hideWindow = [list] { list->hideWindow(); };
         }
     }
     return found;
+}
+
+// The room's right edge holds one panel at a time: the one opened last.
+void hideCloudDisk() {
+    auto* disk = context_helper::inMeetingInstance<ITCloudDiskUIMgr>();
+    QWidget* view = disk != nullptr ? disk->getView() : nullptr;
+    if (view != nullptr)
+        view->hide();
 }
 
 }  // namespace
@@ -176,6 +187,7 @@ void TBottomToolbarUIMgr::memberBtnClicked(BottomToolbarType type, bool checked)
         if (window != nullptr && window->isVisible()) {
             window->hide();
         } else if (window != nullptr && mainWindow != nullptr) {
+            hideCloudDisk();
             room_bars::putPanel(window, subWindowPlace(window, mainWindow));
             room_bars::followResizes(window, mainWindow, subWindowPlace);
             window->show();
@@ -183,6 +195,15 @@ void TBottomToolbarUIMgr::memberBtnClicked(BottomToolbarType type, bool checked)
         }
     }
     emit showSubWindowRequest(type, kSubWindowMemberList, checked);
+}
+
+void TBottomToolbarUIMgr::closeMemberWindow() {
+    const MemberListWindow list = memberListWindow();
+    QWidget* window = list.window ? list.window() : nullptr;
+    if (window == nullptr || !window->isVisible())
+        return;
+    list.hideWindow();
+    onMemberWindowClose();
 }
 
 void TBottomToolbarUIMgr::onMemberWindowClose() {
@@ -233,8 +254,10 @@ void TBottomToolbarUIMgr::coursewareDiskBtnClicked(BottomToolbarType type, bool 
     auto* disk = context_helper::inMeetingInstance<ITCloudDiskUIMgr>();
     QWidget* mainWindow = getCurrentMainWindow(type);
     if (disk != nullptr && mainWindow != nullptr) {
-        if (QWidget* view = disk->createView())
+        if (QWidget* view = disk->createView()) {
+            closeMemberWindow();
             cloud_disk_panel_place::showIn(view, mainWindow);
+        }
     }
     emit showSubWindowRequest(type, kSubWindowCloudDisk, checked);
 }

@@ -161,6 +161,8 @@ class TBottomToolbarUIMgr : public QObject, public ITBottomToolbarUIMgr {
     void memberBtnClicked(BottomToolbarType type, bool checked);
     void inviteBtnClicked(BottomToolbarType type, bool checked);
     void coursewareDiskBtnClicked(BottomToolbarType type, bool checked);
+    // Hides a shown member list and unchecks its tools, as its close button.
+    void closeMemberWindow();
     void moreSettingsBtnClicked(BottomToolbarType type, bool checked);
     void toolboxTimerBtnClicked(BottomToolbarType type, bool checked);
     void toolboxAnswerBtnClicked(BottomToolbarType type, bool checked);
