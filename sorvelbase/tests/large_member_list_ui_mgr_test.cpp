@@ -145,16 +145,8 @@ TEST_F(LargeMemberListUIMgrTest, TheWindowShowsAtTheScreensCornerAndItsHidesAreA
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed.count(), 2);
 
-    // A break the room comes back from keeps it open across the reconnect.
+    // A disconnection hides it; the reconnection leaves it hidden.
     manager->showWindow(true, nullptr);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
-    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
-                                 TInRoomEvent::kParamTemporaryDisconnect, true);
-    EXPECT_TRUE(window->isVisible());
-    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(closed.count(), 2);
-    // A lasting disconnection hides it; the reconnection leaves it hidden.
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_FALSE(window->isVisible());
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);

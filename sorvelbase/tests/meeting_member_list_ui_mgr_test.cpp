@@ -245,12 +245,6 @@ TEST_F(MeetingMemberListUIMgrTest, DisconnectingOrWaitingHidesTheWindow) {
     enter();
     QWidget* window = manager->window();
     window->show();
-    // A break the room comes back from keeps it open.
-    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
-                                 TInRoomEvent::kParamTemporaryDisconnect, true);
-    EXPECT_TRUE(window->isVisible());
-    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
-    EXPECT_TRUE(window->isVisible());
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_TRUE(window->isHidden());
 

@@ -78,11 +78,7 @@ TLargeMemberListUIMgr::TLargeMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     m_capture->leaveRoomHandler = [](TInRoomEvent*) {};
-    // A break the room comes back from leaves the list as the user had it.
-    m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) {
-        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
-            hideWindow();
-    };
+    m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { hideWindow(); };
     m_capture->roomReconnectHandler = [](TInRoomEvent*) {};
 }
 

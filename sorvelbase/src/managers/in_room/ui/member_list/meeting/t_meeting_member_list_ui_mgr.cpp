@@ -72,11 +72,9 @@ TMeetingMemberListUIMgr::TMeetingMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     TMeetingMemberListUIMgrPrivate* d = d_ptr.data();
     m_capture->enterRoomHandler = [d](TInRoomEvent* event) { d->onEnterRoom(event); };
-    // A break the room comes back from leaves the list as the user had it.
-    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent* event) {
+    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent*) {
         d->rememberShareRight();
-        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
-            hideWindow();
+        hideWindow();
     };
     m_capture->roomReconnectHandler = [d](TInRoomEvent*) { d->onRoomReconnect(); };
 }
