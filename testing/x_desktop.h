@@ -2,7 +2,8 @@
 // tests on a real X server (scripts/xvfb-test, scripts/xvfb-desktop-test):
 // the pointer moved, pressed and released through XTEST; a window's
 // window-manager name, owner, states and place read back; the full-screen
-// state asked of the window manager as its own key or menu does.
+// state and the activation asked of the window manager as its own key, menu
+// or window list does.
 // Header-only: the program links xcb and xcb-xtest. Each object holds its
 // own X connection; main thread.
 #pragma once
@@ -10,6 +11,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -176,22 +178,45 @@ class XDesktop {
     // Asks the window manager to add or remove the window's full-screen
     // state (_NET_WM_STATE), as a person does with its key or menu.
     void setFullScreenState(unsigned long window, bool on) {
+        // _NET_WM_STATE_ADD / _REMOVE, from a normal application.
+        askWindowManager(window, "_NET_WM_STATE",
+                         {on ? 1u : 0u, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1});
+    }
+
+    // Asks the window manager to bring the window up and give it the focus,
+    // as a window list or a task bar does (wmctrl -a): a minimised window
+    // comes back.
+    void activate(unsigned long window) {
+        // From a pager, as a person's choice.
+        askWindowManager(window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0});
+    }
+    // Whether the window is mapped and all its ancestors are: it is on the
+    // screen, not minimised or hidden.
+    bool viewable(unsigned long window) {
+        xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+            m_connection,
+            xcb_get_window_attributes(m_connection, static_cast<xcb_window_t>(window)), nullptr);
+        const bool shown = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
+
+  private:
+    // Sends the window manager the client message `type` about `window`.
+    void askWindowManager(unsigned long window, const char* type, std::array<uint32_t, 4> data) {
         xcb_client_message_event_t message;
         std::memset(&message, 0, sizeof(message));
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = static_cast<xcb_window_t>(window);
-        message.type = atom("_NET_WM_STATE");
-        message.data.data32[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
-        message.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
-        message.data.data32[3] = 1;  // from a normal application
+        message.type = atom(type);
+        for (size_t i = 0; i < data.size(); ++i)
+            message.data.data32[i] = data[i];
         xcb_send_event(m_connection, 0, root(),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         sync();
     }
-
-  private:
     void button(bool down) {
         xcb_test_fake_input(m_connection, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, 1,
                             XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

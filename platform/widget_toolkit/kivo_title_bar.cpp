@@ -11,6 +11,7 @@
 
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
+#include "platform/widget_toolkit/kivo_window_states.h"
 
 KivoTitleBar::KivoTitleBar(QWidget* parent, QWidget* window, bool hasCloseButton)
     : QWidget(parent), m_window(window) {
@@ -143,10 +144,7 @@ void KivoTitleBar::syncButtonsIcon() {
 void KivoTitleBar::onMaximizeClicked() {
     if (m_window == nullptr || m_window->isFullScreen())
         return;
-    if (m_window->isMaximized())
-        m_window->showNormal();
-    else
-        m_window->showMaximized();
+    kivo_window_states::setWindowStates(m_window, m_window->windowState() ^ Qt::WindowMaximized);
 }
 
 void KivoTitleBar::onCloseClicked() {

@@ -383,6 +383,35 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
 }
 
 
+// A window minimised with its title bar's button and brought back through
+// the window manager (a window list, wmctrl -a) is a normal window again:
+// a share hides it and its end brings it back on the screen, not minimised.
+TEST_F(RoomWindowFullScreen, AWindowOnceMinimisedAndBroughtBackComesBackAfterAShare) {
+    QToolButton* minimise = window->titleBar()->minimizeButton();
+    ASSERT_NE(minimise, nullptr);
+    // The window manager is done with a new window once it gave it the focus.
+    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, kDeadlineMs));
+    desktop.click(minimise->mapToGlobal(minimise->rect().center()));
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMinimized() && !desktop.viewable(window->winId()); },
+        kDeadlineMs))
+        << "minimised " << window->isMinimized();
+    desktop.activate(window->winId());
+    ASSERT_TRUE(waitUntil(
+        [&] { return desktop.viewable(window->winId()) && window->isActiveWindow(); },
+        kDeadlineMs));
+    manager->onMainWindowVisibleRequest(false);
+    ASSERT_TRUE(waitUntil([&] { return !desktop.viewable(window->winId()); }, kDeadlineMs));
+    manager->onMainWindowVisibleRequest(true);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return desktop.viewable(window->winId()) && !window->isMinimized();
+        },
+        kDeadlineMs))
+        << "minimised " << window->isMinimized() << ", state " << int(window->windowState())
+        << ", viewable " << desktop.viewable(window->winId());
+}
+
 // The share's own windows as a task bar, a window list (wmctrl -l, which
 // shows every window the window manager manages) and a window switcher see
 // them: the border round the shared area takes no input and is no managed

@@ -28,6 +28,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_window_place.h"
+#include "platform/widget_toolkit/kivo_window_states.h"
 #include "ui/global/t_main_window.h"
 
 namespace sorvel::global::mgr {
@@ -40,6 +41,8 @@ constexpr int kLargeClassType = 5;
 constexpr int kTooltipWindowCount = 9;
 // Where a window a share hides stood, kept on the window until it shows.
 constexpr char kPlaceWhileHidden[] = "kivo_place_while_hidden";
+// Whether the window stood on the screen when it was hidden.
+constexpr char kOnScreenWhileHidden[] = "kivo_on_screen_while_hidden";
 
 KivoSettingsController* settingsController() {
     KivoAppMiscService* misc = KivoCoreService::instance()->appMiscService();
@@ -516,9 +519,10 @@ void TMainWindowUIMgr::toggleFullScreen(ITMainWindowUIMgr::MainWindowType target
     if (!window)
         return;
     if (fullScreen)
-        window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
+        kivo_window_states::setWindowStates(window, window->windowState() ^ Qt::WindowFullScreen);
     else
-        window->setWindowState((window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowActive);
+        kivo_window_states::setWindowStates(
+            window, (window->windowState() & ~Qt::WindowFullScreen) | Qt::WindowActive);
     window->updateDisplayMode(fullScreen, static_cast<Window::AnimalType>(animation));
 }
 
@@ -567,11 +571,17 @@ void TMainWindowUIMgr::onMainWindowVisibleRequest(bool visible) {
             const bool placed = window->isVisible() &&
                                 !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
             window->setProperty(kPlaceWhileHidden, placed ? QVariant(window->geometry()) : QVariant());
+            window->setProperty(kOnScreenWhileHidden, kivo_window_states::isOnScreen(window));
             window->hide();
             return;
         }
         const QVariant place = window->property(kPlaceWhileHidden);
         window->setProperty(kPlaceWhileHidden, QVariant());
+        // A window that stood on the screen comes back on it, whatever
+        // minimise the toolkit still remembers.
+        if (window->property(kOnScreenWhileHidden).toBool())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->setProperty(kOnScreenWhileHidden, QVariant());
         if (place.isValid() && window->isHidden())
             kivo_window_place::showAt(window, place.toRect());
         else

@@ -1,0 +1,90 @@
+#include "platform/widget_toolkit/kivo_window_states.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QVariant>
+#include <QWidget>
+#include <QX11Info>
+
+namespace kivo_window_states {
+
+namespace {
+
+constexpr char kNormalPlace[] = "kivoNormalPlaceWithoutWindowManager";
+constexpr Qt::WindowStates kPlacedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+QRect placeFor(const QWidget& window, Qt::WindowStates states) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return QRect();
+    return (states & Qt::WindowFullScreen) ? screen->geometry() : screen->availableGeometry();
+}
+
+}  // namespace
+
+bool windowManagerRuns() {
+    if (!QX11Info::isPlatformX11())
+        return true;
+    xcb_connection_t* connection = QX11Info::connection();
+    if (connection == nullptr)
+        return true;
+    const std::string name = "WM_S" + std::to_string(QX11Info::appScreen());
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
+        nullptr);
+    if (atom == nullptr)
+        return true;
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const bool runs = owner == nullptr || owner->owner != XCB_NONE;
+    std::free(owner);
+    std::free(atom);
+    return runs;
+}
+
+bool isOnScreen(const QWidget* window) {
+    if (window == nullptr || !window->isVisible())
+        return false;
+    xcb_connection_t* connection = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+    if (connection == nullptr || !window->isWindow())
+        return !window->isMinimized();
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window->winId())),
+        nullptr);
+    const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+void setWindowStates(QWidget* window, Qt::WindowStates states) {
+    if (window == nullptr)
+        return;
+    const Qt::WindowStates before = window->windowState();
+    if (!window->isWindow() || windowManagerRuns()) {
+        window->setWindowState(states);
+        return;
+    }
+    if (!(before & kPlacedStates))
+        window->setProperty(kNormalPlace, window->geometry());
+    // A new geometry drops the maximised and full-screen flags: it goes first.
+    if (states & kPlacedStates) {
+        const QRect place = placeFor(*window, states);
+        if (place.isValid())
+            window->setGeometry(place);
+        window->setWindowState(states);
+        return;
+    }
+    window->setWindowState(states);
+    const QRect normal = window->property(kNormalPlace).toRect();
+    window->setProperty(kNormalPlace, QVariant());
+    if ((before & kPlacedStates) && normal.isValid())
+        window->setGeometry(normal);
+}
+
+}  // namespace kivo_window_states
