@@ -51,6 +51,26 @@ std::vector<std::string> languageEnvironment() {
     return {"DEMO_E2E_LANGUAGE=" + language.toStdString()};
 }
 
+// The member menu's chat entries in the clients' language: what a click
+// does (silence, allow again), never the state the member is in.
+QStringList chatEntries() {
+    static const QHash<QString, QStringList> entries{
+        {"en", {"Disable Chat", "Allow to Chat"}},
+        {"zh_CN", {"禁言", "解除禁言"}},
+        {"zh_TW", {"禁言", "解除禁言"}},
+        {"ja", {"チャットを禁止", "チャットを許可"}},
+        {"ko", {"채팅 금지", "채팅 허용"}}};
+    return entries.value(qEnvironmentVariable("KIVO_E2E_LANGUAGE", "zh_CN"));
+}
+
+// The entries of the member menus the user opened, one list a menu.
+QList<QStringList> menusOffered(const demo_test::ScriptedUser& user) {
+    QList<QStringList> menus;
+    for (const QString& line : user.values("member_menu"))
+        menus << line.section(' ', 1).split('|');
+    return menus;
+}
+
 // The count a user's member-list caption shows last.
 bool captionCounts(const demo_test::ScriptedUser& user, int count) {
     const QString caption = user.lastValue("member_caption");
@@ -604,6 +624,14 @@ TEST(ClassControlsEndToEnd, ALargeClassesSilencedStudentCannotChatUntilAllowedAg
         },
         kDeadlineMs))
         << clients.both();
+    const QList<QStringList> menus = menusOffered(host);
+    ASSERT_EQ(menus.size(), 2) << host.report().toStdString();
+    const QStringList chat = chatEntries();
+    ASSERT_EQ(chat.size(), 2);
+    EXPECT_TRUE(menus.at(0).contains(chat.at(0))) << menus.at(0).join('|').toStdString();
+    EXPECT_FALSE(menus.at(0).contains(chat.at(1))) << menus.at(0).join('|').toStdString();
+    EXPECT_TRUE(menus.at(1).contains(chat.at(1))) << menus.at(1).join('|').toStdString();
+    EXPECT_FALSE(menus.at(1).contains(chat.at(0))) << menus.at(1).join('|').toStdString();
     student.process->WriteLine("chat hello");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))

@@ -64,6 +64,19 @@ bool save(demo_test::ScriptedUser& user, const QString& name) {
                                    kDeadlineMs);
 }
 
+// Opens the member list where it has not shown the student yet and picks
+// the student's stage invitation entry; false past the deadline.
+bool pickStageInvitation(demo_test::ScriptedUser& host, const QString& studentUid) {
+    const int picked = countStarting(host, "member_picked invite_to_stage");
+    if (!host.has("member_row " + studentUid))
+        host.process->WriteLine("members");
+    if (!kivo_testing::waitUntil([&] { return host.has("member_row " + studentUid); }, kDeadlineMs))
+        return false;
+    host.process->WriteLine(("member_menu " + studentUid + " invite_to_stage").toStdString());
+    return kivo_testing::waitUntil(
+        [&] { return countStarting(host, "member_picked invite_to_stage") > picked; }, kDeadlineMs);
+}
+
 TEST(LargeClassWaitEndToEnd, AnEarlyStudentWaitsWithoutCountOrStageControlsUntilBroughtOnStage) {
     demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -100,15 +113,7 @@ TEST(LargeClassWaitEndToEnd, AnEarlyStudentWaitsWithoutCountOrStageControlsUntil
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
         << clients.both();
-    host.process->WriteLine("members");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return host.has("member_row " + clients.studentUid()); }, kDeadlineMs))
-        << host.report().toStdString();
-    host.process->WriteLine(
-        ("member_menu " + clients.studentUid() + " invite_to_stage").toStdString());
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("member_picked invite_to_stage"); },
-                                        kDeadlineMs))
-        << host.report().toStdString();
+    ASSERT_TRUE(pickStageInvitation(host, clients.studentUid())) << host.report().toStdString();
     student.process->WriteLine("accept_stage");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("stage_accepted"); }, kDeadlineMs))
         << student.report().toStdString();
@@ -133,6 +138,36 @@ TEST(LargeClassWaitEndToEnd, AnEarlyStudentWaitsWithoutCountOrStageControlsUntil
     EXPECT_FALSE(linesBefore(student, "stage_accepted").contains("offstage_shown 1"))
         << student.report().toStdString();
     student.process->WriteLine("close_tile_menu");
+    clients.stop();
+}
+
+// The teacher's stage invitation before the class begins says why it goes
+// nowhere; once the class has begun the same entry invites.
+TEST(LargeClassWaitEndToEnd, AStageInvitationBeforeTheClassBeginsToldWhyAndSentOnceBegun) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(pickStageInvitation(host, clients.studentUid())) << host.report().toStdString();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("room_tip invite_to_stage_failed_room_not_start"); }, kDeadlineMs))
+        << host.report().toStdString();
+    ASSERT_TRUE(save(host, "stage_refused")) << host.report().toStdString();
+
+    host.process->WriteLine("start");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
+        << clients.both();
+    ASSERT_TRUE(pickStageInvitation(host, clients.studentUid())) << host.report().toStdString();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("room_tip invite_to_stage_sent"); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    student.process->WriteLine("accept_stage");
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.has("stage_accepted"); }, kDeadlineMs))
+        << student.report().toStdString();
+    // The refusal before the class began sent the student nothing.
+    EXPECT_FALSE(linesBefore(host, "started").contains("room_tip invite_to_stage_sent"))
+        << host.report().toStdString();
     clients.stop();
 }
 

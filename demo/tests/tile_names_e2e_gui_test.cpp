@@ -1,10 +1,13 @@
 // Names on the tiles of two demo clients, in simplified Chinese, English and
 // Japanese, above a shared page at the room window's smallest size and at
 // 1280 and 1600 pixels wide: every name is whole where its tile has room
-// for it, else shortened at its end, never to nothing, with its role
-// ("(我, 主持人)") whole beside or under it; each stays inside its tile.
+// for it, else shortened at its end, never to nothing, with its role as
+// the member list writes it ("Teacher（主持人，我）", "Teacher (Host, Me)")
+// whole beside or under it; each stays inside its tile.
 #include <gtest/gtest.h>
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -36,13 +39,16 @@ std::string nameFault(const QString& line) {
         return std::string();
     if (extra <= free)
         return seen + ": shortened though the tile leaves room for the whole";
-    const int roleAt = whole.indexOf('(');
+    // The role's parenthesis: narrow after a space, or full-width.
+    const QRegularExpression opening(QStringLiteral(" ?[(\uff08]"));
+    const QRegularExpressionMatch at = opening.match(whole);
+    const int roleAt = at.hasMatch() ? at.capturedStart() : -1;
     const QString suffix = roleAt > 0 ? whole.mid(roleAt) : QString();
     QString shownName = name;
     if (!suffix.isEmpty()) {
         if (role.isEmpty() && !name.endsWith(suffix))
             return seen + ": the role is not whole";
-        if (!role.isEmpty() && role != suffix)
+        if (!role.isEmpty() && role.trimmed() != suffix.trimmed())
             return seen + ": the role line is not the role";
         if (role.isEmpty())
             shownName.chop(suffix.size());
@@ -53,6 +59,20 @@ std::string nameFault(const QString& line) {
     if (shownName.isEmpty() || !whole.startsWith(shownName))
         return seen + ": the name is gone or cut elsewhere than at its end";
     return std::string();
+}
+
+// The teacher's role after the name, as the member list shows it: own tile
+// or another's.
+QString teacherCaption(const QString& language, bool own) {
+    static const QHash<QString, QStringList> captions{
+        {"zh_CN", {"（主持人，我）", "（主持人）"}},
+        {"en", {" (Host, Me)", " (Host)"}},
+        {"ja", {"（ホスト、自分）", "（ホスト）"}}};
+    return captions.value(language).value(own ? 0 : 1);
+}
+
+QString narrowed(QString caption) {
+    return caption.replace("（", "(").replace("）", ")").replace("、", ", ").replace("，", ", ");
 }
 
 class TileNamesEndToEnd : public ::testing::TestWithParam<const char*> {};
@@ -82,9 +102,20 @@ TEST_P(TileNamesEndToEnd, AboveASharedPageANameIsShortenedOnlyToFitWithItsRoleKe
             EXPECT_EQ(clear[1].toStdString(), "2") << "both tiles show in the strip";
             const QStringList lines = user->values("tile_name").mid(names);
             bool host = false;
+            const QString caption = user == &clients.host() ? teacherCaption(GetParam(), true)
+                                                            : teacherCaption(GetParam(), false);
             for (const QString& line : lines) {
                 EXPECT_EQ(nameFault(line), "") << line.toStdString();
-                host = host || line.section(' ', 2).section('|', 2).startsWith("Teacher(");
+                const QStringList texts = line.section(' ', 2).split('|');
+                if (texts.size() != 3 || !texts[2].startsWith("Teacher"))
+                    continue;
+                host = true;
+                // As the member list writes it: beside the name, or under it
+                // (in the smallest tiles with narrow brackets and commas).
+                EXPECT_TRUE(texts[0] == "Teacher" + caption ||
+                            (texts[0] == "Teacher" && (texts[1] == caption.trimmed() ||
+                                                       texts[1] == narrowed(caption.trimmed()))))
+                    << line.toStdString();
             }
             EXPECT_TRUE(host) << "the host's tile names it with its role: "
                               << lines.join(" ; ").toStdString();

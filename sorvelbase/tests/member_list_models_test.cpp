@@ -84,17 +84,48 @@ TEST_F(MemberListModelsTest, TheDisplayTextIsTheNameCutToWhatItsSuffixLeavesThen
         EXPECT_EQ(meeting.getRoleTitle(c.self, c.role), c.suffix);
         EXPECT_EQ(large.getRoleTitle(c.self, c.role), c.suffix);
 
-        const int budget = 200 - metrics.horizontalAdvance(c.suffix);
+        // In English one space before the parenthesis; a lone space after a
+        // name without a suffix.
+        const QString after = " " + c.suffix;
+        const int budget = 200 - metrics.horizontalAdvance(after);
         const QString cut = meeting.index(0, 0).data().toString();
-        EXPECT_EQ(cut, kivo_name_fit::fitted(metrics, longName, QString(), budget) + " " + c.suffix);
+        EXPECT_EQ(cut, kivo_name_fit::fitted(metrics, longName, QString(), budget) + after);
         EXPECT_EQ(large.index(0, 0).data().toString(), cut);
-        const QString shownName = cut.chopped(c.suffix.size() + 1);
+        const QString shownName = cut.chopped(after.size());
         EXPECT_TRUE(shownName.endsWith(QChar(0x2026)));
         EXPECT_TRUE(longName.startsWith(shownName.chopped(1))) << "cut at its end";
         EXPECT_LE(metrics.horizontalAdvance(shownName), budget);
         // A short name is whole; the space comes also before an empty suffix.
-        EXPECT_EQ(meeting.index(1, 0).data().toString(), "Ann " + c.suffix);
-        EXPECT_EQ(large.index(1, 0).data(Qt::DisplayRole).toString(), "Ann " + c.suffix);
+        EXPECT_EQ(meeting.index(1, 0).data().toString(), "Ann" + after);
+        EXPECT_EQ(large.index(1, 0).data(Qt::DisplayRole).toString(), "Ann" + after);
+    }
+}
+
+// The member list and the video tiles show one caption after a name: in
+// English and Korean after a space, in Chinese and Japanese straight after
+// the name, inside the language's own parentheses.
+TEST(MemberNameSuffix, EachLanguageSpacesTheCaptionAsItsTextDoes) {
+    struct Case {
+        const char* language;
+        QString selfHost;
+        QString host;
+    };
+    const Case cases[] = {
+        {"en", " (Host, Me)", " (Host)"},
+        {"zh_CN", "（主持人，我）", "（主持人）"},
+        {"zh_TW", "（主持人，我）", "（主持人）"},
+        {"ja", "（ホスト、自分）", "（ホスト）"},
+        {"ko", " (호스트, 나)", " (호스트)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        sorvel_test::LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        EXPECT_EQ(member_row::nameSuffix(true, kMemberRoleHost), c.selfHost);
+        EXPECT_EQ(member_row::nameSuffix(false, kMemberRoleHost), c.host);
+        EXPECT_EQ(member_row::nameSuffix(false, kMemberRoleAttendee), QString());
+        EXPECT_EQ(member_row::displayText(*makeMember("1", "Ann", kMemberRoleHost, true)),
+                  "Ann" + c.selfHost);
     }
 }
 

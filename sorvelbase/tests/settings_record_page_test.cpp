@@ -111,6 +111,24 @@ TEST_F(SettingsRecordPageTest, TheProbeRefusesAFolderThatIsNoFolder) {
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 }
 
+TEST_F(SettingsRecordPageTest, TheChooserOpensInTheCurrentRecordingFolderEachTime) {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    page->setSavePath(first.path());
+    sorvel_test::FileDialogSeen seen;
+    sorvel_test::answerNextFileDialog(second.path(), &seen);
+    page->findChild<KivoToolButton*>("btn_record_save_path_change")->click();
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.directory, QDir(first.path()).absolutePath());
+
+    // The folder just chosen is where the next change starts.
+    sorvel_test::FileDialogSeen again;
+    sorvel_test::answerNextFileDialog(QString(), &again);
+    page->findChild<KivoToolButton*>("btn_record_save_path_change")->click();
+    ASSERT_TRUE(again.shown);
+    EXPECT_EQ(again.directory, QDir(second.path()).absolutePath());
+}
+
 TEST_F(SettingsRecordPageTest, OpenHandsTheFolderOverWithItsSpecialCharacters) {
     sorvel_test::FolderSpy spy;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");

@@ -34,8 +34,12 @@ using sorvel_test::VideoTileWorld;
 void setTexts() {
     KivoWordings::m_I = "I";
     KivoWordings::m_role_host_placeholder = "host";
-    KivoWordings::m_admin = "admin";
-    KivoWordings::m_assist_host = "assistant";
+    // The captions the member list shows after a name.
+    KivoWordings::m_name_suffix_self = "(I)";
+    KivoWordings::m_name_suffix_host = "(host)";
+    KivoWordings::m_name_suffix_self_host = "(host, I)";
+    KivoWordings::m_name_suffix_admin = "(admin)";
+    KivoWordings::m_member_list_name_suffix_assist_host = "(assistant)";
     // The menu's texts name the tile's member.
     KivoWordings::m_surface_menu_only_see_him_p = "see %1";
     KivoWordings::m_surface_menu_cancle_only_see_him_p = "stop seeing %1";
@@ -86,17 +90,17 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     Surface surface(Surface::kSeatStyle, nullptr);
     surface.resize(320, 180);
     surface.setUserInfo("self", "Ann", true, true, false);
-    EXPECT_EQ(nameLabel(surface)->text(), "Ann(I, host)");
+    EXPECT_EQ(nameLabel(surface)->text(), "Ann (host, I)");
     surface.setUserInfo("r1", "Bob", false, true, true);
-    EXPECT_EQ(nameLabel(surface)->text(), "Bob(host)");
+    EXPECT_EQ(nameLabel(surface)->text(), "Bob (host)");
     surface.setUserInfo("r1", "Bob", false, false, true);
-    EXPECT_EQ(nameLabel(surface)->text(), "Bob(admin)");
+    EXPECT_EQ(nameLabel(surface)->text(), "Bob (admin)");
     auto assistant = world.members->addMember("as", true, true);
     assistant->setRole(kMemberRoleAssistantHost);
     surface.setUserInfo("as", "Cy", false, false, false);
-    EXPECT_EQ(nameLabel(surface)->text(), "Cy(assistant)");
+    EXPECT_EQ(nameLabel(surface)->text(), "Cy (assistant)");
     surface.setUserInfo("self", "Ann", true, false, false);
-    EXPECT_EQ(nameLabel(surface)->text(), "Ann(I)");
+    EXPECT_EQ(nameLabel(surface)->text(), "Ann (I)");
     surface.setUserInfo("r2", "Dee", false, false, false);
     EXPECT_EQ(nameLabel(surface)->text(), "Dee");
 
@@ -116,9 +120,9 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     };
     const Case cases[] = {
         {"a wide badge", Surface::kSeatStyle, {240, 135}, true, "Teacher Lastname", true,
-         "Teacher Lastname(I, host)", ""},
+         "Teacher Lastname (host, I)", ""},
         {"a strip tile", Surface::kSeatStyle, {115, 65}, true, "Teacher", true, "Teacher",
-         "(I, host)"},
+         "(host, I)"},
         {"a long name", Surface::kSeatStyle, {320, 180}, false, longName, false, "W…", "(host)"},
         {"a large tile", Surface::kPureVideoStyle, {640, 480}, false, longName, false, "W…",
          "(host)"},
@@ -140,7 +144,7 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         if (c.nameLine == QStringLiteral("W…")) {
             EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
-            EXPECT_EQ(label->toolTip(), c.name + c.roleLine);
+            EXPECT_EQ(label->toolTip(), c.name + " " + c.roleLine);
         } else {
             EXPECT_EQ(label->text(), c.nameLine);
             EXPECT_TRUE(label->toolTip().isEmpty());
@@ -187,16 +191,16 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     EXPECT_TRUE(lowName->text().startsWith("WW")) << lowName->text().toStdString();
     if (lowRole->isVisibleTo(&low)) {
         EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
-        EXPECT_EQ(lowRole->text(), "(host)");
+        EXPECT_EQ(lowRole->text(), " (host)");
     } else {
-        EXPECT_TRUE(lowName->text().endsWith(QStringLiteral("…(host)")))
+        EXPECT_TRUE(lowName->text().endsWith(QStringLiteral("… (host)")))
             << lowName->text().toStdString();
     }
     const QString narrowName(200, QChar('i'));
     low.setUserInfo("r1", narrowName, false, true, false);
     EXPECT_TRUE(lowName->text().startsWith("ii")) << lowName->text().toStdString();
     EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
-    EXPECT_EQ(lowRole->text(), "(host)");
+    EXPECT_EQ(lowRole->text(), " (host)");
     EXPECT_TRUE(lowRole->isVisibleTo(&low));
     kivo_testing::drainEvents();
     EXPECT_LT(QFontInfo(lowRole->font()).pixelSize(), QFontInfo(lowName->font()).pixelSize());
@@ -230,7 +234,7 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         if (!p.plate) {
             EXPECT_TRUE(nameLabel(*strip)->text().startsWith("Te"))
                 << nameLabel(*strip)->text().toStdString();
-            EXPECT_EQ(role->text(), "(I, host)");
+            EXPECT_EQ(role->text(), "(host, I)");
             EXPECT_TRUE(role->isVisibleTo(strip));
             kivo_testing::drainEvents();
             EXPECT_GE(role->y(), nameLabel(*strip)->geometry().bottom());

@@ -101,7 +101,10 @@ class StageSteps {
                     m_tips.append(widget);
                     m_out->write("room_tip " +
                                  knownKey(static_cast<KivoIndicator*>(widget)->text(),
-                                          {"live_open_mic_not_joined",
+                                          {"invite_to_stage_failed_room_not_start",
+                                           "invite_to_stage_failed_full",
+                                           "invite_to_stage_sent",
+                                           "live_open_mic_not_joined",
                                            "live_open_camera_not_joined",
                                            "member_has_been_banned_by_you",
                                            "member_has_been_remove_banned_by_you",

@@ -194,8 +194,9 @@ bool KivoSettingsRecordPage::isWritableFolder(const QString& folder) {
 }
 
 void KivoSettingsRecordPage::onChangePathClicked() {
+    // The chooser starts where recordings go now, not in the program's folder.
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QString(), QString(), QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(this, QString(), m_savePath, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty())
         return;
     if (!isWritableFolder(folder)) {

@@ -29,6 +29,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "ui/in_room/member_list/kivo_member_row_map.h"
 
 namespace {
 
@@ -361,21 +362,15 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
 
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
 
-    // The role's own word: the host's caption of the invitation ("Host: %1")
-    // introduces a name and reads wrong after one.
-    QString role;
+    // The same caption as the member list's row, in the language's spacing.
+    int role = kMemberRoleNone;
     if (isHost)
-        role = KivoWordings::m_role_host_placeholder;
+        role = kMemberRoleHost;
     else if (isAdmin)
-        role = KivoWordings::m_admin;
+        role = kMemberRoleAdmin;
     else if (assistant)
-        role = KivoWordings::m_assist_host;
-    QString suffix;
-    if (isSelf)
-        suffix = QStringLiteral("(") + KivoWordings::m_I +
-                 (role.isEmpty() ? QString() : ", " + role) + ")";
-    else if (!role.isEmpty())
-        suffix = QStringLiteral("(%1)").arg(role);
+        role = kMemberRoleAssistantHost;
+    const QString suffix = member_row::nameSuffix(isSelf, role);
 
     // Shortened only to fit the tile: the name and the microphone beside it
     // keep their own places, however small the tile (the strip above a

@@ -25,6 +25,16 @@ bool coversTooMuch(const Room& room, int width, int height) {
     return qint64(width) * height * 3 > tile;
 }
 
+// Full-width brackets and commas in their narrow forms: the role's last
+// resort on a line too short for it at the smallest size.
+QString narrowPunctuation(QString role) {
+    role.replace(QChar(0xFF08), QLatin1Char('('));
+    role.replace(QChar(0xFF09), QLatin1Char(')'));
+    role.replace(QChar(0x3001), QStringLiteral(", "));
+    role.replace(QChar(0xFF0C), QStringLiteral(", "));
+    return role;
+}
+
 int lowLine(const Room& room) {
     return qMin(room.lineHeight, room.lowHeight);
 }
@@ -43,13 +53,17 @@ BadgeText oneLine(const QFont& font, const Room& room, BadgeText text) {
 // The name over its role, the role in the largest size its line holds;
 // without the plate, both lines as low as their text, where the plate
 // would cover too much.
-BadgeText twoLines(const QFont& font, const QString& name, const QString& role, const Room& room,
+BadgeText twoLines(const QFont& font, const QString& name, const QString& suffix, const Room& room,
                    BadgeText text) {
+    // On a line of its own the role needs no space before it.
+    QString role = suffix.trimmed();
     text.nameLine = kivo_name_fit::fitted(QFontMetrics(font), name, QString(), room.line);
-    text.roleLine = role;
     while (text.rolePixels > kSmallestRolePixels &&
            advance(sized(font, text.rolePixels), role) > room.roleLine)
         --text.rolePixels;
+    if (advance(sized(font, text.rolePixels), role) > room.roleLine)
+        role = narrowPunctuation(role);
+    text.roleLine = role;
     const int roleHeight = QFontMetrics(sized(font, text.rolePixels)).height();
     const int width = qMax(advance(font, text.nameLine),
                            advance(sized(font, text.rolePixels), role)) + room.chrome;

@@ -44,8 +44,16 @@ QString roleTitle(bool isSelf, int role) {
     }
 }
 
+QString nameSuffix(bool isSelf, int role) {
+    const QString title = roleTitle(isSelf, role);
+    return title.startsWith(QLatin1Char('(')) ? QLatin1Char(' ') + title : title;
+}
+
 QString displayText(const TMemberModel& member) {
-    const QString suffix = roleTitle(member.isCurrentMember(), member.role());
+    // Without a suffix the name ends in one space: the large list's closing
+    // row, which has no name, is that space alone.
+    const QString spaced = nameSuffix(member.isCurrentMember(), member.role());
+    const QString suffix = spaced.isEmpty() ? QStringLiteral(" ") : spaced;
     QFont font;
     font.setPixelSize(kDisplayFontPixels);
     // Views ask for the same rows again and again: the texts are kept for
@@ -67,8 +75,8 @@ QString displayText(const TMemberModel& member) {
     if (kept != texts.byNameAndSuffix.constEnd())
         return kept.value();
     const int nameWidth = kDisplayTextWidth - texts.metrics.horizontalAdvance(suffix);
-    const QString text = kivo_name_fit::fitted(texts.metrics, member.name(), QString(), nameWidth) +
-                         QLatin1Char(' ') + suffix;
+    const QString text =
+        kivo_name_fit::fitted(texts.metrics, member.name(), QString(), nameWidth) + suffix;
     texts.byNameAndSuffix.insert(key, text);
     return text;
 }

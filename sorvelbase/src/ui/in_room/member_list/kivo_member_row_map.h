@@ -33,8 +33,13 @@ constexpr char kTipMemberId[] = "id_tip_member";
 // The suffix after a member's name: self and role (host, assistant host,
 // administrator); empty for another member of any other role.
 QString roleTitle(bool isSelf, int role);
+// The suffix as it follows a name: after one space where the language's
+// parenthesis is a narrow one (English, Korean), straight after the name
+// where it is a full-width one (Chinese, Japanese); empty stays empty.
+QString nameSuffix(bool isSelf, int role);
 // The name cut at the right to fit 200 px less the suffix (both measured in
-// a 14 px font), one space, then the whole suffix. Texts already made for a
+// a 14 px font), then the whole suffix as it follows a name (one space
+// where there is none). Texts already made for a
 // name and suffix are kept (up to 20,000, for the font in force).
 QString displayText(const TMemberModel& member);
 
