@@ -18,6 +18,9 @@ namespace {
 // name, units, brands, platform and language names, brackets and the colon.
 const QSet<QString> kWithoutChinese = {
     "about_app_name_placeholder",
+    // Each language is named in itself.
+    "settings_lang_switch_english",
+    "settings_lang_switch_korean",
     "cpu",
     "english",
     "device_manage_pf_android",
