@@ -272,7 +272,7 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
         EXPECT_EQ(user->value("join_mask_failure"), QString::fromUtf8(kUnreachable));
         const QString now = user->value("pictures_now");
         EXPECT_TRUE(now.startsWith("none ")) << now.toStdString();
-        EXPECT_TRUE(now.contains(QString::fromUtf8("(我"))) << now.toStdString();
+        EXPECT_TRUE(now.contains(QString::fromUtf8("我）"))) << now.toStdString();
     }
 
     ASSERT_TRUE(kivo_testing::waitUntil(
