@@ -396,4 +396,47 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
     EXPECT_TRUE(waitUntil([] { return !sharing(); }, kDeadlineMs)) << "Return did not stop the share";
 }
 
+// The screen picker is the room window's own: it opens with the keyboard,
+// Escape cancels it (no share), and Return starts the share of the tile
+// chosen, as its button does.
+TEST_F(RoomDialogsEndToEnd, TheScreenPickerTakesTheKeyboardEscapeCancelsReturnShares) {
+    const auto openPicker = [&]() -> KivoShareThumbnailNSWindow* {
+        clickOn(share_steps::visibleButton("room_share"));
+        if (!waitUntil([] { return share_steps::visibleButton("room_share__screen_share") != nullptr; },
+                       kDeadlineMs))
+            return nullptr;
+        clickOn(share_steps::visibleButton("room_share__screen_share"));
+        KivoShareThumbnailNSWindow* picker = nullptr;
+        waitUntil(
+            [&] {
+                picker = shownOfType<KivoShareThumbnailNSWindow>();
+                return picker != nullptr && !picker->items().isEmpty() && placeKnown(picker);
+            },
+            kDeadlineMs);
+        return picker;
+    };
+    ASSERT_NE(share_steps::visibleButton("room_share"), nullptr);
+    KivoShareThumbnailNSWindow* picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(desktop.transientFor(xid(picker)), xid(room));
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(picker); }, kDeadlineMs))
+        << "the picker opened without the keyboard";
+    clickTheRoom();
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(picker); }, kDeadlineMs))
+        << "a click on the room took the keyboard from the picker";
+    person.press(XPerson::kEscape);
+    ASSERT_TRUE(waitUntil([] { return shownOfType<KivoShareThumbnailNSWindow>() == nullptr; },
+                          kDeadlineMs))
+        << "Escape did not close the picker";
+    EXPECT_FALSE(sharing());
+
+    picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(picker); }, kDeadlineMs));
+    clickOn(picker->items().first()->itemBtn());
+    person.press(XPerson::kReturn);
+    EXPECT_TRUE(waitUntil([] { return sharing(); }, kDeadlineMs)) << "Return did not start the share";
+    EXPECT_EQ(shownOfType<KivoShareThumbnailNSWindow>(), nullptr);
+}
+
 }  // namespace

@@ -151,6 +151,8 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
         kDeadlineMs))
         << both();
     const QString boardHeaders = host.lastValue("sharing_header") + "|" + student.lastValue("sharing_header");
+    // The class's board has no title: the student reads who shares it.
+    EXPECT_EQ(student.lastValue("sharing_header"), QString::fromUtf8("正在共享： Teacher")) << both();
 
     // The sharer's own window hides while its screen is shared.
     host.process->WriteLine("share_screen");
@@ -164,7 +166,7 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
         },
         kDeadlineMs))
         << both();
-    EXPECT_TRUE(student.lastValue("sharing_header").startsWith(QString::fromUtf8("正在共享:")))
+    EXPECT_TRUE(student.lastValue("sharing_header").startsWith(QString::fromUtf8("正在共享：")))
         << both();
 
     host.process->WriteLine("stop_screen");

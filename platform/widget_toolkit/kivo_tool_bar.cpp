@@ -4,8 +4,10 @@
 #include <QActionEvent>
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/widget_toolkit/kivo_menu.h"
@@ -196,8 +198,17 @@ void KivoToolBar::showMenu(const QString& name) {
     fitMenu(tool);
     const QSize size = tool.menu->sizeHint();
     if (tool.parent.isEmpty()) {
-        const QPoint anchor = tool.button->mapToGlobal(QPoint(tool.button->width() / 2, 0));
-        tool.menu->popup(QPoint(anchor.x() - size.width() / 2, anchor.y() - size.height()));
+        const QPoint top = tool.button->mapToGlobal(QPoint(tool.button->width() / 2, 0));
+        const QPoint bottom = top + QPoint(0, tool.button->height());
+        QScreen* screen = QGuiApplication::screenAt(top);
+        if (screen == nullptr)
+            screen = tool.button->screen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+        const bool roomAbove = !area.isValid() || top.y() - size.height() >= area.top();
+        const bool roomBelow = !area.isValid() || bottom.y() + size.height() <= area.bottom() + 1;
+        const bool below = m_menusBelow ? roomBelow || !roomAbove : !roomAbove && roomBelow;
+        const int y = below ? bottom.y() : top.y() - size.height();
+        tool.menu->popup(QPoint(top.x() - size.width() / 2, y));
     } else {
         tool.menu->popup(tool.button->mapToGlobal(QPoint(tool.button->width(), 0)));
     }

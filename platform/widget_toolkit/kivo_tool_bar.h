@@ -12,8 +12,9 @@
 //   for that type (none when the factory answers null).
 // A drop-down opens when the element's trigger is accepted by the list (a
 // refused validation keeps it closed), and only while its button's menu is
-// enabled and, for children, at least one child shows: a top-level one above
-// its button, a child's beside it. An accepted trigger of a child without a
+// enabled and, for children, at least one child shows: a top-level one on
+// its side of its button (above unless told below), on the other side where
+// the screen has no room on that one; a child's beside it. An accepted trigger of a child without a
 // drop-down (or whose button's menu is off) closes the drop-downs it sits
 // in. A drop-down closes when its element stops showing. Visibility, control
 // flags, validation, check state, masks and painters work on children as on
@@ -78,6 +79,9 @@ class KivoToolBar : public KivoWindow {
     // name hides any.
     void hideMenu(const QString& name = QString());
     bool isMenuVisible(const QString& name) const;
+    // A bar along the top of its screen opens its drop-downs below it.
+    void setMenusBelow(bool below) { m_menusBelow = below; }
+    bool menusBelow() const { return m_menusBelow; }
     // The bar's widths are measured only when what they depend on changed
     // (buttons shown, whole captions, icons, fonts, spacing), and each of
     // these called again with nothing changed changes no button: measuring
@@ -173,6 +177,7 @@ class KivoToolBar : public KivoWindow {
     // The captions' limit in pixels; none while whole.
     int m_captionLimit = -1;
     QString m_collapsedTo;
+    bool m_menusBelow = false;
     bool m_collapsed = false;
     bool m_masked = false;
     // Icons only, by shrinkControls.

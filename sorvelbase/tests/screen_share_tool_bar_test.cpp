@@ -158,6 +158,53 @@ TEST_F(ScreenShareBarTest, EdgeSwitchReversesRowsAndPointsMenus) {
     EXPECT_EQ(menu->property("direction").toInt(), 3);
 }
 
+// Along the top of the screen the bar's drop-downs open below their button,
+// clear of the bar's buttons; along the bottom, above it.
+TEST_F(ScreenShareBarTest, ItsDropDownsOpenAwayFromTheScreensEdgeClearOfTheBar) {
+    QTemporaryFile withMore;
+    ASSERT_TRUE(withMore.open());
+    withMore.write(R"({"desktop": [{"name": "chat"}, {"name": "more", "children": [)"
+                   R"({"name": "more__settings", "text": "Settings"}, {"name": "more__end", "text": "End"}]}]})");
+    withMore.flush();
+    KivoToolElementList::setConfigurationPath(withMore.fileName());
+    KivoToolElementList tools(QStringLiteral("desktop"));
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->attachToolBarElementList(&tools);
+    bar->show();
+    const auto open = [&]() -> QRect {
+        KivoToolButton* more = bar->toolBar()->toToolButton("more");
+        if (more == nullptr)
+            return QRect();
+        QTest::mouseClick(more, Qt::LeftButton);
+        if (!waitUntil([&] { return bar->toolBar()->isMenuVisible("more"); }))
+            return QRect();
+        return bar->toolBar()->findChild<QMenu*>("more_menu")->geometry();
+    };
+    const auto globalRect = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+
+    const QRect below = open();
+    ASSERT_TRUE(below.isValid());
+    const QRect button = globalRect(bar->toolBar()->toToolButton("more"));
+    EXPECT_GT(below.top(), button.bottom()) << "over its button";
+    EXPECT_FALSE(below.intersects(globalRect(bar->stopButton()))) << "over the stop button";
+    for (QAbstractButton* other : bar->findChildren<QAbstractButton*>()) {
+        if (other->window() == bar && other->isVisible())
+            EXPECT_FALSE(below.intersects(globalRect(other))) << other->objectName().toStdString();
+    }
+    bar->toolBar()->hideMenu();
+
+    bar->findChild<QToolButton*>("position_switch_btn")->click();
+    ASSERT_EQ(bar->direction(), 1);
+    bar->container()->layout()->activate();
+    const QRect above = open();
+    ASSERT_TRUE(above.isValid());
+    EXPECT_LT(above.bottom(), globalRect(bar->toolBar()->toToolButton("more")).top()) << "under its button";
+    bar->toolBar()->hideMenu();
+    delete bar.data();
+}
+
 TEST_F(ScreenShareBarTest, NetworkLossTurnsStopIntoAMaskClick) {
     makeBar(TScreenShareToolBar::kToolBarMeeting);
     QAction stop;

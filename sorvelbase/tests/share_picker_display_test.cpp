@@ -1,6 +1,7 @@
 // The picker over the capture stand-in on a virtual X display of the test's
 // own: a red test window is listed with a red thumbnail, the application's
-// own windows (the picker, a room window) are not.
+// own windows (the picker, a room window) are not, and a window ours cover
+// is listed all the same.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -24,6 +25,25 @@ using kivo_testing::waitUntil;
 
 namespace {
 
+// A room window of the application at `place`, shown on the server.
+bool showRoom(QWidget* room, const QRect& place) {
+    room->setWindowTitle(QStringLiteral("room"));
+    room->setGeometry(place);
+    room->show();
+    room->raise();
+    return waitUntil([room] { return room->windowHandle()->isExposed(); });
+}
+
+// The controller's picker once the server shows it; null before.
+KivoShareThumbnailNSWindow* openPicker(KivoShareThumbnailController* controller) {
+    controller->showThumbNailWindow();
+    KivoShareThumbnailNSWindow* picker = controller->thumbnailWindow();
+    if (picker == nullptr ||
+        !waitUntil([picker] { return picker->windowHandle() && picker->windowHandle()->isExposed(); }))
+        return nullptr;
+    return picker;
+}
+
 TEST(SharePickerDisplayTest, ARedWindowIsListedWithARedThumbnailAndOwnWindowsAreNot) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     sorvel_test::EnglishWordings english;
@@ -33,18 +53,13 @@ TEST(SharePickerDisplayTest, ARedWindowIsListedWithARedThumbnailAndOwnWindowsAre
 
     // A room window of the application, known to the main-window manager.
     QWidget room;
-    room.setWindowTitle(QStringLiteral("room"));
-    room.setGeometry(600, 500, 200, 150);
-    room.show();
-    ASSERT_TRUE(waitUntil([&room] { return room.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(showRoom(&room, QRect(600, 500, 200, 150)));
 
     sorvel_test::SharePickerWorld picking({qint64(room.winId())});
 
     KivoShareThumbnailController controller;
-    controller.showThumbNailWindow();
-    KivoShareThumbnailNSWindow* picker = controller.thumbnailWindow();
+    KivoShareThumbnailNSWindow* picker = openPicker(&controller);
     ASSERT_NE(picker, nullptr);
-    ASSERT_TRUE(waitUntil([picker] { return picker->windowHandle() && picker->windowHandle()->isExposed(); }));
 
     KivoThumbnailViewItem* tile = picker->item(red.window());
     ASSERT_NE(tile, nullptr) << "the test window is listed by its XID";
@@ -74,6 +89,34 @@ TEST(SharePickerDisplayTest, ARedWindowIsListedWithARedThumbnailAndOwnWindowsAre
 
     controller.closeThumbNailWindow(false);
     EXPECT_TRUE(waitUntil([&controller] { return controller.thumbnailWindow() == nullptr; }));
+}
+
+// Without a window manager a window of another program that one of ours
+// covers in part, or over its middle, is listed all the same.
+TEST(SharePickerDisplayTest, AWindowOfAnotherProgramIsListedHoweverOursCoverIt) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    sorvel_test::EnglishWordings english;
+    kivo_screencapture_fake_use_pattern(false);
+    kivo::testing::TestWindow red("FF0000", "covered", "320x240+200+150");
+    ASSERT_NE(red.window(), 0u);
+    struct Cover {
+        const char* what;
+        QRect place;
+    };
+    for (const Cover& cover : {Cover{"its left half", QRect(100, 100, 260, 340)},
+                               Cover{"its middle", QRect(250, 200, 200, 120)}}) {
+        SCOPED_TRACE(cover.what);
+        QWidget room;
+        ASSERT_TRUE(showRoom(&room, cover.place));
+        sorvel_test::SharePickerWorld picking({qint64(room.winId())});
+        KivoShareThumbnailController controller;
+        KivoShareThumbnailNSWindow* picker = openPicker(&controller);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_NE(picker->item(red.window()), nullptr) << "the covered window is not offered";
+        EXPECT_EQ(picker->item(room.winId()), nullptr);
+        controller.closeThumbNailWindow(false);
+        EXPECT_TRUE(waitUntil([&controller] { return controller.thumbnailWindow() == nullptr; }));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
 #include "support/courseware_world.h"
+#include "support/english_wordings.h"
 #include "support/sharing_list_doubles.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
@@ -81,6 +82,68 @@ TEST_F(SharingToolPageTest, LabelFollowsThePermissionOutsideScreenShares) {
     EXPECT_FALSE(page->sharingLabel()->isVisible());
     me->setShareEnabled(false);
     EXPECT_TRUE(page->sharingLabel()->isVisible());
+}
+
+// A member who may not share reads what is shared after the label, in the
+// punctuation of the language, and never the label before nothing: a share
+// with no title is named by its sharer, one with neither has no label.
+TEST_F(SharingToolPageTest, TheLabelIsFollowedByTheSharesNameInItsLanguagesPunctuation) {
+    struct Case {
+        const char* language;
+        const char* label;
+    };
+    for (const Case& c : {Case{"en", "Sharing:"}, Case{"zh_CN", "正在共享："}, Case{"zh_TW", "正在分享："},
+                          Case{"ja", "共有中："}, Case{"ko", "공유 중:"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        page = std::make_unique<TRoomSharingToolPage>();
+        me->setShareEnabled(false);
+        shareNow(kShareContentWhiteboard, QString());
+        EXPECT_EQ(page->sharingLabel()->text(), QString::fromUtf8(c.label));
+    }
+    struct Named {
+        const char* what;
+        ShareContentType kind;
+        const char* title;
+        const char* sharer;
+        const char* shown;  // null: no label
+    };
+    const Named cases[] = {
+        {"document by its title", kShareContentFile, "Lesson 5", "Teacher", "Lesson 5"},
+        {"document by its sharer", kShareContentFile, "", "Teacher", "Teacher"},
+        {"document with a blank title", kShareContentFile, "  ", "Teacher", "Teacher"},
+        {"document unnamed", kShareContentFile, "", "", nullptr},
+        {"screen by its sharer", kShareContentScreen, "", "Teacher", "Teacher"},
+        {"screen unnamed", kShareContentScreen, "", "", nullptr},
+        {"camera unnamed", kShareContentAuxiliaryCamera, "", "", nullptr},
+    };
+    for (const Named& c : cases) {
+        SCOPED_TRACE(c.what);
+        page = std::make_unique<TRoomSharingToolPage>();
+        page->resize(600, 32);
+        me->setShareEnabled(false);
+        TShareModelSharedPointer share = makeShare(c.kind);
+        share->setTitle(QString::fromUtf8(c.title));
+        share->setCreatorName(QString::fromUtf8(c.sharer));
+        setShare(share, 3);
+        page->init();
+        page->show();
+        if (c.shown == nullptr) {
+            EXPECT_FALSE(page->sharingLabel()->isVisible());
+            EXPECT_EQ(page->titleContainer()->width(), 0);
+            // Nor after the permission comes and goes.
+            me->setShareEnabled(true);
+            me->setShareEnabled(false);
+            EXPECT_FALSE(page->sharingLabel()->isVisible());
+            continue;
+        }
+        EXPECT_TRUE(page->sharingLabel()->isVisible());
+        EXPECT_TRUE(page->screenShareTitle()->isVisible());
+        EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(page->titleContainer()->width(),
+                  page->sharingLabel()->width() + page->screenShareTitle()->width());
+    }
 }
 
 // A large class stays in share mode when its share ends: the row names no
@@ -235,6 +298,24 @@ TEST_F(SharingListTest, PermissionChangeBringsTheLabelBeforeTheList) {
     me->setShareEnabled(false);
     EXPECT_TRUE(page->sharingLabel()->isVisible());
     me->setShareEnabled(true);
+    EXPECT_TRUE(page->sharingLabel()->isVisible());
+}
+
+// The list names the current share by its title: a share without one is
+// named by its sharer in the title row instead.
+TEST_F(SharingListTest, AShareWithoutATitleIsNamedByItsSharerNotByAnEmptyList) {
+    me->setShareEnabled(false);
+    TShareModelSharedPointer share = makeShare(kShareContentFile);
+    share->setTitle(QString());
+    share->setCreatorName(QStringLiteral("Teacher"));
+    setShare(share, 3);
+    page->init();
+    page->show();
+    EXPECT_EQ(page->titleStackIndex(), 0);
+    EXPECT_TRUE(page->sharingLabel()->isVisible());
+    EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Teacher");
+    switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
+    EXPECT_EQ(page->titleStackIndex(), 1);
     EXPECT_TRUE(page->sharingLabel()->isVisible());
 }
 

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyleOptionToolButton>
 #include <QTemporaryFile>
@@ -555,6 +556,8 @@ class NestedBarTest : public ToolBarTest {
         list->updateByEvalInterpreter();
         bar->setToolElements(list);
         host.resize(600, 80);
+        // Room above and below for the drop-downs.
+        host.move(0, host.screen()->availableGeometry().center().y());
         host.show();
         ASSERT_TRUE(kivo_testing::waitUntil([this] { return host.isVisible(); }));
     }
@@ -616,6 +619,41 @@ TEST_F(NestedBarTest, AParentsClickOpensItsChildrenWhichTriggerAndClose) {
     EXPECT_EQ(triggered.last().at(0).toString(), "share__deep");
     EXPECT_FALSE(bar->isMenuVisible("share__deep"));
     EXPECT_FALSE(bar->isMenuVisible("share"));
+}
+
+// A top-level drop-down opens on its bar's side of the button where the
+// screen has room there, on the other side where it has not.
+TEST_F(NestedBarTest, ADropDownOpensOnItsSideWhereTheScreenHasRoomElseOnTheOther) {
+    const QRect screen = host.screen()->availableGeometry();
+    struct Case {
+        const char* where;
+        bool menusBelow;
+        int hostY;  // from the screen's top; negative: from its bottom
+        bool opensBelow;
+    };
+    const Case cases[] = {
+        {"middle", false, screen.height() / 2, false},
+        {"top edge", false, 0, true},
+        {"middle, below asked", true, screen.height() / 2, true},
+        {"bottom edge, below asked", true, -80, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        bar->setMenusBelow(c.menusBelow);
+        const int y = c.hostY >= 0 ? screen.top() + c.hostY : screen.bottom() + 1 + c.hostY;
+        host.move(screen.left() + 50, y);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.frameGeometry().top() == y; }))
+            << host.frameGeometry().top() << " " << host.geometry().top() << " " << y;
+        ASSERT_TRUE(openShare());
+        KivoToolButton* share = bar->toToolButton("share");
+        const QRect button(share->mapToGlobal(QPoint(0, 0)), share->size());
+        const QRect menu = bar->findChild<QMenu*>("share_menu")->geometry();
+        if (c.opensBelow)
+            EXPECT_GT(menu.top(), button.bottom());
+        else
+            EXPECT_LT(menu.bottom(), button.top());
+        bar->hideMenu("share");
+    }
 }
 
 TEST_F(NestedBarTest, ANewListTakesTheOldDropDownsWithTheirContent) {

@@ -82,6 +82,7 @@ TScreenShareToolBar::TScreenShareToolBar(ToolBarType type, QWidget* parent)
     m_toastArea->setAttribute(Qt::WA_TranslucentBackground);
     setupUi();
 
+    m_toolBar->setMenusBelow(m_direction == 0);
     for (QPropertyAnimation* slide : {&m_fold, &m_unfold}) {
         slide->setParent(this);
         slide->setTargetObject(m_toolBar);
@@ -393,6 +394,7 @@ void TScreenShareToolBar::show() {
 void TScreenShareToolBar::adjustToolBarPosition() {
     const QRect area = ScreenInfo::availableGeometry(currentScreen());
     const Qt::Alignment edge = m_direction == 0 ? Qt::AlignTop : Qt::AlignBottom;
+    m_toolBar->setMenusBelow(m_direction == 0);
     const QRect placed =
         QStyle::alignedRect(Qt::LeftToRight, edge | Qt::AlignHCenter, size(), area);
     if (placed != geometry())

@@ -32,6 +32,19 @@ TShareModelSharedPointer currentShare() {
     return shares ? shares->currentShareModel() : TShareModelSharedPointer();
 }
 
+// The list of open shares names the current one by its title.
+bool listNames(const TShareModelSharedPointer& share) {
+    return share && !share->getTitle().trimmed().isEmpty();
+}
+
+// What the row names a share by: its title, else who shares it.
+QString nameOf(const TShareModelSharedPointer& share) {
+    if (!share)
+        return QString();
+    const QString title = share->getTitle().trimmed();
+    return title.isEmpty() ? share->getCreatorName().trimmed() : title;
+}
+
 }  // namespace
 
 TRoomSharingToolPage::TRoomSharingToolPage(QWidget* parent) : QWidget(parent) {
@@ -53,7 +66,7 @@ TRoomSharingToolPage::TRoomSharingToolPage(QWidget* parent) : QWidget(parent) {
 void TRoomSharingToolPage::setupSharingListView() {
     m_container = new QWidget(this);
     m_sharingLabel =
-        new QLabel(QStringLiteral("%1:").arg(KivoWordings::m_is_sharing_module), m_container);
+        new QLabel(KivoWordings::m_is_sharing_module_label, m_container);
     m_sharingLabel->setObjectName(QStringLiteral("label_sharing_title"));
     m_sharingLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_sharingLabel->setTextFormat(Qt::PlainText);
@@ -191,16 +204,18 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
     const TShareModelSharedPointer share = currentShare();
     if (isScreenSharing) {
         m_separator->show();
-        adjustSharingTitleSize(true);
-        if (share && share->getContentType() == kShareContentScreen)
-            m_title->setDisplayTitle(share->getTitle());
+        const QString name =
+            share && share->getContentType() == kShareContentScreen ? nameOf(share) : QString();
+        if (!name.isEmpty())
+            m_title->setDisplayTitle(name);
+        adjustSharingTitleSize(!m_title->displayTitle().isEmpty());
         m_title->showTitle(true);
         m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeScreen);
         layoutTitle();
     } else if (share && share->getContentType() == kShareContentAuxiliaryCamera) {
         m_separator->show();
-        adjustSharingTitleSize(!m_shareEnabled);
-        m_title->setDisplayTitle(share->getTitle());
+        m_title->setDisplayTitle(nameOf(share));
+        adjustSharingTitleSize(!m_shareEnabled && !m_title->displayTitle().isEmpty());
         m_title->showTitle(true);
         m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeAuxiliaryCamera);
         layoutTitle();
@@ -214,18 +229,27 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
         }
         connect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
                 &TRoomSharingToolPage::onPageToolBarSizeChanged, Qt::UniqueConnection);
-        adjustSharingTitleSize(!m_shareEnabled);
         m_separator->setVisible(m_pageToolBar->isVisibleTo(this));
         m_pageToolBar->changeViewMode(TCoursewarePageToolBar::kViewModeCourseware);
-        if (list && m_titleLayout->count() > 1) {
+        const QString name = nameOf(share);
+        const bool listed = list && m_titleLayout->count() > 1 && listNames(share);
+        adjustSharingTitleSize(!m_shareEnabled && !name.isEmpty());
+        if (listed) {
             m_titleStack->setFixedWidth(m_titleStack->width());
             m_container->setFixedWidth(m_titleStack->width() + labelWidthIfShown());
             m_titleLayout->setCurrentIndex(1);
+        } else if (!name.isEmpty()) {
+            // No list to name it: the title row does.
+            m_title->setDisplayTitle(name);
+            m_title->showTitle(true);
+            layoutTitle();
         } else {
-            // Nothing to list: the title row shrinks to the label.
+            // Nothing names the share: the row is empty, with no label.
+            m_title->setDisplayTitle(QString());
             m_title->showTitle(false);
+            m_titleLayout->setCurrentIndex(0);
             m_titleStack->setFixedWidth(0);
-            m_container->setFixedWidth(labelWidthIfShown());
+            m_container->setFixedWidth(0);
         }
     }
     adjustSize();
@@ -233,7 +257,8 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
 
 void TRoomSharingToolPage::onSelfPermissionsChanged(TMemberModelSharedPointer, bool shareEnabled) {
     m_shareEnabled = shareEnabled;
-    adjustSharingTitleSize(currentShare() && (!shareEnabled || m_titleLayout->currentIndex() == 1));
+    adjustSharingTitleSize(!nameOf(currentShare()).isEmpty() &&
+                           (!shareEnabled || m_titleLayout->currentIndex() == 1));
     m_title->titleLabel()->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
@@ -300,7 +325,8 @@ void TRoomSharingToolPage::setVisible(bool visible) {
             // The room can enter share mode before it names the share: the
             // page shows all the same and its title follows the share.
             HALLA_WARNING << "current model is null";
-        } else if (kind == kShareContentScreen || kind == kShareContentAuxiliaryCamera) {
+        } else if (kind == kShareContentScreen || kind == kShareContentAuxiliaryCamera ||
+                   !listNames(share)) {
             m_titleLayout->setCurrentIndex(0);
         } else {
             m_titleLayout->setCurrentWidget(view);

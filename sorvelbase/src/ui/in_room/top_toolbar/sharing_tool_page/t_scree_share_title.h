@@ -17,6 +17,7 @@ class TScreeShareTitle : public QFrame {
 
     void setMaxWidth(int width) { m_maxWidth = width; }
     void setDisplayTitle(const QString& title);
+    const QString& displayTitle() const { return m_title; }
     void showTitle(bool show);
     // Fits the title again (its font changed) and takes its width.
     void refit();

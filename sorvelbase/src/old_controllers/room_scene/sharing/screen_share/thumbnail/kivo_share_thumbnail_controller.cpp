@@ -26,6 +26,7 @@
 #include "platform/sdk_engine/kivo_sdk_engine_mac_utils.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_mac_utils.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 
 namespace {
 
@@ -158,20 +159,19 @@ void KivoShareThumbnailController::showThumbNailWindow(QScreen* screen) {
 
     updateThumbnail();
 
+    QWidget* room = appMiscService() != nullptr ? appMiscService()->primaryRoomWindow() : nullptr;
+    if (room != nullptr && !room->isVisible())
+        room = nullptr;
+    if (room != nullptr)
+        kivo_owned_dialog::own(picker, room, Qt::ApplicationModal);
     picker->show();
-    QRect area;
-    if (screen) {
-        area = screen->geometry();
-    } else if (KivoAppMiscService* app = appMiscService()) {
-        QWidget* room = app->primaryRoomWindow();
-        if (room && room->isVisible())
-            area = room->geometry();
-    }
+    const QRect area = screen != nullptr ? screen->geometry() : room != nullptr ? room->geometry() : QRect();
     if (area.isValid())
         picker->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, picker->size(), area));
 
     KivoMacUtils::setSharingTypeNone(picker);
     picker->raise();
+    picker->activateWindow();
     showScreenIdentifyWindow();
 }
 

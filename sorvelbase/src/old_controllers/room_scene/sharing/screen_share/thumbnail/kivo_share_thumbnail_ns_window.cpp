@@ -8,8 +8,10 @@
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_live_pointers.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
+#include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_flowlayout.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_spinner.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -36,7 +38,8 @@ const QRectF KivoShareThumbnailNSWindow::kThumbnailArea(12, 12, 176, 99);
 
 KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWindow::Flags flags)
     : KivoWindow(QStringLiteral("share_thumbnail_mac"), flags, parent, 1) {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::ToolTip);
+    // A dialog, not a tool tip: it takes the keyboard when it opens.
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Dialog);
     const int margin = KivoWindowShadowEffect::toLimitedBlurRadius(16, false);
     setDragable(true);
     setDeleteOnClose(true);
@@ -56,6 +59,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
     // The cancel goes out before the window closes (and is destroyed).
     connect(m_closeButton, &QToolButton::clicked, this, &KivoShareThumbnailNSWindow::cancelRequest);
     connect(m_closeButton, &QToolButton::clicked, this, &QWidget::close);
+    kivo_escape_key::clickOnEscape(m_closeButton);
     auto* titleLabel = new QLabel(title);
     titleLabel->setObjectName(QStringLiteral("title_label"));
     titleLabel->setAlignment(Qt::AlignCenter);
@@ -93,6 +97,7 @@ KivoShareThumbnailNSWindow::KivoShareThumbnailNSWindow(QWidget* parent, KivoWind
     m_shareButton->setFixedSize(146, 34);
     m_shareButton->setText(KivoWordings::m_screen_sharing_tool_begin);
     connect(m_shareButton, &QToolButton::clicked, this, &KivoShareThumbnailNSWindow::onBtnClick);
+    kivo_return_key::clickOnReturn(this, m_shareButton);
     auto* bottomRow = new QHBoxLayout(bottom);
     bottomRow->setSpacing(0);
     bottomRow->setContentsMargins(0, 10, 0, 10);
