@@ -209,6 +209,28 @@ TEST_F(CloudDiskFilesEndToEnd, CopiesOfOneFileAskedTogetherEachLandWhole) {
     EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_renamed_p.arg("deck(1).pdf"))) << report();
 }
 
+// A second copy into the same folder of a file whose name has two dots
+// keeps every part of the name but the last extension, and says that name.
+TEST_F(CloudDiskFilesEndToEnd, ASecondCopyOfADottedNameKeepsAllButTheLastExtension) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom());
+    const QByteArray deck = QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}}));
+    ASSERT_TRUE(upload("clip.mp4.pdf", deck)) << report();
+    QTemporaryDir saved;
+    ASSERT_TRUE(saved.isValid());
+    for (const QString& copy : {saved.filePath("clip.mp4.pdf"), saved.filePath("clip.mp4(1).pdf")}) {
+        host().process->WriteLine("disk_save clip.mp4.pdf|" + saved.path().toStdString());
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return readAll(copy) == deck; }, kDeadlineMs))
+            << copy.toStdString() << "\n" << report();
+    }
+    EXPECT_EQ(QDir(saved.path())
+                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries, QDir::Name)
+                  .join('|')
+                  .toStdString(),
+              "clip.mp4(1).pdf|clip.mp4.pdf");
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_save_as_renamed_p.arg("clip.mp4(1).pdf")))
+        << report();
+}
+
 // A move into the folder the file lies in (the disk's top level, which the
 // move page opens on) moves nothing and says so, never that it moved.
 TEST_F(CloudDiskFilesEndToEnd, AMoveIntoTheFolderTheFileIsInSaysNothingMoved) {
@@ -226,6 +248,26 @@ TEST_F(CloudDiskFilesEndToEnd, AMoveIntoTheFolderTheFileIsInSaysNothingMoved) {
     EXPECT_FALSE(host().values("disk_tip").contains(KivoWordings::m_file_move_to_success))
         << report();
     EXPECT_EQ(host().lastValue("disk_rows"), "Lessons|deck.pdf") << report();
+}
+
+// Return in the move page with a folder picked moves there, as its confirm
+// button does.
+TEST_F(CloudDiskFilesEndToEnd, ReturnInTheMovePageMovesIntoThePickedFolder) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+    ASSERT_TRUE(upload("deck.pdf", QByteArray::fromStdString(
+                                       docs_testing::FilledPagesPdf({{0, 0.6, 0}}))))
+        << report();
+    ASSERT_TRUE(tipsGone()) << report();
+    host().process->WriteLine("disk_move_into deck.pdf|Lessons");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("disk_move_keyed deck.pdf"); }, kDeadlineMs))
+        << report();
+    EXPECT_TRUE(tipShows(KivoWordings::m_file_move_to_success)) << report();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("disk_rows") == "Lessons"; },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_FALSE(host().values("disk_tip").contains(KivoWordings::m_file_move_to_same_folder))
+        << report();
 }
 
 // A large upload held half-way by the document service's store shows its
@@ -395,6 +437,43 @@ TEST_F(CloudDiskFilesEndToEnd, ARenameEditsTheNameAndARefusedNameIsToldWhy) {
         << report();
     EXPECT_TRUE(tipShows(KivoWordings::m_file_tips_folder_create_success)) << report();
     EXPECT_EQ(host().lastValue("disk_editor_shown"), "0|") << report();
+}
+
+// Escape in a new folder's name editor takes the folder back: the disk holds
+// no folder under the name it was proposed, and a later one gets that name.
+TEST_F(CloudDiskFilesEndToEnd, EscapeInANewFoldersNameTakesTheFolderBack) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom("Lessons"));
+    const QString proposed = KivoWordings::m_file_folder_create_prefix;
+    host().process->WriteLine("disk_new_folder_escape");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("disk_folder_escaped"); },
+                                        kDeadlineMs))
+        << report();
+    const auto rowsAre = [&](QStringList names) {
+        QStringList rows = host().lastValue("disk_rows").split('|');
+        rows.sort();
+        names.sort();
+        return rows == names;
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const QString& rows : host().values("disk_rows")) {
+                if (rows.split('|').contains(proposed))
+                    return true;
+            }
+            return false;
+        },
+        kDeadlineMs))
+        << "the folder showed while it was named\n" << report();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return rowsAre({"Lessons"}); }, kDeadlineMs))
+        << report();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().lastValue("disk_editor_shown") == "0|"; }, kDeadlineMs))
+        << report();
+    // Named the next time, it is the only one under the name it was given.
+    host().process->WriteLine("disk_new_folder Homework");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return rowsAre({"Homework", "Lessons"}); }, kDeadlineMs))
+        << report();
 }
 
 // Each refusal of an upload is told as a sentence in the client's language,

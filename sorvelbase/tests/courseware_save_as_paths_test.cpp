@@ -32,11 +32,17 @@ TEST(CoursewareSaveAsPathsTest, AFreeFileNameKeepsEveryEarlierNumber) {
     EXPECT_EQ(resetFileName(a, false), dir.filePath("a(1).txt"));
     touch(dir.filePath("a(1).txt"));
     EXPECT_EQ(resetFileName(a, false), dir.filePath("a(1)(2).txt"));
-    // The base name ends at the first dot; no suffix, none added; a folder
-    // of the name counts as taken.
+    // The number goes before the last extension, every earlier part kept;
+    // no suffix, none added; a name that is all extension keeps it whole; a
+    // folder of the name counts as taken.
     touch(dir.filePath("report.final.pdf"));
     EXPECT_EQ(resetFileName(dir.filePath("report.final.pdf"), false),
-              dir.filePath("report(1).pdf"));
+              dir.filePath("report.final(1).pdf"));
+    touch(dir.filePath("report.final(1).pdf"));
+    EXPECT_EQ(resetFileName(dir.filePath("report.final.pdf"), false),
+              dir.filePath("report.final(1)(2).pdf"));
+    touch(dir.filePath(".notes"));
+    EXPECT_EQ(resetFileName(dir.filePath(".notes"), false), dir.filePath(".notes(1)"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("notes"));
     EXPECT_EQ(resetFileName(dir.filePath("notes"), false), dir.filePath("notes(1)"));
     // A path a copy is still downloading to is taken, though nothing is there.

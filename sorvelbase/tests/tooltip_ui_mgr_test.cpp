@@ -93,6 +93,43 @@ TEST_F(TooltipUIMgrTest, ARequestsOwnTimeOutlastsTheManagersOne) {
     EXPECT_EQ(manager.shownNotice(kPrimary)->hudDuration(), 60);
 }
 
+// A request that replaces the shown notice takes its place at once, in its
+// own look and time; the one it replaced never comes back, and what waited
+// still follows.
+TEST_F(TooltipUIMgrTest, AReplacingRequestTakesTheShownNoticesPlaceAtOnce) {
+    manager.setDisplayDuration(60000);
+    Param first = request("bad character");
+    first.replacesShown = true;
+    Param second = request("name taken");
+    second.replacesShown = true;
+    second.type = ITTooltipUIMgr::kTooltipError;
+    second.durationMs = 80;
+    manager.showTooltip(first);
+    manager.showTooltip(request("waits"));
+    QPointer<KivoIndicator> replaced = manager.shownNotice(kPrimary);
+    manager.showTooltip(second);
+    EXPECT_EQ(shownText(kPrimary), "name taken");
+    ASSERT_NE(manager.shownNotice(kPrimary), nullptr);
+    EXPECT_EQ(manager.shownNotice(kPrimary)->level(), KivoIndicator::kLevelError);
+    EXPECT_EQ(manager.shownNotice(kPrimary)->hudDuration(), 80);
+    const auto shownNotices = [this] {
+        int count = 0;
+        for (KivoIndicator* notice : primary.findChildren<KivoIndicator*>())
+            count += notice->isVisible() ? 1 : 0;
+        return count;
+    };
+    EXPECT_TRUE(replaced.isNull() || !replaced->isVisible());
+    EXPECT_EQ(shownNotices(), 1);
+    manager.showTooltip(second);
+    EXPECT_EQ(shownNotices(), 1) << "a repeat of the shown one is still dropped";
+    manager.setDisplayDuration(60);
+    expectShownInTurn(kPrimary, {"name taken", "waits"});
+
+    // With nothing on screen it shows as any other.
+    manager.showTooltip(first);
+    EXPECT_EQ(shownText(kPrimary), "bad character");
+}
+
 TEST_F(TooltipUIMgrTest, QueuedNoticesFollowPriority) {
     manager.showTooltip(request("first"));
     manager.showTooltip(request("low", 2));

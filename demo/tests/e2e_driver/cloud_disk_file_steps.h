@@ -17,9 +17,15 @@
 //                             clicked, and its name editor given <text> and
 //                             Return as above; "disk_type <text>" the same
 //                             in the editor that shows
+//   disk_folder_escaped       "disk_new_folder_escape": the new-folder button
+//                             clicked, and Escape pressed in its name editor
 //   disk_move_confirmed <name> "disk_move <name>": the row's menu entry for a
 //                             move clicked, then the move page's confirm
 //                             with the target it opened on (the disk's top)
+//   disk_move_keyed <name>    "disk_move_into <name>|<folder>": the row's menu
+//                             entry for a move clicked, the folder's row of
+//                             the move page clicked, then Return pressed
+//                             (no button clicked)
 //   disk_editor_shown 1|<text>  what a shown title editor holds, on a change
 //                             ("0|" while none shows)
 //   (disk_close)              the window's own close button clicked; the
@@ -56,6 +62,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <functional>
@@ -108,12 +115,20 @@ class CloudDiskFileSteps {
         } else if (text.startsWith(QLatin1String("disk_rename "))) {
             argument(12);
             start(kRenameMenu);
+        } else if (text == QLatin1String("disk_new_folder_escape")) {
+            m_escape = true;
+            start(kNewFolder);
         } else if (text == QLatin1String("disk_new_folder") ||
                    text.startsWith(QLatin1String("disk_new_folder "))) {
             m_text = text.mid(16);
             start(kNewFolder);
         } else if (text.startsWith(QLatin1String("disk_move "))) {
             argument(10);
+            m_moveByKey = false;
+            start(kMoveMenu);
+        } else if (text.startsWith(QLatin1String("disk_move_into "))) {
+            argument(15);
+            m_moveByKey = true;
             start(kMoveMenu);
         } else if (text.startsWith(QLatin1String("disk_type "))) {
             m_text = text.mid(10);
@@ -175,7 +190,8 @@ class CloudDiskFileSteps {
         kNewFolder,
         kSort,
         kMoveMenu,
-        kMoveConfirm
+        kMoveConfirm,
+        kMoveByKey
     };
 
     void start(Step step) {
@@ -208,7 +224,10 @@ class CloudDiskFileSteps {
                 break;
             case kMoveMenu:
                 if (pickMenuEntry(room_watch::roomText("file_move_to")))
-                    m_step = kMoveConfirm;
+                    m_step = m_moveByKey ? kMoveByKey : kMoveConfirm;
+                break;
+            case kMoveByKey:
+                moveByKey();
                 break;
             case kMoveConfirm:
                 if (auto* confirm = room_watch::findShown<QAbstractButton>(
@@ -276,6 +295,30 @@ class CloudDiskFileSteps {
         return false;
     }
 
+    // The target folder's row clicked in the move page's tree, then Return
+    // as a person's key to the window.
+    void moveByKey() {
+        auto* tree = room_watch::findShown<QTreeView>(QStringLiteral("target_folder_tree"));
+        if (tree == nullptr || !tree->isVisible() || tree->model() == nullptr)
+            return;
+        const QModelIndexList found = tree->model()->match(
+            tree->model()->index(0, 0), Qt::DisplayRole, m_text, 1,
+            Qt::MatchExactly | Qt::MatchRecursive);
+        if (found.isEmpty() || tree->visualRect(found.first()).isEmpty())
+            return;
+        sorvel_test::clickCell(tree, found.first());
+        if (!tree->selectionModel()->isSelected(found.first()))
+            return;
+        // The click gives the window the keyboard, as a window manager does.
+        if (QApplication::activeWindow() != tree->window()) {
+            tree->window()->activateWindow();
+            return;
+        }
+        QTest::keyClick(tree->window()->windowHandle(), Qt::Key_Return);
+        m_out->write("disk_move_keyed " + m_name);
+        m_step = kIdle;
+    }
+
     void fillFolderDialog() {
         if (!cloud_disk_steps::acceptShownFileDialog(m_text))
             return;
@@ -291,6 +334,13 @@ class CloudDiskFileSteps {
         auto* label = editor->findChild<QLabel*>(QStringLiteral("item_title_extension"));
         const QString extension =
             label != nullptr && label->isVisible() ? label->text() : QString();
+        if (m_escape) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            m_out->write("disk_folder_escaped");
+            m_escape = m_newFolder = false;
+            m_step = kIdle;
+            return;
+        }
         if (!m_newFolder)
             m_out->write(QStringLiteral("disk_editor %1|%2").arg(editor->text(), extension));
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
@@ -437,6 +487,8 @@ class CloudDiskFileSteps {
     bool m_menuOpened = false;
     int m_menuTicks = 0;
     bool m_newFolder = false;
+    bool m_escape = false;
+    bool m_moveByKey = false;
     QString m_name;
     QString m_text;
     int m_column = 0;

@@ -26,6 +26,9 @@ class ITTooltipUIMgr : public TRoomWindowNames {
         int position = 0;  // 0 top centre of the window, 1 its centre
         int offset = 56;   // pixels down from that anchor (negative: up)
         int durationMs = 0;  // how long it stays; 0: the manager's own time
+        // Shown at once in place of the window's notice on screen, never
+        // behind it: the answer to what the user just did (a refusal).
+        bool replacesShown = false;
         QString text;
 
         // Repeats are recognised by window, text and level only.

@@ -13,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_dialog_keyboard.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_float_scroll_bar.h"
+#include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/cloud_disk/t_courseware_json_tree_model.h"
 #include "ui/in_room/cloud_disk/t_courseware_move_to_page_delegate.h"
@@ -125,6 +126,7 @@ void TCoursewareMoveToPage::initToolButtons() {
     layout->addSpacing(kButtonsRightSpace);
 
     kivo_escape_key::clickOnEscape(m_cancel);
+    kivo_return_key::clickOnReturn(this, m_confirm);
     connect(m_cancel, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(m_cancel, &QAbstractButton::clicked, this, &TCoursewareMoveToPage::hideParent);
     connect(m_confirm, &QAbstractButton::clicked, this, &TCoursewareMoveToPage::onConfirmClicked);

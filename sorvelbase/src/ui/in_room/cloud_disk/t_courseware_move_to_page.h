@@ -4,7 +4,7 @@
 // greys out the moved folders and everything below them, and on
 // confirmation emits the chosen folder's ID ("" for the top level). Both
 // buttons hide the page's parent (the mask) as well. Open, it keeps the
-// keyboard as a dialog does, and Escape cancels it.
+// keyboard as a dialog does: Return (or Enter) confirms, Escape cancels.
 //
 // Created hidden by the list manager, lives as long as its parent; main
 // thread only.

@@ -98,6 +98,13 @@ void TTooltipUIMgr::showTooltip(const ITTooltipUIMgr::TooltipParam& param) {
     const ProcessParam state = m_states.value(param.windowName);
     if (state.showing && state.param.isSameRequest(param))
         return;
+    const QPointer<QWidget> window = m_windows.value(param.windowName);
+    if (state.showing && param.replacesShown && !m_notices.value(param.windowName).isNull() &&
+        !window.isNull() && window->isVisible()) {
+        m_states[param.windowName].param = param;
+        showNotice(param.windowName, window.data(), param);
+        return;
+    }
     Params& params = m_params[param.windowName];
     QList<ITTooltipUIMgr::TooltipParam>& list = param.level == 1   ? params.urgent
                                                 : param.level == 2 ? params.low
@@ -190,8 +197,10 @@ void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
                                QWidget* window,
                                const ITTooltipUIMgr::TooltipParam& param) {
     const QPointer<KivoIndicator> previous = m_notices.value(name);
-    if (!previous.isNull())
+    if (!previous.isNull()) {
+        previous->hide();
         previous->deleteLater();
+    }
 
     KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
         noticeLevel(param.type), KivoIndicator::kStyleToolTip, window);

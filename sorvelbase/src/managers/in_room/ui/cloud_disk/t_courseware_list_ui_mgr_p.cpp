@@ -134,6 +134,8 @@ KivoWindow* TCoursewareListUIMgrPrivate::createView() {
             &TCoursewareListUIMgrPrivate::onAllCheckStateChanged);
     connect(page, &TCoursewareListPage::getUploadFolderId, this,
             &TCoursewareListUIMgrPrivate::onViewUploadFolderId);
+    connect(page, &TCoursewareListPage::titleEditCancelled, this,
+            &TCoursewareListUIMgrPrivate::onTitleEditCancelled);
 
     TCoursewareListModel* model = m_model;
     connect(model, &TCoursewareListModel::checkStateChanged, page,

@@ -178,6 +178,9 @@ class TCoursewareListUIMgrPrivate : public QObject {
     // A new folder whose name was refused: its editor opened again on what
     // the user typed, so no folder keeps a name the user did not give it.
     void editNewFolderAgain(const QString& id, const QString& typed);
+    // The name editor left with Escape: a new folder it named is taken back
+    // from the disk, as the user never gave it a name.
+    void onTitleEditCancelled();
     // Levels of a folder upload's tree still allowed at `dir` (its root: the
     // whole depth).
     int levelsLeft(const QString& seq, const QString& dir) const;
@@ -201,6 +204,7 @@ class TCoursewareListUIMgrPrivate : public QObject {
 
     QPointer<KivoWindow> m_window;
     bool m_renamingNewFolder = false;
+    QString m_newFolderId;
     QString m_currentFolderId;
     QString m_currentFolderName;
     QVector<DocumentModel> m_folderDocuments;

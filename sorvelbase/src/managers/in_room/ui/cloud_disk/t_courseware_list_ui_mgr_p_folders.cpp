@@ -94,6 +94,7 @@ void TCoursewareListUIMgrPrivate::onCreateFolderRequest() {
             self->m_model->getIndexByTitle(document->title(), TCoursewareListModel::kTitleColumn);
         if (index.isValid() && self->m_page != nullptr) {
             self->m_renamingNewFolder = true;
+            self->m_newFolderId = document->id();
             self->m_page->onRename(self->m_proxy->mapFromSource(index));
         } else {
             HALLA_WARNING << "Rename after folder creat failed, index is invalid !!!";
@@ -183,6 +184,27 @@ void TCoursewareListUIMgrPrivate::editNewFolderAgain(const QString& id, const QS
     const QModelIndex index = m_model->getIndexByID(id, TCoursewareListModel::kTitleColumn);
     if (index.isValid())
         m_page->editTitleAgain(m_proxy->mapFromSource(index), typed);
+}
+
+void TCoursewareListUIMgrPrivate::onTitleEditCancelled() {
+    if (!m_renamingNewFolder)
+        return;
+    m_renamingNewFolder = false;
+    const QString id = m_newFolderId;
+    m_newFolderId.clear();
+    HALLA_INFO << "New folder left unnamed, taken back: " << id;
+    auto* disk = context_helper::globalInstance<ITCloudDiskCppMgr>();
+    if (disk == nullptr || id.isEmpty())
+        return;
+    QPointer<TCoursewareListUIMgrPrivate> self(this);
+    disk->deleteFileOrFolder({id}, m_zoomType, [self](int error) {
+        HALLA_INFO << "[onTitleEditCancelled] RSP, error code:" << error;
+        if (self.isNull())
+            return;
+        if (error != 0 && self->m_page != nullptr)
+            self->m_page->showTextHUD(KivoWordings::m_delete_file_failed, true);
+        self->refreshCurrentFolder();
+    });
 }
 
 void TCoursewareListUIMgrPrivate::onItemOpenRequest(bool byClicked) {

@@ -19,8 +19,12 @@ QString resetFileName(QString path, bool isDir, const QSet<QString>& taken) {
     if (!isDir) {
         QFileInfo info(path);
         while (QFile::exists(path) || taken.contains(path)) {
-            QString candidate = info.baseName() + QStringLiteral("(%1)").arg(attempt);
-            if (!info.suffix().isEmpty())
+            // Only the last extension moves after the number: "clip.mp4.pdf"
+            // is "clip.mp4(1).pdf", and ".notes" (no base) is ".notes(1)".
+            const bool hasBase = !info.completeBaseName().isEmpty();
+            QString candidate = (hasBase ? info.completeBaseName() : info.fileName()) +
+                                QStringLiteral("(%1)").arg(attempt);
+            if (hasBase && !info.suffix().isEmpty())
                 candidate += QLatin1Char('.') + info.suffix();
             path = info.path() + QDir::separator() + candidate;
             info.setFile(path);

@@ -15,8 +15,8 @@ namespace inroom {
 namespace mgr {
 
 // The first variant of `path` that does not exist: "a.txt", "a(1).txt",
-// then "a(1)(2).txt" (each try builds on the last; the base name ends at
-// the first dot). A file path of `taken` counts as existing (a copy still
+// then "a(1)(2).txt" (each try builds on the last; the number goes before
+// the last extension only: "a.mp4.pdf" gives "a.mp4(1).pdf"). A file path of `taken` counts as existing (a copy still
 // downloading to it). With `isDir` the same for a folder: "f", "f(1)",
 // "f(1)(2)". Unchanged, trailing separator included, when already free.
 QString resetFileName(QString path, bool isDir, const QSet<QString>& taken = {});

@@ -256,6 +256,11 @@ void TCoursewareListPage::initContentView() {
             &TCoursewareListPage::reUploadRequest);
     connect(m_titleDelegate, &TCoursewareListItemTitleDelegate::cancelUploadRequest, this,
             &TCoursewareListPage::cancelUploadRequest);
+    connect(m_titleDelegate, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::RevertModelCache)
+                    emit titleEditCancelled();
+            });
 
     auto* scrollBar = new KivoFloatScrollBar(Qt::Vertical, m_tableView);
     scrollBar->setObjectName(QStringLiteral("floatscrollbar_room"));
@@ -461,8 +466,10 @@ void TCoursewareListPage::showTextHUD(const QString& text, bool refusal) {
     param.windowName = ITTooltipUIMgr::kWindowCloudDisk;
     param.position = 1;
     param.text = text;
-    if (refusal)
+    if (refusal) {
         param.durationMs = kRefusalTipMs;
+        param.replacesShown = true;
+    }
     tooltips->showTooltip(param);
 }
 

@@ -91,7 +91,8 @@ class TCoursewareListPage : public KivoWidget {
     void showLoadingTip(const QString& text);
     void hideLoadingTip();
     // Centred in the cloud-disk window for two seconds; a refusal (or a
-    // failure) for kRefusalTipMs, time to read why.
+    // failure) for kRefusalTipMs, time to read why, shown at once in place
+    // of a tip still on screen.
     void showTextHUD(const QString& text, bool refusal);
     void uploadFinished();
     void clearSelection();
@@ -151,6 +152,8 @@ class TCoursewareListPage : public KivoWidget {
     void reUploadRequest(const QModelIndex& index);
     void cancelUploadRequest(const QModelIndex& index);
     void getUploadFolderId(const QModelIndex& index);
+    // A title editor left with Escape: nothing was committed.
+    void titleEditCancelled();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
