@@ -537,7 +537,13 @@ def media_move(walk, host, move):
     # The picture's context menu: 播放, 暂停, 快进, 快退.
     line = step(host, "media %s 0" % move, r"^media_(done|missed) ")
     if line.startswith("media_missed"):
-        raise ActionFailed("host found no %s in the media page's menu" % move)
+        # A clip that reached its end pauses itself: between the walk's look
+        # at the state and the menu it may have, and the menu then rightly
+        # offers the other entry.
+        now = latest(host, "media_state")
+        if (move, now) not in (("pause", "paused"), ("play", "playing")):
+            raise ActionFailed("host found no %s in the media page's menu" % move)
+        return
     if move in ("pause", "play"):
         expect(host, r"^media_state %s$" % ("paused" if move == "pause" else "playing"), since)
 
