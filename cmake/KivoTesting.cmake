@@ -95,7 +95,9 @@ function(kivo_label_tests target label)
   endif()
   get_target_property(own ${target} KIVO_TEST_LABEL)
   list(JOIN ARGN "|" pattern)
-  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_${label}_label.cmake")
+  # One script per call: a target labelled by two calls keeps both.
+  string(MD5 call "${pattern}")
+  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_${label}_${call}_label.cmake")
   file(WRITE "${script}"
     "foreach(test IN LISTS ${target}_TESTS)\n"
     "  if(test MATCHES [==[${pattern}]==])\n"
