@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QStyle>
 
 #include "core_service/kivo_app_misc_service.h"
 #include "old_controllers/settings/kivo_device_model.h"
@@ -24,6 +25,7 @@
 #include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "testing/qt_wait.h"
+#include "testing/screen_colours.h"
 
 namespace {
 
@@ -59,6 +61,52 @@ TEST_F(SettingsCameraPageTest, TheButtonsSitInThePreviewsTopRightCorner) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return box->geometry() == QRect(179, 7, 62, 28); }))
         << box->geometry().x() << "," << box->geometry().y() << " " << box->width();
+}
+
+// Each toggle's icon stands out on its own round in every state, even over
+// a white picture (the settings window is light, the picture anything).
+TEST_F(SettingsCameraPageTest, TheTogglesIconsStandOutInEveryState) {
+    page->show();
+    // The pointer on or off the button, as the style and the icon see it.
+    const auto hover = [](QWidget* widget, bool on) {
+        widget->setAttribute(Qt::WA_UnderMouse, on);
+        QEvent event(on ? QEvent::Enter : QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const struct {
+        const char* state;
+        bool checked;
+        bool hovered;
+        bool enabled;
+        int contrast;
+    } states[] = {{"normal", false, false, true, 100},
+                  {"hover", false, true, true, 100},
+                  {"checked", true, false, true, 100},
+                  {"checked hover", true, true, true, 100},
+                  {"disabled", false, false, false, 60}};
+    for (const char* name : {"btn_mirror", "btn_fill"}) {
+        KivoToolButton* toggle = button(name);
+        ASSERT_NE(toggle, nullptr) << name;
+        for (const auto& state : states) {
+            const std::string what = std::string(name) + " " + state.state;
+            toggle->setChecked(state.checked);
+            toggle->setEnabled(state.enabled);
+            hover(toggle, state.hovered);
+            toggle->style()->unpolish(toggle);
+            toggle->style()->polish(toggle);
+            QImage picture(toggle->size(), QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            toggle->render(&picture);
+            // Inside the round: its ground, and the icon's ink on it.
+            const kivo_testing::Colours seen = kivo_testing::colours(picture, QRect(5, 5, 18, 18));
+            EXPECT_GE(seen.contrast, state.contrast) << what << ": ground " << std::hex << seen.dominant;
+            sorvel_test::keepShot(picture, QStringLiteral("camera_toggle_%1_%2.png")
+                                               .arg(QString::fromLatin1(name), QString::fromLatin1(state.state))
+                                               .replace(' ', '_'));
+        }
+        toggle->setEnabled(true);
+        hover(toggle, false);
+    }
 }
 
 // The row captions share one 70 px column: a longer one goes on to a second

@@ -76,6 +76,21 @@ void showBackdrop(QWidget* backdrop, const QColor& colour, const QRect& place) {
     ASSERT_TRUE(waitUntil([&] { return backdrop->isVisible(); }, 10000));
 }
 
+using sorvel::inroom::ui::TCanvasToolBar;
+
+// The board's tool bar at `at` in `area`, shown, with its model.
+void showCanvasToolBar(QWidget* area, const QPoint& at, TCanvasToolBar** bar,
+                       TCanvasToolBarViewModel** model) {
+    *bar = new TCanvasToolBar(area);
+    (*bar)->setWindowFlags(Qt::Widget);
+    *model = new TCanvasToolBarViewModel(*bar);
+    (*bar)->attachViewMode(*model);
+    (*bar)->move(at);
+    area->show();
+    (*bar)->show();
+    ASSERT_TRUE(waitUntil([&] { return (*bar)->isVisible(); }, 10000));
+}
+
 class UnblendedWindowsTest : public sorvel_test::CompositingFixture {
   protected:
     void SetUp() override {
@@ -181,17 +196,11 @@ TEST_F(UnblendedWindowsTest, TheSettingsAndHotKeyWindowsShowTheirEdgeOverAWhiteP
 // The pen panel's clear places beside its body (where its pointer goes)
 // would show as bars of the window's colour: unblended, it is its body.
 TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
-    using sorvel::inroom::ui::TCanvasToolBar;
     QWidget area;
     area.setGeometry(100, 50, 1000, 700);
-    auto* bar = new TCanvasToolBar(&area);
-    bar->setWindowFlags(Qt::Widget);
-    auto* model = new TCanvasToolBarViewModel(bar);
-    bar->attachViewMode(model);
-    bar->move(500, 200);
-    area.show();
-    bar->show();
-    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }, 10000));
+    TCanvasToolBarViewModel* model = nullptr;
+    TCanvasToolBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showCanvasToolBar(&area, QPoint(500, 200), &bar, &model));
     model->getToolbarModel()->action("path")->trigger();
     QWidget* panel = bar->findChild<QWidget*>("options_container");
     QWidget* body = bar->findChild<QWidget*>("widget_option");
@@ -217,6 +226,78 @@ TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
     }
     sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_pen_panel.png"));
+}
+
+// The board's pop-ups (pen, shape and text options, the more column) over
+// a board of their own dark ground. Unblended each is its body alone:
+// square, with no light specks at its corners, and edged all round so it
+// stands out from the board. Blended it is as before: its pointer beside
+// a body without an edge.
+TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
+    const QColor board(43, 45, 51);
+    const QColor edge(0x3a, 0x3d, 0x45);
+    const QColor ground(0x2a, 0x2c, 0x31);
+    QWidget area;
+    ASSERT_NO_FATAL_FAILURE(showBackdrop(&area, board, QRect(100, 50, 1000, 700)));
+    TCanvasToolBarViewModel* model = nullptr;
+    TCanvasToolBar* bar = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showCanvasToolBar(&area, QPoint(700, 150), &bar, &model));
+    const auto shown = [](const QPoint& at) {
+        return QColor(kivo_testing::grabScreen(QRect(at, QSize(1, 1))).pixel(0, 0)).name().toStdString();
+    };
+    const auto dominant = [](const QRect& band) {
+        const QImage picture = kivo_testing::grabScreen(band);
+        return QColor(kivo_testing::colours(picture, picture.rect()).dominant).name().toStdString();
+    };
+    const struct {
+        const char* tool;
+        const char* popup;
+        const char* body;
+    } popups[] = {{"path", "options_container", "widget_option"},
+                  {"shape", "options_container", "widget_option"},
+                  {"text", "options_container", "widget_option"},
+                  {"more", "more_container", "control_widget"}};
+    for (const bool blended : {false, true}) {
+        if (blended) {
+            ASSERT_TRUE(compositor.start());
+        }
+        for (const auto& kind : popups) {
+            const std::string name = std::string(kind.tool) + (blended ? " blended" : " unblended");
+            QWidget* popup = bar->findChild<QWidget*>(kind.popup);
+            QWidget* body = popup ? popup->findChild<QWidget*>(kind.body) : nullptr;
+            ASSERT_TRUE(popup && body) << name;
+            model->getToolbarModel()->action(kind.tool)->trigger();
+            ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, 10000)) << name;
+            const QRect frame(body->mapToGlobal(QPoint(0, 0)), body->size());
+            const QRect inside = frame.adjusted(2, 2, -2, -2);
+            const QRect top(frame.left() + 8, frame.top(), frame.width() - 16, 1);
+            const QRect bottom(frame.left() + 8, frame.bottom(), frame.width() - 16, 1);
+            const QRect left(frame.left(), frame.top() + 8, 1, frame.height() - 16);
+            const QRect right(frame.right(), frame.top() + 8, 1, frame.height() - 16);
+            const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
+                                           frame.bottomRight()};
+            // Once it is drawn whole: its ground inside, then its outline.
+            ASSERT_TRUE(waitUntil([&] { return dominant(inside) == ground.name().toStdString(); }, 10000))
+                << name << ": " << dominant(inside);
+            const std::string outline = (blended ? ground : edge).name().toStdString();
+            waitUntil([&] { return dominant(top) == outline && dominant(bottom) == outline; }, 10000);
+            for (const QRect& side : {top, bottom, left, right})
+                EXPECT_EQ(dominant(side), outline) << name << ": side at " << side.x() << "," << side.y();
+            if (blended) {
+                EXPECT_EQ(popup->width(), body->width() + 2 * 6) << name << ": room for the pointer";
+            } else {
+                EXPECT_EQ(popup->width(), body->width()) << name;
+                for (const QPoint& corner : corners)
+                    EXPECT_EQ(shown(corner), outline) << name << ": corner at " << corner.x() << "," << corner.y();
+                EXPECT_EQ(shown(frame.topLeft() - QPoint(1, 1)), board.name().toStdString()) << name;
+            }
+            sorvel_test::keepShot(kivo_testing::grabScreen(frame.adjusted(-20, -20, 20, 20)),
+                                  QStringLiteral("board_popup_%1_%2.png")
+                                      .arg(QString::fromLatin1(kind.tool), blended ? "blended" : "unblended"));
+            popup->hide();
+            ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, 10000)) << name;
+        }
+    }
 }
 
 // The screen-share picker keeps no shadow margin unblended (it would be a

@@ -4,14 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
 #include "old_controllers/settings/kivo_camera_toggles.h"
 #include "old_controllers/settings/kivo_settings_model.h"
-#include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace {
@@ -85,15 +83,4 @@ void KivoCameraMenuSurface::resizeEvent(QResizeEvent* event) {
     const QSize controls = m_controlContainer->sizeHint();
     m_controlContainer->setGeometry(size.width() - kEdge - controls.width(), kEdge,
                                     controls.width(), controls.height());
-}
-
-void KivoCameraMenuSurface::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    QString sheet;
-    if (KivoThemer::instance()->queryStyleSheet(objectName(), sheet)) {
-        setStyleSheet(sheet);
-        style()->unpolish(this);
-        style()->polish(this);
-        update();
-    }
 }

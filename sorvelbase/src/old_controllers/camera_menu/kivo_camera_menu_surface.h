@@ -23,7 +23,6 @@ class KivoCameraMenuSurface : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     QWidget* m_tipContainer = nullptr;

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
@@ -34,7 +35,9 @@ Toggles build(QWidget* parent, const KivoSettingsModel* model) {
     Toggles toggles;
     toggles.box = new QWidget(parent);
     toggles.box->setObjectName(QStringLiteral("control_container"));
-    toggles.box->setStyleSheet(QStringLiteral("#control_container { background-color: transparent;}"));
+    // Their own look: the window they lie in may be light or dark, the
+    // picture under them anything.
+    sorvel_style::applyThemeSheet(toggles.box, QStringLiteral("camera_toggles"));
     auto* row = new QHBoxLayout(toggles.box);
     row->setSpacing(0);
     row->setContentsMargins(0, 0, 0, 0);

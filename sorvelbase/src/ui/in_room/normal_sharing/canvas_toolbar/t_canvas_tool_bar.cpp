@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/log/log_stream.h"
+#include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "platform/widget_toolkit/kivo_centred_row.h"
@@ -163,7 +164,6 @@ void TCanvasToolBarPrivate::build() {
     optionsStack = new QWidget(options);
     optionsStack->setObjectName(QStringLiteral("widget_option"));
     optionsStack->setAttribute(Qt::WA_StyledBackground);
-    optionsStack->setStyleSheet(QStringLiteral("border-radius:4px"));
     optionsStack->setFixedWidth(kContentWidth);
     optionsStack->move(kPointerWidth, 0);
     (new TCanvasToolBarPointer(QStringLiteral("block_triangle"), false, options))
@@ -292,8 +292,11 @@ void TCanvasToolBarPrivate::showPopup(QWidget* popup, QWidget* body, bool points
     auto* left = popup->findChild<QWidget*>(QStringLiteral("left_block_triangle"));
     auto* right = popup->findChild<QWidget*>(QStringLiteral("block_triangle"));
     // Unblended, the clear places beside the body would show as bars of the
-    // window's colour: the popup is then the body alone, where it would be.
+    // window's colour: the popup is then the body alone, where it would be,
+    // square (rounded corners would show the window's colour) and edged (its
+    // ground is the board's).
     const bool blended = kivo_translucency::compositingActive(popup);
+    sorvel_style::setStyleProperty(body, "unblended", !blended);
     const int side = blended ? kPointerWidth : 0;
     left->setVisible(blended && pointsLeft);
     right->setVisible(blended && !pointsLeft);
