@@ -451,7 +451,15 @@ TEST_F(ShareMediaMgrTest, ClosingAsksWithTheTitleElidedAndClosesOnlyWithTheRight
     EXPECT_TRUE(message.contains(QChar(0x2026))) << message.toStdString();
     EXPECT_TRUE(message.endsWith(".mp4"));
 
+    // Declined: nothing.
+    ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() == nullptr; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(shares.calls.isEmpty());
+
     // The right lost before the answer: nothing.
+    EXPECT_TRUE(manager->closeSharingModel(own));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
     self->setShareEnabled(false);
     ASSERT_TRUE(dialog.press(dialog.buttonTexts().value(1)));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() == nullptr; }));
