@@ -129,6 +129,13 @@ TEST_F(JoinWindowKeysTest, ReturnInAnOpenListOnlyPicksAndInTheFormJoins) {
     person.press(kReturn);
     ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
     EXPECT_EQ(dialog.roleList()->currentText(), "学生");
+    // Opened again, the list stands on the role picked, not on its first.
+    person.press(kF4);
+    ASSERT_TRUE(waitUntil([list] { return list->isVisible(); }));
+    EXPECT_EQ(list->currentIndex().row(), 1);
+    person.press(XPerson::kEscape);
+    ASSERT_TRUE(waitUntil([list] { return !list->isVisible(); }));
+    EXPECT_EQ(dialog.roleList()->currentText(), "学生");
     // The list's Return joined nobody; the next one, on the closed list, joins once.
     person.press(kReturn);
     ASSERT_TRUE(waitUntil([this] { return !joins.isEmpty(); }));

@@ -377,9 +377,10 @@ TEST_F(AuxiliaryCameraMgrTest, TheConfirmedQuestionEndsTheShareForTheRoom) {
         shares.calls.clear();
         ASSERT_TRUE(manager->closeSharingModel(share("s1", "o1", kShareContentAuxiliaryCamera, c.title)));
         ASSERT_TRUE(dialogShown());
-        EXPECT_EQ(dialog->title(), KivoWordings::m_close_file_tip);
-        EXPECT_EQ(dialog->message(),
-                  KivoWordings::m_make_sure_to_end_sharing_current_module + "\n" + c.shown);
+        // One question, over the camera's name alone.
+        EXPECT_EQ(dialog->title(), KivoWordings::m_make_sure_to_end_sharing_current_module);
+        EXPECT_EQ(dialog->message(), c.shown);
+        EXPECT_EQ(dialog->get()->windowTitle(), KivoWordings::m_finish_share);
         QPointer<TMessageDialog> asked = dialog->get();
         ASSERT_TRUE(dialog->press(KivoWordings::m_confirm));
         EXPECT_EQ(shares.calls, QStringList("closeShare:s1"));

@@ -23,6 +23,7 @@
 #include "old_controllers/settings/kivo_settings_statistics_page.h"
 #include "old_controllers/settings/kivo_stream_info_delegate.h"
 #include "old_controllers/settings/kivo_stream_info_model.h"
+#include "platform/widget_toolkit/kivo_float_scroll_bar.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
@@ -261,6 +262,23 @@ class SettingsStatisticsWindowTest : public sorvel_test::AppServicesFixture {
         KivoCoreService::instance()->uninitRoomService();
         AppServicesFixture::TearDown();
     }
+    // The window opened again in the language set, on the statistics page
+    // with the streams' figures of the moment; null without the page.
+    QTableView* reopenWithStreams() {
+        controller->uninitialize();
+        controller->mainView();
+        controller->pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
+        controller->showMainView(true);
+        page = controller->pageContainer()->pageAs<Page>(kSettingsItemKeyStatistics);
+        if (page == nullptr)
+            return nullptr;
+        controller->updateStreamInfos();
+        QTableView* table = page->streamTable();
+        if (!kivo_testing::waitUntil([table] { return table->isVisible(); }))
+            return nullptr;
+        kivo_testing::drainEvents();
+        return table;
+    }
     QualityStreamService qualities;
     KivoSettingsController* controller = nullptr;
     Page* page = nullptr;
@@ -302,13 +320,8 @@ TEST_F(SettingsStatisticsWindowTest, TheTableShowsPublishedStreamsFirst) {
     EXPECT_EQ(cell(1, 0), "-");
 }
 
-// In each language every title of the stream table and every channel and
-// figure of its rows is drawn whole, no word split over two lines, and the
-// figures' titles carry their units; only a name too long for the room the
-// others leave is shortened, whole on hover.
-TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
-    members.addMember("me", true, true, true);
-    members.addMember("ann", true, true)->setName(QStringLiteral("Annabelle Featherstonehaugh"));
+// A stream's figures with as many digits as a class shows.
+TStreamQuality wideFigures() {
     TStreamQuality quality;
     quality.width = 1920;
     quality.height = 1080;
@@ -318,21 +331,24 @@ TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
     quality.audioKbps = 32;
     quality.rtt = 138;
     quality.packetLostRate = 12.5;
+    return quality;
+}
+
+// In each language every title of the stream table and every channel and
+// figure of its rows is drawn whole, no word split over two lines, and the
+// figures' titles carry their units; only a name too long for the room the
+// others leave is shortened, whole on hover.
+TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
+    members.addMember("me", true, true, true);
+    members.addMember("ann", true, true)->setName(QStringLiteral("Annabelle Featherstonehaugh"));
+    const TStreamQuality quality = wideFigures();
     qualities.published.insert("mac_main_me_room", quality);
     qualities.played.insert("mac_main_ann_room", quality);
     QStringList faults;
     for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
         sorvel_test::LanguageWordings wordings(language);
-        controller->uninitialize();
-        controller->mainView();
-        controller->pageContainer()->setCurrentPage(kSettingsItemKeyStatistics);
-        controller->showMainView(true);
-        page = controller->pageContainer()->pageAs<Page>(kSettingsItemKeyStatistics);
-        ASSERT_NE(page, nullptr);
-        controller->updateStreamInfos();
-        QTableView* table = page->streamTable();
-        ASSERT_TRUE(kivo_testing::waitUntil([table] { return table->isVisible(); }));
-        kivo_testing::drainEvents();
+        QTableView* table = reopenWithStreams();
+        ASSERT_NE(table, nullptr) << language;
         const QAbstractItemModel* model = table->model();
         ASSERT_EQ(model->rowCount(), 5) << "the titles, and sound and picture both ways";
         // The figures' titles say their units.
@@ -359,6 +375,63 @@ TEST_F(SettingsStatisticsWindowTest, EveryTitleAndFigureIsWholeInEachLanguage) {
         if (QStringList({"en", "ja", "zh_CN"}).contains(language))
             sorvel_test::keepShot(controller->mainView()->grab().toImage(),
                                   QStringLiteral("settings_stream_table_%1.png").arg(language));
+        controller->closeMainView();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The part of a cell the window shows: its rectangle cut by each widget it
+// lies in and by the floating scroll bars drawn over its right side.
+QRect seenPart(const QTableView* table, const QModelIndex& index) {
+    const QWidget* top = table->window();
+    const QRect cell = table->visualRect(index);
+    QRect seen(table->viewport()->mapTo(top, cell.topLeft()), cell.size());
+    for (const QWidget* widget = table->viewport(); widget != top; widget = widget->parentWidget())
+        seen &= QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    for (const KivoFloatScrollBar* bar : top->findChildren<KivoFloatScrollBar*>()) {
+        const QRect over(bar->mapTo(top, QPoint(0, 0)), bar->size());
+        if (bar->isVisible() && over.intersects(seen) && over.left() > seen.left())
+            seen.setRight(over.left() - 1);
+    }
+    return seen;
+}
+
+// More streams than the table's height holds: its scroll bar shows, and
+// still every title of the table is seen whole, in each language.
+TEST_F(SettingsStatisticsWindowTest, EveryTitleIsSeenWholeBesideTheTablesScrollBar) {
+    members.addMember("me", true, true, true);
+    const TStreamQuality quality = wideFigures();
+    qualities.published.insert("mac_main_me_room", quality);
+    for (const QString& id : {"ann", "bob", "cy", "dee"}) {
+        members.addMember(id, true, true);
+        qualities.played.insert("mac_main_" + id + "_room", quality);
+    }
+    // A name longer than its column: the table takes all its width.
+    members.getMemberWithUserID("bob")->setName(QStringLiteral("王小明同学名字很长很长的学生ABC"));
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        QTableView* table = reopenWithStreams();
+        ASSERT_NE(table, nullptr) << language;
+        const QAbstractItemModel* model = table->model();
+        ASSERT_GT(model->rowCount() * table->rowHeight(0), table->viewport()->height()) << language;
+        const auto* bar = table->findChild<KivoFloatScrollBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible()) << language;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex title = model->index(0, column);
+            const int width = table->visualRect(title).width();
+            const QRect seen = seenPart(table, title);
+            if (seen.width() != width)
+                faults << QStringLiteral("%1: '%2' %3 of %4 px seen")
+                              .arg(language, title.data().toString())
+                              .arg(seen.width())
+                              .arg(width);
+        }
+        if (QStringList({"en", "zh_CN"}).contains(language))
+            sorvel_test::keepShot(
+                controller->mainView()->grab().toImage(),
+                QStringLiteral("settings_stream_table_scrolled_%1.png").arg(language));
         controller->closeMainView();
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();

@@ -22,6 +22,7 @@
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "support/english_wordings.h"
 #include "support/file_dialog_answer.h"
+#include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 #include "support/recording_doubles.h"
@@ -442,13 +443,23 @@ TEST_F(ShareMediaMgrTest, ClosingAsksWithTheTitleElidedAndClosesOnlyWithTheRight
     own->setTitle(QString(120, QLatin1Char('w')) + QStringLiteral(".mp4"));
     EXPECT_TRUE(manager->closeSharingModel(own));
     ASSERT_NE(dialog.get(), nullptr);
+    // One question, over the file's name alone.
     EXPECT_EQ(dialog.title(), KivoWordings::m_close_file_tip);
+    EXPECT_EQ(dialog.get()->windowTitle(), KivoWordings::m_confirm_to_close_file_title);
     const QString message = dialog.message();
-    EXPECT_TRUE(message.startsWith(KivoWordings::m_make_sure_to_end_sharing_current_module + "\n"));
+    EXPECT_TRUE(message.startsWith(QString(8, QLatin1Char('w')))) << message.toStdString();
     EXPECT_TRUE(message.contains(QChar(0x2026))) << message.toStdString();
     EXPECT_TRUE(message.endsWith(".mp4"));
 
+    // Declined: nothing.
+    ASSERT_TRUE(dialog.press(KivoWordings::m_cancel));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() == nullptr; }));
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_TRUE(shares.calls.isEmpty());
+
     // The right lost before the answer: nothing.
+    EXPECT_TRUE(manager->closeSharingModel(own));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
     self->setShareEnabled(false);
     ASSERT_TRUE(dialog.press(dialog.buttonTexts().value(1)));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() == nullptr; }));
@@ -457,7 +468,8 @@ TEST_F(ShareMediaMgrTest, ClosingAsksWithTheTitleElidedAndClosesOnlyWithTheRight
     self->setShareEnabled(true);
     own->setTitle(QStringLiteral("short.mp4"));
     manager->closeSharingModel(own);
-    EXPECT_TRUE(dialog.message().endsWith("\nshort.mp4"));
+    EXPECT_EQ(dialog.message(), "short.mp4");
+    sorvel_test::keepShot(dialog.get()->grab().toImage(), QStringLiteral("media_close_question.png"));
     ASSERT_TRUE(dialog.press(dialog.buttonTexts().value(1)));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.calls.contains("closeShare:m1"); }));
     shares.succeedLast();

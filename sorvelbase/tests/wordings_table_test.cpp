@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTranslator>
@@ -132,6 +134,46 @@ TEST(WordingsTableTest, EachLanguageHasTextsOfItsOwn) {
     for (int i = 0; i < simplified.size(); ++i)
         same += simplified.at(i) == traditional.at(i) ? 1 : 0;
     EXPECT_LT(same * 100, simplified.size() * 50) << same;
+}
+
+// The buttons of one bar read in one style in English: title case, as the
+// table writes its buttons.
+TEST(WordingsTableTest, TheButtonsOfOneBarAreTitleCaseInEnglish) {
+    const QStringList english = textsIn("en");
+    ASSERT_EQ(english.size(), kivoWordingCount());
+    const QMap<QString, QStringList> bars = {
+        {"cloud disk", {"upload_file", "file_btn_folder_create", "file_move_to", "delete"}},
+        {"member list",
+         {"control_all_mic_off", "control_all_mic_on", "more", "memberlist_lock_conference"}},
+    };
+    QHash<QString, QString> byKey;
+    for (int i = 0; i < english.size(); ++i)
+        byKey.insert(keyAt(i), english.at(i));
+    for (auto bar = bars.cbegin(); bar != bars.cend(); ++bar) {
+        for (const QString& key : bar.value()) {
+            ASSERT_TRUE(byKey.contains(key)) << key.toStdString();
+            const QString text = byKey.value(key);
+            for (const QString& word : text.split(' ', Qt::SkipEmptyParts))
+                EXPECT_TRUE(word.at(0).isUpper())
+                    << (bar.key() + ": " + key + " = " + text).toStdString();
+        }
+    }
+}
+
+// A bracket holds its text tight, half-width or full-width alike: "(3)",
+// "（3）", never "( 3 )".
+TEST(WordingsTableTest, NoBracketHasABlankInside) {
+    static const QRegularExpression blankInside("[(\\x{FF08}] | [)\\x{FF09}]");
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const QStringList texts = textsIn(language);
+        ASSERT_EQ(texts.size(), kivoWordingCount()) << language;
+        QStringList loose;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (texts.at(i).contains(blankInside))
+                loose << keyAt(i) + "=" + texts.at(i);
+        }
+        EXPECT_TRUE(loose.isEmpty()) << language << ": " << loose.join(", ").toStdString();
+    }
 }
 
 }  // namespace

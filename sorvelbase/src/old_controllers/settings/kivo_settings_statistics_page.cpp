@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QtMath>
@@ -136,7 +137,14 @@ void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
         wanted += whole[column];
         needed += least[column];
     }
-    const int available = table->viewport()->width();
+    // A table longer than its height shows its floating bar over the right
+    // of its rows: the columns stay clear of it.
+    const auto* floatBar =
+        table->findChild<KivoFloatScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    const bool scrolls =
+        table->verticalScrollBar()->maximum() > table->verticalScrollBar()->minimum();
+    const int available =
+        table->viewport()->width() - (floatBar != nullptr && scrolls ? floatBar->width() : 0);
     QVector<int> widths = whole;
     if (wanted <= available) {
         for (int& width : widths)
@@ -160,13 +168,19 @@ void fitColumnsToTexts(QTableView* table, const QAbstractItemModel* model) {
         table->setColumnWidth(column, widths[column]);
 }
 
-// The table takes the page's width: its columns follow each new width.
+// The table takes the page's width: its columns follow each new width and
+// the coming and going of its scroll bar.
 class ColumnFitter : public QObject {
   public:
     ColumnFitter(QTableView* table, const QAbstractItemModel* model)
         : QObject(table), m_table(table), m_model(model) {
         setObjectName(QString::fromLatin1(kFitterName));
         table->viewport()->installEventFilter(this);
+        // The floating bar comes and goes with the rows' height.
+        connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+            if (m_table->model() == m_model)
+                fitColumnsToTexts(m_table, m_model);
+        });
     }
     static constexpr char kFitterName[] = "column_fitter";
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -227,12 +227,15 @@ bool TAuxiliaryCameraMgr::closeSharingModel(TShareModelSharedPointer shareModel)
     auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
     if (!dialogs)
         return false;
-    // Two arguments in one pass: a title holding "%1" stays as it is.
-    const QString text = QStringLiteral("%1\n%2").arg(
-        KivoWordings::m_make_sure_to_end_sharing_current_module, shortTitle(shareModel->getTitle()));
+    // One question over the camera's name: a camera is not a file, and a
+    // second question would ask the same again.
+    ITDialogUIMgr::DialogParam question;
+    question.title = KivoWordings::m_make_sure_to_end_sharing_current_module;
+    question.windowTitle = KivoWordings::m_finish_share;
+    question.message = shortTitle(shareModel->getTitle());
     const QPointer<TAuxiliaryCameraMgr> self(this);
     dialogs->showSimpleConfirmDialog(
-        KivoWordings::m_close_file_tip, text, [self, shareModel](bool confirmed) {
+        question, [self, shareModel](bool confirmed) {
             if (!confirmed || !self || !currentMemberMayShare())
                 return;
             ITShareService* shares = shareService();

@@ -644,10 +644,17 @@ void TShareMediaMgrPrivate::showCloseDialog(TShareModelSharedPointer share) {
     const QFontMetrics metrics{QFont()};
     if (metrics.horizontalAdvance(title) > kCloseTitleWidth)
         title = metrics.elidedText(title, Qt::ElideMiddle, kCloseTitleWidth);
-    const QString text =
-        QStringLiteral("%1\n%2").arg(KivoWordings::m_make_sure_to_end_sharing_current_module, title);
+    auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
+    if (dialogs == nullptr)
+        return;
+    // One question over the file's name: a second one below the title would
+    // ask the same again.
+    ITDialogUIMgr::DialogParam question;
+    question.title = KivoWordings::m_close_file_tip;
+    question.windowTitle = KivoWordings::m_confirm_to_close_file_title;
+    question.message = title;
     const QPointer<TShareMediaMgrPrivate> self(this);
-    confirm(KivoWordings::m_close_file_tip, text, [self, share, title](bool accepted) {
+    dialogs->showSimpleConfirmDialog(question, [self, share, title](bool accepted) {
         if (self && accepted)
             self->onConfirmCloseSharingModel(share, title);
     });
