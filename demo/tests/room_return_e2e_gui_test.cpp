@@ -4,9 +4,10 @@
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
 // screen share the teacher's drop ended is closed on the services once they
-// are back; a leave while the services are gone leaves; a member back in
-// the class lists the lines sent before it came once each, without showing
-// them as just arrived, while a line sent after it came still shows.
+// are back, a large class's board current again then; a leave while the
+// services are gone leaves; a member back in the class lists the lines sent
+// before it came once each, without showing them as just arrived, while a
+// line sent after it came still shows.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -20,6 +21,7 @@
 
 #include <vector>
 
+#include "fixtures/class_boards.h"
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
@@ -300,20 +302,16 @@ bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId
     return false;
 }
 
-// The teacher shares its screen when the services stall past their
-// time-out: its client gives the room up, which ends the share, and the
-// close it sends then never arrives. Once back, the services hold no screen
-// share, so no member waits on a share with no picture and the teacher does
-// not view its own share.
-TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOnceBack) {
-    demo_test::TwoClients clients;
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+// The teacher shares its screen, seen by the student, and the services
+// stall until the teacher's client gave the room up and the close it sent
+// then timed out; returns once they run again.
+void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
     demo_test::ScriptedUser& host = clients.host();
-    demo_test::ScriptedUser& student = clients.student();
     host.process->WriteLine("share_screen");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
-            return host.lastValue("screen_sharing") == "1" && student.has("screen_paints") &&
+            return host.lastValue("screen_sharing") == "1" &&
+                   clients.student().has("screen_paints") &&
                    screenShareHeld(clients.services(), clients.roomId());
         },
         kDeadlineMs))
@@ -328,6 +326,19 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
         2 * kDeadlineMs);
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(lost) << clients.both();
+}
+
+// The teacher shares its screen when the services stall past their
+// time-out: its client gives the room up, which ends the share, and the
+// close it sends then never arrives. Once back, the services hold no screen
+// share, so no member waits on a share with no picture and the teacher does
+// not view its own share.
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients));
 
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
@@ -336,6 +347,42 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
                    !screenShareHeld(clients.services(), clients.roomId());
         },
         2 * kDeadlineMs))
+        << clients.both();
+    clients.stop();
+}
+
+// The same drop in a large class, which never leaves share mode: once the
+// services are back and the screen share is closed there, the class's
+// whiteboard that stayed open is current again, on the services and in
+// every member's window alike (neither stays on a share that is gone).
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheClassBoardBack) {
+    demo_test::TwoClients clients({}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    QString classBoard;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            classBoard = demo_test::roomOf(clients).value("current_share").toString();
+            return !classBoard.isEmpty() && demo_test::showsCurrentBoard(host, classBoard);
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients));
+
+    QJsonObject room;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            room = demo_test::roomOf(clients);
+            return host.count("join 0") == 2 && host.lastValue("screen_sharing") == "0" &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   room.value("current_share").toString() == classBoard &&
+                   demo_test::showsCurrentBoard(host, classBoard) &&
+                   demo_test::showsCurrentBoard(student, classBoard);
+        },
+        2 * kDeadlineMs))
+        << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
+        << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
     clients.stop();
 }

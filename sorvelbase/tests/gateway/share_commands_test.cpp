@@ -103,6 +103,16 @@ class ShareCommandsTest : public sorvel_test::GatewayTest {
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return init.count() == 1; }));
         currents.clear();
     }
+    // The one switch sent was to `id`; none was sent for "".
+    void expectSwitchTo(const char* id) {
+        const std::vector<std::string> switches = modules().calls(kSwitch);
+        if (*id == '\0') {
+            EXPECT_TRUE(switches.empty());
+            return;
+        }
+        ASSERT_EQ(switches.size(), 1u);
+        EXPECT_EQ(objectOf(switches.front()), QJsonObject({{"id", QString::fromLatin1(id)}}));
+    }
     // Waits until the outcome has a line, then shows nothing more came.
     static bool settled(const Outcome& outcome) {
         return kivo_testing::waitUntil([&] { return !outcome.lines.isEmpty(); }) && roundTrip() &&
@@ -327,14 +337,45 @@ TEST_F(ShareCommandsTest, ALargeClassCloseOfTheCurrentShareWhileTheRoomIsGoneIsF
         enterRoom(row.listAfter, row.currentAfter);
         ASSERT_TRUE(roundTrip());
         ASSERT_TRUE(kivo_testing::drainQueued());
-        const std::vector<std::string> switches = modules().calls(kSwitch);
-        if (*row.switched == '\0') {
-            EXPECT_TRUE(switches.empty());
-        } else {
-            ASSERT_EQ(switches.size(), 1u);
-            EXPECT_EQ(objectOf(switches.front()),
-                      QJsonObject({{"id", QString::fromLatin1(row.switched)}}));
-        }
+        expectSwitchTo(row.switched);
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+    }
+}
+
+// A large class always shows a share: once its close is answered, the
+// share that stays becomes current unless another one is, also where the
+// closed one was not known as current when the close went out (a room's
+// return sends its owed closes before the current share is read).
+TEST_F(ShareCommandsTest, ALargeClassCloseAnsweredLeavesTheShareThatStaysCurrent) {
+    struct Case {
+        const char* what;
+        bool large;
+        const char* currentAtClose;
+        const char* switched;  // "" for no switch
+    };
+    const Case cases[] = {
+        {"the closed share current", true, "m1", "w1"},
+        {"no current share known yet", true, "", "w1"},
+        {"another share current", true, "w1", ""},
+        {"a meeting room", false, "", ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        modules().reset();
+        KivoGatewayManager::instance()->setConferenceType(
+            row.large ? KivoGateway::kConferenceTypeLargeClass : KivoGateway::kConferenceTypeMeeting);
+        world.setRoom(row.large ? RoomConfig::kConferenceTypeLarge : RoomConfig::kConferenceTypeMeeting,
+                      "r1");
+        enterRoom(std::string(kMovie) + "," + kBoard, row.currentAtClose);
+        modules().script(kClose, reply(0));
+        modules().script(kSwitch, reply(0));
+        Outcome outcome;
+        ASSERT_TRUE(service.closeShare(service.queryShareModel("m1"), outcome.success(),
+                                       outcome.fail()));
+        ASSERT_TRUE(settled(outcome));
+        EXPECT_EQ(outcome.lines, QStringList({"success"}));
+        expectSwitchTo(row.switched);
         world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
                             TInRoomEvent::kParamTemporaryDisconnect, false);
     }

@@ -313,13 +313,15 @@ bool TShareService::closeShare(TShareModelSharedPointer model, ShareSuccessCallB
     const bool wasCurrent = d->currentShare && d->currentShare->getID() == id;
     const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         this, request,
-        [this, model, id, wasCurrent, success](ResponsePtr) {
+        [this, model, id, success](ResponsePtr) {
             HALLA_INFO << id << " model closed.";
             const ShareContentType type = model->getContentType();
             if (type == kShareContentFile || type == kShareContentWhiteboard)
                 d->destroyWhiteboard(model->getWhiteboardMetaData().whiteboardLibraryId);
-            if (wasCurrent)
-                d->showShareThatStays(id);
+            // Whether it was current may not have been known when it was
+            // sent (a room's return sends its owed closes before the current
+            // share is read): the services hold none now unless another is.
+            d->showShareThatStays(id);
             succeed(success);
         },
         [this, id, wasCurrent, fail](ResponsePtr response) {
