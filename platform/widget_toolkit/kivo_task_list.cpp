@@ -3,7 +3,6 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include <QEvent>
 #include <QVector>
@@ -11,20 +10,13 @@
 #include <QWindow>
 #include <QX11Info>
 
+#include "platform/widget_toolkit/kivo_x11_atom.h"
+
 namespace kivo_task_list {
 
 namespace {
 
 const char kMarkName[] = "kivo_task_list_mark";
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return found;
-}
 
 // Before the map the state is the window's own property, which the toolkit
 // merges its own states into. The window's own X window is its handle's: the
@@ -35,9 +27,9 @@ void markSkipped(QWidget* window) {
     if (connection == nullptr || window->windowHandle() == nullptr)
         return;
     const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t skipped[] = {atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                  atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t state = kivo_x11::internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t skipped[] = {kivo_x11::internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  kivo_x11::internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     QVector<xcb_atom_t> states;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);

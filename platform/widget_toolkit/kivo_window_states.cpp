@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QX11Info>
 
+#include "platform/widget_toolkit/kivo_x11_atom.h"
+
 namespace kivo_window_states {
 
 namespace {
@@ -34,17 +36,14 @@ bool windowManagerRuns() {
     xcb_connection_t* connection = QX11Info::connection();
     if (connection == nullptr)
         return true;
-    const std::string name = "WM_S" + std::to_string(QX11Info::appScreen());
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()),
-        nullptr);
-    if (atom == nullptr)
+    const xcb_atom_t selection =
+        kivo_x11::internAtom(connection, "WM_S" + std::to_string(QX11Info::appScreen()));
+    if (selection == XCB_ATOM_NONE)
         return true;
-    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool runs = owner == nullptr || owner->owner != XCB_NONE;
     std::free(owner);
-    std::free(atom);
     return runs;
 }
 

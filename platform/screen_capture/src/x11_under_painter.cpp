@@ -21,12 +21,6 @@ constexpr char kUnderMark[] = "_KIVO_CAPTURE_UNDER";
 // What wallpaper setters name their pixmap by, for compositing managers.
 constexpr char kWallpaper[] = "_XROOTPMAP_ID";
 
-xcb_atom_t Intern(xcb_connection_t* connection, const std::string& name) {
-    auto atom = TakeReply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
-    return atom ? atom->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
 }  // namespace
 
 X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* screen, int screen_number,
@@ -40,10 +34,10 @@ X11UnderPainter::X11UnderPainter(xcb_connection_t* connection, xcb_screen_t* scr
     }
     const xcb_query_extension_reply_t* shape = xcb_get_extension_data(connection_, &xcb_shape_id);
     shape_ = shape && shape->present;
-    under_mark_ = Intern(connection_, kUnderMark);
+    under_mark_ = InternAtom(connection_, kUnderMark);
     // The selection a compositing manager of this screen holds.
-    manager_selection_ = Intern(connection_, "_NET_WM_CM_S" + std::to_string(screen_number));
-    wallpaper_ = Intern(connection_, kWallpaper);
+    manager_selection_ = InternAtom(connection_, "_NET_WM_CM_S" + std::to_string(screen_number));
+    wallpaper_ = InternAtom(connection_, kWallpaper);
 }
 
 X11UnderPainter::~X11UnderPainter() {

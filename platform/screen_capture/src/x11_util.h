@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/screen_capture/src/desktop.h"
@@ -20,6 +21,13 @@ using XReply = std::unique_ptr<T, decltype(&std::free)>;
 template <typename T>
 XReply<T> TakeReply(T* reply) {
     return XReply<T>(reply, &std::free);
+}
+
+// The atom of a name, XCB_ATOM_NONE where the server gives none.
+inline xcb_atom_t InternAtom(xcb_connection_t* connection, const std::string& name) {
+    auto reply = TakeReply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr));
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // A window's area on the desktop (its inside, in root coordinates).

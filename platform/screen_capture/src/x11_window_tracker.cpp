@@ -71,9 +71,7 @@ X11WindowTracker::~X11WindowTracker() {
 }
 
 xcb_atom_t X11WindowTracker::Atom(const char* name) {
-    auto reply = TakeReply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    return InternAtom(connection_, name);
 }
 
 void X11WindowTracker::SetLeftOut(const std::set<uint32_t>& windows) {
