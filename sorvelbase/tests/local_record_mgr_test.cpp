@@ -668,15 +668,20 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
         int code;
         bool openFolder;
         const char* language;
+        bool fileManager = true;
     };
     for (const Case& c : {Case{100, true, "en"}, Case{103, true, "zh_CN"},
                           Case{100, false, "zh_TW"}, Case{103, true, "ja"},
-                          Case{100, true, "ko"}}) {
-        SCOPED_TRACE(QString("%1 %2 %3").arg(c.code).arg(c.openFolder).arg(c.language)
-                         .toStdString());
+                          Case{100, true, "ko"}, Case{103, true, "en", false}}) {
+        SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.code).arg(c.openFolder).arg(c.language)
+                         .arg(c.fileManager).toStdString());
         const ShippedTexts texts(c.language);
         ASSERT_TRUE(texts.loaded());
         neighbours.openFolder = c.openFolder;
+        if (c.fileManager)
+            QDesktopServices::setUrlHandler("file", &folders, "open");
+        else
+            QDesktopServices::unsetUrlHandler("file");
         fake.setMode(QString("error:%1").arg(c.code));
         makeManager();
         tooltips->take();
@@ -691,10 +696,15 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
         ASSERT_EQ(finishes->count(), 1);
         EXPECT_EQ(finishCode(), c.code);
         const QString folder = QFileInfo(manager->currentSavePath()).absolutePath();
-        EXPECT_EQ(folders.opened,
-                  c.openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
+        EXPECT_EQ(folders.opened, c.openFolder && c.fileManager
+                                      ? QList<QUrl>{QUrl::fromLocalFile(folder)}
+                                      : QList<QUrl>{});
+        // A folder that did not open is told, with where the file is.
         const QStringList shown = tooltips->take();
-        ASSERT_EQ(shown.size(), 1);
+        ASSERT_EQ(shown.size(), c.fileManager ? 1 : 2);
+        if (!c.fileManager)
+            EXPECT_EQ(shown[1], withFile(KivoWordings::m_record_folder_not_opened_p,
+                                         manager->currentSavePath()));
         EXPECT_TRUE(shown[0].contains(QString::number(c.code))) << shown[0].toStdString();
         EXPECT_FALSE(shown[0].contains("%1")) << shown[0].toStdString();
     }
