@@ -45,6 +45,11 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
+// A notice as read: without the invisible marks where its lines may break.
+QString asRead(QString tip) {
+    return tip.remove(QChar(0x200B));
+}
+
 // The notices of that key the host was shown.
 QStringList tipsOf(const demo_test::ScriptedUser& host, const QString& key) {
     return host.values("record_tip").filter(QRegularExpression("^" + key + ' '));
@@ -68,7 +73,7 @@ class RecordingEndToEnd : public ::testing::TestWithParam<Case> {
     QString tip(const QString& key) const {
         for (const QString& line : m_lone.host->lines()) {
             if (line.startsWith("record_tip " + key + ' '))
-                return line.section(' ', 2);
+                return asRead(line.section(' ', 2));
         }
         return QString();
     }
@@ -128,11 +133,14 @@ TEST_P(RecordingEndToEnd, TheRecordButtonRecordsTheScreenIntoAnH264FileAndOpensI
     EXPECT_EQ(host.lastValue("record_state"), "0");
     EXPECT_EQ(host.lastValue("record_timer"), "0");
     EXPECT_EQ(host.lastValue("record_button"), host.value("record_button"));
-    EXPECT_TRUE(demo_test::inLanguage(tip("end_record"), c.language)) << report();
 
-    // The file, in the record_files folder under the documents of the host's home.
+    // The file, in the record_files folder under the documents of the host's
+    // home, and the end's notice says where it is.
     const QString file = host.value("record_file");
     ASSERT_FALSE(file.isEmpty()) << report();
+    const QString ended = tip("record_ended_saved_to_p");
+    EXPECT_TRUE(ended.contains(file)) << report();
+    EXPECT_TRUE(demo_test::inLanguage(QString(ended).remove(file), c.language)) << report();
     const QFileInfo info(file);
     EXPECT_EQ(info.absolutePath(), host.value("record_opened"));
     EXPECT_EQ(info.dir().dirName(), "record_files");
@@ -217,6 +225,7 @@ TEST(RecordingBesideAnotherClient, AnotherClientsRecordingStartLeavesTheFirstRec
     demo_test::ScriptedUser& host = *first.host;
     EXPECT_GT(demo_test::recorderOf(host.process->pid()), 0) << first.report();
     EXPECT_TRUE(tipsOf(host, "end_record").isEmpty()) << first.report();
+    EXPECT_TRUE(tipsOf(host, "record_ended_saved_to_p").isEmpty()) << first.report();
     host.process->WriteLine("stop_record toolbar");
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return !host.value("record_file").isEmpty(); },
                                         kDeadlineMs))
@@ -232,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RecordingFromTheFloatingBar, ::testing::Values("
                          });
 
 // On a desktop without a file manager the recording's folder cannot be
-// opened: the host is told where the file is, in the language.
+// opened: the host is told so, and where the file is, in the language.
 class RecordingWithoutAFileManager : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
@@ -252,7 +261,7 @@ TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             for (const QString& tip : host.values("record_tip")) {
-                if (tip.startsWith("other ") && tip.contains(file))
+                if (tip.startsWith("record_folder_not_opened_p ") && asRead(tip).contains(file))
                     return true;
             }
             return false;
@@ -260,8 +269,8 @@ TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
         kDeadlineMs))
         << file.toStdString() << "\n" << lone.report();
     for (const QString& tip : host.values("record_tip")) {
-        if (tip.contains(file)) {
-            EXPECT_TRUE(demo_test::inLanguage(tip.section(' ', 1).remove(file), GetParam()))
+        if (asRead(tip).contains(file)) {
+            EXPECT_TRUE(demo_test::inLanguage(asRead(tip.section(' ', 1)).remove(file), GetParam()))
                 << tip.toStdString();
         }
     }

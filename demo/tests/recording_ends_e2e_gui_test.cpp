@@ -305,11 +305,17 @@ TEST_P(RecordingEndsByItself, TheUserIsToldAndTheFileIsKept) {
         << m_lone.report();
     QString told;
     for (const QString& tip : host().values("record_tip")) {
-        if (tip.startsWith("record_ended_by_itself "))
-            told = tip.section(' ', 1);
+        if (tip.startsWith("record_ended_by_itself_saved_to_p "))
+            told = tip.section(' ', 1).remove(QChar(0x200B));  // the marks where lines may break
     }
-    EXPECT_TRUE(demo_test::inLanguage(told, GetParam())) << m_lone.report();
-    EXPECT_TRUE(host().values("record_tip").filter(QRegularExpression("^end_record ")).isEmpty())
+    // Where the file is, too.
+    const QString file = host().value("record_file");
+    EXPECT_TRUE(told.contains(file)) << m_lone.report();
+    EXPECT_TRUE(demo_test::inLanguage(QString(told).remove(file), GetParam())) << m_lone.report();
+    EXPECT_TRUE(host()
+                    .values("record_tip")
+                    .filter(QRegularExpression("^(end_record|record_ended_saved_to_p) "))
+                    .isEmpty())
         << m_lone.report();
     // The button offers to record again, and the folder of the kept file opens.
     EXPECT_EQ(host().lastValue("record_button"), host().value("record_button"));

@@ -114,6 +114,9 @@ QStringList wordsOf(const QString& phrase) {
     return piecesOf(phrase, [&](int i) {
         if (i + 1 >= phrase.size())
             return false;
+        // A zero-width space marks where a long word (a path) may break.
+        if (phrase.at(i) == QChar(0x200B))
+            return true;
         // Punctuation stays with its word: a closing one before it, an
         // opening one after it.
         if (closesWord(phrase.at(i + 1)) || opensWord(phrase.at(i)))

@@ -43,6 +43,13 @@ using sorvel_test::LogChannel;
 
 namespace {
 
+// A notice's text with the file's path in it, as the user reads it: a
+// line may break after each of the path's separators.
+QString withFile(const QString& text, const QString& savePath) {
+    const QString path = QDir::toNativeSeparators(QFileInfo(savePath).absoluteFilePath());
+    return QString(text).replace("%1", QString(path).replace("/", QString("/") + QChar(0x200B)));
+}
+
 class RecordNeighbours : public KivoEntryNeighbours {
   public:
     QString appReadableVersion() override { return "5.2.1"; }
@@ -213,7 +220,8 @@ TEST_F(LocalRecordMgrTest, TheRecorderGetsTheTwelveArgumentsAndTheFileItsName) {
         EXPECT_TRUE(QFileInfo::exists(savePath));
         EXPECT_EQ(folders.opened,
                   QList<QUrl>{QUrl::fromLocalFile(QFileInfo(savePath).absolutePath())});
-        EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+        EXPECT_EQ(tooltips->take(),
+                  QStringList{withFile(KivoWordings::m_record_ended_saved_to_p, savePath)});
     }
     EXPECT_EQ(states->count(), 4);  // 1 and 0, twice
 }
@@ -342,7 +350,8 @@ TEST_F(LocalRecordMgrTest, ARecorderEndingByItselfEndsTheRecordingAndSaysSo) {
     EXPECT_EQ(manager->state(), ITRecordMgr::kRecordStateIdle);
     ASSERT_GE(states->count(), 1);
     EXPECT_EQ(states->last()[0].value<ITRecordMgr::RecordState>(), ITRecordMgr::kRecordStateIdle);
-    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_record_ended_by_itself});
+    EXPECT_EQ(tooltips->take(),
+              QStringList{withFile(KivoWordings::m_record_ended_by_itself_saved_to_p, savePath)});
     EXPECT_EQ(folders.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(savePath).absolutePath())});
     EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
     // The next run's end, asked for, is the normal one.
@@ -351,7 +360,8 @@ TEST_F(LocalRecordMgrTest, ARecorderEndingByItselfEndsTheRecordingAndSaysSo) {
     ASSERT_TRUE(waitRecording());
     stopAndWaitForExit();
     ASSERT_TRUE(waitFinishes(2));
-    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+    EXPECT_EQ(tooltips->take(), QStringList{withFile(KivoWordings::m_record_ended_saved_to_p,
+                                                     manager->currentSavePath())});
 }
 
 // A start right after a report, while the reporting recorder still ends
@@ -658,15 +668,20 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
         int code;
         bool openFolder;
         const char* language;
+        bool fileManager = true;
     };
     for (const Case& c : {Case{100, true, "en"}, Case{103, true, "zh_CN"},
                           Case{100, false, "zh_TW"}, Case{103, true, "ja"},
-                          Case{100, true, "ko"}}) {
-        SCOPED_TRACE(QString("%1 %2 %3").arg(c.code).arg(c.openFolder).arg(c.language)
-                         .toStdString());
+                          Case{100, true, "ko"}, Case{103, true, "en", false}}) {
+        SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.code).arg(c.openFolder).arg(c.language)
+                         .arg(c.fileManager).toStdString());
         const ShippedTexts texts(c.language);
         ASSERT_TRUE(texts.loaded());
         neighbours.openFolder = c.openFolder;
+        if (c.fileManager)
+            QDesktopServices::setUrlHandler("file", &folders, "open");
+        else
+            QDesktopServices::unsetUrlHandler("file");
         fake.setMode(QString("error:%1").arg(c.code));
         makeManager();
         tooltips->take();
@@ -681,12 +696,62 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
         ASSERT_EQ(finishes->count(), 1);
         EXPECT_EQ(finishCode(), c.code);
         const QString folder = QFileInfo(manager->currentSavePath()).absolutePath();
-        EXPECT_EQ(folders.opened,
-                  c.openFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
+        EXPECT_EQ(folders.opened, c.openFolder && c.fileManager
+                                      ? QList<QUrl>{QUrl::fromLocalFile(folder)}
+                                      : QList<QUrl>{});
+        // A folder that did not open is told, with where the file is.
         const QStringList shown = tooltips->take();
-        ASSERT_EQ(shown.size(), 1);
+        ASSERT_EQ(shown.size(), c.fileManager ? 1 : 2);
+        if (!c.fileManager)
+            EXPECT_EQ(shown[1], withFile(KivoWordings::m_record_folder_not_opened_p,
+                                         manager->currentSavePath()));
         EXPECT_TRUE(shown[0].contains(QString::number(c.code))) << shown[0].toStdString();
         EXPECT_FALSE(shown[0].contains("%1")) << shown[0].toStdString();
+    }
+}
+
+// Whether its folder opens or not, a recording's end tells where the file
+// was saved; where the folder was to open and did not, it says so.
+TEST_F(LocalRecordMgrTest, TheEndTellsWhereTheFileIsAndAFolderThatDidNotOpen) {
+    struct Case {
+        const char* what;
+        bool openFolder;
+        bool fileManager;
+        QString* text;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"folder opened", true, true, &KivoWordings::m_record_ended_saved_to_p, true},
+        {"setting off", false, true, &KivoWordings::m_record_ended_saved_to_p, false},
+        {"setting off, no file manager", false, false, &KivoWordings::m_record_ended_saved_to_p, false},
+        {"no file manager", true, false, &KivoWordings::m_record_folder_not_opened_p, false},
+    };
+    for (const char* language : {"en", "zh_CN"}) {
+        const ShippedTexts texts(language);
+        ASSERT_TRUE(texts.loaded());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 %2").arg(language, c.what).toStdString());
+            neighbours.openFolder = c.openFolder;
+            if (c.fileManager)
+                QDesktopServices::setUrlHandler("file", &folders, "open");
+            else
+                QDesktopServices::unsetUrlHandler("file");
+            QFile::remove(fake.reportPath());
+            finishes->clear();
+            folders.opened.clear();
+            tooltips->take();
+            manager->startRecord(&recordWindow);
+            ASSERT_TRUE(waitRecording());
+            const QString savePath = manager->currentSavePath();
+            stopAndWaitForExit();
+            ASSERT_TRUE(waitFinishes(1));
+            EXPECT_EQ(folders.opened.size(), c.opened ? 1 : 0);
+            const QStringList shown = tooltips->take();
+            EXPECT_EQ(shown, QStringList{withFile(*c.text, savePath)});
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(QString(shown[0]).remove(QChar(0x200B)).contains(savePath));
+            EXPECT_FALSE(shown[0].contains("%1"));
+        }
     }
 }
 
@@ -806,7 +871,8 @@ TEST_F(LocalRecordMgrTest, TheRunAfterARecorderThatCouldNotStartReportsOnce) {
         [&] { return log.count(LogChannel::kNotice, "process thread destoryed") == 1; }, 30000));
     ASSERT_EQ(finishes->count(), 2);
     EXPECT_EQ(finishCode(1), 0);
-    EXPECT_EQ(tooltips->take(), QStringList{KivoWordings::m_end_record});
+    EXPECT_EQ(tooltips->take(), QStringList{withFile(KivoWordings::m_record_ended_saved_to_p,
+                                                     manager->currentSavePath())});
 }
 
 // A stop gives the room's audio back to the engine and leaves the room

@@ -1,6 +1,6 @@
 // The hover bars of both room kinds on real widgets offscreen: which buttons
 // each local role sees on which row, the captions and their widths, the
-// name's share of the bar, the signals of wheel, leave and the more button,
+// name's share of the bar and its tool tip where it is cut, the signals of wheel, leave and the more button,
 // and hiding once the cursor is outside, the window deactivates or the list
 // under it moves.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include "common/models/member_model.h"
@@ -213,6 +214,47 @@ TEST_F(MemberHoverBarsTest, CaptionsFollowTheMembersRightsAndTheWholeBarHoldsThe
     EXPECT_EQ(bar.nameEdit()->text(), shown);
     EXPECT_EQ(bar.nameEdit()->width(), width);
     EXPECT_EQ(bar.moreBtn()->toolTip(), KivoWordings::m_member_list_more_p.arg(longName));
+}
+
+// A name the bar shortens reads whole, with its role, in the name field's
+// tool tip, in both room kinds; a name shown whole has none.
+TEST_F(MemberHoverBarsTest, AShortenedNameReadsWholeWithItsRoleInTheNamesToolTip) {
+    beLocal(1);
+    QWidget table;
+    KivoMemberListHoverView meeting(&table);
+    KivoLargeMemberListHoverView large(&table);
+    const QString longName = QString("Wolkenstein-Oberhausen ").repeated(4).trimmed();
+    struct Case {
+        QString name;
+        int role;
+        bool self;
+        QString tip;
+    };
+    const Case cases[] = {
+        {longName, 2, false, longName},
+        {longName, 1, true, longName + " " + KivoWordings::m_name_suffix_self_host},
+        {longName, 1, false, longName + " " + KivoWordings::m_name_suffix_host},
+        {"Bo", 2, false, QString()},
+        {"Bo", 1, true, QString()},
+    };
+    for (KivoMemberHoverBar* bar :
+         {static_cast<KivoMemberHoverBar*>(&meeting), static_cast<KivoMemberHoverBar*>(&large)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QString("%1 %2 %3").arg(bar->metaObject()->className(), c.name).arg(c.role).toStdString());
+            QVariantMap row = rowOf(c.role, false, false, c.name);
+            row["isSelf"] = c.self;
+            bar->updateUserData(row, QModelIndex());
+            EXPECT_EQ(bar->nameEdit()->toolTip(), c.tip);
+            EXPECT_EQ(bar->nameEdit()->text().contains(QChar(0x2026)), !c.tip.isEmpty())
+                << bar->nameEdit()->text().toStdString();
+        }
+    }
+    // The pointer resting on the field brings the tip up.
+    meeting.updateUserData(rowOf(2, false, false, longName), QModelIndex());
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), meeting.nameEdit()->mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(meeting.nameEdit(), &help);
+    EXPECT_EQ(QToolTip::text(), longName);
+    QToolTip::hideText();
 }
 
 // A bar that counts the wheel events reaching it.

@@ -95,9 +95,16 @@ TEST_F(MemberListModelsTest, TheDisplayTextIsTheNameCutToWhatItsSuffixLeavesThen
         EXPECT_TRUE(shownName.endsWith(QChar(0x2026)));
         EXPECT_TRUE(longName.startsWith(shownName.chopped(1))) << "cut at its end";
         EXPECT_LE(metrics.horizontalAdvance(shownName), budget);
-        // A short name is whole; the space comes also before an empty suffix.
+        // The cut row reads whole in its tool tip.
+        const QString whole = c.suffix.isEmpty() ? longName : longName + after;
+        EXPECT_EQ(meeting.index(0, 0).data(Qt::ToolTipRole).toString(), whole);
+        EXPECT_EQ(large.index(0, 0).data(Qt::ToolTipRole).toString(), whole);
+        // A short name is whole, with no tool tip; the space comes also
+        // before an empty suffix.
         EXPECT_EQ(meeting.index(1, 0).data().toString(), "Ann" + after);
         EXPECT_EQ(large.index(1, 0).data(Qt::DisplayRole).toString(), "Ann" + after);
+        EXPECT_FALSE(meeting.index(1, 0).data(Qt::ToolTipRole).isValid());
+        EXPECT_FALSE(large.index(1, 0).data(Qt::ToolTipRole).isValid());
     }
 }
 
@@ -200,6 +207,7 @@ TEST_F(MemberListModelsTest, TheTipRowClosesTheLargeListAsASpaceWithItsOwnMark) 
     ASSERT_EQ(large.rowCount(), 1);
     EXPECT_EQ(large.getTipMemberID(), "id_tip_member");
     EXPECT_EQ(large.index(0, 0).data().toString(), " ");
+    EXPECT_FALSE(large.index(0, 0).data(Qt::ToolTipRole).isValid()) << "nobody to name";
     const QVariantMap tip = large.index(0, 0).data(kMemberRowMapRole).toMap();
     EXPECT_TRUE(tip.value("is_tip_member").toBool());
     EXPECT_FALSE(tip.value("is_on_stage").toBool());

@@ -1,19 +1,25 @@
 // The meeting member list on a virtual X display of its own, its rows met as
 // a person meets them: the list's window comes up under a pointer that rests
 // on another member's row, and that row's bar shows its buttons at once and
-// takes the click, with no move of the pointer first.
+// takes the click, with no move of the pointer first; a shortened name
+// there reads whole in its tool tip.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QWindow>
 
 #include "common/widgets/kivo_hover_table_view.h"
+#include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/meeting_member_list_world.h"
 #include "testing/qt_wait.h"
 #include "testing/x_desktop.h"
@@ -98,6 +104,49 @@ TEST_F(MemberRowsUnderPointerTest, AListRaisedUnderARestingPointerShowsThatRowsB
     desktop.press();
     desktop.release();
     EXPECT_TRUE(waitUntil([&] { return more.count() == 1; }, kDeadlineMs));
+}
+
+// A name too long for its row is cut; the pointer resting on it brings up
+// the whole name with its role: on the local user's row, which has no bar,
+// from the row itself, on another's from the name in the bar over it.
+TEST_F(MemberRowsUnderPointerTest, APointerRestingOnAShortenedNameShowsItWhole) {
+    const QString longName = QString("Wolkenstein-Oberhausen ").repeated(4).trimmed();
+    QVector<TMemberModelSharedPointer> rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << model.memberAt(model.index(row, 0));
+    rows[0]->setName(longName);  // the host, the local user
+    rows[1]->setName(longName + " II");
+    model.updateMemberList(rows);
+    const QString selfWhole = longName + " " + KivoWordings::m_name_suffix_self_host;
+    auto tipReads = [&](const QString& text) {
+        return waitUntil([&] { return QToolTip::isVisible() && QToolTip::text() == text; },
+                         kDeadlineMs);
+    };
+
+    desktop.moveTo(rowCentre(0));
+    ASSERT_TRUE(waitUntil([&] { return cover->underMouse(); }, kDeadlineMs));
+    panel->raise();
+    panel->activateWindow();
+    // A tip comes up where the pointer moves and rests, as a person's does.
+    desktop.moveTo(rowCentre(0) + QPoint(4, 0));
+    EXPECT_TRUE(tipReads(selfWhole)) << "tip " << QToolTip::isVisible() << " "
+                                     << QToolTip::text().toStdString();
+    sorvel_test::keepShot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "member_row_name_tip.png");
+
+    desktop.moveTo(rowCentre(1));
+    KivoMemberListHoverView* bar = panel->hoverView();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && bar->currentIndex().row() == 1; },
+                          kDeadlineMs))
+        << "bar shown " << bar->isVisible() << " on row " << bar->currentIndex().row();
+    EXPECT_TRUE(bar->nameEdit()->text().contains(QChar(0x2026)))
+        << bar->nameEdit()->text().toStdString();
+    desktop.moveTo(bar->nameEdit()->mapToGlobal(QPoint(12, bar->nameEdit()->height() / 2)));
+    EXPECT_TRUE(tipReads(longName + " II")) << "tip " << QToolTip::isVisible() << " "
+                                            << QToolTip::text().toStdString();
+    sorvel_test::keepShot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                          "member_bar_name_tip.png");
 }
 
 }  // namespace

@@ -504,6 +504,58 @@ TEST_F(VideoSurfaceTest, SeatStyleHoverCentresTheVisibleButtons) {
     }
 }
 
+// The hover's buttons take the place of a name shown in the tile's middle:
+// the tile then names its member, role and all, in its tool tip, until the
+// pointer leaves. A name the hover leaves in view keeps its own tip (only
+// where it is shortened) and the tile has none.
+TEST_F(VideoSurfaceTest, AHoverThatTakesTheNamesPlaceLeavesTheWholeCaptionInTheTilesToolTip) {
+    addSources(2);
+    self->setRole(kMemberRoleHost);
+    world.layout->mode = static_cast<KivoGateway::Room::LayoutMode>(2);
+    auto other = world.members->addMember("other", false, true);
+    other->setRole(kMemberRoleAttendee);
+    const QString longName = QString("Wolkenstein-Oberhausen ").repeated(4).trimmed();
+    struct Case {
+        const char* what;
+        QString name;
+        bool host;
+        bool bottomRight;  // the camera's picture: the name at its corner
+        QString tileTip;   // while hovered
+        QString nameTip;
+    };
+    const Case cases[] = {
+        {"camera off", "Other", false, false, "Other", ""},
+        {"camera off, a host", "Other", true, false, "Other (host)", ""},
+        {"camera off, a long name", longName, false, false, longName, longName},
+        {"camera on", "Other", false, true, "", ""},
+        {"camera on, a long name", longName, true, true, "", longName + " (host)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Surface surface(Surface::kSeatStyle, nullptr);
+        surface.resize(240, 135);
+        surface.show();
+        surface.setUserInfo("other", c.name, false, c.host, false);
+        world.members->setCamera(other, c.bottomRight);
+        surface.videoFrameRenderring(c.bottomRight);
+        surface.setSoundLevel(0, false);  // the tile's first paint
+        ASSERT_EQ(surface.isUserInfoDisplayOnBottomRight(), c.bottomRight);
+        EXPECT_EQ(surface.toolTip(), "") << "no hover yet";
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(&surface, &enter);
+        surface.setSoundLevel(0, false);
+        ASSERT_TRUE(surface.cameraButton()->parentWidget()->isVisibleTo(&surface));
+        EXPECT_EQ(surface.toolTip(), c.tileTip);
+        EXPECT_EQ(nameLabel(surface)->toolTip(), c.nameTip);
+        const bool nameInView = nameLabel(surface)->isVisibleTo(&surface);
+        EXPECT_EQ(nameInView, c.tileTip.isEmpty()) << "a tile tip only for a name out of view";
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&surface, &leave);
+        surface.setSoundLevel(0, false);
+        EXPECT_EQ(surface.toolTip(), "");
+    }
+}
+
 // A large class's student finds a more button on his own tile only while on
 // stage, where its menu offers leaving.
 TEST_F(VideoSurfaceTest, OwnSeatOfALargeClassStudentOffersMoreOnlyOnStage) {

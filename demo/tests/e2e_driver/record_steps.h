@@ -8,7 +8,8 @@
 //                             first the bottom tool bar's), on a change
 //   record_timer <0|1>        whether the room shows the recording's timer
 //   record_tip <key> <text>   a notice of the room shown, once per text, with
-//                             the key of its text ("other" for the rest)
+//                             the key of its text (placeholders filled; "other"
+//                             for the rest)
 //   record_question <text>    "stop_record <where>": that button clicked
 //                             again, its question shown; then its confirm
 //                             button clicked
@@ -77,10 +78,21 @@ inline QString tipKey(const QString& shown) {
         if (shown == text(key))
             return QString::fromLatin1(key);
     }
-    const QString errorHead = text("record_error_occured").section("%1", 0, 0);
-    if (!errorHead.isEmpty() && shown.startsWith(errorHead))
-        return QStringLiteral("record_error_occured");
+    // Texts with a code or a path in them, by what comes before it.
+    for (const char* key : {"record_ended_saved_to_p", "record_ended_by_itself_saved_to_p",
+                            "record_folder_not_opened_p", "record_error_occured"}) {
+        const QString head = text(key).section("%1", 0, 0);
+        if (!head.isEmpty() && shown.startsWith(head))
+            return QString::fromLatin1(key);
+    }
     return QStringLiteral("other");
+}
+
+// Whether a notice tells a recording's end.
+inline bool tellsTheEnd(const QString& shown) {
+    static const QStringList kEnds{"end_record", "record_ended_by_itself", "record_ended_saved_to_p",
+                                   "record_ended_by_itself_saved_to_p", "record_folder_not_opened_p"};
+    return kEnds.contains(tipKey(shown));
 }
 
 inline QString timeLine() {
@@ -206,8 +218,7 @@ class RecordSteps {
         }
         // Each recording's end says so, as asked for or by itself: its file
         // once each.
-        const bool ended = shown == text("end_record") || shown == text("record_ended_by_itself");
-        if (ended && !m_recordedPath.isEmpty() && m_recordedPath != m_reportedPath) {
+        if (tellsTheEnd(shown) && !m_recordedPath.isEmpty() && m_recordedPath != m_reportedPath) {
             m_reportedPath = m_recordedPath;
             m_out->write("record_file " + m_recordedPath);
         }

@@ -44,6 +44,20 @@ TEST(PhraseBreaksTest, ATextThatFitsStaysOnItsLineAndPhrasesFillLines) {
               "您要离开，\n还是为所有成员结束？");
 }
 
+// A path wider than the line breaks only after its marked separators.
+TEST(PhraseBreaksTest, ALongPathBreaksAfterTheSeparatorsMarkedForIt) {
+    const QFontMetrics metrics{QFont()};
+    const QString mark(QChar(0x200B));
+    const QString path = "/" + mark + "home/" + mark + "ann/" + mark + "record_files/" + mark + "a.mp4";
+    const int width = metrics.horizontalAdvance("/home/ann/") + 1;
+    EXPECT_EQ(phrase_breaks::breakAtPhrases(path, metrics, width),
+              "/" + mark + "home/" + mark + "ann/" + mark + "\nrecord_files/" + mark + "\na.mp4")
+        << "the path's pieces fill the lines";
+    EXPECT_EQ(phrase_breaks::breakAtPhrases("/home/ann/record_files/a.mp4", metrics, width),
+              "/home/ann/record_files/a.mp4")
+        << "an unmarked path stays whole";
+}
+
 TEST(PhraseBreaksTest, OnlyChineseOrJapaneseTextsAreCutByTheirWords) {
     for (const char* text : {"成员", "カメラ", "それとも"})
         EXPECT_TRUE(phrase_breaks::hasChineseOrJapanese(QString::fromUtf8(text))) << text;

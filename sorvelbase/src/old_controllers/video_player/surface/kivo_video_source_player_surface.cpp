@@ -342,6 +342,19 @@ void KivoVideoSourcePlayerSurface::applyWaveButtonLook(bool bottomRight) {
     repolish(m_waveButton);
 }
 
+// The same caption as the member list's row, in the language's spacing.
+QString KivoVideoSourcePlayerSurface::nameSuffix() const {
+    const TMemberModelSharedPointer member = getMemberByID(nameId());
+    int role = kMemberRoleNone;
+    if (m_nameLabel->property("is_host").toBool())
+        role = kMemberRoleHost;
+    else if (m_nameLabel->property("is_admin").toBool())
+        role = kMemberRoleAdmin;
+    else if (member && member->role() == kMemberRoleAssistantHost)
+        role = kMemberRoleAssistantHost;
+    return member_row::nameSuffix(m_nameLabel->property("is_self").toBool(), role);
+}
+
 void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     if (!m_nameLabel || !m_nameFrame)
         return;
@@ -352,25 +365,9 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     applyNameFrameStyle();
     applyWaveButtonLook(m_bottomRight);
 
-    const QString id = m_nameLabel->property("id").toString();
-    const QString name = m_nameLabel->property("name").toString();
-    const bool isSelf = m_nameLabel->property("is_self").toBool();
-    const bool isHost = m_nameLabel->property("is_host").toBool();
-    const bool isAdmin = m_nameLabel->property("is_admin").toBool();
-    const TMemberModelSharedPointer member = getMemberByID(id);
-    const bool assistant = member && member->role() == kMemberRoleAssistantHost;
-
+    const QString name = memberName();
     m_nameFrame->layout()->setContentsMargins(m_bottomRight ? s.frameMargins : QMargins());
-
-    // The same caption as the member list's row, in the language's spacing.
-    int role = kMemberRoleNone;
-    if (isHost)
-        role = kMemberRoleHost;
-    else if (isAdmin)
-        role = kMemberRoleAdmin;
-    else if (assistant)
-        role = kMemberRoleAssistantHost;
-    const QString suffix = member_row::nameSuffix(isSelf, role);
+    const QString suffix = nameSuffix();
 
     // Shortened only to fit the tile: the name and the microphone beside it
     // keep their own places, however small the tile (the strip above a

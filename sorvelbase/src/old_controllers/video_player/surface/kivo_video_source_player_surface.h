@@ -160,8 +160,10 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     void showPlate(bool plate);
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
-    // The shown member's name, as set with the user information.
+    // The shown member's name, as set with the user information, and the
+    // role suffix that follows it.
     QString memberName() const;
+    QString nameSuffix() const;
     bool isOwnTile() const;
 
     // Moves `widget` only when it is elsewhere.

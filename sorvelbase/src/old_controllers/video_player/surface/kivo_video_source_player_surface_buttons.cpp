@@ -201,14 +201,18 @@ void KivoVideoSourcePlayerSurface::showHoverRow(const TMemberModelSharedPointer&
     m_mask->setGeometry(rect());
     m_mask->show();
     m_mask->stackUnder(m_operationsView);
+    const bool nameHidden = (member && !member->cameraEnabled()) || !m_bottomRight;
     if (member && !member->cameraEnabled()) {
         m_nameLabel->hide();
         m_roleLabel->hide();
         m_waveButton->hide();
     }
+    // The buttons take the name's place: the tile itself tells whose it is.
+    setToolTip(nameHidden ? memberName() + nameSuffix() : QString());
 }
 
 void KivoVideoSourcePlayerSurface::hideHoverRow(const TMemberModelSharedPointer& member) {
+    setToolTip(QString());
     m_mask->hide();
     m_nameLabel->show();
     m_roleLabel->setVisible(!m_roleLabel->text().isEmpty());

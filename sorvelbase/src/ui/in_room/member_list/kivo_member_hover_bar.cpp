@@ -214,8 +214,10 @@ void KivoMemberHoverBar::setNameWidth(int width) {
     const QString name = m_userData.value(member_row::kName).toString();
     const QString role = member_row::roleTitle(m_userData.value(member_row::kIsSelf).toBool(),
                                                m_userData.value(member_row::kRole).toInt());
-    m_nameEdit->setText(kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name,
-                                              role.isEmpty() ? QString() : QLatin1Char(' ') + role,
-                                              fixed));
+    const QString spacedRole = role.isEmpty() ? QString() : QLatin1Char(' ') + role;
+    const QString shown =
+        kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name, spacedRole, fixed);
+    m_nameEdit->setText(shown);
+    m_nameEdit->setToolTip(shown != name + spacedRole ? name + spacedRole : QString());
     m_nameEdit->setCursorPosition(0);
 }

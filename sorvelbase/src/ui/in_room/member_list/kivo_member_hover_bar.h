@@ -84,7 +84,7 @@ class KivoMemberHoverBar : public QWidget {
     // buttons in the bar) are the buttons' tooltips.
     void setCaptions(bool permissionOn, bool microphoneOn);
     // Fixes the name field to `width` and shows the name with its role, the
-    // name cut to it.
+    // name cut to it; a cut name has the whole caption as tool tip.
     void setNameWidth(int width);
     // The widgets from its table up to the table's window: a move or a new
     // size of any of them moves the hovered row.

@@ -81,6 +81,12 @@ QString displayText(const TMemberModel& member) {
     return text;
 }
 
+QString shortenedCaption(const TMemberModel& member) {
+    const QString whole = member.name() + nameSuffix(member.isCurrentMember(), member.role());
+    const QString shown = displayText(member);
+    return shown == whole || shown == whole + QLatin1Char(' ') ? QString() : whole;
+}
+
 QVariantMap largeRowMap(const TMemberModel& member) {
     QVariantMap map = commonRowMap(member);
     map.insert(kChatEnable, member.chatEnabled());

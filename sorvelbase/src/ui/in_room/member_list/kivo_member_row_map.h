@@ -43,6 +43,10 @@ QString nameSuffix(bool isSelf, int role);
 // name and suffix are kept (up to 20,000, for the font in force).
 QString displayText(const TMemberModel& member);
 
+// The whole caption, name and suffix, where displayText() shortened the
+// name; empty where it shows whole.
+QString shortenedCaption(const TMemberModel& member);
+
 // The keys common to both room kinds plus those of a large class or of a
 // meeting room.
 QVariantMap largeRowMap(const TMemberModel& member);

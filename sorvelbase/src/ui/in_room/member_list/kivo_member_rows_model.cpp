@@ -22,6 +22,10 @@ QVariant KivoMemberRowsModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     if (role == Qt::DisplayRole && index.column() == 0)
         return member_row::displayText(*member);
+    if (role == Qt::ToolTipRole && index.column() == 0) {
+        const QString caption = member_row::shortenedCaption(*member);
+        return caption.isEmpty() ? QVariant() : QVariant(caption);
+    }
     if (role == member_row::kMemberRowMapRole)
         return rowMap(*member);
     return QVariant();

@@ -1,6 +1,7 @@
 // The part both member-list models share: one column of members in display
 // order, replaced whole by a model reset, shown as a display text (role 0,
-// column 0) and a member row map (kMemberRowMapRole, any column). Every
+// column 0; a shortened one has the whole caption as tool tip) and a member
+// row map (kMemberRowMapRole, any column). Every
 // row reads as empty while the room service is gone (tear-down). Holds
 // shared pointers to the service's members and never changes them.
 // Main thread.

@@ -22,6 +22,7 @@
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
 #include "managers/in_room/logic/record/local/local_record_settings.h"
+#include "managers/in_room/logic/record/local/record_end_notice.h"
 #include "managers/in_room/logic/record/local/recorder_command_line.h"
 #include "managers/in_room/logic/record/local/recorder_messages.h"
 #include "managers/in_room/logic/record/local/t_local_check_app_thread.h"
@@ -577,7 +578,8 @@ void TLocalRecordMgr::onRecordBeInterrupted(TInRoomEvent*) {
     if (m_state != ITRecordMgr::kRecordStateRecording)
         return;
     stopRecord(false);
-    openSaveFolder();
+    if (openSaveFolder() == record_end_notice::FolderOpening::kFailed)
+        showTooltip(record_end_notice::text(false, m_savePath, record_end_notice::FolderOpening::kFailed));
 }
 
 void TLocalRecordMgr::onRecordFinish(int err, QString) {
@@ -592,29 +594,34 @@ void TLocalRecordMgr::onRecordFinish(int err, QString) {
                                  : QString(KivoWordings::m_record_error_occured)
                                        .replace(QStringLiteral("%1"), QString::number(err));
         showTooltip(text);
-    } else if (endedByItself) {
+        // What these codes leave behind is a file: the user hears where it
+        // is when its folder does not open.
+        if ((err == 100 || err == 103) &&
+            openSaveFolder() == record_end_notice::FolderOpening::kFailed)
+            showTooltip(record_end_notice::text(false, m_savePath,
+                                                record_end_notice::FolderOpening::kFailed));
+        return;
+    }
+    if (endedByItself) {
         // The room stops showing a recording that no longer runs, and the
         // user hears that it was not their stop.
         HALLA_WARNING << "the recorder ended without a stop";
         stopRecord(false);
-        showTooltip(KivoWordings::m_record_ended_by_itself);
-    } else {
-        showTooltip(KivoWordings::m_end_record);
     }
-    if (err == 0 || err == 100 || err == 103)
-        openSaveFolder();
+    // Opened folder or not, the user is told where the file is.
+    showTooltip(record_end_notice::text(endedByItself, m_savePath, openSaveFolder()));
 }
 
-void TLocalRecordMgr::openSaveFolder() const {
+record_end_notice::FolderOpening TLocalRecordMgr::openSaveFolder() const {
     if (!neighbours()->isOpenFolderEnabled() || m_savePath.isEmpty())
-        return;
+        return record_end_notice::FolderOpening::kNotAsked;
     const QFileInfo file(m_savePath);
-    // A desktop without a file manager opens nothing: the user is told where
-    // the recording is instead.
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath())))
-        showTooltip(QString(KivoWordings::m_record_saved_to_p)
-                        .replace(QStringLiteral("%1"),
-                                 QDir::toNativeSeparators(file.absoluteFilePath())));
+    // A desktop without a file manager opens nothing.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absolutePath()))) {
+        HALLA_WARNING << "the recording's folder did not open";
+        return record_end_notice::FolderOpening::kFailed;
+    }
+    return record_end_notice::FolderOpening::kOpened;
 }
 
 // ---- helpers ----

@@ -33,6 +33,7 @@
 #include "interfaces/managers/it_record_mgr.h"
 #include "interfaces/services/entrance/strata_meta_types.h"
 #include "interfaces/services/entrance/t_strata_audio_data_handler.h"
+#include "managers/in_room/logic/record/local/record_end_notice.h"
 
 class KivoThreadHandOff;
 class KivoThreadHandOffEntry;
@@ -118,7 +119,8 @@ class TLocalRecordMgr : public QObject {
     void onStopTimeOut();
     void endRecorder();
     void enableFirstTitleBarButton() const;
-    void openSaveFolder() const;
+    // Hands the file's folder to the desktop where the settings ask for it.
+    record_end_notice::FolderOpening openSaveFolder() const;
     void setState(ITRecordMgr::RecordState state, bool announce);
     void tearDownWorkers();
     void releaseRunningRecorder();
