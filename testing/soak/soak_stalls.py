@@ -113,7 +113,12 @@ ACTIONS = {
                             and not soak_mends.awaited(w, "long_services_stall")),
 }
 
+# Past the time-out a client gives the room up and attends again; an attend
+# sent while the services are still stalled times out and is sent again.
+ATTEND_TIMED_OUT = (r"\[CheckCallbackResult:\d+\] .*api: /(?:large_)?room/attend, code: -102, "
+                    r"message: network timeout$",)
+
 EXPECTED_ERRORS = {
     "own_stall": OUTAGE,
-    "long_services_stall": OUTAGE,
+    "long_services_stall": OUTAGE + ATTEND_TIMED_OUT,
 }
