@@ -150,13 +150,19 @@ void TLargeMemberListUIMgr::showWindow(bool show, QScreen* screen) {
         emit closeButtonClicked();
         return;
     }
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    showWindowAt(screen != nullptr ? screen->geometry().topLeft() + kBestOffset : window->pos());
+}
+
+void TLargeMemberListUIMgr::showWindowAt(const QPoint& topLeft) {
+    KivoWindow* window = d_ptr->window;
+    if (window == nullptr)
+        return;
     if (window->parentWidget() != nullptr)
         window->setParent(nullptr, kWindowFlags);
     window->setDragable(true);
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr)
-        window->move(screen->geometry().topLeft() + kBestOffset);
+    window->move(topLeft);
     window->show();
     window->raise();
 }
@@ -244,6 +250,7 @@ void TLargeMemberListUIMgrPrivate::buildView() {
     title->setAlignment(Qt::AlignCenter);
     title->setText(isManaging(localUser()) ? KivoWordings::m_manage_attendee_p.arg(QString())
                                            : KivoWordings::m_attendee);
+    window->setWindowTitle(title->text());
     auto* titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setSpacing(0);
     titleLayout->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +317,8 @@ void TLargeMemberListUIMgrPrivate::updateViewTitle() {
     title->setText(isManaging(localUser())
                        ? KivoWordings::m_manage_attendee_p.arg(count)
                        : KivoWordings::m_attendee + QStringLiteral("(%1)").arg(count));
+    // A free window is named by its caption in the window list.
+    window->setWindowTitle(title->text());
 }
 
 void TLargeMemberListUIMgrPrivate::connectChatControl() {

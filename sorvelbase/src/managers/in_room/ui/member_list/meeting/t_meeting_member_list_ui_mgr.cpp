@@ -96,15 +96,23 @@ void TMeetingMemberListUIMgr::showWindow(bool show, QScreen* screen) {
         emit closeButtonClicked();
         return;
     }
+    showWindowAt(screenGeometry(screen).topLeft() + kFreeWindowOffset);
+}
+
+void TMeetingMemberListUIMgr::showWindowAt(const QPoint& position) {
+    KivoWindow* window = d_ptr->window;
+    if (window == nullptr)
+        return;
     window->setParent(nullptr);
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setDragable(true);
     window->setMovable(true);
     window->show();
-    const QPoint position = screenGeometry(screen).topLeft() + kFreeWindowOffset;
     window->move(position);
     window->hide();
-    // Shown on a later turn, once the window system took the new parent.
+    // Shown on a later turn, once the window system took the new parent;
+    // placed again then, as the window system's late word on the first
+    // place may have moved it back meanwhile.
     emit d_ptr->windowShowRequest(position);
 }
 
@@ -243,6 +251,8 @@ void TMeetingMemberListUIMgrPrivate::setTitle(const QString& text) {
         return;
     if (auto* label = window->findChild<QLabel*>(QStringLiteral("title_label")))
         label->setText(text);
+    // A free window is named by its caption in the window list.
+    window->setWindowTitle(text);
 }
 
 void TMeetingMemberListUIMgrPrivate::initView() {
@@ -285,6 +295,7 @@ void TMeetingMemberListUIMgrPrivate::initView() {
     titleLayout->addStretch();
     titleLayout->addWidget(close);
 
+    window->setWindowTitle(label->text());
     window->hide();
 
     auto* containerLayout = new QVBoxLayout(container);
