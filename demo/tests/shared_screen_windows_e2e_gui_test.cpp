@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/class_kinds.h"
 #include "fixtures/two_clients.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/qt_wait.h"
@@ -64,15 +65,7 @@ QRect whereRect(const QString& value) {
                             : QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
 }
 
-struct ClassKind {
-    const char* name;
-    std::vector<std::string> hostArgs;  // the driver's room type and steps
-    bool begins;                        // the teacher starts the class first
-};
-
-void PrintTo(const ClassKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+using demo_test::ClassKind;
 
 class SharedScreenWindowsEndToEnd : public ::testing::TestWithParam<ClassKind> {};
 
@@ -269,10 +262,6 @@ TEST_P(SharedScreenWindowsEndToEnd, TheBarsWindowsStandBesideItNamedAndGoWithThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, SharedScreenWindowsEndToEnd,
-                         ::testing::Values(ClassKind{"meeting_room", {}, false},
-                                           ClassKind{"large_class", {"5", "start"}, true}),
-                         [](const ::testing::TestParamInfo<ClassKind>& info) {
-                             return std::string(info.param.name);
-                         });
+                         demo_test::memberListClassKinds(), demo_test::classKindName);
 
 }  // namespace

@@ -155,10 +155,17 @@ TEST_F(LargeMemberListUIMgrTest, TheWindowShowsAtTheScreensCornerAndItsHidesAreA
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed.count(), 2);
 
-    // A disconnection hides it; the reconnection leaves it hidden.
+    // A break the room comes back from keeps it; a lost room hides it, and
+    // a reconnection leaves it hidden.
     manager->showWindow(true, nullptr);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                 TInRoomEvent::kParamTemporaryDisconnect, true);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closed.count(), 2);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 3);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
     EXPECT_FALSE(window->isVisible());
 }

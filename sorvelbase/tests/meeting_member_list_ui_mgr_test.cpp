@@ -250,12 +250,19 @@ TEST_F(MeetingMemberListUIMgrTest, AFreeWindowOpensOnItsScreenAndClosingIsAnnoun
     EXPECT_EQ(closed.size(), 3);
 }
 
-TEST_F(MeetingMemberListUIMgrTest, DisconnectingOrWaitingHidesTheWindow) {
+TEST_F(MeetingMemberListUIMgrTest, ALostRoomOrWaitingHidesTheWindowABreakKeepsIt) {
     enter();
     QWidget* window = manager->window();
     window->show();
+    QSignalSpy closed(manager.get(), &TMeetingMemberListUIMgr::closeButtonClicked);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                 TInRoomEvent::kParamTemporaryDisconnect, true);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closed.size(), 0);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(closed.size(), 1);
 
     window->show();
     self->meetingAttributesForWrite().setIsWait(false);

@@ -506,6 +506,10 @@ void KivoDesktopViewManager::showDesktopToolBar() {
     toolBar->showToolBar(sharingScreen());
     auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
     toolBar->setToolChecked(RoomService::kToolNameChatWindow, chat != nullptr && chat->viewShown());
+    // The list as a free window is the bar's; docked, it goes with the room window.
+    const QWidget* members = memberListView();
+    toolBar->setToolChecked(RoomService::kToolNameMember,
+                            members != nullptr && members->isWindow() && members->isVisible());
 }
 
 void KivoDesktopViewManager::closeDesktopToolBar() {
@@ -597,6 +601,24 @@ QWidget* showFreeList(List* list, bool show, QScreen* screen, Place place) {
 }
 
 }  // namespace
+
+QWidget* KivoDesktopViewManager::memberListView() const {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    if (entrance == nullptr)
+        return nullptr;
+    switch (entrance->roomConfig().conferenceType) {
+        case RoomConfig::kConferenceTypeMeeting: {
+            auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>();
+            return list != nullptr ? list->window() : nullptr;
+        }
+        case RoomConfig::kConferenceTypeLarge: {
+            auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>();
+            return list != nullptr ? list->window() : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
 
 void KivoDesktopViewManager::showMemberListWindow(bool show) {
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();

@@ -180,6 +180,8 @@ class KivoDesktopViewManager : public QObject {
     // Where a window of `size` opened from the floating bar stands: beside
     // the bar, clear of what is shared, inside the sharing screen.
     QPoint besideFloatingBar(const QSize& size) const;
+    // The room type's member list window; null before it is built.
+    QWidget* memberListView() const;
     // Above the region overlay and the other windows, when it is shown.
     void raiseDesktopToolBar();
     void onRegionOverlayFinished();

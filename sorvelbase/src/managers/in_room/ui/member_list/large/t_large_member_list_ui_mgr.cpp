@@ -11,6 +11,7 @@
 #include "common/log/log_stream.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
@@ -78,7 +79,11 @@ TLargeMemberListUIMgr::TLargeMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     m_capture->leaveRoomHandler = [](TInRoomEvent*) {};
-    m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { hideWindow(); };
+    // A break the room comes back from leaves the list as the user had it.
+    m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) {
+        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+            hideWindow();
+    };
     m_capture->roomReconnectHandler = [](TInRoomEvent*) {};
 }
 

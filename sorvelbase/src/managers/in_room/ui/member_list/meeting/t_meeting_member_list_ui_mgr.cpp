@@ -15,6 +15,7 @@
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
+#include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "managers/in_room/ui/member_list/meeting/meeting_member_list_lookups.h"
@@ -72,9 +73,11 @@ TMeetingMemberListUIMgr::TMeetingMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     TMeetingMemberListUIMgrPrivate* d = d_ptr.data();
     m_capture->enterRoomHandler = [d](TInRoomEvent* event) { d->onEnterRoom(event); };
-    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent*) {
+    // A break the room comes back from leaves the list as the user had it.
+    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent* event) {
         d->rememberShareRight();
-        hideWindow();
+        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+            hideWindow();
     };
     m_capture->roomReconnectHandler = [d](TInRoomEvent*) { d->onRoomReconnect(); };
 }
