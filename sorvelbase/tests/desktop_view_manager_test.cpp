@@ -617,6 +617,30 @@ TEST_F(DesktopToolBarButtonsTest, EachButtonReachesItsManagerAndUnknownOnesDoNot
     }
 }
 
+// The chat the bar opened goes with the share's pop-ups, once; a chat the
+// room window shows (before a later share) is left to the room.
+TEST_F(DesktopToolBarButtonsTest, TheShareTakesTheChatItsBarOpenedNotTheRooms) {
+    KivoCoreService::instance()->initRoomService();
+    manager->onDesktopToolBarTriggered("talk", true);
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_TRUE(calls.contains("chat:hide")) << calls.join(",").toStdString();
+    EXPECT_FALSE(chat.shown);
+
+    chat.showView();
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_FALSE(calls.contains("chat:hide")) << calls.join(",").toStdString();
+    EXPECT_TRUE(chat.shown);
+
+    manager->onDesktopToolBarTriggered("talk", true);
+    manager->onDesktopToolBarTriggered("talk", false);
+    chat.showView();
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_FALSE(calls.contains("chat:hide")) << "closed from the bar, then opened by the room";
+}
+
 TEST_F(DesktopToolBarButtonsTest, TheSettingsButtonOpensTheSettingsWindow) {
     sorvel_test::EntryNeighboursRecorder neighbours;
     installed_neighbours::install(&neighbours);

@@ -291,7 +291,15 @@ TEST_F(MeetingMemberListPanelTest, WithThePopUpOpenAPressBesideItActsAtOnce) {
     EXPECT_FALSE(more->isChecked());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
+    // A press inside stays the pop-up's.
     more->click();
+    ASSERT_TRUE(popup->isVisible());
+    QCheckBox* chat = panel->allowChatCheckBox();
+    QSignalSpy toggled(chat, &QCheckBox::clicked);
+    const QPoint onChat = chat->mapTo(popup, chat->rect().center());
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, onChat);
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_EQ(clicks, 1);
     ASSERT_TRUE(popup->isVisible());
     const QPoint onMore = more->mapTo(panel.get(), more->rect().center());
     QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, onMore);

@@ -93,9 +93,17 @@ class ChatPopupDouble : public QObject, public ITChatPopupUIMgr {
   public:
     explicit ChatPopupDouble(QStringList& journal) : m_journal(journal) {}
     QWidget* getView() override { return nullptr; }
-    void showView() override { m_journal << "chat:show"; }
-    void hideView() override { m_journal << "chat:hide"; }
-    bool viewShown() const override { return false; }
+    void showView() override {
+        shown = true;
+        m_journal << "chat:show";
+    }
+    void hideView() override {
+        shown = false;
+        m_journal << "chat:hide";
+    }
+    bool viewShown() const override { return shown; }
+
+    bool shown = false;
 
   private:
     QStringList& m_journal;
