@@ -1,15 +1,21 @@
 // What a reconnect leaves behind, end to end on demo clients and the local
-// services: what the break closed during the teacher's screen share opens
-// again from the floating bar the way it opened before, and a member who
-// leaves the moment it is back leaves the services' room for good.
+// services: the member list the teacher had open stays open, in the room
+// window and over a screen share, its button in step with it, and a member
+// who leaves the moment it is back leaves the services' room for good.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "fixtures/local_services_calls.h"
+#include "fixtures/class_kinds.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -32,9 +38,33 @@ void breakTheLinks(demo_test::TwoClients& clients, demo_test::ScriptedUser& user
         << clients.both();
 }
 
-// The break hid the member list the floating bar had opened; the bar's
-// member button must not go on pressed, or the next press only "closes" it.
-TEST(ReconnectWhileSharingEndToEnd, TheMemberListClosedByABreakOpensAgainFromTheFloatingBar) {
+// The member list open before a break is open after it, its button checked:
+// the list shows till the button's press, which closes it.
+void expectTheListKeptAndItsButtonInStep(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("member_press");
+    int pressed = -1;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            pressed = host.lines().indexOf(QRegularExpression("member_pressed .*"));
+            return pressed >= 0;
+        },
+        kDeadlineMs))
+        << clients.both();
+    const QStringList lines = host.lines();
+    EXPECT_EQ(lines.at(pressed).toStdString(), "member_pressed 1")
+        << "the member button after the break; " << clients.both();
+    const QStringList before = lines.mid(0, pressed).filter(QRegularExpression("^member_panel "));
+    EXPECT_EQ(before.value(before.size() - 1).toStdString(), "member_panel 1")
+        << "the list before its button's press; " << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lines().mid(pressed).contains("member_panel 0"); }, kDeadlineMs))
+        << clients.both();
+}
+
+// The member list the floating bar opened stays open through a break, and
+// the bar's member button says so; it opens again from the bar after.
+TEST(ReconnectWhileSharingEndToEnd, TheMemberListOpenBeforeABreakIsOpenAfterAndOnePressClosesIt) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
@@ -48,12 +78,10 @@ TEST(ReconnectWhileSharingEndToEnd, TheMemberListClosedByABreakOpensAgainFromThe
         << clients.both();
 
     ASSERT_NO_FATAL_FAILURE(breakTheLinks(clients, host));
-    ASSERT_TRUE(
-        kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "0"; }, kDeadlineMs))
-        << clients.both();
     ASSERT_EQ(host.lastValue("screen_sharing"), "1") << clients.both();
+    ASSERT_NO_FATAL_FAILURE(expectTheListKeptAndItsButtonInStep(clients));
 
-    host.process->WriteLine("members");
+    host.process->WriteLine("member_press");
     EXPECT_TRUE(
         kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; }, kDeadlineMs))
         << clients.both();
@@ -62,6 +90,38 @@ TEST(ReconnectWhileSharingEndToEnd, TheMemberListClosedByABreakOpensAgainFromThe
         << clients.both();
     clients.stop();
 }
+
+using demo_test::ClassKind;
+
+class RoomReconnectMemberListEndToEnd : public ::testing::TestWithParam<ClassKind> {};
+
+// The teacher's member list in the room window outlives a stall of the
+// services and the reconnect after it, in both kinds of class.
+TEST_P(RoomReconnectMemberListEndToEnd, TheMemberListOpenBeforeAStallIsOpenAfterIt) {
+    demo_test::TwoClients clients({}, {}, GetParam().hostArgs);
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    if (GetParam().begins) {
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("started"); }, kDeadlineMs))
+            << clients.both();
+    }
+    host.process->WriteLine("members");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; }, kDeadlineMs))
+        << clients.both();
+
+    const int reconnects = count(host, "room_event 3");
+    clients.services().Call(R"({"cmd": "relay.drop_links"})");
+    ASSERT_TRUE(local_services::stall(clients.services(), kStallMs));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return count(host, "room_event 3") > reconnects; },
+                                        kDeadlineMs))
+        << clients.both();
+    expectTheListKeptAndItsButtonInStep(clients);
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, RoomReconnectMemberListEndToEnd,
+                         demo_test::memberListClassKinds(), demo_test::classKindName);
 
 // A break and its reconnect during the teacher's whiteboard share open no
 // window of their own: each client shows the windows it showed before.

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/class_kinds.h"
 #include "fixtures/two_clients.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/qt_wait.h"
 #include "testing/screen_colours.h"
+#include "testing/x_desktop.h"
 
 namespace {
 
@@ -63,15 +65,7 @@ QRect whereRect(const QString& value) {
                             : QRect(parts[1].toInt(), parts[2].toInt(), parts[3].toInt(), parts[4].toInt());
 }
 
-struct ClassKind {
-    const char* name;
-    std::vector<std::string> hostArgs;  // the driver's room type and steps
-    bool begins;                        // the teacher starts the class first
-};
-
-void PrintTo(const ClassKind& kind, std::ostream* out) {
-    *out << kind.name;
-}
+using demo_test::ClassKind;
 
 class SharedScreenWindowsEndToEnd : public ::testing::TestWithParam<ClassKind> {};
 
@@ -110,12 +104,30 @@ TEST_P(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedS
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
                                         kDeadlineMs))
         << both();
-    host.process->WriteLine("where member_list_tableview");
+    // Dragged, as a person may, where the screen under it is dark: the
+    // light the student's frame shows there can then only be the list's.
+    const QPoint dark = QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 140);
+    kivo_testing::XDesktop desktop;
+    QString where;
     ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return !host.value("where").isEmpty(); }, kDeadlineMs))
-        << both();
-    const QRect list = whereRect(host.value("where"));
-    ASSERT_FALSE(list.isEmpty()) << host.value("where").toStdString();
+        [&] {
+            const int asked = host.values("where").size();
+            host.process->WriteLine("where member_list_tableview");
+            kivo_testing::waitUntil([&] { return host.values("where").size() > asked; },
+                                    kDeadlineMs);
+            where = host.values("where").value(asked);
+            const unsigned long window = where.section(' ', 5, 5).toULong();
+            if (window == 0)
+                return false;
+            const QRect place = desktop.placeOf(window);
+            if (place.topLeft() == dark)
+                return place.contains(whereRect(where));
+            desktop.moveWindow(window, dark);
+            return false;
+        },
+        kDeadlineMs))
+        << where.toStdString() << "; " << both();
+    const QRect list = whereRect(where);
     const QImage listShown = kivo_testing::grabScreen(list);
 
     // A marker of the test's own at the screen's far corner, clear of the list.
@@ -151,11 +163,105 @@ TEST_P(SharedScreenWindowsEndToEnd, TheMemberListTheSharerOpensIsNotInTheSharedS
                                     .arg(QString::fromLatin1(GetParam().name)));
 }
 
+// How far apart two rectangles stand (0 where they touch or overlap).
+int gapBetween(const QRect& a, const QRect& b) {
+    const int across = std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+    const int down = std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+    return std::max(across, down);
+}
+
+// The windows a sharer opens from the floating bar are the bar's: the
+// member list opens beside it, inside the screen, named in the window list
+// by its caption; the list and the chat it opened go with the share.
+TEST_P(SharedScreenWindowsEndToEnd, TheBarsWindowsStandBesideItNamedAndGoWithTheShare) {
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN"}, {}, GetParam().hostArgs);
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    const auto both = [&] { return clients.both(); };
+    if (GetParam().begins) {
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("started"); }, kDeadlineMs))
+            << both();
+    }
+    kivo_testing::XDesktop desktop;
+    // "<name> <x> <y> <w> <h> <window>" of the first shown widget of that name.
+    const auto whereIs = [&](const QString& name) -> QString {
+        const int asked = host.values("where").size();
+        host.process->WriteLine(("where " + name).toStdString());
+        kivo_testing::waitUntil([&] { return host.values("where").size() > asked; }, kDeadlineMs);
+        return host.values("where").value(asked);
+    };
+    const auto windowOf = [&](const QString& name) {
+        return whereIs(name).section(' ', 5, 5).toULong();
+    };
+    const auto shownWindows = [&] {
+        const int asked = host.values("windows").size();
+        host.process->WriteLine("windows");
+        kivo_testing::waitUntil([&] { return host.values("windows").size() > asked; },
+                                kDeadlineMs);
+        return host.lastValue("windows");
+    };
+
+    host.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << both();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
+                                        kDeadlineMs))
+        << both();
+    const unsigned long bar = windowOf("member");
+    const unsigned long list = windowOf("member_list_tableview");
+    ASSERT_NE(bar, 0u) << both();
+    ASSERT_NE(list, 0u) << both();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QRect listPlace;
+    QRect barPlace;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        listPlace = desktop.placeOf(list);
+        barPlace = desktop.placeOf(bar);
+        return screen.contains(listPlace) && gapBetween(listPlace, barPlace) <= 20;
+    }, kDeadlineMs))
+        << "the list at (" << listPlace.x() << ", " << listPlace.y() << ") "
+        << listPlace.width() << "x" << listPlace.height() << ", the bar at (" << barPlace.x()
+        << ", " << barPlace.y() << ") " << barPlace.width() << "x" << barPlace.height();
+    QString name;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        name = desktop.windowManagerName(list);
+        return name.startsWith(QString::fromUtf8("管理参会者"));
+    }, kDeadlineMs))
+        << "the window list names the member list \"" << name.toStdString() << "\"";
+    sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                          QStringLiteral("bar_windows_%1_zh_CN.png").arg(GetParam().name));
+
+    // The bar's 聊天, pressed as a person does: the pointer on the bar
+    // first, which brings back its tool row folded away meanwhile.
+    desktop.moveTo(desktop.placeOf(bar).center());
+    QString talk;
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        talk = whereIs("talk");
+        return !whereRect(talk).isEmpty();
+    }, kDeadlineMs))
+        << talk.toStdString();
+    const QRect talkButton = whereRect(talk);
+    desktop.click(talkButton.center());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return shownWindows().contains("chat_popup_window"); }, kDeadlineMs))
+        << both();
+
+    host.process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "0"; },
+                                        kDeadlineMs))
+        << both();
+    QString after;
+    EXPECT_TRUE(kivo_testing::waitUntil([&] {
+        after = shownWindows();
+        return !after.contains("chat_popup_window") && !after.contains("member_list");
+    }, kDeadlineMs))
+        << "shown after the share: " << after.toStdString();
+    clients.stop();
+}
+
 INSTANTIATE_TEST_SUITE_P(Classes, SharedScreenWindowsEndToEnd,
-                         ::testing::Values(ClassKind{"meeting_room", {}, false},
-                                           ClassKind{"large_class", {"5", "start"}, true}),
-                         [](const ::testing::TestParamInfo<ClassKind>& info) {
-                             return std::string(info.param.name);
-                         });
+                         demo_test::memberListClassKinds(), demo_test::classKindName);
 
 }  // namespace

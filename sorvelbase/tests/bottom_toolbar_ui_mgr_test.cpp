@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -339,6 +340,30 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberBadgeStartsAgainAfterADisconnect) {
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     kivo_testing::drainEvents();
     EXPECT_EQ(member->grab().toImage(), one);
+}
+
+// The member button follows the list, which a break the room comes back
+// from leaves open and a lost room closes.
+TEST_F(BottomToolbarUIMgrTest, TheMemberButtonOutlivesABreakNotALostRoom) {
+    std::unique_ptr<QWidget> container(
+        manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
+    KivoToolElementList* list = centralList(ITBottomToolbarUIMgr::kBottomToolbarVideo);
+    ASSERT_NE(list, nullptr);
+    QAction* member = list->action("member");
+    ASSERT_NE(member, nullptr);
+    {
+        const QSignalBlocker quiet(member);
+        member->setChecked(true);
+    }
+    ASSERT_TRUE(member->isChecked());
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                              TInRoomEvent::kParamTemporaryDisconnect, true);
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(member->isChecked());
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
+    kivo_testing::drainEvents();
+    EXPECT_FALSE(member->isChecked());
 }
 
 TEST_F(BottomToolbarUIMgrTest, InALargeClassTheMemberToolTogglesTheRealMemberListWindow) {

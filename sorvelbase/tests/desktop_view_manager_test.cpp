@@ -617,6 +617,30 @@ TEST_F(DesktopToolBarButtonsTest, EachButtonReachesItsManagerAndUnknownOnesDoNot
     }
 }
 
+// The chat the bar opened goes with the share's pop-ups, once; a chat the
+// room window shows (before a later share) is left to the room.
+TEST_F(DesktopToolBarButtonsTest, TheShareTakesTheChatItsBarOpenedNotTheRooms) {
+    KivoCoreService::instance()->initRoomService();
+    manager->onDesktopToolBarTriggered("talk", true);
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_TRUE(calls.contains("chat:hide")) << calls.join(",").toStdString();
+    EXPECT_FALSE(chat.shown);
+
+    chat.showView();
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_FALSE(calls.contains("chat:hide")) << calls.join(",").toStdString();
+    EXPECT_TRUE(chat.shown);
+
+    manager->onDesktopToolBarTriggered("talk", true);
+    manager->onDesktopToolBarTriggered("talk", false);
+    chat.showView();
+    calls.clear();
+    manager->closeToolBarPopupWindow();
+    EXPECT_FALSE(calls.contains("chat:hide")) << "closed from the bar, then opened by the room";
+}
+
 TEST_F(DesktopToolBarButtonsTest, TheSettingsButtonOpensTheSettingsWindow) {
     sorvel_test::EntryNeighboursRecorder neighbours;
     installed_neighbours::install(&neighbours);
@@ -855,6 +879,37 @@ TEST_F(DesktopFloatingToolBarTest, ShownTwiceTheBarsButtonsStillReachTheManagerO
     camera->click();
     ASSERT_EQ(triggers.count(), 1) << "the bar relays the click once";
     EXPECT_EQ(av.calls.size(), 1) << av.calls.join(",").toStdString();
+}
+
+// The bar's member button says whether the free member list shows, and the
+// list it opens stands below the bar.
+TEST_F(DesktopFloatingToolBarTest, TheMemberButtonFollowsTheListAndTheListOpensBelowTheBar) {
+    QWidget list;
+    list.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    list.resize(380, 450);
+    meetingList.list = &list;
+    for (const bool shown : {true, false}) {
+        list.setVisible(shown);
+        manager->showDesktopToolBar();
+        QToolButton* member = tool("member");
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->isChecked(), shown);
+    }
+    QWidget room;
+    QWidget docked(&room);
+    room.show();
+    meetingList.list = &docked;
+    manager->showDesktopToolBar();
+    EXPECT_FALSE(tool("member")->isChecked()) << "a list docked in the room window is the room's";
+
+    meetingList.list = &list;
+    calls.clear();
+    manager->showMemberListWindow(true);
+    const QRect bar = toolBars.toolBarGeometry();
+    ASSERT_FALSE(bar.isEmpty());
+    const QPoint below(bar.left() + (bar.width() - 380) / 2, bar.bottom() + 11);
+    EXPECT_EQ(calls, QStringList{QStringLiteral("meeting:show_at:%1,%2").arg(below.x()).arg(below.y())});
+    meetingList.list = nullptr;
 }
 
 TEST_F(DesktopFloatingToolBarTest, ACameraThatCannotBeSwitchedEndsUnchecked) {

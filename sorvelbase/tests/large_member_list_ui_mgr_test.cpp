@@ -62,9 +62,13 @@ class LargeMemberListUIMgrTest : public ::testing::Test {
     TLargeMemberListUIMgrPrivate* d() { return manager->d_func(); }
     KivoLargeMemberListWidget* panel() { return d()->listWidget; }
     KivoLargeMemberListModel* model() { return d()->handler.model(); }
+    // The caption, which also names the window in the window list.
     QString title() {
         auto* label = manager->window()->findChild<QLabel*>(QStringLiteral("title_label"));
-        return label != nullptr ? label->text() : QString();
+        if (label == nullptr)
+            return QString();
+        EXPECT_EQ(manager->window()->windowTitle(), label->text());
+        return label->text();
     }
     int rowOf(const QString& id) {
         for (int row = 0; row < model()->rowCount(); ++row) {
@@ -140,15 +144,28 @@ TEST_F(LargeMemberListUIMgrTest, TheWindowShowsAtTheScreensCornerAndItsHidesAreA
     EXPECT_FALSE(static_cast<KivoWindow*>(window)->isDragable());
     EXPECT_EQ(closed.count(), 1);
 
-    manager->showWindow(true, nullptr);
+    // From a parent as well, where its opener places it.
+    manager->setWindowParent(&parent);
+    manager->showWindowAt(QPoint(300, 20));
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(static_cast<KivoWindow*>(window)->isDragable());
+    EXPECT_EQ(window->pos(), QPoint(300, 20));
     window->findChild<KivoToolButton*>(QStringLiteral("close_button"))->click();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(closed.count(), 2);
 
-    // A disconnection hides it; the reconnection leaves it hidden.
+    // A break the room comes back from keeps it; a lost room hides it, and
+    // a reconnection leaves it hidden.
     manager->showWindow(true, nullptr);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                 TInRoomEvent::kParamTemporaryDisconnect, true);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closed.count(), 2);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closed.count(), 3);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
     EXPECT_FALSE(window->isVisible());
 }

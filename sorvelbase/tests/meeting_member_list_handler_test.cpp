@@ -31,6 +31,7 @@ class HoverSource : public QObject, public ITMeetingMemberListUIMgr {
   public:
     QWidget* window() const override { return nullptr; }
     void showWindow(bool, QScreen*) override {}
+    void showWindowAt(const QPoint&) override {}
     void hideWindow() override {}
     void setWindowParent(QWidget*) override {}
     QSharedPointer<TMemberModel> getHoverMember() const override { return hovered; }

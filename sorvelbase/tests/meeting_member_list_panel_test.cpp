@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 
 #include "common/widgets/kivo_hover_table_view.h"
@@ -259,6 +261,52 @@ TEST_F(MeetingMemberListPanelTest, ThePopUpOpensAboveTheMoreButtonWithTheRoomsRu
     EXPECT_FALSE(more->isChecked());
     ASSERT_EQ(visible.size(), 1);
     EXPECT_FALSE(visible.first().first().toBool());
+}
+
+// With the 更多 pop-up open, a press on the room's bottom bar (its 邀请)
+// closes the pop-up and acts at once, through the window system's path as a
+// person's press comes; a press on 更多 itself only closes it.
+TEST_F(MeetingMemberListPanelTest, WithThePopUpOpenAPressBesideItActsAtOnce) {
+    makePanel();
+    // The room's bar beside the list, neither over the other.
+    QWidget room;
+    room.setGeometry(0, 0, 390, 600);
+    QPushButton invite(QStringLiteral("invite"), &room);
+    invite.setGeometry(150, 550, 80, 40);
+    int clicks = 0;
+    QObject::connect(&invite, &QPushButton::clicked, [&] { ++clicks; });
+    room.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&room));
+    panel->move(400, 50);
+    KivoToolButton* more = panel->moreBtn();
+    KivoMemberListPopupWidget* popup = panel->popupWidget();
+
+    more->click();
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint at = invite.mapTo(&room, invite.rect().center());
+    QTest::mouseMove(room.windowHandle(), at);
+    QTest::mouseClick(room.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(clicks, 1) << "the first press was taken by the pop-up";
+    EXPECT_TRUE(popup->isHidden());
+    EXPECT_FALSE(more->isChecked());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // A press inside stays the pop-up's.
+    more->click();
+    ASSERT_TRUE(popup->isVisible());
+    QCheckBox* chat = panel->allowChatCheckBox();
+    QSignalSpy toggled(chat, &QCheckBox::clicked);
+    const QPoint onChat = chat->mapTo(popup, chat->rect().center());
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, onChat);
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_EQ(clicks, 1);
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint onMore = more->mapTo(panel.get(), more->rect().center());
+    QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, onMore);
+    kivo_testing::drainEvents();
+    EXPECT_TRUE(popup->isHidden()) << "a press on 更多 closes its pop-up";
+    EXPECT_FALSE(more->isChecked());
+    EXPECT_EQ(more->iconName(), Theme::Icon::kOpenListDownArrow);
 }
 
 }  // namespace

@@ -191,8 +191,10 @@ TEST_F(MeetingMemberListUIMgrTest, TheTitleAndThePrivilegedControlsFollowTheRole
         auto* title = manager->window()->findChild<QLabel*>("title_label");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), c.title) << "at start-up";
+        EXPECT_EQ(manager->window()->windowTitle(), c.title) << "the window list's name";
         self->setRole(kMemberRoleGuest);
         EXPECT_EQ(title->text(), KivoWordings::m_attendee);
+        EXPECT_EQ(manager->window()->windowTitle(), KivoWordings::m_attendee);
         EXPECT_TRUE(panel()->lockBtn()->isHidden());
         EXPECT_TRUE(panel()->bottomContainer()->isHidden());
         self->setRole(c.role);
@@ -215,6 +217,13 @@ TEST_F(MeetingMemberListUIMgrTest, AFreeWindowOpensOnItsScreenAndClosingIsAnnoun
     EXPECT_EQ(window->pos(),
               QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(40, 140));
     EXPECT_TRUE(static_cast<KivoWindow*>(window)->isDragable());
+
+    // A place its opener gives is where it shows, after its later turn too.
+    manager->showWindow(false, nullptr);
+    manager->showWindowAt(QPoint(300, 20));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
+    EXPECT_EQ(window->pos(), QPoint(300, 20));
+    EXPECT_TRUE(window->isWindow());
 
     QSignalSpy closed(manager.get(), &TMeetingMemberListUIMgr::closeButtonClicked);
     manager->showWindow(false, nullptr);
@@ -241,12 +250,19 @@ TEST_F(MeetingMemberListUIMgrTest, AFreeWindowOpensOnItsScreenAndClosingIsAnnoun
     EXPECT_EQ(closed.size(), 3);
 }
 
-TEST_F(MeetingMemberListUIMgrTest, DisconnectingOrWaitingHidesTheWindow) {
+TEST_F(MeetingMemberListUIMgrTest, ALostRoomOrWaitingHidesTheWindowABreakKeepsIt) {
     enter();
     QWidget* window = manager->window();
     window->show();
+    QSignalSpy closed(manager.get(), &TMeetingMemberListUIMgr::closeButtonClicked);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                 TInRoomEvent::kParamTemporaryDisconnect, true);
+    InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closed.size(), 0);
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(closed.size(), 1);
 
     window->show();
     self->meetingAttributesForWrite().setIsWait(false);

@@ -81,7 +81,8 @@
 // board_steps.h's;
 // "members" opens the member list
 // from the bottom toolbar and writes the lines of member_list_watch.h
-// (member_row, member_caption); "member_menu <uid> <key>", "lock",
+// (member_row, member_caption), "member_press" clicks the member button
+// whatever the list shows; "member_menu <uid> <key>", "lock",
 // "end_room", "record" and "confirm" are class_control_steps.h's; "mute_all",
 // "unmute_all", "cameras_off", "mic_click", "camera_click" and
 // "save_member_list <name>"
@@ -756,6 +757,8 @@ int main(int argc, char** argv) {
                 chat.readDraft();
             else if (command == "members")
                 memberList.open();
+            else if (command == "member_press")
+                memberList.press();
             else if (classControls.handle(command)) {
                 // class_control_steps.h's own
             } else if (roomSwitches.handle(command)) {

@@ -11,6 +11,9 @@
 //   member_name_left <px>   how far in from the table's left edge the first
 //                           row's name starts (once)
 //   member_shot <file>      the member list window, saved then
+//   member_pressed <1|0>    "member_press": the shown member button was
+//                           clicked, whatever the list showed; whether it
+//                           was checked before
 // The picture is also kept as <role>_member_list_<language>.png where
 // KIVO_SHOT_DIR names a folder.
 #pragma once
@@ -50,6 +53,18 @@ class MemberListSteps {
     void open() {
         m_wanted = true;
         m_clicked = false;
+    }
+
+    void press() {
+        m_wanted = true;
+        m_clicked = true;
+        auto* button = room_watch::findShown<QAbstractButton>("member");
+        if (button == nullptr) {
+            m_out->write(QStringLiteral("member_pressed none"));
+            return;
+        }
+        m_out->write(QStringLiteral("member_pressed %1").arg(button->isChecked() ? 1 : 0));
+        button->click();
     }
 
     void tick() {

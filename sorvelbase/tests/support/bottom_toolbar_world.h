@@ -48,6 +48,7 @@ class MemberListWindowDouble : public QObject, public ITMeetingMemberListUIMgr {
     }
     QWidget* window() const override { return list; }
     void showWindow(bool, QScreen*) override {}
+    void showWindowAt(const QPoint&) override {}
     void hideWindow() override { list->hide(); }
     QSharedPointer<TMemberModel> getHoverMember() const override { return {}; }
     QWidget* hoverWindow() const override { return nullptr; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPoint>
 #include <QPointer>
 #include <QScreen>
 #include <QStringList>
@@ -20,23 +21,29 @@
 
 namespace sorvel_test {
 
-// "<tag>:show:<0|1>:<screen name or null>"
+// "<tag>:show:<0|1>:<screen name or null>", "<tag>:show_at:<x>,<y>"
 template <typename Interface>
 class RecordingMemberListWindow : public QObject, public Interface {
   public:
     RecordingMemberListWindow(const QString& tag, QStringList& journal)
         : m_tag(tag), m_journal(journal) {}
-    QWidget* window() const override { return nullptr; }
+    QWidget* window() const override { return list; }
     void showWindow(bool show, QScreen* screen) override {
         m_journal << QStringLiteral("%1:show:%2:%3")
                          .arg(m_tag)
                          .arg(show)
                          .arg(screen ? screen->name() : QStringLiteral("null"));
     }
+    void showWindowAt(const QPoint& topLeft) override {
+        m_journal << QStringLiteral("%1:show_at:%2,%3").arg(m_tag).arg(topLeft.x()).arg(topLeft.y());
+    }
     void hideWindow() override { m_journal << m_tag + ":hide"; }
     void setWindowParent(QWidget*) override {}
     QSharedPointer<TMemberModel> getHoverMember() const override { return {}; }
     QWidget* hoverWindow() const override { return nullptr; }
+
+    // The list's window the test gives; none by default.
+    QWidget* list = nullptr;
 
   private:
     QString m_tag;
@@ -86,9 +93,17 @@ class ChatPopupDouble : public QObject, public ITChatPopupUIMgr {
   public:
     explicit ChatPopupDouble(QStringList& journal) : m_journal(journal) {}
     QWidget* getView() override { return nullptr; }
-    void showView() override { m_journal << "chat:show"; }
-    void hideView() override { m_journal << "chat:hide"; }
-    bool viewShown() const override { return false; }
+    void showView() override {
+        shown = true;
+        m_journal << "chat:show";
+    }
+    void hideView() override {
+        shown = false;
+        m_journal << "chat:hide";
+    }
+    bool viewShown() const override { return shown; }
+
+    bool shown = false;
 
   private:
     QStringList& m_journal;

@@ -10,6 +10,7 @@
 
 #include "common/models/member_model.h"
 
+class QPoint;
 class QScreen;
 class QWidget;
 
@@ -20,6 +21,8 @@ class ITLargeMemberListUIMgr {
     // True: a draggable top-level window at the screen's (left + 40,
     // top + 140), the primary screen for null; false: hidden.
     virtual void showWindow(bool show, QScreen* screen) = 0;
+    // Shown as that window with its top left at `topLeft`.
+    virtual void showWindowAt(const QPoint& topLeft) = 0;
     virtual void hideWindow() = 0;
     virtual void setWindowParent(QWidget* parent) = 0;
     // The member the hover bar shows; null without one.

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSharedPointer>
 
+class QPoint;
 class QScreen;
 class QWidget;
 class TMemberModel;
@@ -19,6 +20,8 @@ class ITMeetingMemberListUIMgr {
     // Shown: a free window at the screen's top left plus (40, 140), the
     // primary screen when `screen` is null. Hidden: closeButtonClicked().
     virtual void showWindow(bool show, QScreen* screen) = 0;
+    // Shown as a free window with its top left at `topLeft`.
+    virtual void showWindowAt(const QPoint& topLeft) = 0;
     virtual void hideWindow() = 0;
     virtual void setWindowParent(QWidget* parent) = 0;
     // The member under the hover bar, or null.

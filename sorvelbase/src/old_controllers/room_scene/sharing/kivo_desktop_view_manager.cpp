@@ -506,6 +506,10 @@ void KivoDesktopViewManager::showDesktopToolBar() {
     toolBar->showToolBar(sharingScreen());
     auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
     toolBar->setToolChecked(RoomService::kToolNameChatWindow, chat != nullptr && chat->viewShown());
+    // The list as a free window is the bar's; docked, it goes with the room window.
+    const QWidget* members = memberListView();
+    toolBar->setToolChecked(RoomService::kToolNameMember,
+                            members != nullptr && members->isWindow() && members->isVisible());
 }
 
 void KivoDesktopViewManager::closeDesktopToolBar() {
@@ -533,28 +537,35 @@ QRect KivoDesktopViewManager::sharedArea() const {
     return screen != nullptr ? screen->geometry() : QRect();
 }
 
+QPoint KivoDesktopViewManager::besideFloatingBar(const QSize& size) const {
+    ITScreenShareToolbarMgr* toolBar = floatingToolBar();
+    QScreen* screen = sharingScreen();
+    return share_clear_place::clearOfShare(size, sharedArea(),
+                                           toolBar ? toolBar->toolBarGeometry() : QRect(),
+                                           screen ? screen->availableGeometry() : QRect());
+}
+
 void KivoDesktopViewManager::showChatWindow(bool show) {
     auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
     if (chat == nullptr)
         return;
     if (!show) {
+        m_chatOpenedFromBar = false;
         chat->hideView();
         return;
     }
     context_helper::tconnect(TContextEngine::kContextTypeInMeeting, QStringLiteral("Sorvel.ITChatPopupUIMgr"),
                              SIGNAL(popupChatClosed()), this, SLOT(onChatWindowClosed()), Qt::UniqueConnection);
     if (QWidget* window = chat->getView()) {
-        ITScreenShareToolbarMgr* toolBar = floatingToolBar();
-        QScreen* screen = sharingScreen();
-        window->move(share_clear_place::clearOfShare(window->size(), sharedArea(),
-                                                     toolBar ? toolBar->toolBarGeometry() : QRect(),
-                                                     screen ? screen->availableGeometry() : QRect()));
+        window->move(besideFloatingBar(window->size()));
         screen_share_window_filter::keepOutOfSharing(window);
     }
     chat->showView();
+    m_chatOpenedFromBar = true;
 }
 
 void KivoDesktopViewManager::onChatWindowClosed() {
+    m_chatOpenedFromBar = false;
     if (ITScreenShareToolbarMgr* toolBar = floatingToolBar())
         toolBar->setToolChecked(RoomService::kToolNameChatWindow, false);
 }
@@ -567,6 +578,46 @@ void KivoDesktopViewManager::closeToolBarPopupWindow() {
     QWidget* window = invite ? invite->getView() : nullptr;
     if (window != nullptr && window->isVisible())
         window->hide();
+    // A chat the room window opened before the share stays the room's.
+    auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    if (m_chatOpenedFromBar && chat != nullptr && chat->viewShown())
+        chat->hideView();
+    m_chatOpenedFromBar = false;
+}
+
+namespace {
+
+// Hides the list, or shows it free at `place(its size)`; its window, or null.
+template <typename List, typename Place>
+QWidget* showFreeList(List* list, bool show, QScreen* screen, Place place) {
+    if (list == nullptr)
+        return nullptr;
+    QWidget* window = list->window();
+    if (!show || window == nullptr)
+        list->showWindow(show, screen);
+    else
+        list->showWindowAt(place(window->size()));
+    return window;
+}
+
+}  // namespace
+
+QWidget* KivoDesktopViewManager::memberListView() const {
+    auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+    if (entrance == nullptr)
+        return nullptr;
+    switch (entrance->roomConfig().conferenceType) {
+        case RoomConfig::kConferenceTypeMeeting: {
+            auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>();
+            return list != nullptr ? list->window() : nullptr;
+        }
+        case RoomConfig::kConferenceTypeLarge: {
+            auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>();
+            return list != nullptr ? list->window() : nullptr;
+        }
+        default:
+            return nullptr;
+    }
 }
 
 void KivoDesktopViewManager::showMemberListWindow(bool show) {
@@ -574,19 +625,16 @@ void KivoDesktopViewManager::showMemberListWindow(bool show) {
     if (entrance == nullptr)
         return;
     QScreen* screen = sharingScreen();
+    const auto beside = [this](const QSize& size) { return besideFloatingBar(size); };
     QWidget* window = nullptr;
     switch (entrance->roomConfig().conferenceType) {
         case RoomConfig::kConferenceTypeMeeting:
-            if (auto* list = context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>()) {
-                list->showWindow(show, screen);
-                window = list->window();
-            }
+            window = showFreeList(context_helper::inMeetingInstance<ITMeetingMemberListUIMgr>(),
+                                  show, screen, beside);
             break;
         case RoomConfig::kConferenceTypeLarge:
-            if (auto* list = context_helper::inMeetingInstance<ITLargeMemberListUIMgr>()) {
-                list->showWindow(show, screen);
-                window = list->window();
-            }
+            window = showFreeList(context_helper::inMeetingInstance<ITLargeMemberListUIMgr>(),
+                                  show, screen, beside);
             break;
         default:
             break;

@@ -119,9 +119,11 @@ class KivoDesktopViewManager : public QObject {
     void poputToast(const QString& text) const;
     void showTip(const QString& text) { poputToast(text); }
 
-    // Hides the member list and the invite window opened from the tool bar.
+    // Hides the member list, the invite window and the pop-up chat opened
+    // from the tool bar: they belong to the share.
     void closeToolBarPopupWindow();
-    // On the sharing screen, in meeting rooms and large classes.
+    // Beside the floating bar, clear of what is shared, in meeting rooms
+    // and large classes.
     void showMemberListWindow(bool show);
     // Marks the (hidden) invite window before it is shown during the share.
     void addNeedFilterWindow() const;
@@ -175,6 +177,11 @@ class KivoDesktopViewManager : public QObject {
     // The shared region or window on the desktop; the sharing screen's
     // whole area for a screen.
     QRect sharedArea() const;
+    // Where a window of `size` opened from the floating bar stands: beside
+    // the bar, clear of what is shared, inside the sharing screen.
+    QPoint besideFloatingBar(const QSize& size) const;
+    // The room type's member list window; null before it is built.
+    QWidget* memberListView() const;
     // Above the region overlay and the other windows, when it is shown.
     void raiseDesktopToolBar();
     void onRegionOverlayFinished();
@@ -193,4 +200,5 @@ class KivoDesktopViewManager : public QObject {
     std::function<QScreen*(const QRect&, bool)> m_screenFromRectGetter;
     std::function<QVariantMap()> m_currentShareInfoGetter;
     int m_countDownTickMs = 1000;
+    bool m_chatOpenedFromBar = false;
 };

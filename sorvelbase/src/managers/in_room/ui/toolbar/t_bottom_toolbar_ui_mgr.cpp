@@ -156,8 +156,11 @@ void TBottomToolbarUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     updateUiData();
 }
 
-void TBottomToolbarUIMgr::onRoomDisconnect(TInRoomEvent*) {
-    onMemberWindowClose();
+// The member button follows the list, which a break it comes back from
+// leaves open.
+void TBottomToolbarUIMgr::onRoomDisconnect(TInRoomEvent* event) {
+    if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+        onMemberWindowClose();
     updateToolBarMemberCount(0);
     showMemberRedPoint(false);
 }

@@ -25,6 +25,7 @@
 #include "ui/in_room/member_list/meeting/kivo_member_list_hover_view.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_model.h"
 #include "ui/in_room/member_list/meeting/kivo_member_list_popup_widget.h"
+#include "ui/in_room/normal_sharing/canvas_toolbar/t_popup_press_through.h"
 #include "ui/in_room/member_list/member_table_view.h"
 
 namespace {
@@ -78,6 +79,9 @@ KivoMemberListWidget::KivoMemberListWidget(QWidget* parent) : KivoWidget(QString
     m_popup = new KivoMemberListPopupWidget(this);
     m_popup->hide();
     m_popup->installEventFilter(this);
+    // A press beside it reaches what it was aimed at, as it would with the
+    // pop-up closed.
+    sorvel::inroom::ui::TPopupPressThrough::install(m_popup, m_moreBtn);
     connect(m_moreBtn, &QToolButton::clicked, this, &KivoMemberListWidget::togglePopup);
 
     m_hoverView = new KivoMemberListHoverView(m_tableView);

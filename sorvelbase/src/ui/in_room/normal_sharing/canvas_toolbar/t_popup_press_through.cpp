@@ -7,12 +7,13 @@
 
 namespace sorvel::inroom::ui {
 
-void TPopupPressThrough::install(QWidget* popup) {
+void TPopupPressThrough::install(QWidget* popup, QWidget* opener) {
     popup->setAttribute(Qt::WA_NoMouseReplay);
-    popup->installEventFilter(new TPopupPressThrough(popup));
+    popup->installEventFilter(new TPopupPressThrough(popup, opener));
 }
 
-TPopupPressThrough::TPopupPressThrough(QWidget* popup) : QObject(popup), m_popup(popup) {}
+TPopupPressThrough::TPopupPressThrough(QWidget* popup, QWidget* opener)
+    : QObject(popup), m_popup(popup), m_opener(opener) {}
 
 bool TPopupPressThrough::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -53,6 +54,12 @@ bool TPopupPressThrough::handOnPress(const QMouseEvent* press) {
     // The window that shows the widget under the pointer now the pop-up is
     // gone: its own, or its nearest native ancestor's.
     QWidget* under = QApplication::widgetAt(global);
+    // Handed on, the press would open the pop-up again.
+    if (!m_opener.isNull() && under != nullptr &&
+        (under == m_opener || m_opener->isAncestorOf(under))) {
+        m_pressedWindow = nullptr;
+        return true;
+    }
     while (under != nullptr && under->windowHandle() == nullptr)
         under = under->parentWidget();
     m_pressedWindow = under != nullptr ? under->windowHandle() : nullptr;

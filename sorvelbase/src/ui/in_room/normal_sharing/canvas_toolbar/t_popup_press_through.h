@@ -22,17 +22,19 @@ namespace sorvel::inroom::ui {
 class TPopupPressThrough : public QObject {
     Q_OBJECT
   public:
-    // Watches `popup`, a Qt::Popup window, as a child of it.
-    static void install(QWidget* popup);
+    // Watches `popup`, a Qt::Popup window, as a child of it. A press on
+    // `opener` (the button that toggles it), when given, only closes it.
+    static void install(QWidget* popup, QWidget* opener = nullptr);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    explicit TPopupPressThrough(QWidget* popup);
+    TPopupPressThrough(QWidget* popup, QWidget* opener);
     bool handOnPress(const QMouseEvent* press);
 
     QWidget* m_popup;
+    QPointer<QWidget> m_opener;
     // The window that took the last press handed on.
     QPointer<QWindow> m_pressedWindow;
 };

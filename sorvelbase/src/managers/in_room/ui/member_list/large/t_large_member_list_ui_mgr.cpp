@@ -11,6 +11,7 @@
 #include "common/log/log_stream.h"
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_authority_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
@@ -78,7 +79,11 @@ TLargeMemberListUIMgr::TLargeMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     m_capture->leaveRoomHandler = [](TInRoomEvent*) {};
-    m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { hideWindow(); };
+    // A break the room comes back from leaves the list as the user had it.
+    m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) {
+        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+            hideWindow();
+    };
     m_capture->roomReconnectHandler = [](TInRoomEvent*) {};
 }
 
@@ -150,13 +155,19 @@ void TLargeMemberListUIMgr::showWindow(bool show, QScreen* screen) {
         emit closeButtonClicked();
         return;
     }
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    showWindowAt(screen != nullptr ? screen->geometry().topLeft() + kBestOffset : window->pos());
+}
+
+void TLargeMemberListUIMgr::showWindowAt(const QPoint& topLeft) {
+    KivoWindow* window = d_ptr->window;
+    if (window == nullptr)
+        return;
     if (window->parentWidget() != nullptr)
         window->setParent(nullptr, kWindowFlags);
     window->setDragable(true);
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr)
-        window->move(screen->geometry().topLeft() + kBestOffset);
+    window->move(topLeft);
     window->show();
     window->raise();
 }
@@ -244,6 +255,7 @@ void TLargeMemberListUIMgrPrivate::buildView() {
     title->setAlignment(Qt::AlignCenter);
     title->setText(isManaging(localUser()) ? KivoWordings::m_manage_attendee_p.arg(QString())
                                            : KivoWordings::m_attendee);
+    window->setWindowTitle(title->text());
     auto* titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setSpacing(0);
     titleLayout->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +322,8 @@ void TLargeMemberListUIMgrPrivate::updateViewTitle() {
     title->setText(isManaging(localUser())
                        ? KivoWordings::m_manage_attendee_p.arg(count)
                        : KivoWordings::m_attendee + QStringLiteral("(%1)").arg(count));
+    // A free window is named by its caption in the window list.
+    window->setWindowTitle(title->text());
 }
 
 void TLargeMemberListUIMgrPrivate::connectChatControl() {

@@ -36,6 +36,7 @@ class TLargeMemberListUIMgr : public QObject, public ITLargeMemberListUIMgr {
 
     QWidget* window() const override;
     void showWindow(bool show, QScreen* screen) override;
+    void showWindowAt(const QPoint& topLeft) override;
     void hideWindow() override;
     void setWindowParent(QWidget* parent) override;
     QSharedPointer<TMemberModel> getHoverMember() const override;

@@ -15,6 +15,7 @@
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_core_service.h"
+#include "entry/in_room_event.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "managers/in_room/ui/member_list/meeting/meeting_member_list_lookups.h"
@@ -72,9 +73,11 @@ TMeetingMemberListUIMgr::TMeetingMemberListUIMgr(QObject* parent)
       m_capture(new TInRoomEventCapture(this)) {
     TMeetingMemberListUIMgrPrivate* d = d_ptr.data();
     m_capture->enterRoomHandler = [d](TInRoomEvent* event) { d->onEnterRoom(event); };
-    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent*) {
+    // A break the room comes back from leaves the list as the user had it.
+    m_capture->roomDisconnectHandler = [this, d](TInRoomEvent* event) {
         d->rememberShareRight();
-        hideWindow();
+        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+            hideWindow();
     };
     m_capture->roomReconnectHandler = [d](TInRoomEvent*) { d->onRoomReconnect(); };
 }
@@ -96,15 +99,23 @@ void TMeetingMemberListUIMgr::showWindow(bool show, QScreen* screen) {
         emit closeButtonClicked();
         return;
     }
+    showWindowAt(screenGeometry(screen).topLeft() + kFreeWindowOffset);
+}
+
+void TMeetingMemberListUIMgr::showWindowAt(const QPoint& position) {
+    KivoWindow* window = d_ptr->window;
+    if (window == nullptr)
+        return;
     window->setParent(nullptr);
     window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     window->setDragable(true);
     window->setMovable(true);
     window->show();
-    const QPoint position = screenGeometry(screen).topLeft() + kFreeWindowOffset;
     window->move(position);
     window->hide();
-    // Shown on a later turn, once the window system took the new parent.
+    // Shown on a later turn, once the window system took the new parent;
+    // placed again then, as the window system's late word on the first
+    // place may have moved it back meanwhile.
     emit d_ptr->windowShowRequest(position);
 }
 
@@ -243,6 +254,8 @@ void TMeetingMemberListUIMgrPrivate::setTitle(const QString& text) {
         return;
     if (auto* label = window->findChild<QLabel*>(QStringLiteral("title_label")))
         label->setText(text);
+    // A free window is named by its caption in the window list.
+    window->setWindowTitle(text);
 }
 
 void TMeetingMemberListUIMgrPrivate::initView() {
@@ -285,6 +298,7 @@ void TMeetingMemberListUIMgrPrivate::initView() {
     titleLayout->addStretch();
     titleLayout->addWidget(close);
 
+    window->setWindowTitle(label->text());
     window->hide();
 
     auto* containerLayout = new QVBoxLayout(container);

@@ -31,6 +31,7 @@ class TMeetingMemberListUIMgr : public QObject, public ITMeetingMemberListUIMgr 
 
     QWidget* window() const override;
     void showWindow(bool show, QScreen* screen) override;
+    void showWindowAt(const QPoint& topLeft) override;
     void hideWindow() override;
     void setWindowParent(QWidget* parent) override;
     QSharedPointer<TMemberModel> getHoverMember() const override;
