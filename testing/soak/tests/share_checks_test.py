@@ -145,8 +145,9 @@ class FramePictureTest(unittest.TestCase):
         whole_screen = (0, 0, 1600, 1000)
         self.assertFalse(soak_pictures.frame_shows(mirror, size, target, whole_screen, picture))
         self.assertTrue(soak_pictures.frame_shows(leaked, size, target, whole_screen, picture))
-        self.assertIsNone(soak_pictures.frame_shows(leaked, size, target, (0, 0, 20, 1000),
-                                                    picture))
+        # A strip of the region too narrow or too low to judge.
+        for strip in ((417, 0, 20, 1000), (0, 285, 1600, 20)):
+            self.assertIsNone(soak_pictures.frame_shows(leaked, size, target, strip, picture))
 
     def test_samples_a_crop_of_a_picture_through_convert(self):
         folder = tempfile.mkdtemp(prefix="soak-pictures.")
