@@ -368,16 +368,10 @@ def own_windows_out(walk):
     for window, name, x, y, width, height in shown_windows(walk.host):
         if shared_window is not None and int(window) == shared_window:
             continue  # the window the host chose to share
-        parts_met = soak_pictures.overlap(target, (x, y, width, height))
-        if parts_met is None or min(parts_met[0][2], parts_met[0][3]) < soak_pictures.SMALLEST:
+        if soak_pictures.overlap(target, (x, y, width, height)) is None:
             continue
-        in_target, in_window = parts_met
-        area = soak_pictures.frame_area(target[2:], size, in_target)
         picture = soak_pictures.window_picture(walk.desktop.display, window)
-        if area is None or picture is None:
-            continue
-        own = soak_pictures.sample("-", crop=in_window, data=picture)
-        if soak_pictures.shows(soak_pictures.sample(frame, area), own):
+        if soak_pictures.frame_shows(frame, size, target, (x, y, width, height), picture):
             return "%s's frame %s shows the host's window %r at %d,%d %dx%d" % (
                 viewer.name, frame, name, x, y, width, height)
     return None

@@ -109,5 +109,23 @@ def even(sample_bytes):
 
 
 def shows(frame_sample, window_sample):
-    """Whether the frame's part shows the window's picture."""
-    return not even(window_sample) and correlation(frame_sample, window_sample) > SAME_OVER
+    """Whether the frame's part shows the window's picture. The correlation
+    is blind to how faint a pattern is, so a frame's part with none of its
+    own (a region shared over its own dark mirror, black but for a one-pixel
+    edge) shows no window, however its edge lines up with the window's."""
+    return (not even(window_sample) and not even(frame_sample)
+            and correlation(frame_sample, window_sample) > SAME_OVER)
+
+
+def frame_shows(frame, frame_size, target, window, picture):
+    """Whether a viewer's frame (a picture file of frame_size) shows a window
+    (x, y, w, h on the screen, its picture as PNG bytes) where it lies over
+    the shared target (the same); None where the window is not judged."""
+    parts_met = overlap(target, window)
+    if parts_met is None or min(parts_met[0][2], parts_met[0][3]) < SMALLEST:
+        return None
+    in_target, in_window = parts_met
+    area = frame_area(target[2:], frame_size, in_target)
+    if area is None or picture is None:
+        return None
+    return shows(sample(frame, area), sample("-", crop=in_window, data=picture))

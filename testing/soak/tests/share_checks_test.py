@@ -93,6 +93,10 @@ class FramePictureTest(unittest.TestCase):
         rows_of_text = picture(lambda x, y: 230 if y % 6 == 2 and 4 < x < 40 else 30)
         other_rows = picture(lambda x, y: 230 if y % 6 == 4 and 10 < x < 30 else 32)
         dark_ground = picture(lambda x, y: 32 + (x + y) % 2)
+
+        def edge(x, y):
+            return x in (0, width - 1) or y in (0, height - 1)
+        bright_edges = picture(lambda x, y: 200 if edge(x, y) else 0)
         cases = [
             ("the list in the frame", rows_of_text, rows_of_text, True),
             ("the list a little blurred and darker", picture(
@@ -100,10 +104,50 @@ class FramePictureTest(unittest.TestCase):
             ("a dark room window under the list", dark_ground, rows_of_text, False),
             ("another window's rows", other_rows, rows_of_text, False),
             ("an even window is not judged", dark_ground, picture(lambda x, y: 32), False),
+            ("the window's bright edges in the frame", bright_edges, bright_edges, True),
+            ("a black frame whose faint edge lines up with the window's", picture(
+                lambda x, y: 1 if edge(x, y) else 0), bright_edges, False),
         ]
         for name, frame, window, shown in cases:
             with self.subTest(name):
                 self.assertEqual(soak_pictures.shows(frame, window), shown)
+
+    def test_a_region_shared_over_its_own_dark_mirror_shows_no_overlay(self):
+        # A region share's full-screen overlay as `import -window` reads it:
+        # black outside its X shape, which is the blue frame round the region
+        # (a thick top, light strips inside the sides) and the bar below it.
+        folder = tempfile.mkdtemp(prefix="soak-pictures.")
+        self.addCleanup(shutil.rmtree, folder)
+        target = (417, 285, 766, 430)
+        overlay = os.path.join(folder, "overlay.png")
+        subprocess.run(["convert", "-size", "1600x1000", "xc:black",
+                        "-fill", "#0a84fe", "-draw", "rectangle 416,284 1183,292",
+                        "-draw", "rectangle 416,284 419,715", "-draw", "rectangle 1180,284 1183,715",
+                        "-draw", "rectangle 416,712 1183,715",
+                        "-fill", "#efefef", "-draw", "rectangle 420,293 424,711",
+                        "-draw", "rectangle 1175,293 1179,711", "-draw", "rectangle 420,707 1179,711",
+                        "-fill", "#f06048", "-draw", "rectangle 1036,724 1183,760", overlay],
+                       check=True)
+        with open(overlay, "rb") as file:
+            picture = file.read()
+        size = (1136, 639)
+        # What lies under the region is the viewer's own page of it: black,
+        # its frames black but for their one-pixel edge.
+        mirror = os.path.join(folder, "mirror.png")
+        subprocess.run(["convert", "-size", "1136x639", "xc:#1f2022", "-fill", "black",
+                        "-draw", "rectangle 1,1 1134,637", mirror], check=True)
+        # The overlay let through: the region as the host's screen shows it,
+        # fitted to the frame.
+        leaked = os.path.join(folder, "leaked.png")
+        subprocess.run(["convert", overlay, "-crop", "766x430+417+285", "+repage",
+                        "-resize", "1136x637!", "-background", "black", "-gravity", "center",
+                        "-extent", "1136x639", leaked], check=True)
+        whole_screen = (0, 0, 1600, 1000)
+        self.assertFalse(soak_pictures.frame_shows(mirror, size, target, whole_screen, picture))
+        self.assertTrue(soak_pictures.frame_shows(leaked, size, target, whole_screen, picture))
+        # A strip of the region too narrow or too low to judge.
+        for strip in ((417, 0, 20, 1000), (0, 285, 1600, 20)):
+            self.assertIsNone(soak_pictures.frame_shows(leaked, size, target, strip, picture))
 
     def test_samples_a_crop_of_a_picture_through_convert(self):
         folder = tempfile.mkdtemp(prefix="soak-pictures.")
