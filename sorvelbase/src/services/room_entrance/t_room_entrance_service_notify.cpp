@@ -48,7 +48,6 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
                 resetRoom();
             }
             m_inRoom = false;
-            stopRejoining();
             emit kickOutFromRoom(notify.kickOutReason(), notify.message());
             return;
         }
