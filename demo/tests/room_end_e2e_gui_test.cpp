@@ -5,7 +5,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QList>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
@@ -41,22 +47,29 @@ TEST(RoomEndEndToEnd, NothingOfAnEndedRoomKeepsAskingForTheRoomsObjects) {
     lone.stop();
 }
 
-// The time requests ("/misc/get_timestamp") of user `uid` the services
-// received from the `since`-th request on.
-int timeRequestsOf(kivo::testing::FakeService& services, const QString& uid, int since) {
+// Where the requests to `path` of user `uid` stand among the requests the
+// services received, from the `since`-th on.
+QList<int> requestsOf(kivo::testing::FakeService& services,
+                      const QString& path,
+                      const QString& uid,
+                      int since) {
     const QJsonArray requests =
         local_services::call(services, QJsonObject{{"cmd", "room.received"}, {"since", since}})
             .value("requests")
             .toArray();
-    int found = 0;
-    for (const QJsonValue& request : requests) {
-        const QJsonObject record = request.toObject();
-        if (record.value("path").toString() == "/misc/get_timestamp" &&
+    QList<int> found;
+    for (int i = 0; i < requests.size(); ++i) {
+        const QJsonObject record = requests.at(i).toObject();
+        if (record.value("path").toString() == path &&
             QString::number(record.value("json").toObject().value("uid").toVariant().toLongLong()) ==
                 uid)
-            ++found;
+            found << since + i;
     }
     return found;
+}
+
+int timeRequestsOf(kivo::testing::FakeService& services, const QString& uid, int since) {
+    return requestsOf(services, "/misc/get_timestamp", uid, since).size();
 }
 
 // The services refuse every time request, answering only once let go: a
@@ -91,6 +104,77 @@ TEST(RoomEndEndToEnd, TheClocksRequestsEndWithTheRoom) {
         kDeadlineMs))
         << clients.both();
     EXPECT_EQ(timeRequestsOf(clients.services(), clients.hostUid(), mark), 0) << clients.both();
+    clients.stop();
+}
+
+// The services end the class, and a student's heartbeat pulls the empty
+// attendee list just before the room's end reaches it: its main thread,
+// busy meanwhile, meets the loss of its own member first and the end right
+// after. Told the class ended, it does not attend it again: the window
+// closes with the ended tip, once.
+TEST(RoomEndEndToEnd, AStudentToldTheClassEndedRightAfterLosingItsPlaceDoesNotAttendAgain) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    kivo::testing::FakeService& services = clients.services();
+    const QString uid = clients.studentUid();
+    QTemporaryDir busy;
+    ASSERT_TRUE(busy.isValid());
+    const QString letGo = QDir(busy.path()).filePath("let_go");
+    // The services' own end broadcast is lost on its way; the test hands it
+    // on once the student has pulled the list without itself.
+    local_services::call(services, QJsonObject{{"cmd", "room.lose_broadcasts"}, {"number", 5004}});
+    student.process->WriteLine("busy_until " + letGo.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("busy"); }, kDeadlineMs))
+        << student.report().toStdString();
+    const int since = local_services::receivedRequests(services).size();
+    host.process->WriteLine("end_room");
+    // Its next heartbeat after the pull: the pulled list is through.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QList<int> pulls =
+                requestsOf(services, "/meeting_room/get_attendee_list", uid, since);
+            const QList<int> beats = requestsOf(services, "/meeting_room/heartbeat", uid, since);
+            return !pulls.isEmpty() && !beats.isEmpty() && beats.last() > pulls.first();
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    const QJsonObject end{{"cmd", 5004},
+                          {"data", QJsonObject{{"reason", 1},
+                                               {"operator_uid", clients.hostUid().toLongLong()},
+                                               {"operator_name", "Teacher"}}},
+                          {"timestamp", QDateTime::currentMSecsSinceEpoch()}};
+    const int broadcast = local_services::receivedRequests(services).size();
+    local_services::call(
+        services,
+        QJsonObject{{"cmd", "relay.set_extra_info"},
+                    {"room_id", clients.roomId()},
+                    {"key", "room_broadcast"},
+                    {"value", QString::fromUtf8(QJsonDocument(end).toJson(QJsonDocument::Compact))}});
+    // The student's gateway quits the ended room at once: the end waits in
+    // the main thread's queue.
+    const bool heard = kivo_testing::waitUntil(
+        [&] {
+            return !requestsOf(services, "/room/v2/quit", uid, broadcast).isEmpty() ||
+                   !requestsOf(services, "/room/quit", uid, broadcast).isEmpty();
+        },
+        kDeadlineMs);
+    QFile file(letGo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(heard) << clients.both();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.has("busy_over") && student.lastValue("room_window") == "0" &&
+                   student.has("tip room_ended");
+        },
+        kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_TRUE(requestsOf(services, "/room/v2/login", uid, since).isEmpty())
+        << student.report().toStdString();
+    EXPECT_EQ(student.count("tip room_ended"), 1) << student.report().toStdString();
+    EXPECT_FALSE(student.has("join 4010004")) << student.report().toStdString();
     clients.stop();
 }
 

@@ -122,7 +122,9 @@
 // "placements" placement_steps.h's; "login_places", "login_texts" and
 // "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
 // waits in the join window for them); "member_rows" member_rows_steps.h's;
-// "disk_places" and "menu_items" disk_places_steps.h's; "idle"
+// "disk_places" and "menu_items" disk_places_steps.h's; "busy_until <file>"
+// keeps the main thread busy, as a loaded machine does, from "busy" until
+// that file exists (at most a minute), then writes "busy_over"; "idle"
 // stops every timer and grab of the scripted user (writes "idle"), so that
 // the process's CPU time is the client's own, until "wake" (writes
 // "awake"). Ends when its input closes.
@@ -135,12 +137,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
 #include <unistd.h>
@@ -207,6 +211,17 @@ namespace {
 constexpr int kMeetingRoom = 1;
 constexpr int kOneToOneClass = 3;
 constexpr int kLargeClass = 5;
+// Holds the main thread, as a machine too loaded to run it does: what the
+// client's other threads hand it meanwhile waits in its queue, in order.
+void busyUntil(const QString& file, ResultFile* out) {
+    out->write(QStringLiteral("busy"));
+    QElapsedTimer held;
+    held.start();
+    while (!QFileInfo::exists(file) && held.elapsed() < 60000)
+        QThread::msleep(10);
+    out->write(QStringLiteral("busy_over"));
+}
+
 // The leave dialog's button for leaving without ending the room, in the
 // language the in-room library loaded.
 QString leaveText() {
@@ -810,6 +825,8 @@ int main(int argc, char** argv) {
             } else if (command.startsWith("save "))
                 room_watch::saveWindows(shots, role + '_' + QString::fromUtf8(command.mid(5)),
                                         &out);
+            else if (command.startsWith("busy_until "))
+                busyUntil(QString::fromUtf8(command.mid(11)), &out);
             else if (command == "count_widgets")
                 out.write(QStringLiteral("widgets %1").arg(QApplication::allWidgets().size()));
             else if (command == "rejoin" && host)

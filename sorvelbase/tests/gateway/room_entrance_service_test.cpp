@@ -847,6 +847,36 @@ TEST_F(RoomEntranceServiceTest, ALostRoomIsAttendedAgainUntilTheServicesAnswerOr
     EXPECT_EQ(seen->filter("disconnected").size(), 1) << seen->join(' ').toStdString();
 }
 
+// The room's end comes while its loss has the room attended again, the
+// attend waiting for the engine's teardown: that attend is not sent, and the
+// end is told as the kick-out it is, once.
+TEST_F(RoomEntranceServiceTest, AnEndAfterTheRoomWasLostDropsItsAttendAgain) {
+    sorvel_test::LogCapture log;
+    enterRoom();
+    auto self = QSharedPointer<TMemberModel>::create();
+    self->setIsCurrentMember(true);
+    QStringList* seen = recordSignals();
+    QSignalSpy reAttended(service, &TRoomEntranceService::reAttendResult);
+    const size_t attends = modules().calls(kAttend).size();
+    {
+        EngineThreadBlock block;
+        service->onMemberRemoved(self);
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return log.countAnywhere("attending the lost room again") > 0; }));
+        notify("/strata_room/notify_kickout", "{\"data\":{\"room_id\":\"r1\",\"reason\":201}}");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return seen->contains("kickOut(201,)"); }))
+            << seen->join(' ').toStdString();
+    }
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return log.countAnywhere("engine torn down") > 0 || modules().calls(kAttend).size() > attends;
+    }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(modules().calls(kAttend).size(), attends);
+    EXPECT_TRUE(reAttended.isEmpty());
+    EXPECT_EQ(seen->filter("kickOut").size(), 1) << seen->join(' ').toStdString();
+    EXPECT_FALSE(service->isInRoom());
+}
+
 TEST_F(RoomEntranceServiceTest, NoRoomIsLostOutsideARoomOrWhileWaitingInIt) {
     auto self = QSharedPointer<TMemberModel>::create();
     self->setIsCurrentMember(true);

@@ -33,7 +33,8 @@
 //   because the services cannot be reached is told as another final
 //   disconnection with its code and tried again after a longer pause
 //   (room_rejoin_pause.h); its other answers end the attempts and are told
-//   as reAttendResult. Leave, end and a kick-out end them too, and an
+//   as reAttendResult. Leave, end and a kick-out end them too (a room's
+//   end that comes after its loss too: told as the kick-out), and an
 //   attend answered after a leave is dropped (and quit again). A re-attend
 //   asked while an attend is out sends nothing: that one's answer counts.
 //

@@ -35,12 +35,19 @@ void TRoomEntranceService::onGatewayNotify(KivoGateway::NotifyCommandKey key, co
                 HALLA_WARNING << "kickout notify not readable";
                 return;
             }
-            if (!m_inRoom && notify.kickOutReason() == KivoGateway::RoomKickOutNotify::kKickOutReasonRoomEnded) {
+            const bool ended =
+                notify.kickOutReason() == KivoGateway::RoomKickOutNotify::kKickOutReasonRoomEnded;
+            if (!m_inRoom && ended && !m_rejoinWanted) {
                 HALLA_INFO << "kickout by end room, ignore";
                 return;
             }
+            // A room lost just before the kick-out came has no way back: its
+            // attend again is dropped, and the kick-out told in its place.
+            if (m_rejoinWanted) {
+                HALLA_INFO << "the lost room is not attended again";
+                resetRoom();
+            }
             m_inRoom = false;
-            stopRejoining();
             emit kickOutFromRoom(notify.kickOutReason(), notify.message());
             return;
         }
