@@ -198,6 +198,9 @@ TEST_F(MeetingMemberListUIMgrTest, TheTitleAndThePrivilegedControlsFollowTheRole
         auto* title = manager->window()->findChild<QLabel*>("title_label");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), c.title) << "at start-up";
+        // A role known before the list is built: no change will come.
+        EXPECT_EQ(!panel()->lockBtn()->isHidden(), c.controls) << "at start-up";
+        EXPECT_EQ(!panel()->bottomContainer()->isHidden(), c.controls) << "at start-up";
         becomes(kMemberRoleGuest, false);
         EXPECT_EQ(title->text(), KivoWordings::m_attendee);
         EXPECT_TRUE(panel()->lockBtn()->isHidden());
