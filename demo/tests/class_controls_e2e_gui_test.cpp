@@ -8,7 +8,7 @@
 // the class closes every window with the ended
 // tip, takes the class off the teacher's list and refuses a later join with
 // the ended tip; a locked class refuses a join with the lock tip until it is
-// unlocked (and the recording indicator stays hidden in every window through a
+// unlocked, and a class whose room offers no lock shows it to nobody (and the recording indicator stays hidden in every window through a
 // share while nobody records); a co-host's role reaches every list and the co-host's own
 // controls, and taking it back takes them away; a large class's teacher
 // records on the server, the timer showing while it records; the teacher's
@@ -340,6 +340,47 @@ TEST(ClassControlsEndToEnd, ACoHostGetsTheRoleEverywhereAndLosesItAgain) {
         },
         kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// A class whose room offers no lock: the teacher's list shows no lock, and
+// neither does the list of a student made co-host, though both lists keep
+// the room's other controls. A role alone never brings the lock.
+TEST(ClassControlsEndToEnd, AClassWithoutTheLockOffersItToNobodyWhateverTheirRole) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_TRUE(local_services::call(clients.services(),
+                                     QJsonObject{{"cmd", "room.lock_offered"}, {"value", false}})
+                    .value("ok")
+                    .toBool());
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString studentUid = clients.studentUid();
+    ASSERT_NO_FATAL_FAILURE(openMemberLists(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("member_bar") == "shown" &&
+                   student.lastValue("member_bar") == "hidden";
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastValue("lock_button"), "hidden") << host.report().toStdString();
+    host.process->WriteLine("save_member_list no_lock");
+
+    host.process->WriteLine(
+        ("member_menu " + studentUid + " member_list_set_assis_host_p").toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.has("member_role " + studentUid + " 4") &&
+                   student.lastValue("member_bar") == "shown";
+        },
+        kDeadlineMs))
+        << clients.both();
+    student.process->WriteLine("save_member_list co_host_no_lock");
+    for (demo_test::ScriptedUser* user : {&host, &student}) {
+        EXPECT_FALSE(user->has("lock_button lock")) << user->report().toStdString();
+        EXPECT_EQ(user->lastValue("lock_button"), "hidden") << user->report().toStdString();
+    }
     clients.stop();
 }
 

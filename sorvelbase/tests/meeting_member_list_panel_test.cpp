@@ -103,21 +103,30 @@ TEST_F(MeetingMemberListPanelTest, PrivilegedControlsFollowRightsRolesAndTheRoom
         EXPECT_EQ(shows(panel->bottomContainer()), c.bottom);
     }
 
+    // A role change shows what the rights say then, not what the role
+    // alone would: a host of a room without the lock gets no lock.
     struct RoleCase {
         int role;
+        QVector<int> rights;
         bool roomSwitch;
         bool lock;
         bool bottom;
     };
+    const QVector<int> everything{ITAuthorityMgr::kAuthorityRoomControl,
+                                  ITAuthorityMgr::kAuthorityLockRoom};
     const QVector<RoleCase> roles = {
-        {kMemberRoleHost, true, true, true},   {kMemberRoleAssistantHost, true, true, true},
-        {kMemberRoleAdmin, true, true, true},  {kMemberRoleAttendee, true, false, false},
-        {kMemberRoleHost, false, true, false}, {kMemberRoleGuest, true, false, false},
+        {kMemberRoleHost, everything, true, true, true},
+        {kMemberRoleAssistantHost, everything, true, true, true},
+        {kMemberRoleHost, {ITAuthorityMgr::kAuthorityRoomControl}, true, false, true},
+        {kMemberRoleAttendee, {}, true, false, false},
+        {kMemberRoleHost, everything, false, true, false},
+        {kMemberRoleHost, {ITAuthorityMgr::kAuthorityLockRoom}, true, true, false},
     };
     world.fixture.grant({});
     makePanel();
     for (const RoleCase& c : roles) {
-        SCOPED_TRACE(c.role * 10 + c.roomSwitch);
+        SCOPED_TRACE(c.role * 100 + c.rights.size() * 10 + c.roomSwitch);
+        world.fixture.grant(c.rights);
         world.fixture.entrance->config.allowControlAllMicrophones = c.roomSwitch;
         panel->currentUserRoleChanged(c.role);
         EXPECT_EQ(shows(panel->lockBtn()), c.lock);

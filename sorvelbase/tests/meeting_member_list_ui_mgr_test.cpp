@@ -183,21 +183,31 @@ TEST_F(MeetingMemberListUIMgrTest, TheTitleAndThePrivilegedControlsFollowTheRole
         {kMemberRoleAdmin, KivoWordings::m_manage_attendee_p.arg(2), true},
         {kMemberRoleAttendee, KivoWordings::m_attendee, false},
     };
+    // The rights move with the role, as the authority manager's do.
+    const auto becomes = [&](TMemberRole role, bool privileged) {
+        world.fixture.grant(privileged ? QVector<int>{ITAuthorityMgr::kAuthorityRoomControl,
+                                                      ITAuthorityMgr::kAuthorityLockRoom}
+                                       : QVector<int>{});
+        self->setRole(role);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.role));
-        self->setRole(c.role);
+        becomes(c.role, c.controls);
         makeManager();
         enter();
         auto* title = manager->window()->findChild<QLabel*>("title_label");
         ASSERT_NE(title, nullptr);
         EXPECT_EQ(title->text(), c.title) << "at start-up";
         EXPECT_EQ(manager->window()->windowTitle(), c.title) << "the window list's name";
-        self->setRole(kMemberRoleGuest);
+        // A role known before the list is built: no change will come.
+        EXPECT_EQ(!panel()->lockBtn()->isHidden(), c.controls) << "at start-up";
+        EXPECT_EQ(!panel()->bottomContainer()->isHidden(), c.controls) << "at start-up";
+        becomes(kMemberRoleGuest, false);
         EXPECT_EQ(title->text(), KivoWordings::m_attendee);
         EXPECT_EQ(manager->window()->windowTitle(), KivoWordings::m_attendee);
         EXPECT_TRUE(panel()->lockBtn()->isHidden());
         EXPECT_TRUE(panel()->bottomContainer()->isHidden());
-        self->setRole(c.role);
+        becomes(c.role, c.controls);
         EXPECT_EQ(title->text(), c.title) << "after a change";
         EXPECT_EQ(!panel()->lockBtn()->isHidden(), c.controls);
         EXPECT_EQ(!panel()->bottomContainer()->isHidden(), c.controls);

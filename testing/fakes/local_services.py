@@ -112,7 +112,9 @@ room broadcasts of number N (1 unless given) on their way; {"cmd": "room.slow",
 {"cmd": "room.slow_quits", "ms": N} has every later quit carried out and
 answered N ms after it arrives, as a busy service may, while calls that
 arrive meanwhile are carried out at once (0, the start, for none);
-{"cmd": "room.quits"} the quits carried out, oldest first ("room_id", "uid").
+{"cmd": "room.quits"} the quits carried out, oldest first ("room_id", "uid");
+{"cmd": "room.lock_offered", "value": false} tells later attends that their
+room has no lock ("allow_lock_room"; true, the start, offers it again).
 End of input, SIGINT or SIGTERM stops every service.
 """
 import argparse
@@ -169,6 +171,8 @@ ROOM_CONFIGS = {"host_camera_on_join": True, "host_mic_on_join": True,
                 # The host may mute and unmute everyone (the member list's
                 # bottom bar shows only then).
                 "allow_control_all_mic": True,
+                # Its rooms lock: a locked room refuses newcomers.
+                "allow_lock_room": True,
                 "record_start_type": 0,
                 # There is no translator here: no line offers translation.
                 "translate_enabled": False,
@@ -242,6 +246,7 @@ class LocalRoomService(room_fake.RoomFake):
         # carried out, oldest first.
         self._quit_lag_s = 0.0
         self._quits_done = []
+        self._lock_offered = True
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -254,6 +259,7 @@ class LocalRoomService(room_fake.RoomFake):
         control.on("slow", self._slow_down)
         control.on("slow_quits", self._slow_quits)
         control.on("quits", lambda c: {"quits": self._carried_out_quits()})
+        control.on("lock_offered", self._offer_lock)
 
     def _slow_down(self, command):
         """{"cmd": "slow", "path": p, "delay_ms": n}: the path's calls are
@@ -272,6 +278,13 @@ class LocalRoomService(room_fake.RoomFake):
             raise ValueError("ms must be a whole number, 0 or more")
         with self.lock:
             self._quit_lag_s = lag / 1000.0
+
+    def _offer_lock(self, command):
+        offered = command.get("value")
+        if not isinstance(offered, bool):
+            raise ValueError("value must be true or false")
+        with self.lock:
+            self._lock_offered = offered
 
     def _carried_out_quits(self):
         with self.lock:
@@ -398,6 +411,8 @@ class LocalRoomService(room_fake.RoomFake):
         if scheduled is None:
             return {"code": NO_SUCH_CLASS, "message": "conference not exist"}
         uid = state.as_uid(body.get("uid"))
+        with self.lock:
+            lock_offered = self._lock_offered
         with self._rooms.lock:
             host = scheduled.get("host") or {}
             host_name = host.get("name")
@@ -423,7 +438,7 @@ class LocalRoomService(room_fake.RoomFake):
             begin = scheduled.get("begin_timestamp")
             if isinstance(begin, int) and not isinstance(begin, bool) and begin > 0:
                 record["start_time"] = begin
-            configs = dict(ROOM_CONFIGS)
+            configs = dict(ROOM_CONFIGS, allow_lock_room=lock_offered)
             if room.room_type == state.LARGE_CLASS:
                 configs["record_mode"] = SERVER_RECORDING
         # The service's time in "ret": a member drops room broadcasts older

@@ -7,7 +7,7 @@ run: /usr/bin/python3 -m unittest discover -s testing/fakes/tests -p '*_test.py'
 import json
 import unittest
 
-from local_rooms_test import OTHER, STUDENT, TEACHER, RoomsFixture
+from local_rooms_test import OTHER, STUDENT, TEACHER, ControlChannel, RoomsFixture
 
 ROOM = "700"
 
@@ -188,6 +188,20 @@ class LockTest(ControlsFixture):
         self.assertEqual(self.attend_code(TEACHER), 0)
         self.lock(False)
         self.assertEqual(self.attend_code(4004), 0)
+
+
+    def test_the_attend_offers_the_lock_unless_told_the_rooms_have_none(self):
+        control = ControlChannel()
+        self.service.register_commands(control)
+        for command, offered in ((None, True), (False, False), (True, True)):
+            with self.subTest(command=command):
+                if command is not None:
+                    self.assertTrue(control._dispatch(json.dumps(
+                        {"cmd": "lock_offered", "value": command}))["ok"])
+                configs = self.login(ROOM, OTHER, 2)["data"]["configs"]
+                self.assertIs(configs.get("allow_lock_room"), offered)
+        self.assertFalse(control._dispatch(
+            json.dumps({"cmd": "lock_offered", "value": 0}))["ok"])
 
 
 class CoHostTest(ControlsFixture):

@@ -46,10 +46,6 @@ bool roomControlsAllMicrophones() {
     return entrance != nullptr && entrance->roomConfig().allowControlAllMicrophones;
 }
 
-bool isPrivileged(int role) {
-    return role == kMemberRoleHost || role == kMemberRoleAdmin || role == kMemberRoleAssistantHost;
-}
-
 KivoToolButton* textButton(const QString& name, const QString& text, QWidget* parent) {
     auto* button = new KivoToolButton(name, parent);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -70,11 +66,7 @@ KivoMemberListWidget::KivoMemberListWidget(QWidget* parent) : KivoWidget(QString
     layout->addWidget(m_tableView);
     layout->addWidget(m_bottomContainer);
 
-    m_bottomContainer->setVisible(can(ITAuthorityMgr::kAuthorityRoomControl));
-    applyBottomBarSwitch();
-    const bool mayLock = can(ITAuthorityMgr::kAuthorityLockRoom);
-    m_lockTip->setVisible(mayLock);
-    m_lockBtn->setVisible(mayLock);
+    followRights();
 
     m_popup = new KivoMemberListPopupWidget(this);
     m_popup->hide();
@@ -216,11 +208,17 @@ void KivoMemberListWidget::updateHoverView(QModelIndex index) {
     m_hoverView->updateUserData(index.data(kRowMapRole).toMap(), index);
 }
 
-void KivoMemberListWidget::currentUserRoleChanged(int role) {
-    const bool privileged = isPrivileged(role);
-    m_lockTip->setVisible(privileged);
-    m_lockBtn->setVisible(privileged);
-    m_bottomContainer->setVisible(privileged);
+// The rights already hold the new role.
+void KivoMemberListWidget::currentUserRoleChanged(int) {
+    followRights();
+}
+
+// The role alone is not enough: a room may offer no lock, even to its host.
+void KivoMemberListWidget::followRights() {
+    const bool mayLock = can(ITAuthorityMgr::kAuthorityLockRoom);
+    m_lockTip->setVisible(mayLock);
+    m_lockBtn->setVisible(mayLock);
+    m_bottomContainer->setVisible(can(ITAuthorityMgr::kAuthorityRoomControl));
     applyBottomBarSwitch();
 }
 

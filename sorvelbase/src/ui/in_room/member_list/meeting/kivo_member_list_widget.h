@@ -2,8 +2,8 @@
 // with the member count, the lock hint and the lock button; the member
 // table with its hover bar (never over the local user's own row); a bottom
 // bar with mute-all, unmute-all and a more button that opens the control
-// pop-up. The privileged controls follow the local role and the room's
-// switch for room-wide microphone control. The UI manager attaches the
+// pop-up. The privileged controls follow the local user's rights and the
+// room's switch for room-wide microphone control. The UI manager attaches the
 // model and connects to the controls. Main thread.
 #pragma once
 
@@ -57,8 +57,9 @@ class KivoMemberListWidget : public KivoWidget {
 
     // Refills the hover bar from the row's member map.
     void updateHoverView(QModelIndex index);
-    // Hosts, assistant hosts and administrators see the lock and the bottom
-    // bar; the bottom bar also needs the room's microphone-control switch.
+    // The lock shows by the local user's right to lock the room, the bottom
+    // bar by the right of room control and the room's microphone-control
+    // switch: at construction and again on each change of the local role.
     void currentUserRoleChanged(int role);
 
   public slots:
@@ -86,6 +87,7 @@ class KivoMemberListWidget : public KivoWidget {
     void togglePopup();
     void resetMoreButton();
     void applyBottomBarSwitch();
+    void followRights();
 
     QWidget* m_topContainer = nullptr;
     QLabel* m_countLabel = nullptr;
