@@ -6,7 +6,12 @@
 //       name): "meeting_remove" (then confirms the dialog),
 //       "member_list_set_assis_host_p", "member_list_unset_assis_host_p";
 //       writes "member_menu <uid> <entry>|<entry>..." (what the menu offered)
-//       and "member_picked <key>", or "member_missing <key>"
+//       and "member_picked <key>", or "member_missing <key>"; a menu that
+//       closed before it was read (a refresh of the list closes it, so does a
+//       new window of the program) is opened again as a person does, with
+//       "member_menu_gone <uid>"
+//   "close_next_menu"  closes the next menu "member_menu" opens, before it
+//       is read, as such an event does ("menu_closed_aside")
 //   "member_button <uid> <object name>"  hovers the member's row and clicks
 //       the hover bar's button of that name ("hover_view_microphone_btn"),
 //       writing "member_button_clicked <uid> <its text>"
@@ -76,6 +81,8 @@ class ClassControlSteps {
         } else if (parts.value(0) == "member_button" && parts.size() == 3) {
             m_buttonUid = QString::fromUtf8(parts.at(1));
             m_buttonName = QString::fromUtf8(parts.at(2));
+        } else if (command == "close_next_menu") {
+            m_closeNextMenu = true;
         } else if (command == "lock") {
             m_lockWanted = true;
         } else if (command == "end_room") {
@@ -94,6 +101,11 @@ class ClassControlSteps {
         watch();
         if (!m_menuKey.isEmpty())
             menuStep();
+        if (m_closeNextMenu && m_menuStep == 2 && !m_openedMenu.isNull()) {
+            m_openedMenu->close();
+            m_closeNextMenu = false;
+            m_out->write("menu_closed_aside");
+        }
         if (!m_buttonName.isEmpty())
             hoverButtonStep();
         if (m_lockWanted) {
@@ -242,14 +254,22 @@ class ClassControlSteps {
             auto* more = room_watch::findShown<QAbstractButton>("hover_view_more_btn");
             if (more != nullptr && more->isVisible()) {
                 more->click();
+                m_openedMenu = shownMenu();
+                m_menuOpened = !m_openedMenu.isNull();
                 m_menuStep = 2;
             }
             return;
         }
         if (m_menuStep == 2) {
             QMenu* menu = shownMenu();
-            if (menu == nullptr)
+            if (menu == nullptr) {
+                // It showed and is gone unread: the more button again.
+                if (m_menuOpened) {
+                    m_out->write("member_menu_gone " + m_menuUid);
+                    m_menuStep = 0;
+                }
                 return;
+            }
             QStringList offered;
             QAction* wanted = nullptr;
             const QString text = entryText(m_menuKey, m_menuName);
@@ -340,6 +360,10 @@ class ClassControlSteps {
     QString m_menuKey;
     QString m_menuName;
     int m_menuStep = 0;
+    // The menu the more button showed, and whether it showed one.
+    QPointer<QMenu> m_openedMenu;
+    bool m_menuOpened = false;
+    bool m_closeNextMenu = false;
     bool m_lockWanted = false;
     int m_endStep = 0;
     bool m_recordWanted = false;
