@@ -118,10 +118,14 @@ class InputTool {
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
         uint32_t read[2] = {0, 0};
         for (clientWatcher->lastRead(m_spare, read);
-             (read[0] != symbol || (shifted != 0 && read[1] != shifted)) &&
-             std::chrono::steady_clock::now() < deadline;
-             clientWatcher->lastRead(m_spare, read))
+             read[0] != symbol || (shifted != 0 && read[1] != shifted);
+             clientWatcher->lastRead(m_spare, read)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the client never read the binding of " << symbol;
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     xcb_keycode_t keycodeOf(xcb_keysym_t symbol) {
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, symbol);
