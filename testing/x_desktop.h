@@ -11,10 +11,12 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <QPoint>
 #include <QRect>
@@ -199,6 +201,48 @@ class XDesktop {
         const bool shown = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
         return shown;
+    }
+
+    // Binds each character of `text` past Latin-1 that no key has to a key
+    // bound to nothing (the highest first, the lowest left to xdotool), and
+    // leaves it bound: xdotool then types it on that key. By itself xdotool
+    // binds it for its press only and binds the next a few milliseconds
+    // later, and a loaded client may read the key map after that: a race no
+    // client can win. Keys run out past the keyboard's spare codes.
+    void bindMissingCharacters(const QString& text) {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const int first = setup->min_keycode;
+        const int count = setup->max_keycode - first + 1;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+            m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, count),
+            nullptr);
+        if (reply == nullptr)
+            return;
+        const int perKey = reply->keysyms_per_keycode;
+        const xcb_keysym_t* read = xcb_get_keyboard_mapping_keysyms(reply);
+        std::vector<xcb_keysym_t> keys(read, read + count * perKey);
+        std::free(reply);
+        const auto empty = [&](int key) {
+            return std::all_of(keys.begin() + key * perKey, keys.begin() + (key + 1) * perKey,
+                               [](xcb_keysym_t symbol) { return symbol == 0; });
+        };
+        int lowestEmpty = 0;
+        while (lowestEmpty < count && !empty(lowestEmpty))
+            ++lowestEmpty;
+        int spare = count - 1;
+        for (const uint character : text.toUcs4()) {
+            const xcb_keysym_t symbol = 0x01000000 + character;
+            if (character < 0x100 || std::find(keys.begin(), keys.end(), symbol) != keys.end())
+                continue;
+            while (spare > lowestEmpty && !empty(spare))
+                --spare;
+            if (spare <= lowestEmpty)
+                break;
+            keys[spare * perKey] = symbol;
+            xcb_change_keyboard_mapping(m_connection, 1, static_cast<xcb_keycode_t>(first + spare),
+                                        static_cast<uint8_t>(perKey), &keys[spare * perKey]);
+        }
+        sync();
     }
 
   private:

@@ -3,10 +3,10 @@
 // keyboard each, as on two machines): a fresh teacher and a fresh student
 // each press the box (its page not started: no line in the room yet) and
 // type a line at once, through the server: Chinese, Japanese kana and mixed
-// lines. Characters the keyboard lacks come on a key mapped only for that
-// moment, while the client's main thread may be busy (repaints, the room's own
-// work) past the moment the key is put back. Each line
-// goes out whole, once, and shows whole in both members' lists.
+// lines. Characters the keyboard lacks come on spare keys bound to them
+// first, while the client's main thread may be busy (repaints, the room's
+// own work). Each line goes out whole, once, and shows whole in both
+// members' lists.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>

@@ -63,6 +63,12 @@ class KeyMapWatcher::Reader {
         return m_changed[keycode];
     }
 
+    void lastRead(uint8_t keycode, uint32_t symbols[2]) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        symbols[0] = m_readings[keycode].symbols[0];
+        symbols[1] = m_readings[keycode].symbols[1];
+    }
+
     bool symbolsAt(uint8_t keycode, uint32_t time, uint32_t symbols[2]) {
         std::unique_lock<std::mutex> lock(m_mutex);
         bool known = false;
@@ -232,6 +238,10 @@ void KeyMapWatcher::watch(uint32_t window) {
 
 bool KeyMapWatcher::changed(uint8_t keycode) const {
     return m_reader->changed(keycode);
+}
+
+void KeyMapWatcher::lastRead(uint8_t keycode, uint32_t symbols[2]) const {
+    m_reader->lastRead(keycode, symbols);
 }
 
 bool KeyMapWatcher::symbolsAt(uint8_t keycode, uint32_t time, uint32_t symbols[2]) {

@@ -34,6 +34,10 @@ class KeyMapWatcher {
     // Whether `keycode` changed its symbols since the watcher started.
     bool changed(uint8_t keycode) const;
 
+    // The symbols (unshifted, shifted) `keycode` had at the watcher's latest
+    // reading of the map; a caller that changes the map can wait for it.
+    void lastRead(uint8_t keycode, uint32_t symbols[2]) const;
+
     // The symbols (unshifted, shifted) `keycode` had at its press of server
     // time `time`, waiting briefly for the watcher to have read that press.
     // False when it cannot tell: the press was never seen, or the map was

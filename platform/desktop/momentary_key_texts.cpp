@@ -13,6 +13,8 @@
 
 namespace {
 
+bool installed = false;
+
 QString textOf(uint32_t symbol) {
     char utf8[8] = {};
     if (symbol == 0 || xkb_keysym_to_utf8(symbol, utf8, sizeof(utf8)) <= 0)
@@ -43,11 +45,13 @@ MomentaryKeyTexts::~MomentaryKeyTexts() {
 }
 
 void MomentaryKeyTexts::installForApplication() {
-    static bool installed = false;
-    if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto watcher = std::make_unique<KeyMapWatcher>();
-    if (!watcher->usable())
+    if (!installed && QGuiApplication::platformName() == QLatin1String("xcb"))
+        installForApplication(std::make_unique<KeyMapWatcher>());
+}
+
+void MomentaryKeyTexts::installForApplication(std::unique_ptr<KeyMapWatcher> watcher) {
+    if (installed || QGuiApplication::platformName() != QLatin1String("xcb") ||
+        !watcher->usable())
         return;
     installed = true;
     // Owned by the application, so it ends before the toolkit's X connection.
@@ -70,7 +74,9 @@ bool MomentaryKeyTexts::nativeEventFilter(const QByteArray& eventType, void* mes
 }
 
 bool MomentaryKeyTexts::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || m_handingOn)
+    // A press comes to its window, then again to the window's focus widget:
+    // the first is asked about; the widget's copy is the window's handing on.
+    if (event->type() != QEvent::KeyPress || m_handingOn || !watched->isWindowType())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const quint32 keycode = key->nativeScanCode();

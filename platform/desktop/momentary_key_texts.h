@@ -23,6 +23,9 @@ class MomentaryKeyTexts : public QObject, public QAbstractNativeEventFilter {
   public:
     // Installs one for the application's lifetime, under xcb only.
     static void installForApplication();
+    // The same with a watcher of the caller's, which it may keep reading
+    // (a test paces its typing by it); it lives as long as the application.
+    static void installForApplication(std::unique_ptr<KeyMapWatcher> watcher);
 
     ~MomentaryKeyTexts() override;
 

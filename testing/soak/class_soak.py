@@ -32,6 +32,7 @@ import soak_dialogs  # noqa: E402
 import soak_disk  # noqa: E402
 import soak_document  # noqa: E402
 import soak_join  # noqa: E402
+import soak_keys  # noqa: E402
 import soak_large_class  # noqa: E402
 import soak_stalls  # noqa: E402
 import soak_devices  # noqa: E402
@@ -252,10 +253,18 @@ class Walk:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return window
 
+    def bind_missing_keys(self, text):
+        """The characters of `text` the keyboard lacks, on keys of their own."""
+        soak_keys.bind_missing(dict(os.environ, DISPLAY=self.desktop.display), text)
+
     def xdotool(self, arguments):
-        """xdotool on the walk's display, as a person's pointer and keys."""
-        subprocess.run([self._desktop_tool] + arguments,
-                       env=dict(os.environ, DISPLAY=self.desktop.display), check=False,
+        """xdotool on the walk's display, as a person's pointer and keys; a
+        text typed finds the characters the keyboard lacks on keys of their
+        own (soak_keys)."""
+        if arguments and arguments[0] == "type":
+            self.bind_missing_keys(arguments[-1])
+        env = dict(os.environ, DISPLAY=self.desktop.display)
+        subprocess.run([self._desktop_tool] + arguments, env=env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
     def window_under_pointer(self):

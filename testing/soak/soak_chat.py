@@ -113,6 +113,9 @@ def type_two_lines(walk, rng):
              for i in (1, 2)]
     click(walk, speaker, "chat_send_box")
     walk.model.focus_in_text_box.add(speaker.name)
+    # Both lines' keys at once: the second's must not take back the first's
+    # before the speaker has read them.
+    walk.bind_missing_keys(" ".join(texts))
     for text in texts:
         walk.xdotool(["type", "--delay", str(KEY_DELAY_MS), "--", text])
         walk.xdotool(["key", "Return"])

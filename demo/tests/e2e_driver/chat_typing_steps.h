@@ -7,8 +7,9 @@
 // narrow to show the box is widened first. With "server" the press and the
 // keys go through the X server (XTEST, then xdotool typing the text and
 // Return at once): the keys reach the server while the client is still
-// busy with the press, and a character the keyboard lacks comes on a key
-// xdotool maps for a moment, as a person's input tools do. With "fast" the
+// busy with the press; a character the keyboard lacks comes on a spare key
+// bound to it first and left bound (xdotool's own binding for a moment is
+// a race no client can win under load). With "fast" the
 // text is lines split at "|", each typed and ended with Return through the
 // server at 20 ms a key, as a quick typist sends one line after another
 // ("type_chat fast" alone presses Return). "popup" types such lines the same
@@ -217,6 +218,7 @@ class ChatTypingSteps : public QObject {
         if (!window->isActive())
             window->requestActivate();
         m_desktop->click(at);
+        m_desktop->bindMissingCharacters(m_text);
         auto* typist = new QProcess(this);
         typist->setProcessChannelMode(QProcess::ForwardedChannels);
         const QString text = m_text;
@@ -225,9 +227,8 @@ class ChatTypingSteps : public QObject {
                     m_out->write("chat_typed " + text);
                     typist->deleteLater();
                 });
-        // A brisk typist's pace: 60 ms a key (xdotool holds a missing
-        // character's key binding for a quarter of it); a quick one's 20 ms,
-        // Return included.
+        // A brisk typist's pace: 60 ms a key; a quick one's 20 ms, Return
+        // included.
         // (xdotool types a line break as Linefeed, not Return.)
         const QString script =
             m_fast ? QStringLiteral("for line; do xdotool type --delay 20 -- \"$line\";"

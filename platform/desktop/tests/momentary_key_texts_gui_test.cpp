@@ -3,7 +3,9 @@
 // XTEST, then put back or bound to the next, all while the main thread is
 // busy (the test itself holds it). Each press reaches the focused input
 // with the character it had when it was made; ordinary keys are left as
-// the toolkit reads them.
+// the toolkit reads them. The tool presses a bound key only once the
+// client's watcher has read the binding: a reading that comes after the
+// binding is gone is a race no client can win, whatever the load.
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>
@@ -16,9 +18,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include "platform/desktop/key_map_watcher.h"
 #include "platform/desktop/momentary_key_texts.h"
 #include "testing/qt_wait.h"
 
@@ -28,6 +32,9 @@ constexpr int kDeadlineMs = 20000;
 // How long a binding stays after its press: a few milliseconds, as an input
 // tool keeps it (xdotool typing at a brisk pace holds it 15 ms).
 constexpr auto kBindingHeld = std::chrono::milliseconds(10);
+
+// The client's watcher, which the tool paces its typing by.
+KeyMapWatcher* clientWatcher = nullptr;
 
 // An input tool's own X connection.
 class InputTool {
@@ -101,6 +108,24 @@ class InputTool {
             symbols[1] = shifted;
         xcb_change_keyboard_mapping(m_connection, 1, m_spare, m_perKey, symbols.data());
         sync();
+        if (clientWatcher != nullptr)
+            awaitReading(symbols[0], m_perKey > 1 ? symbols[1] : 0);
+    }
+    // The main thread stays busy: no events handled while waiting. A second
+    // symbol left empty may come back filled (a letter's upper case).
+    void awaitReading(xcb_keysym_t symbol, xcb_keysym_t shifted) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kDeadlineMs);
+        uint32_t read[2] = {0, 0};
+        for (clientWatcher->lastRead(m_spare, read);
+             read[0] != symbol || (shifted != 0 && read[1] != shifted);
+             clientWatcher->lastRead(m_spare, read)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ADD_FAILURE() << "the client never read the binding of " << symbol;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     xcb_keycode_t keycodeOf(xcb_keysym_t symbol) {
         xcb_keycode_t* codes = xcb_key_symbols_get_keycode(m_symbols, symbol);
@@ -143,7 +168,11 @@ class KeyTextsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QLatin1String("xcb")) << "needs an X display";
-        MomentaryKeyTexts::installForApplication();
+        if (clientWatcher == nullptr) {
+            auto watcher = std::make_unique<KeyMapWatcher>();
+            clientWatcher = watcher.get();
+            MomentaryKeyTexts::installForApplication(std::move(watcher));
+        }
         input.show();
         input.activateWindow();
         input.setFocus();
