@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListView>
 
+#include "common/widgets/caption_fit.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/in_room/logic/share/t_share_mgr.h"
 #include "support/courseware_world.h"
@@ -101,6 +102,14 @@ TEST_F(SharingToolPageTest, TheLabelIsFollowedByTheSharesNameInItsLanguagesPunct
         me->setShareEnabled(false);
         shareNow(kShareContentWhiteboard, QString());
         EXPECT_EQ(page->sharingLabel()->text(), QString::fromUtf8(c.label));
+        // A narrow colon stands a blank apart from the name; a full-width one
+        // holds its own.
+        const QLabel* label = page->sharingLabel();
+        const int text = caption_fit::labelWidth(label, label->text());
+        if (label->text().endsWith(QChar(0xFF1A)))
+            EXPECT_EQ(label->width(), text);
+        else
+            EXPECT_GE(label->width(), text + 2) << "no blank before the name";
     }
     struct Named {
         const char* what;

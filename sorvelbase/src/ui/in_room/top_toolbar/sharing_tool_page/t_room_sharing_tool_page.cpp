@@ -68,11 +68,9 @@ void TRoomSharingToolPage::setupSharingListView() {
     m_sharingLabel =
         new QLabel(KivoWordings::m_is_sharing_module_label, m_container);
     m_sharingLabel->setObjectName(QStringLiteral("label_sharing_title"));
-    m_sharingLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_sharingLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_sharingLabel->setTextFormat(Qt::PlainText);
-    // As wide as its text, in the font it is shown in.
-    m_sharingLabel->setFixedWidth(
-        caption_fit::labelWidth(m_sharingLabel, m_sharingLabel->text()));
+    m_sharingLabel->setFixedWidth(sharingLabelWidth());
     m_sharingLabel->setProperty("custom_visible", false);
     m_titleStack = new QWidget(m_container);
     m_titleLayout = new QStackedLayout(m_titleStack);
@@ -170,9 +168,18 @@ void TRoomSharingToolPage::showNothingShared() {
     adjustSize();
 }
 
+// As wide as its text in the font it is shown in; a full-width colon holds
+// its own blank.
+int TRoomSharingToolPage::sharingLabelWidth() const {
+    const QString text = m_sharingLabel->text();
+    const int blank = text.endsWith(QChar(0xFF1A))
+                          ? 0
+                          : m_sharingLabel->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    return caption_fit::labelWidth(m_sharingLabel, text) + blank;
+}
+
 void TRoomSharingToolPage::fitTitleRow() {
-    m_sharingLabel->setFixedWidth(
-        caption_fit::labelWidth(m_sharingLabel, m_sharingLabel->text()));
+    m_sharingLabel->setFixedWidth(sharingLabelWidth());
     m_title->setMaxWidth(kTitleRowWidth - m_sharingLabel->width());
     m_title->refit();
     // A row already fixed around its parts keeps holding them.

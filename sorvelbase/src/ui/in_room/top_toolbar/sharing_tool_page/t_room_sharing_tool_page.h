@@ -64,6 +64,8 @@ class TRoomSharingToolPage : public QWidget {
     // The is-sharing label and the title as wide as their texts in their
     // current fonts, and the row around them.
     void fitTitleRow();
+    // The label's text and, after a narrow colon, a blank before the name.
+    int sharingLabelWidth() const;
     int labelWidthIfShown() const;
     // Null once the registry let the controller go.
     IKivoCurrentSharingModuleController* controller() const;
