@@ -617,19 +617,19 @@ TEST_F(DesktopToolBarButtonsTest, EachButtonReachesItsManagerAndUnknownOnesDoNot
     }
 }
 
-// The chat the bar opened goes with the share's pop-ups, once; a chat the
-// room window shows (before a later share) is left to the room.
+// The chat the bar opened goes at the share's end, once; a chat the room
+// window shows (before a later share) is left to the room.
 TEST_F(DesktopToolBarButtonsTest, TheShareTakesTheChatItsBarOpenedNotTheRooms) {
     KivoCoreService::instance()->initRoomService();
     manager->onDesktopToolBarTriggered("talk", true);
     calls.clear();
-    manager->closeToolBarPopupWindow();
+    manager->closeChatOpenedFromBar();
     EXPECT_TRUE(calls.contains("chat:hide")) << calls.join(",").toStdString();
     EXPECT_FALSE(chat.shown);
 
     chat.showView();
     calls.clear();
-    manager->closeToolBarPopupWindow();
+    manager->closeChatOpenedFromBar();
     EXPECT_FALSE(calls.contains("chat:hide")) << calls.join(",").toStdString();
     EXPECT_TRUE(chat.shown);
 
@@ -637,7 +637,7 @@ TEST_F(DesktopToolBarButtonsTest, TheShareTakesTheChatItsBarOpenedNotTheRooms) {
     manager->onDesktopToolBarTriggered("talk", false);
     chat.showView();
     calls.clear();
-    manager->closeToolBarPopupWindow();
+    manager->closeChatOpenedFromBar();
     EXPECT_FALSE(calls.contains("chat:hide")) << "closed from the bar, then opened by the room";
 }
 

@@ -578,7 +578,12 @@ void KivoDesktopViewManager::closeToolBarPopupWindow() {
     QWidget* window = invite ? invite->getView() : nullptr;
     if (window != nullptr && window->isVisible())
         window->hide();
-    // A chat the room window opened before the share stays the room's.
+}
+
+// At the share's end only: a bar made again for the share's next target
+// finds the chat still open. A chat the room window opened before the share
+// stays the room's.
+void KivoDesktopViewManager::closeChatOpenedFromBar() {
     auto* chat = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
     if (m_chatOpenedFromBar && chat != nullptr && chat->viewShown())
         chat->hideView();
@@ -658,6 +663,7 @@ void KivoDesktopViewManager::closeAllView() {
     closeWindowSharingBorderView();
     closeRegionScreenShowView();
     closeDesktopToolBar();
+    closeChatOpenedFromBar();
     closeCountDownWindow();
     closeDesktopVideoWidget();
     closeThumbNailWindow();

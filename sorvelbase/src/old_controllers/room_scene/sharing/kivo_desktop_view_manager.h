@@ -119,9 +119,11 @@ class KivoDesktopViewManager : public QObject {
     void poputToast(const QString& text) const;
     void showTip(const QString& text) { poputToast(text); }
 
-    // Hides the member list, the invite window and the pop-up chat opened
-    // from the tool bar: they belong to the share.
+    // Hides the member list and the invite window opened from the tool bar:
+    // they belong to the share.
     void closeToolBarPopupWindow();
+    // Hides the pop-up chat the tool bar opened; at the share's end.
+    void closeChatOpenedFromBar();
     // Beside the floating bar, clear of what is shared, in meeting rooms
     // and large classes.
     void showMemberListWindow(bool show);
