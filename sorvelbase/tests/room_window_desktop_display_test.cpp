@@ -437,6 +437,7 @@ TEST(ShareWindowsOnADesktop, TheBorderIsUnmanagedAndTheFloatingBarIsAManagedWind
         kDeadlineMs))
         << "managed " << desktop.managed(barId) << ", exposed " << bar->windowHandle()->isExposed();
     EXPECT_TRUE(desktop.hasState(barId, "_NET_WM_STATE_ABOVE"));
+    EXPECT_TRUE(desktop.viewable(barId)) << "height " << bar->height();
     EXPECT_TRUE(desktop.hasWindowType(barId, "_NET_WM_WINDOW_TYPE_NORMAL"));
     EXPECT_FALSE(desktop.overrideRedirect(bar->winId()));
     EXPECT_FALSE(desktop.managed(border->winId()));

@@ -387,7 +387,10 @@ void TScreenShareToolBar::show() {
     const QRect area = ScreenInfo::availableGeometry(screen);
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignTop | Qt::AlignHCenter, size(), area));
-    const int height = this->height() - m_toastArea->height() - 50;
+    // Never below the button row: a bar shown before its tools were laid out
+    // would have no height, and the desktop would take it off the screen.
+    const int height =
+        qMax(this->height() - m_toastArea->height() - 50, m_stopButton->height() + 6);
     setHeights(height, height - 6);
 }
 
