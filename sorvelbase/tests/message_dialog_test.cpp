@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVariant>
 
@@ -474,6 +475,34 @@ TEST(MessageDialogLanguagesTest, TheRoomsQuestionsAreWholeInEveryLanguage) {
             dialog.show(QPoint(0, 0));
             kivo_testing::drainEvents();
             faults << text_fit::faults(&dialog, QString::fromLatin1(language));
+            dialog.close();
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A question asked in the heading over the name of what it closes wraps,
+// whole, where it is wider than the dialog: none is cut at either side.
+TEST(MessageDialogLanguagesTest, AQuestionInTheHeadingWrapsWholeInEveryLanguage) {
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        for (const QString& heading :
+             {KivoWordings::m_close_file_tip, KivoWordings::m_close_media_tip,
+              KivoWordings::m_close_whiteboard_tip,
+              KivoWordings::m_make_sure_to_end_sharing_current_module}) {
+            TMessageDialog dialog;
+            dialog.setTitle(heading);
+            dialog.setMessage(QStringLiteral("课堂视频.mp4"));
+            dialog.setButtons({button(0, KivoWordings::m_cancel),
+                               button(1, KivoWordings::m_confirm, 0, 1)});
+            dialog.show(QPoint(0, 0));
+            kivo_testing::drainEvents();
+            faults << text_fit::faults(&dialog, QString::fromLatin1(language));
+            const auto letters = [](QString text) {
+                return text.remove(QRegularExpression(QStringLiteral("\\s")));
+            };
+            EXPECT_EQ(letters(dialog.findChild<QLabel*>("title_label")->text()), letters(heading));
             dialog.close();
         }
     }

@@ -21,7 +21,10 @@ class ShownDialog {
         TMessageDialog* dialog = m_dialogs.shownDialog();
         return dialog != nullptr && dialog->isVisible() ? dialog : nullptr;
     }
-    QString title() const { return labelText("title_label"); }
+    QString title() const {
+        TMessageDialog* dialog = get();
+        return dialog != nullptr ? dialog->title() : QString();
+    }
     QString message() const {
         TMessageDialog* dialog = get();
         return dialog != nullptr ? dialog->message() : QString();
@@ -58,12 +61,6 @@ class ShownDialog {
     }
 
   private:
-    QString labelText(const char* name) const {
-        TMessageDialog* dialog = get();
-        QLabel* label = dialog != nullptr ? dialog->findChild<QLabel*>(name) : nullptr;
-        return label != nullptr ? label->text() : QString();
-    }
-
     const sorvel::global::mgr::TDialogUIMgr& m_dialogs;
 };
 

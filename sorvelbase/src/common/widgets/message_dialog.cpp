@@ -48,6 +48,8 @@ const TMessageDialog::ButtonInfo* affirmativeOf(const QList<TMessageDialog::Butt
 
 const int kMessageWrapWidth = 300;
 const int kNarrowestWidth = 320;
+// The heading's place, its spacing below included, for one line.
+const int kTitleHeight = 42;
 const int kWidestTextWidth = 380;
 // A row of long captions may widen the dialog up to here, never past.
 const int kWidestButtonRowWidth = 640;
@@ -152,9 +154,21 @@ void TMessageDialog::setTitle(const QString& title) {
         m_titleHolder->setFixedHeight(0);
         return;
     }
-    m_titleHolder->setFixedHeight(42);
     m_titleLabel->setText(title);
+    // Polished here: measured in the font the style sheet gives it.
     m_titleLabel->adjustSize();
+    const QFontMetrics metrics(m_titleLabel->font());
+    const bool wrap = metrics.boundingRect(title).width() > kMessageWrapWidth;
+    if (wrap)
+        m_titleLabel->setText(phrase_breaks::breakAtPhrases(title, metrics, kMessageWrapWidth));
+    m_titleLabel->setWordWrap(wrap);
+    m_titleLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
+    // A question in the heading may be wider than the dialog: it takes the
+    // lines it needs, with the room round them a single line has, rather
+    // than being cut at both sides.
+    const int extraLines =
+        wrap ? m_titleLabel->heightForWidth(kMessageWrapWidth) - metrics.height() : 0;
+    m_titleHolder->setFixedHeight(kTitleHeight + qMax(0, extraLines));
 }
 
 void TMessageDialog::setMessage(const QString& message) {

@@ -58,6 +58,8 @@ class TMessageDialog : public KivoWindow {
     void setMessage(const QString& message);
     // The message as set, with its own line breaks but none the dialog
     // added to wrap it.
+    // As set, before it was broken into lines to fit.
+    QString title() const { return m_title; }
     QString message() const { return m_message; }
     // Both replace (and delete) the widgets of an earlier call.
     void setButtons(const QList<ButtonInfo>& buttons);
