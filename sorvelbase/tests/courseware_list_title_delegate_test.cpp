@@ -250,7 +250,8 @@ TEST(CoursewareListTitleDelegate, ConversionDotsAdvanceAfterAPaint) {
 }
 
 // The editor holds a file's name without its extension, which shows apart
-// beside it; what is typed, refused characters too, goes on with it.
+// beside it; what is typed, refused characters too, goes on with it, and a
+// name typed with that extension keeps it once.
 TEST(CoursewareListTitleDelegate, RenameEditsTheNameWithTheExtensionApart) {
     const struct {
         const char* title;
@@ -263,6 +264,10 @@ TEST(CoursewareListTitleDelegate, RenameEditsTheNameWithTheExtensionApart) {
         {"notes.docx", kDocumentTypeDocument, "notes", ".docx", "ideas", "ideas.docx"},
         {"a/b.pdf", kDocumentTypePdf, "a/b", ".pdf", "", ".pdf"},
         {"report.final.pptx", kDocumentTypePresentation, "report.final", ".pptx", "x:y", "x:y.pptx"},
+        // A name typed whole with its own extension does not get it twice.
+        {"Lesson1.pdf", kDocumentTypePdf, "Lesson1", ".pdf", "Lesson2.pdf", "Lesson2.pdf"},
+        {"Lesson1.pdf", kDocumentTypePdf, "Lesson1", ".pdf", "Lesson2.PDF", "Lesson2.PDF"},
+        {"Lesson1.pdf", kDocumentTypePdf, "Lesson1", ".pdf", "Lesson2.docx", "Lesson2.docx.pdf"},
         {"a.b", kDocumentTypeFolder, "a.b", nullptr, "c.d", "c.d"},
         {".profile", kDocumentTypeDocument, ".profile", nullptr, "p", "p"},
         {"trailing.", kDocumentTypeDocument, "trailing.", nullptr, "t.", "t."},

@@ -308,9 +308,13 @@ void TCoursewareListItemTitleDelegate::setModelData(QWidget* editor, QAbstractIt
     auto* line = qobject_cast<QLineEdit*>(editor);
     if (line == nullptr)
         return;
-    const QLabel* extension = extensionLabel(line);
-    model->setData(index, line->text() + (extension != nullptr ? extension->text() : QString()),
-                   Qt::EditRole);
+    const QLabel* label = extensionLabel(line);
+    const QString extension = label != nullptr ? label->text() : QString();
+    // Select-all reaches the name only: a person who types the whole name
+    // again, extension and all, means that name.
+    const bool typedWithIt =
+        !extension.isEmpty() && line->text().endsWith(extension, Qt::CaseInsensitive);
+    model->setData(index, typedWithIt ? line->text() : line->text() + extension, Qt::EditRole);
 }
 
 void TCoursewareListItemTitleDelegate::updateEditorGeometry(QWidget* editor,
