@@ -122,7 +122,14 @@ class JoinMaskSteps {
                 m_read << window;
                 QStringList texts;
                 for (QLabel* label : dialog->findChildren<QLabel*>()) {
-                    if (label->isVisible() && !label->text().isEmpty())
+                    if (!label->isVisible() || label->text().isEmpty())
+                        continue;
+                    // As asked, on one line: the dialog breaks long ones to fit.
+                    if (label->objectName() == QLatin1String("title_label"))
+                        texts << dialog->title();
+                    else if (label->objectName() == QLatin1String("message_label"))
+                        texts << dialog->message();
+                    else
                         texts << label->text();
                 }
                 m_out->write("message_dialog " + texts.join(' '));

@@ -169,7 +169,7 @@ inline QAbstractButton* closeQuestionAnswer(const QString& asking) {
         auto* dialog = qobject_cast<TMessageDialog*>(top);
         if (dialog == nullptr || !dialog->isVisible())
             continue;
-        bool asks = dialog->message().startsWith(asking);
+        bool asks = dialog->message().startsWith(asking) || dialog->title().startsWith(asking);
         for (QLabel* label : dialog->findChildren<QLabel*>())
             asks = asks || (label->isVisible() && label->text().startsWith(asking));
         if (!asks)

@@ -620,6 +620,9 @@ TEST_P(CloudDiskMediaTest, AMediaRowPlaysRedThenBlueIntoTheRoomWhileItsPageShows
                                {"video_play_state", 3}});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return media.getShareModel() != nullptr; },
                                         kivo_testing::kPhaseDeadlineMs));
+    // The share that came of the row closes the window, which would cover
+    // the share's own controls.
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return window()->isHidden(); }));
     world.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
 
     // The sharer's page, shown as the sharing area shows it; its play.

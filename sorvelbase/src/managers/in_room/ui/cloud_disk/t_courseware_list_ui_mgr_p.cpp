@@ -6,6 +6,7 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "common/models/share_content_type.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/export/it_export_customized_disk_controller.h"
 #include "interfaces/managers/it_cloud_disk_cpp_mgr.h"
@@ -376,9 +377,16 @@ void TCoursewareListUIMgrPrivate::onCurrentShareModelUpdated(TShareModelSharedPo
 void TCoursewareListUIMgrPrivate::checkIfSharingFinished(TShareModelSharedPointer model) {
     if (model.isNull())
         return;
-    const int removed = m_pendingShareDocsIds.removeAll(model->getFileMetaData().docsFileId);
-    if (removed == 0 || !m_pendingShareDocsIds.isEmpty())
-        return;
+    const bool media = model->getContentType() == kShareContentMediaFile;
+    if (media) {
+        if (m_pendingMediaTitle.isEmpty() || model->getTitle() != m_pendingMediaTitle)
+            return;
+        m_pendingMediaTitle.clear();
+    } else {
+        const int removed = m_pendingShareDocsIds.removeAll(model->getFileMetaData().docsFileId);
+        if (removed == 0 || !m_pendingShareDocsIds.isEmpty())
+            return;
+    }
     auto* disk = context_helper::inMeetingInstance<ITCloudDiskUIMgr>();
     if (disk == nullptr)
         return;

@@ -226,6 +226,9 @@ class TCoursewareListUIMgrPrivate : public QObject {
     CloudDiskZoomType m_zoomType = static_cast<CloudDiskZoomType>(3);
     ui::TCoursewareMoveToPage* m_moveToPage = nullptr;
     QStringList m_pendingShareDocsIds;
+    // The media file opened from the list, by its name: its share carries
+    // no document id.
+    QString m_pendingMediaTitle;
     QPointer<QWidget> m_topLevelWidget;
     QString m_rootFolderName;
     // Local paths of the copies still downloading.

@@ -199,8 +199,13 @@ void TCoursewareListUIMgrPrivate::tryShareFile(const DocumentModel& document) {
             return;
         }
         auto* media = context_helper::inMeetingInstance<ITShareMediaMgr>();
-        if (media == nullptr || !media->openCloudMedia(document->docsId()))
+        if (media == nullptr || !media->openCloudMedia(document->docsId())) {
             HALLA_INFO << "fail to share cloud media file: " << document->title();
+            return;
+        }
+        // Its share closes the window as a document's does, clear of the
+        // share's own controls.
+        m_pendingMediaTitle = document->title();
         return;
     }
     TFileInfo info;
