@@ -7,12 +7,15 @@
 // lines to its IM library's least interval rather than having them refused
 // as too soon. A line refused for its own fault (too long) comes back to
 // the box alone while the lines after it still go. Lines typed so into the
-// pop-up chat window reach both members of a class so too.
+// pop-up chat window reach both members of a class so too. A line over the
+// limit is told over the window it was typed in (the room window, the chat's
+// own window in the room or beside a screen share) and stays in its box.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +26,7 @@
 #include "fixtures/lone_host.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
 
 namespace {
 
@@ -182,5 +186,118 @@ TEST(ChatPopupFastTypingEndToEnd, EveryLineReachesBothMembersOnceWholeInOrder) {
             << member->lastValue("chat_lines").toStdString();
     clients.stop();
 }
+
+// "<x> <y> <w> <h> <window>" of the user's first shown widget of that name,
+// split; fewer parts while none shows.
+QStringList whereOn(demo_test::ScriptedUser& user, const std::string& name) {
+    const int asked = user.values("where " + QString::fromStdString(name)).size();
+    user.process->WriteLine("where " + name);
+    kivo_testing::waitUntil(
+        [&] { return user.values("where " + QString::fromStdString(name)).size() > asked; },
+        kDeadlineMs);
+    return user.values("where " + QString::fromStdString(name)).value(asked).split(' ');
+}
+
+QRect placeIn(const QStringList& where) {
+    return where.size() < 4 ? QRect()
+                            : QRect(where[0].toInt(), where[1].toInt(), where[2].toInt(),
+                                    where[3].toInt());
+}
+
+// The user's shown windows now, by name and size.
+QString shownWindows(demo_test::ScriptedUser& user) {
+    const int asked = user.values("windows").size();
+    user.process->WriteLine("windows");
+    kivo_testing::waitUntil([&] { return user.values("windows").size() > asked; }, kDeadlineMs);
+    return user.lastValue("windows");
+}
+
+// Where a line over the limit is typed, as a person does (through the X
+// server): the docked send box, the chat's own window in the room, and the
+// same window opened from the floating bar of a screen share, where the
+// room window is hidden.
+struct LongLineBox {
+    const char* name;
+    const char* typing;  // "server": the docked box; "popup": the chat's own window
+    bool besideAShare;
+    const char* draftBox;  // the box it stays in, as "chat_draft" names it
+    const char* tipWindow;  // the window the refusal's notice shows over
+};
+
+void PrintTo(const LongLineBox& box, std::ostream* out) {
+    *out << box.name;
+}
+
+class ChatLongLineEndToEnd : public ::testing::TestWithParam<LongLineBox> {};
+
+// The person is told over the window they typed in, and keeps every
+// character they typed in the box; nothing goes out.
+TEST_P(ChatLongLineEndToEnd, TheRefusalIsToldOverTheWindowTypedInAndTheLineStaysWhole) {
+    const LongLineBox& box = GetParam();
+    demo_test::LoneHost lone;
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, "en"));
+    demo_test::ScriptedUser& host = *lone.host;
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    kivo::testing::FakeService& services = *lone.services;
+    // The send box's page, whose menu opens the chat's window in the room,
+    // comes up with a first line.
+    const QString first = QStringLiteral("the page comes up");
+    host.process->WriteLine("chat " + first.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draftBox(host) == "page"; }, kDeadlineMs))
+        << lone.report();
+    if (box.besideAShare) {
+        host.process->WriteLine("share_screen");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.lastValue("screen_sharing") == "1"; }, kDeadlineMs))
+            << lone.report();
+        // The bar's chat button, pressed as a person does: the pointer on
+        // the bar first, which brings back its tool row.
+        kivo_testing::XDesktop desktop;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return whereOn(host, "member").size() == 5; },
+                                            kDeadlineMs))
+            << lone.report();
+        desktop.moveTo(desktop.placeOf(whereOn(host, "member").value(4).toULong()).center());
+        QRect talk;
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                talk = placeIn(whereOn(host, "talk"));
+                return !talk.isEmpty();
+            },
+            kDeadlineMs))
+            << lone.report();
+        desktop.click(talk.center());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return shownWindows(host).contains("chat_popup_window"); }, kDeadlineMs))
+            << lone.report();
+    }
+
+    const QString tooLong =
+        QStringLiteral("Please open your books at page twelve and read the first paragraph "
+                       "aloud now, then we start togethers");
+    ASSERT_EQ(tooLong.size(), kLongestLine + 1);
+    host.process->WriteLine(std::string("type_chat ") + box.typing + " " + tooLong.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("chat_typed").isEmpty(); },
+                                        kDeadlineMs))
+        << lone.report();
+    const QString told = QStringLiteral("%1 Messages can't be longer than 100 characters")
+                             .arg(QString::fromLatin1(box.tipWindow));
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.values("room_tip_window").contains(told); }, kDeadlineMs))
+        << host.values("room_tip_window").join('\n').toStdString() << "\n" << lone.report();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return askDraft(host) == QString::fromLatin1(box.draftBox) + ' ' + tooLong; },
+        kDeadlineMs))
+        << "in the box: " << host.lastValue("chat_draft").toStdString();
+    EXPECT_EQ(sentLines(services), QStringList{first}) << "nothing more went out";
+    lone.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ChatLongLineEndToEnd,
+    ::testing::Values(
+        LongLineBox{"docked", "server", false, "page", "sorvel::global::ui::TMainWindow"},
+        LongLineBox{"chat_window", "popup", false, "popup", "chat_popup_window"},
+        LongLineBox{"chat_window_beside_a_share", "popup", true, "popup", "chat_popup_window"}),
+    [](const ::testing::TestParamInfo<LongLineBox>& info) { return std::string(info.param.name); });
 
 }  // namespace

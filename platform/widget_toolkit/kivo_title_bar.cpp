@@ -206,18 +206,25 @@ void KivoTitleBar::restoreUnderPointer(const QPoint& pointer) {
                           qBound(0, m_dragOffset.y(), height() - 1));
     m_pressPos = pointer;
     m_restoredPlace = QRect(pointer - m_dragOffset, size);
+    m_maximizedSize = m_window->size();
     m_window->showNormal();
     m_window->setGeometry(m_restoredPlace);
 }
 
 // A window manager restores a window in its own time, to where it was
 // before it was maximised, also after the drag ended: the window is put
-// back in its place until the window system reports it there.
+// back in its place until the window system reports it there. A report of
+// a size that is neither the restored nor the maximised one is a resize
+// since (the user's, at an edge): the window keeps it, and the place is
+// given up.
 void KivoTitleBar::keepRestoredPlace(const QEvent* event) {
     if (!m_restoredPlace.isValid() || !event->spontaneous())
         return;
-    if (m_window->isMaximized() || m_window->isFullScreen() ||
-        m_window->geometry() == m_restoredPlace) {
+    const QRect reported = m_window->geometry();
+    const bool resizedSince =
+        reported.size() != m_restoredPlace.size() && reported.size() != m_maximizedSize;
+    if (m_window->isMaximized() || m_window->isFullScreen() || reported == m_restoredPlace ||
+        resizedSince) {
         m_restoredPlace = QRect();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QAbstractButton;
@@ -93,8 +94,10 @@ class KivoTitleBar : public QWidget {
     // Where the press was across the title, as a fraction of its width.
     double m_pressFraction = 0.5;
     // Where a drag put the window it restored from maximised, until the
-    // window system reports it there; invalid otherwise.
+    // window system reports it there or at another size; invalid otherwise.
     QRect m_restoredPlace;
+    // The window's size before that restore.
+    QSize m_maximizedSize;
     QPoint m_pressPos;
     QPoint m_dragOffset;
 };

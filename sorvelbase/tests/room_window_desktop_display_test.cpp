@@ -161,6 +161,18 @@ class RoomWindowOnADesktop : public ::testing::Test {
         return press() && release() && press() && release();
     }
     QRect workArea() const { return window->screen()->availableGeometry(); }
+    // The window manager lets the pointer go once it has handled the release,
+    // after its last move or resize of the window: a motion that reaches the
+    // window again marks the drag's end, and every change it made came before.
+    bool pointerReachesTheWindowAt(const QPoint& at) {
+        return waitUntil(
+            [&] {
+                desktop.moveTo(at + QPoint(1, 0));
+                desktop.moveTo(at);
+                return buttons.lastMove == at;
+            },
+            kDeadlineMs);
+    }
 
     kivo_testing::XDesktop desktop;
     ButtonsSeen buttons;
@@ -302,26 +314,46 @@ TEST_F(RoomWindowOnADesktop, DraggingTheMaximisedTitleRestoresTheWindowUnderTheP
     EXPECT_TRUE(moveHeld(from, via, [&] { return restoredUnder(via); })) << where();
     EXPECT_TRUE(moveHeld(via, to, [&] { return restoredUnder(to); })) << where();
     desktop.release();
-    // The window manager lets the pointer go once it has handled the release,
-    // after its last move of the window: a motion that reaches the window
-    // again marks the drag's end, and every move of the window came before it.
-    // Motions it still took came after the release, so they move nothing.
-    const auto reachTheWindowAt = [&](const QPoint& at) {
-        return waitUntil(
-            [&] {
-                desktop.moveTo(at + QPoint(1, 0));
-                desktop.moveTo(at);
-                return buttons.lastMove == at;
-            },
-            kDeadlineMs);
-    };
+    // Motions the window manager still took came after the release, so
+    // they move nothing.
     const QPoint after = to + QPoint(50, 50);
-    ASSERT_TRUE(reachTheWindowAt(after)) << where();
+    ASSERT_TRUE(pointerReachesTheWindowAt(after)) << where();
     EXPECT_TRUE(restoredUnder(to)) << where();
     // The window stays where it was dropped.
     const QRect dropped = window->geometry();
-    ASSERT_TRUE(reachTheWindowAt(after + QPoint(30, 20))) << where();
+    ASSERT_TRUE(pointerReachesTheWindowAt(after + QPoint(30, 20))) << where();
     EXPECT_EQ(window->geometry(), dropped) << where();
+}
+
+// Made smallest at an edge, maximised, then dragged out of maximised by its
+// title: the window comes back at its smallest size under the pointer, and
+// an edge enlarges it again for good.
+TEST_F(RoomWindowOnADesktop, AWindowRestoredByItsTitleKeepsTheSizeItsEdgeGivesItNext) {
+    const QPoint left = window->mapToGlobal(QPoint(1, 300));
+    const QPoint top = window->mapToGlobal(QPoint(500, 1));
+    ASSERT_TRUE(drag(left, left + QPoint(600, 0),
+                     [&] { return window->width() == kSmallest.width(); }))
+        << where();
+    ASSERT_TRUE(drag(top, top + QPoint(0, 400), [&] { return window->size() == kSmallest; }))
+        << where();
+    ASSERT_TRUE(doubleClickTitle());
+    ASSERT_TRUE(waitUntil([&] { return window->isMaximized(); }, kDeadlineMs)) << where();
+    const QPoint from = titleAt(0.5);
+    pointAt(from);
+    ASSERT_TRUE(press());
+    const QPoint to = from + QPoint(-200, 150);
+    const bool restored =
+        moveHeld(from, to, [&] { return !window->isMaximized() && window->size() == kSmallest; });
+    ASSERT_TRUE(release());
+    ASSERT_TRUE(restored) << where();
+
+    const QRect enlarged(window->geometry().topLeft(), QSize(1100, 720));
+    const QPoint corner =
+        window->mapToGlobal(QPoint(kSmallest.width() - 2, kSmallest.height() - 2));
+    EXPECT_TRUE(drag(corner, corner + QPoint(220, 180), [&] { return placedAt(enlarged); }))
+        << where();
+    ASSERT_TRUE(pointerReachesTheWindowAt(window->geometry().center())) << where();
+    EXPECT_TRUE(placedAt(enlarged)) << where();
 }
 
 // The room's main-window manager over the window manager's full screen.

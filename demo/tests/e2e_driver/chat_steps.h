@@ -10,8 +10,9 @@
 // "chat_shown <JSON array>", and what the send box offers as
 // "chat_box <1|0> <key>": whether its input takes text, and the in-room key
 // of the text it shows in the empty input (the text for another);
-// "chat_draft" writes "chat_draft <face|page> <text>", what the send box's
-// input holds (the face's or the page's, whichever shows). The pages
+// "chat_draft" writes "chat_draft <face|page|popup> <text>", what the send
+// box's input holds (the face's or the page's, whichever shows; the chat's
+// own window's while it shows). The pages
 // are read through an object of the driver's own, published beside the
 // panel's. Main thread.
 #pragma once
@@ -64,7 +65,18 @@ class ChatSteps : public QObject {
                 typeInto(face->input(), m_pending.takeFirst());
             draft(QStringLiteral("face ") + face->draft());
         }
-        if (box != nullptr && box->isLoad()) {
+        // The chat's own window stands in for the box while it shows.
+        TeachingToolView* popup = room_watch::shownChatPopup();
+        if (popup != nullptr && popup->isLoad()) {
+            if (m_watchedPopup != popup) {
+                m_watchedPopup = popup;
+                popup->registerObject(QStringLiteral("__e2e_chat"), this);
+            }
+            if (m_draftAsked)
+                popup->runJavaScript(QStringLiteral(
+                    "if (window.__e2e_chat) window.__e2e_chat.draft("
+                    "'popup ' + document.getElementById('input').value)"));
+        } else if (box != nullptr && box->isLoad()) {
             watchBox(box);
             switchStep(box);
             // Asked again each tick till the page's bridge answers.
@@ -195,6 +207,7 @@ class ChatSteps : public QObject {
     ResultFile* m_out;
     ChangeLine m_box;
     QPointer<TeachingToolView> m_watchedBox;
+    QPointer<TeachingToolView> m_watchedPopup;
     int m_switchStep = 0;
     bool m_pointedForSwitch = false;
     bool m_draftAsked = false;

@@ -153,23 +153,10 @@ class ChatTypingSteps : public QObject {
 
     enum Step { kIdle, kFind, kResting, kTyping };
 
-    static TeachingToolView* shownPopup() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            if (window->objectName() == QLatin1String("chat_popup_window"))
-                return qobject_cast<TeachingToolView*>(window);
-            if (auto* found =
-                    window->findChild<TeachingToolView*>(QStringLiteral("chat_popup_window")))
-                return found;
-        }
-        return nullptr;
-    }
-
     // The options menu's last entry opens the pop-up; once its page is up,
     // a press on its input and the lines through the server.
     void popupTick() {
-        TeachingToolView* popup = shownPopup();
+        TeachingToolView* popup = room_watch::shownChatPopup();
         if (popup == nullptr) {
             for (QWidget* window : QApplication::topLevelWidgets()) {
                 auto* menu = qobject_cast<QMenu*>(window);

@@ -41,6 +41,7 @@
 #include "e2e_driver/result_file.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "testing/pattern_probe.h"
+#include "ui/in_room/plugin/teaching_tool_view.h"
 
 namespace room_watch {
 
@@ -70,6 +71,20 @@ Widget* findShown(const QString& name) {
         if (!window->isVisible())
             continue;
         if (auto* found = window->findChild<Widget*>(name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The chat's own window while it shows (a window of its own, or held by
+// another), else null.
+inline TeachingToolView* shownChatPopup() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->objectName() == QLatin1String("chat_popup_window"))
+            return qobject_cast<TeachingToolView*>(window);
+        if (auto* found = window->findChild<TeachingToolView*>(QStringLiteral("chat_popup_window")))
             return found;
     }
     return nullptr;

@@ -12,6 +12,8 @@
 //   room_tip <text>     a tooltip the room shows over its windows, by the key
 //                       of its text for the stage refusals and the rights
 //                       notices (chat, share, draw, microphone, camera)
+//   room_tip_window <window> <text>  the same tooltip (written first) and the
+//                       window it shows over, by its object name else class
 //   offstage_shown 1|0  whether a shown button, label or menu entry reads the
 //                       in-room text of invite_to_stage_leave
 #pragma once
@@ -99,6 +101,11 @@ class StageSteps {
                     continue;
                 if (widget->inherits("KivoIndicator") && !m_tips.contains(widget)) {
                     m_tips.append(widget);
+                    m_out->write(QStringLiteral("room_tip_window %1 %2")
+                                     .arg(window->objectName().isEmpty()
+                                              ? QString::fromLatin1(window->metaObject()->className())
+                                              : window->objectName(),
+                                          static_cast<KivoIndicator*>(widget)->text()));
                     m_out->write("room_tip " +
                                  knownKey(static_cast<KivoIndicator*>(widget)->text(),
                                           {"invite_to_stage_failed_room_not_start",

@@ -14,5 +14,6 @@ struct TRoomWindowNames {
         kWindowMemberList = 6,
         kWindowSharingView = 7,
         kWindowScreenShareToolbar = 8,
+        kWindowChat = 9,  // the chat's own window, in the room or beside a share
     };
 };

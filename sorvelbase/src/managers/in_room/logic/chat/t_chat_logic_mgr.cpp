@@ -12,6 +12,7 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
+#include "interfaces/managers/it_chat_popup_ui_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/member/it_member_list_service.h"
@@ -60,6 +61,15 @@ RoomConfig roomConfig() {
 void showTooltip(const QString& text, ITTooltipUIMgr::WindowName window) {
     if (ITTooltipUIMgr* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
         tooltips->showNormalTooltip(text, window);
+}
+
+// Where the person who typed a line looks: the chat's own window while it is
+// open (it stands in for the docked box, also beside a share, where the room
+// window is hidden), else the room window.
+ITTooltipUIMgr::WindowName sendBoxWindow() {
+    const auto* popup = context_helper::inMeetingInstance<ITChatPopupUIMgr>();
+    return popup != nullptr && popup->viewShown() ? ITTooltipUIMgr::kWindowChat
+                                                  : ITTooltipUIMgr::kWindowPrimaryMain;
 }
 
 TChatMessageModel lineOf(const TMessageInfo& message, bool translateEnabled) {
@@ -125,12 +135,12 @@ void TChatLogicMgr::onMemberServiceInitFinished(bool successd, bool) {
 
 void TChatLogicMgr::sendText(const QString& text) {
     if (text.isEmpty()) {
-        showTooltip(KivoWordings::m_send_message_is_empty, ITTooltipUIMgr::kWindowPrimaryMain);
+        showTooltip(KivoWordings::m_send_message_is_empty, sendBoxWindow());
         emit sendTextRefused(text);
         return;
     }
     if (text.size() > kMaxTextLength) {
-        showTooltip(KivoWordings::m_send_message_too_long, ITTooltipUIMgr::kWindowPrimaryMain);
+        showTooltip(KivoWordings::m_send_message_too_long, sendBoxWindow());
         emit sendTextRefused(text);
         return;
     }
@@ -160,8 +170,7 @@ void TChatLogicMgr::sendText(const QString& text) {
             if (error != kChatSuccess) {
                 emit guard->sendTextFailed(error);
                 if (error == kChatSentTooOften) {
-                    showTooltip(KivoWordings::m_send_message_later,
-                                ITTooltipUIMgr::kWindowPrimaryMain);
+                    showTooltip(KivoWordings::m_send_message_later, sendBoxWindow());
                     showTooltip(KivoWordings::m_send_message_later,
                                 ITTooltipUIMgr::kWindowScreenShareToolbar);
                 }

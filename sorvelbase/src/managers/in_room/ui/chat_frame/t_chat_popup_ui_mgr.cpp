@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QPointer>
 
 #include "common/context/context_helper.h"
 #include "common/log/preformatted_line.h"
@@ -10,6 +11,7 @@
 #include "interfaces/managers/it_chat_bottom_ui_mgr.h"
 #include "interfaces/managers/it_chat_frame_ui_mgr.h"
 #include "interfaces/managers/it_chat_logic_mgr.h"
+#include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "managers/in_room/ui/chat_frame/chat_page_callbacks.h"
 #include "managers/in_room/ui/chat_frame/chat_send_controls.h"
@@ -46,7 +48,12 @@ TChatPopupUIMgr::TChatPopupUIMgr(QObject* parent)
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
 }
 
-TChatPopupUIMgr::~TChatPopupUIMgr() = default;
+TChatPopupUIMgr::~TChatPopupUIMgr() {
+    if (m_host->view() == nullptr)
+        return;
+    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
+        tooltips->removeWindow(ITTooltipUIMgr::kWindowChat);
+}
 
 QWidget* TChatPopupUIMgr::getView() {
     return createView();
@@ -65,6 +72,9 @@ TeachingToolView* TChatPopupUIMgr::createView() {
     // The page's frame is rounded as much.
     kivo_rounding::roundWhileUnblended(view, 6);
     view->hide();
+    // A refused line's notice shows over the window it was typed in.
+    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
+        tooltips->addWindow(QPointer<QWidget>(view), ITTooltipUIMgr::kWindowChat);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatPopupUIMgr::onLoadEnd,
             Qt::UniqueConnection);
     m_host->loadWhenShown();
