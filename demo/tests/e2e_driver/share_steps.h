@@ -22,6 +22,9 @@
 //                           board's or a file's question) confirmed
 //   page_next_clicked       "page_next": the page tools' next-page button
 //                           clicked ("page_next_missing" when none shows)
+//   board_question_answered <cancel|open>  "board_question <cancel|open>":
+//                           the question a new board asks over a shared one,
+//                           answered with that button once it shows
 // When the room goes back to video mode the tiles are watched again, so
 // that "paints <uid>" is written anew once the member's picture moves.
 // Main thread.
@@ -36,6 +39,7 @@
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
 #include "common/widgets/message_dialog.h"
+#include "e2e_driver/dialog_questions.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -192,6 +196,7 @@ class ShareSteps {
 
     void shareWhiteboard() { m_share = kOpenMenu; }
     void closeShare() { m_close = kAskManager; }
+    void answerBoardQuestion(const QString& button) { m_boardAnswer = button; }
     void nextPage() {
         QAbstractButton* next = visibleButton(QStringLiteral("page_next"));
         if (next == nullptr) {
@@ -206,6 +211,7 @@ class ShareSteps {
         readRoom();
         stepShare();
         stepClose();
+        stepBoardQuestion();
     }
 
   private:
@@ -255,6 +261,19 @@ class ShareSteps {
         }
     }
 
+    void stepBoardQuestion() {
+        if (m_boardAnswer.isEmpty())
+            return;
+        QAbstractButton* button = dialog_questions::answer(
+            QCoreApplication::translate("sorvel", "open_another_whiteboard_tip"),
+            QCoreApplication::translate("sorvel", m_boardAnswer.toLatin1().constData()));
+        if (button == nullptr)
+            return;
+        button->click();
+        m_out->write("board_question_answered " + m_boardAnswer);
+        m_boardAnswer.clear();
+    }
+
     void stepClose() {
         if (m_close == kAskManager) {
             if (auto* shares = context_helper::inMeetingInstance<ITShareMgr>()) {
@@ -287,6 +306,7 @@ class ShareSteps {
     room_watch::Tiles* m_tiles;
     Step m_share = kIdle;
     Step m_close = kIdle;
+    QString m_boardAnswer;
     bool m_menuOpened = false;
     bool m_saved = false;
 };
