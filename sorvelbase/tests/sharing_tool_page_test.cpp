@@ -323,6 +323,15 @@ TEST_F(SharingListTest, AShareWithoutATitleIsNamedByItsSharerNotByAnEmptyList) {
     EXPECT_EQ(page->titleStackIndex(), 0);
     EXPECT_TRUE(page->sharingLabel()->isVisible());
     EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Teacher");
+    // The hidden list refits itself to the share it cannot name: the row
+    // keeps the width of the name it shows.
+    const int row = page->titleContainer()->width();
+    emit controller()->customSizeChanged(false, 20);
+    EXPECT_EQ(page->titleContainer()->width(), row);
+    EXPECT_EQ(page->titleContainer()->width(),
+              page->sharingLabel()->width() + page->screenShareTitle()->width());
+    const QStringList faults = text_fit::faults(page->titleContainer(), "named by its sharer");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
     EXPECT_EQ(page->titleStackIndex(), 1);
     EXPECT_TRUE(page->sharingLabel()->isVisible());

@@ -284,6 +284,10 @@ void TRoomSharingToolPage::adjustSharingTitleSize(bool show) {
 void TRoomSharingToolPage::onCurrentSharingModuleCustomSizeChanged(bool isMedia, int width) {
     m_separator->setVisible(!isMedia);
     m_pageToolBar->setVisible(!isMedia);
+    // The list's width is the row's only while the list names the share; the
+    // title row that names it instead keeps its own, or its name is cut.
+    if (m_titleLayout->currentIndex() != 1)
+        return;
     m_titleStack->setFixedWidth(width);
     m_container->setFixedWidth(width + labelWidthIfShown());
     adjustSize();
