@@ -324,7 +324,7 @@ TEST(LargeClassBoardReturnEndToEnd, AfterAStallPastTheTimeOutEveryMemberShowsThe
 // menu asks before a blank board takes the shared one's place. Cancelled,
 // the class stays on its board with its stroke (the teacher's next stroke
 // marks the end); opened, the blank board is current and the first stays
-// open beside it.
+// open beside it, to be picked again.
 TEST(WhiteboardAgainEndToEnd, ChoosingTheWhiteboardAgainAsksAndTheSharedBoardKeepsItsStroke) {
     kivo::testing::VirtualXServer screen;
     demo_test::TwoClients clients{{"DEMO_E2E_DESKTOP_WALK=1"}};
@@ -352,12 +352,27 @@ TEST(WhiteboardAgainEndToEnd, ChoosingTheWhiteboardAgainAsksAndTheSharedBoardKee
     EXPECT_TRUE(demo_test::showsCurrentBoard(student, first)) << clients.both();
 
     QString current;
-    EXPECT_TRUE(demo_test::openBoardOver(teacher, clients, first, &current,
+    ASSERT_TRUE(demo_test::openBoardOver(teacher, clients, first, &current,
                                          [&](const QString& board) {
                                              return demo_test::showsCurrentBoard(teacher, board) &&
                                                     demo_test::showsCurrentBoard(student, board) &&
                                                     items(student).isEmpty();
                                          }))
+        << clients.both();
+
+    // The first board is one pick away in the share tool's open shares,
+    // newest first, each by its name, and comes back with its strokes.
+    teacher.process->WriteLine("switch_share 1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("share_switched 1"); }, kDeadlineMs))
+        << clients.both();
+    const QString board = QString::fromUtf8("白板");
+    EXPECT_EQ(teacher.value("sharings_rows"), board + '|' + board) << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return demo_test::roomOf(clients).value("current_share").toString() == first &&
+                   demo_test::showsCurrentBoard(student, first) && items(student) == paths(2);
+        },
+        kDeadlineMs))
         << clients.both();
     clients.stop();
 }
