@@ -84,6 +84,20 @@ QStringList paths(int count) {
     return listed;
 }
 
+// The class joined with the student on `screen`, an X screen of its own.
+void joinOnTwoScreens(kivo::testing::VirtualXServer& screen, demo_test::TwoClients& clients) {
+    ASSERT_TRUE(screen.started()) << screen.error();
+    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+}
+
+// Whether both members' boards come to hold `wanted`.
+bool bothBoardsShow(demo_test::TwoClients& clients, const QStringList& wanted) {
+    return kivo_testing::waitUntil(
+        [&] { return items(clients.host()) == wanted && items(clients.student()) == wanted; },
+        kDeadlineMs);
+}
+
 // Whether the teacher's display has a window manager.
 class WhiteboardToolsEndToEnd : public ::testing::TestWithParam<bool> {
   protected:
@@ -126,10 +140,7 @@ class WhiteboardToolsEndToEnd : public ::testing::TestWithParam<bool> {
             << tool.toStdString() << ": " << host().report().toStdString();
     }
 
-    bool bothShow(const QStringList& wanted) {
-        return kivo_testing::waitUntil(
-            [&] { return items(host()) == wanted && items(student()) == wanted; }, kDeadlineMs);
-    }
+    bool bothShow(const QStringList& wanted) { return bothBoardsShow(clients, wanted); }
 
     demo_test::WindowManager manager;
     // A second X screen beside the program's own, for the student.
@@ -199,16 +210,10 @@ TEST_P(WhiteboardToolsEndToEnd, ASwipeOfTheEraserAcrossTenStrokesErasesThemOnEve
 // the end: it shows alone on both boards.
 TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsToolBarIsNotOffered) {
     kivo::testing::VirtualXServer screen;
-    ASSERT_TRUE(screen.started()) << screen.error();
     demo_test::TwoClients clients({"DEMO_E2E_DESKTOP_WALK=1"}, {}, {"5", "start"});
-    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(joinOnTwoScreens(screen, clients));
     demo_test::ScriptedUser& teacher = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    const auto bothShow = [&](const QStringList& wanted) {
-        return kivo_testing::waitUntil(
-            [&] { return items(teacher) == wanted && items(student) == wanted; }, kDeadlineMs);
-    };
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
             return teacher.lastValue("board_checked") == "path" &&
@@ -229,7 +234,7 @@ TEST(LargeClassBoardEndToEnd, AStudentsPenDrawsNothingOnTheTeachersBoardAndItsTo
     teacher.process->WriteLine("board_strokes 1 700 250 50 100");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("board_drawn 1"); }, kDeadlineMs))
         << clients.both();
-    EXPECT_TRUE(bothShow(paths(1))) << clients.both();
+    EXPECT_TRUE(bothBoardsShow(clients, paths(1))) << clients.both();
     clients.stop();
 }
 
@@ -251,10 +256,8 @@ bool toldSince(const demo_test::ScriptedUser& user, int from, const QString& key
 // current, and both windows show it again with its stroke.
 TEST(LargeClassBoardReturnEndToEnd, AfterAStallPastTheTimeOutEveryMemberShowsTheBoardItWasOn) {
     kivo::testing::VirtualXServer screen;
-    ASSERT_TRUE(screen.started()) << screen.error();
     demo_test::TwoClients clients({"DEMO_E2E_DESKTOP_WALK=1"}, {}, {"5", "start"});
-    clients.setStudentEnvironment({"DISPLAY=" + screen.display()});
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(joinOnTwoScreens(screen, clients));
     demo_test::ScriptedUser& teacher = clients.host();
     demo_test::ScriptedUser& student = clients.student();
     const std::vector<demo_test::ScriptedUser*> members{&teacher, &student};
@@ -266,18 +269,13 @@ TEST(LargeClassBoardReturnEndToEnd, AfterAStallPastTheTimeOutEveryMemberShowsThe
         },
         kDeadlineMs))
         << clients.both();
-    teacher.process->WriteLine("share_whiteboard");
     QString current;
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            const QJsonObject room = demo_test::roomOf(clients);
-            current = room.value("current_share").toString();
-            return demo_test::openShareIds(room).size() == 2 && current != open.first() &&
-                   demo_test::showsCurrentBoard(teacher, current) &&
-                   demo_test::showsCurrentBoard(student, current) &&
-                   teacher.lastValue("board_checked") == "path";
-        },
-        kDeadlineMs))
+    ASSERT_TRUE(demo_test::openBoardOver(teacher, clients, open.first(), &current,
+                                         [&](const QString& board) {
+                                             return demo_test::showsCurrentBoard(teacher, board) &&
+                                                    demo_test::showsCurrentBoard(student, board) &&
+                                                    teacher.lastValue("board_checked") == "path";
+                                         }))
         << clients.both();
     open = demo_test::openShareIds(demo_test::roomOf(clients));
     teacher.process->WriteLine("board_strokes 1 700 250 50 100");
@@ -318,6 +316,63 @@ TEST(LargeClassBoardReturnEndToEnd, AfterAStallPastTheTimeOutEveryMemberShowsThe
         << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
         << ", current " << room.value("current_share").toString().toStdString() << " (was "
         << open.join(",").toStdString() << ", " << current.toStdString() << ")\n"
+        << clients.both();
+    clients.stop();
+}
+
+// The teacher chooses the whiteboard again while its board is shared: the
+// menu asks before a blank board takes the shared one's place. Cancelled,
+// the class stays on its board with its stroke (the teacher's next stroke
+// marks the end); opened, the blank board is current and the first stays
+// open beside it, to be picked again.
+TEST(WhiteboardAgainEndToEnd, ChoosingTheWhiteboardAgainAsksAndTheSharedBoardKeepsItsStroke) {
+    kivo::testing::VirtualXServer screen;
+    demo_test::TwoClients clients{{"DEMO_E2E_DESKTOP_WALK=1"}};
+    ASSERT_NO_FATAL_FAILURE(joinOnTwoScreens(screen, clients));
+    demo_test::ScriptedUser& teacher = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(demo_test::shareWhiteboard(teacher)) << clients.both();
+    teacher.process->WriteLine("board_strokes 1 400 250 50 100");
+    ASSERT_TRUE(bothBoardsShow(clients, paths(1))) << clients.both();
+    const QJsonObject before = demo_test::roomOf(clients);
+    const QStringList open = demo_test::openShareIds(before);
+    const QString first = before.value("current_share").toString();
+    ASSERT_EQ(open, QStringList{first});
+
+    teacher.process->WriteLine("share_whiteboard");
+    teacher.process->WriteLine("board_question cancel");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("board_question_answered cancel"); },
+                                        kDeadlineMs))
+        << clients.both();
+    teacher.process->WriteLine("board_strokes 1 700 250 50 100");
+    EXPECT_TRUE(bothBoardsShow(clients, paths(2))) << clients.both();
+    const QJsonObject kept = demo_test::roomOf(clients);
+    EXPECT_EQ(demo_test::openShareIds(kept), open);
+    EXPECT_EQ(kept.value("current_share").toString(), first);
+    EXPECT_TRUE(demo_test::showsCurrentBoard(student, first)) << clients.both();
+
+    QString current;
+    ASSERT_TRUE(demo_test::openBoardOver(teacher, clients, first, &current,
+                                         [&](const QString& board) {
+                                             return demo_test::showsCurrentBoard(teacher, board) &&
+                                                    demo_test::showsCurrentBoard(student, board) &&
+                                                    items(student).isEmpty();
+                                         }))
+        << clients.both();
+
+    // The first board is one pick away in the share tool's open shares,
+    // newest first, each by its name, and comes back with its strokes.
+    teacher.process->WriteLine("switch_share 1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("share_switched 1"); }, kDeadlineMs))
+        << clients.both();
+    const QString board = QString::fromUtf8("白板");
+    EXPECT_EQ(teacher.value("sharings_rows"), board + '|' + board) << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return demo_test::roomOf(clients).value("current_share").toString() == first &&
+                   demo_test::showsCurrentBoard(student, first) && items(student) == paths(2);
+        },
+        kDeadlineMs))
         << clients.both();
     clients.stop();
 }

@@ -52,16 +52,8 @@ TEST(LargeClassShareCloseEndToEnd, TheClassBoardThatStaysBecomesCurrentEverywher
         kDeadlineMs))
         << report();
 
-    teacher.process->WriteLine("share_whiteboard");
     QString second;
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            const QJsonObject room = roomOf(clients);
-            second = room.value("current_share").toString();
-            return openShareIds(room).size() == 2 && second != classBoard &&
-                   everyoneShows(second);
-        },
-        kDeadlineMs))
+    ASSERT_TRUE(demo_test::openBoardOver(teacher, clients, classBoard, &second, everyoneShows))
         << report();
 
     teacher.process->WriteLine("share_close");

@@ -269,11 +269,13 @@ TEST_F(BottomToolbarShareMenuTest, TheRealOpenSharesFillTheMenu) {
         library.currentSharingModuleController(true)->asObject());
     sorvel_test::FakeShareService service;
     world.addService(QStringLiteral("Sorvel.ITShareService"), &service);
+    // A file by its title, and a blank whiteboard, which is made without one.
     for (const char* id : {"1", "2"}) {
+        const bool board = QByteArray(id) == "2";
         TShareModelSharedPointer share(new TShareModel);
         share->setID(QString::fromLatin1(id));
-        share->setTitle(QStringLiteral("Open share %1").arg(id));
-        share->setContentType(kShareContentFile);
+        share->setTitle(board ? QString() : QStringLiteral("Open share %1").arg(id));
+        share->setContentType(board ? kShareContentWhiteboard : kShareContentFile);
         share->setCreateTime(QDateTime::fromSecsSinceEpoch(1800000000 + QByteArray(id).toInt()));
         service.shares << share;
     }
@@ -298,6 +300,10 @@ TEST_F(BottomToolbarShareMenuTest, TheRealOpenSharesFillTheMenu) {
                 light += qGray(rows.pixel(x, y)) > 120;
         EXPECT_GT(light, 20) << "row " << row << " shows its title";
     }
+    // Newer first.
+    const QStringList titles{KivoWordings::m_whiteboard, QStringLiteral("Open share 1")};
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(list->model()->index(row, 0).data(Qt::ToolTipRole).toString(), titles.at(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 36 + 18));
     EXPECT_EQ(service.calls, QStringList({"updateCurrentShareModel:1"}));
 }

@@ -323,6 +323,29 @@ TEST_F(SharingListTest, AShareWithoutATitleIsNamedByItsSharerNotByAnEmptyList) {
     EXPECT_EQ(page->titleStackIndex(), 0);
     EXPECT_TRUE(page->sharingLabel()->isVisible());
     EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), "Teacher");
+    // The hidden list refits itself to the share it cannot name: the row
+    // keeps the width of the name it shows.
+    const int row = page->titleContainer()->width();
+    emit controller()->customSizeChanged(false, 20);
+    EXPECT_EQ(page->titleContainer()->width(), row);
+    EXPECT_EQ(page->titleContainer()->width(),
+              page->sharingLabel()->width() + page->screenShareTitle()->width());
+    const QStringList faults = text_fit::faults(page->titleContainer(), "named by its sharer");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    // A name too long for the row is cut with an ellipsis, whole in its tool
+    // tip, and stays so.
+    const QString longName = QStringLiteral("Kim Minseo Park-Extraordinarily of the Sixth Form");
+    share->setCreatorName(longName);
+    shares.setCurrent(share);
+    emit controller()->customSizeChanged(false, 20);
+    const QLabel* name = page->screenShareTitle()->titleLabel();
+    EXPECT_TRUE(name->text().contains(QChar(0x2026))) << name->text().toStdString();
+    EXPECT_EQ(name->toolTip(), longName);
+    EXPECT_EQ(page->titleContainer()->width(),
+              page->sharingLabel()->width() + page->screenShareTitle()->width());
+    EXPECT_LE(page->titleContainer()->width(), TRoomSharingToolPage::kTitleRowWidth);
+    const QStringList longFaults = text_fit::faults(page->titleContainer(), "a long sharer");
+    EXPECT_TRUE(longFaults.isEmpty()) << longFaults.join('\n').toStdString();
     switchTo(kShareContentWhiteboard, QStringLiteral("Board"));
     EXPECT_EQ(page->titleStackIndex(), 1);
     EXPECT_TRUE(page->sharingLabel()->isVisible());

@@ -231,8 +231,8 @@ TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
 // The board's pop-ups (pen, shape and text options, the more column) over
 // a board of their own dark ground. Unblended each is its body alone:
 // square, with no light specks at its corners, and edged all round so it
-// stands out from the board. Blended it is as before: its pointer beside
-// a body without an edge.
+// stands out from the board. Blended it keeps that edge, round its rounded
+// body, with its pointer beside it.
 TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
     const QColor board(43, 45, 51);
     const QColor edge(0x3a, 0x3d, 0x45);
@@ -279,7 +279,7 @@ TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
             // Once it is drawn whole: its ground inside, then its outline.
             ASSERT_TRUE(waitUntil([&] { return dominant(inside) == ground.name().toStdString(); }, 10000))
                 << name << ": " << dominant(inside);
-            const std::string outline = (blended ? ground : edge).name().toStdString();
+            const std::string outline = edge.name().toStdString();
             waitUntil([&] { return dominant(top) == outline && dominant(bottom) == outline; }, 10000);
             for (const QRect& side : {top, bottom, left, right})
                 EXPECT_EQ(dominant(side), outline) << name << ": side at " << side.x() << "," << side.y();

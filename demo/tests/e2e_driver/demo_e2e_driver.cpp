@@ -94,7 +94,8 @@
 // ("shot <file>"), and "class_list <rows>" tells the class list's rows while
 // it shows ("list_shown 1|0" whether it shows, idle); "whiteboard" and
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard",
-// "share_close" and "page_next" share_steps.h's, "share_screen
+// "board_question", "switch_share", "share_close" and "page_next"
+// share_steps.h's, "share_screen
 // [screen|region|window]" and "stop_screen" screen_share_steps.h's,
 // "cloud_disk <name>", "cloud_disk_unplayed <name>", "cloud_disk_upload <path>"
 // and "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
@@ -841,6 +842,10 @@ int main(int argc, char** argv) {
                 whiteboard.drawStroke();
             else if (command == "share_whiteboard")
                 share.shareWhiteboard();
+            else if (command.startsWith("board_question "))
+                share.answerBoardQuestion(QString::fromLatin1(command.mid(15)));
+            else if (command.startsWith("switch_share "))
+                share.switchShare(command.mid(13).toInt());
             else if (command == "share_close")
                 share.closeShare();
             else if (command == "page_next")

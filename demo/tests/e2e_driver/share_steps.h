@@ -22,6 +22,13 @@
 //                           board's or a file's question) confirmed
 //   page_next_clicked       "page_next": the page tools' next-page button
 //                           clicked ("page_next_missing" when none shows)
+//   sharings_rows <names>   "switch_share <row>" (host): the share tool's
+//                           open shares as its list names them, newest
+//                           first, joined with "|", once its list shows
+//   share_switched <row>    then that row of the list clicked
+//   board_question_answered <cancel|open>  "board_question <cancel|open>":
+//                           the question a new board asks over a shared one,
+//                           answered with that button once it shows
 // When the room goes back to video mode the tiles are watched again, so
 // that "paints <uid>" is written anew once the member's picture moves.
 // Main thread.
@@ -32,10 +39,12 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QTableView>
 
 #include "common/context/context_helper.h"
 #include "common/models/share_model.h"
 #include "common/widgets/message_dialog.h"
+#include "e2e_driver/dialog_questions.h"
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
 #include "interfaces/managers/it_share_mgr.h"
@@ -80,6 +89,24 @@ inline bool clickShareMenuItem(const QString& item, bool* menuOpened) {
     sorvel_test::leftClick(entry);
     *menuOpened = false;
     return true;
+}
+
+// The share tool's list of open shares while it shows, or null.
+inline QTableView* shownSharingsList() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        auto* container = window->findChild<QWidget*>(QStringLiteral("container_sharings_list"));
+        if (container == nullptr) {
+            if (window->objectName() != QLatin1String("container_sharings_list"))
+                continue;
+            container = window;
+        }
+        auto* list = container->findChild<QTableView*>();
+        if (container->isVisible() && list != nullptr && list->isVisible() && list->model())
+            return list;
+    }
+    return nullptr;
 }
 
 // A window saved as SHOTS/<role>_<kind>.png, also kept as
@@ -192,6 +219,11 @@ class ShareSteps {
 
     void shareWhiteboard() { m_share = kOpenMenu; }
     void closeShare() { m_close = kAskManager; }
+    void answerBoardQuestion(const QString& button) { m_boardAnswer = button; }
+    void switchShare(int row) {
+        m_switchRow = row;
+        m_switch = kOpenMenu;
+    }
     void nextPage() {
         QAbstractButton* next = visibleButton(QStringLiteral("page_next"));
         if (next == nullptr) {
@@ -206,10 +238,12 @@ class ShareSteps {
         readRoom();
         stepShare();
         stepClose();
+        stepBoardQuestion();
+        stepSwitch();
     }
 
   private:
-    enum Step { kIdle, kOpenMenu, kAskManager, kConfirm };
+    enum Step { kIdle, kOpenMenu, kAskManager, kConfirm, kPickRow };
 
     void readRoom() {
         // Outside a room there is no room status to ask for (and asking
@@ -255,6 +289,37 @@ class ShareSteps {
         }
     }
 
+    void stepSwitch() {
+        if (m_switch == kOpenMenu &&
+            clickShareMenuItem(QStringLiteral("room_share__sharings"), &m_menuOpened)) {
+            m_switch = kPickRow;
+            return;
+        }
+        QTableView* list = m_switch == kPickRow ? shownSharingsList() : nullptr;
+        if (list == nullptr)
+            return;
+        QStringList names;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            names << list->model()->index(row, 0).data(Qt::ToolTipRole).toString();
+        m_out->write("sharings_rows " + names.join('|'));
+        sorvel_test::clickCell(list, list->model()->index(m_switchRow, 0));
+        m_out->write(QStringLiteral("share_switched %1").arg(m_switchRow));
+        m_switch = kIdle;
+    }
+
+    void stepBoardQuestion() {
+        if (m_boardAnswer.isEmpty())
+            return;
+        QAbstractButton* button = dialog_questions::answer(
+            QCoreApplication::translate("sorvel", "open_another_whiteboard_tip"),
+            QCoreApplication::translate("sorvel", m_boardAnswer.toLatin1().constData()));
+        if (button == nullptr)
+            return;
+        button->click();
+        m_out->write("board_question_answered " + m_boardAnswer);
+        m_boardAnswer.clear();
+    }
+
     void stepClose() {
         if (m_close == kAskManager) {
             if (auto* shares = context_helper::inMeetingInstance<ITShareMgr>()) {
@@ -287,6 +352,9 @@ class ShareSteps {
     room_watch::Tiles* m_tiles;
     Step m_share = kIdle;
     Step m_close = kIdle;
+    QString m_boardAnswer;
+    Step m_switch = kIdle;
+    int m_switchRow = 0;
     bool m_menuOpened = false;
     bool m_saved = false;
 };

@@ -13,6 +13,7 @@
 #include "interfaces/managers/it_main_window_ui_mgr.h"
 #include "interfaces/managers/it_share_courseware_mgr.h"
 #include "interfaces/managers/it_share_media_mgr.h"
+#include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/services/device/it_device_service.h"
@@ -285,8 +286,30 @@ void TBottomToolbarUIMgr::mediaShareBtnClicked(BottomToolbarType, bool) {
 
 void TBottomToolbarUIMgr::whiteboardShareBtnClicked(BottomToolbarType, bool) {
     HALLA_INFO << "blank canvas switch triggered from sharing menu";
-    if (auto* courseware = context_helper::inMeetingInstance<ITShareCoursewareMgr>())
-        courseware->shareWhiteboard();
+    const auto openBlankBoard = [] {
+        if (auto* courseware = context_helper::inMeetingInstance<ITShareCoursewareMgr>())
+            courseware->shareWhiteboard();
+    };
+    // A new board takes the place of the one everybody looks at: that is
+    // the user's to choose, not a slip of the menu's to make.
+    const auto* shares = context_helper::inMeetingInstance<ITShareMgr>();
+    const TShareModelSharedPointer current =
+        shares != nullptr ? shares->currentShareModel() : TShareModelSharedPointer();
+    if (current.isNull() || current->getContentType() != kShareContentWhiteboard) {
+        openBlankBoard();
+        return;
+    }
+    auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
+    if (dialogs == nullptr)
+        return;
+    ITDialogUIMgr::DialogParam param;
+    param.message = KivoWordings::m_open_another_whiteboard_tip;
+    param.buttons = {{0, 0, 0, KivoWordings::m_cancel}, {1, 0, 1, KivoWordings::m_open}};
+    dialogs->showDialog(param, [openBlankBoard](const ITDialogUIMgr::DialogButton& button,
+                                                const ITDialogUIMgr::DialogSingleSelectOption&) {
+        if (button.id == 1)
+            openBlankBoard();
+    });
 }
 
 void TBottomToolbarUIMgr::screenShareBtnClicked(BottomToolbarType type, bool) {

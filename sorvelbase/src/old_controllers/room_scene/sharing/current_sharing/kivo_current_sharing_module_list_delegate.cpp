@@ -74,7 +74,7 @@ void KivoCurrentSharingModuleListDelegate::paint(QPainter* painter,
                       Qt::AlignLeft | Qt::AlignVCenter,
                       KivoCurrentSharingModuleListModel::toShortTitle(QFontMetrics(font),
                                                                       titleWidth,
-                                                                      share->getTitle()));
+                                                                      KivoCurrentSharingModuleListModel::shownTitle(share)));
     painter->restore();
     const int iconTop = rect.y() + qMax(0, (rect.height() - kIconSize) / 2);
     if (!playing)

@@ -10,6 +10,7 @@
 #include "core_service/kivo_core_service.h"
 #include "interfaces/managers/it_share_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/logic/share/share_shown_name.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 
@@ -73,7 +74,7 @@ QVariant KivoCurrentSharingModuleListModel::data(const QModelIndex& index, int r
         return {};
     switch (role) {
         case Qt::ToolTipRole:
-            return share->getTitle();
+            return shownTitle(share);
         case Qt::TextAlignmentRole:
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::ForegroundRole:
@@ -82,6 +83,10 @@ QVariant KivoCurrentSharingModuleListModel::data(const QModelIndex& index, int r
         default:
             return {};
     }
+}
+
+QString KivoCurrentSharingModuleListModel::shownTitle(const QSharedPointer<TShareModel>& share) {
+    return sorvel::inroom::mgr::shareShownName(share);
 }
 
 QSharedPointer<TShareModel> KivoCurrentSharingModuleListModel::at(int row) const {

@@ -74,6 +74,8 @@ class KivoCurrentSharingModuleListModel : public QAbstractTableModel {
 
     // The one title-shortening rule of the sharing lists.
     static QString toShortTitle(const QFontMetrics& metrics, int maxWidth, const QString& title);
+    // What a row names its share by: a blank whiteboard has no title of its own.
+    static QString shownTitle(const QSharedPointer<TShareModel>& share);
 
   signals:
     void refreshRequest();

@@ -30,7 +30,7 @@ void KivoCurrentSharingModuleMenuDelegate::paint(QPainter* painter,
     painter->save();
     painter->fillRect(option.rect, background);
     const QString title = KivoCurrentSharingModuleListModel::toShortTitle(
-        QFontMetrics(m_font), kTitleWidth, share->getTitle());
+        QFontMetrics(m_font), kTitleWidth, KivoCurrentSharingModuleListModel::shownTitle(share));
     painter->setFont(m_font);
     painter->setPen(text);
     painter->drawText(option.rect.translated(kTitleLeft, 0), Qt::AlignLeft | Qt::AlignVCenter,

@@ -305,11 +305,11 @@ void KivoCurrentSharingModuleView::onListRefresh(KivoCurrentSharingModuleListMod
     const bool own = !m_self.isNull() && !share->getCreatorID().isEmpty() &&
                      share->getCreatorID() == m_self->id();
     const QString owner = own ? KivoWordings::m_I : share->getCreatorName();
+    const QString title = KivoCurrentSharingModuleListModel::shownTitle(share);
     m_title->setToolTip(owner + QLatin1Char(' ') + KivoWordings::m_is_sharing_module +
-                        QLatin1Char(' ') + share->getTitle());
+                        QLatin1Char(' ') + title);
     m_title->setText(KivoCurrentSharingModuleListModel::toShortTitle(m_title->fontMetrics(),
-                                                                     kTitleWidth,
-                                                                     share->getTitle()));
+                                                                     kTitleWidth, title));
     clearWaves();
     refreshCurrentSharingMediaWave(listModel);
     refreshOtherSharingMediaWave(listModel);

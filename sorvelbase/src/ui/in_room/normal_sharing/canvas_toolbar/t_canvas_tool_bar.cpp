@@ -33,6 +33,7 @@ namespace {
 constexpr KivoWindow::Flags kWindowFlags = 1;
 constexpr int kAspectRatioFlag = 1;
 const QColor kPopupGround(0x2a, 0x2c, 0x31);
+const QColor kPopupEdge(0x3a, 0x3d, 0x45);
 
 KivoToolButton* smallButton(const QString& name, const char* icon, QWidget* parent) {
     auto* button = new KivoToolButton(name, parent);
@@ -78,8 +79,11 @@ void TCanvasToolBarPointer::paintEvent(QPaintEvent*) {
         path.lineTo(w, h / 2);
         path.lineTo(0, h);
     }
+    // Edged like the body it points from, on its two outer sides.
+    QPainterPath sides = path;
     path.closeSubpath();
     painter.fillPath(path, kPopupGround);
+    painter.strokePath(sides, QPen(kPopupEdge, 1));
 }
 
 TCanvasToolBarPrivate::TCanvasToolBarPrivate(TCanvasToolBar* owner) : QObject(owner), q(owner) {

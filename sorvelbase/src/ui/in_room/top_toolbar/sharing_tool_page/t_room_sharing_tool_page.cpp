@@ -242,7 +242,7 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
         const bool listed = list && m_titleLayout->count() > 1 && listNames(share);
         adjustSharingTitleSize(!m_shareEnabled && !name.isEmpty());
         if (listed) {
-            m_titleStack->setFixedWidth(m_titleStack->width());
+            m_titleStack->setFixedWidth(m_listWidth >= 0 ? m_listWidth : m_titleStack->width());
             m_container->setFixedWidth(m_titleStack->width() + labelWidthIfShown());
             m_titleLayout->setCurrentIndex(1);
         } else if (!name.isEmpty()) {
@@ -284,6 +284,11 @@ void TRoomSharingToolPage::adjustSharingTitleSize(bool show) {
 void TRoomSharingToolPage::onCurrentSharingModuleCustomSizeChanged(bool isMedia, int width) {
     m_separator->setVisible(!isMedia);
     m_pageToolBar->setVisible(!isMedia);
+    // The list's width is the row's only while the list names the share; the
+    // title row that names it instead keeps its own, or its name is cut.
+    m_listWidth = width;
+    if (m_titleLayout->currentIndex() != 1)
+        return;
     m_titleStack->setFixedWidth(width);
     m_container->setFixedWidth(width + labelWidthIfShown());
     adjustSize();

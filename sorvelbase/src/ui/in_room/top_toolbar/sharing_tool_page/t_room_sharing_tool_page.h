@@ -75,6 +75,8 @@ class TRoomSharingToolPage : public QWidget {
     IKivoCurrentSharingModuleController* m_controller = nullptr;
     QPointer<QObject> m_controllerObject;
     bool m_shareEnabled = false;
+    // The list of open shares' last width, -1 before it told one.
+    int m_listWidth = -1;
     QWidget* m_container = nullptr;
     QLabel* m_sharingLabel = nullptr;
     QWidget* m_titleStack = nullptr;
