@@ -126,6 +126,42 @@ TEST(MeetingListTest, TheNicknameIsShortenedOnlyWhereTheBarLeavesItNoRoom) {
     EXPECT_GE(window.nicknameButton()->x(), 0);
 }
 
+// A class's subject shows whole where its row has room; a longer one is
+// shortened at its end clear of the join button, whole as tool tip; in the
+// font a style sheet gives it later too.
+TEST(MeetingListTest, ALongSubjectIsShortenedClearOfTheJoinButton) {
+    kivo_halla_demo::initDemoResources();
+    const QString longSubject = QStringLiteral(
+        "王老师（数学教研组长）Zhang Weilong-Extraordinarily-Long-Name 的课堂");
+    KivoArrangeMeetingWidget window("1234567", nullptr);
+    window.setListItem({meeting("Ann's class", "1", 1), meeting(longSubject, "2", 5)});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* sheet : {"", "QLabel#globalFontMeetingList { font-size: 21px; }"}) {
+        window.setStyleSheet(QString::fromLatin1(sheet));
+        kivo_testing::drainEvents();
+        for (int row = 0; row < 2; ++row) {
+            auto* item = qobject_cast<KivoMeetingListItem*>(
+                window.listWidget()->itemWidget(window.listWidget()->item(row)));
+            ASSERT_NE(item, nullptr);
+            auto* subject = item->findChild<KivoElidedLabel*>();
+            ASSERT_NE(subject, nullptr);
+            const QWidget* join = item->findChild<QPushButton*>("SvMeetingListjoinBtn");
+            SCOPED_TRACE(std::string(sheet) + " " + subject->wholeText().toStdString());
+            EXPECT_LE(subject->geometry().right() + 12, join->geometry().left());
+            EXPECT_LE(subject->fontMetrics().horizontalAdvance(subject->text()), subject->width());
+            if (row == 0) {
+                EXPECT_EQ(subject->text(), "Ann's class");
+                EXPECT_TRUE(subject->toolTip().isEmpty());
+            } else {
+                EXPECT_TRUE(subject->text().startsWith(QStringLiteral("王老师")));
+                EXPECT_TRUE(subject->text().endsWith(QChar(0x2026))) << subject->text().toStdString();
+                EXPECT_EQ(subject->toolTip(), longSubject);
+            }
+        }
+    }
+}
+
 TEST(MeetingListTest, TheMenuOpensUnderTheNameAndClosingItUnchecksTheButton) {
     KivoArrangeMeetingWidget window("1", nullptr);
     window.show();

@@ -73,7 +73,7 @@ KivoMeetingListItem::KivoMeetingListItem(QWidget* parent) : QFrame(parent) {
 
     auto* middle = new KivoVBoxLayout;
     middle->addStretch();
-    m_subject = new QLabel(this);
+    m_subject = new KivoElidedLabel(this);
     m_subject->setObjectName(QStringLiteral("globalFontMeetingList"));
     middle->addWidget(m_subject);
     middle->addSpacing(4);
@@ -83,6 +83,8 @@ KivoMeetingListItem::KivoMeetingListItem(QWidget* parent) : QFrame(parent) {
     middle->addStretch();
     layout->addLayout(middle);
 
+    // A shortened subject ends clear of the button.
+    layout->addSpacing(12);
     layout->addStretch();
     auto* join = new QPushButton(KivoWordings::m_room_join, this);
     join->setObjectName(QStringLiteral("SvMeetingListjoinBtn"));
@@ -106,7 +108,7 @@ void KivoMeetingListItem::setDetailInfo(const ItemDetailInfo& info) {
     m_info = info;
     m_leftTop->setText(info.leftTopText);
     m_leftBottom->setText(info.leftBottomText);
-    m_subject->setText(info.subject);
+    m_subject->setWholeText(info.subject);
     m_number->setText(captioned(KivoWordings::m_room_id, info.meetingNumber));
 }
 

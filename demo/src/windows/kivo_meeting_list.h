@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "settings/kivo_common_helper.h"
+#include "widgets/kivo_elided_label.h"
 
 class QLabel;
 class QLayout;
@@ -41,7 +42,7 @@ class KivoMeetingListItem : public QFrame {
   private:
     QLabel* m_leftTop;
     QLabel* m_leftBottom;
-    QLabel* m_subject;
+    KivoElidedLabel* m_subject;
     QLabel* m_number;
     ItemDetailInfo m_info;
 };
