@@ -3,9 +3,9 @@
 // carry the quit out late; a teacher back from a stall of its own client
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
-// screen share the teacher's drop ended is closed on the services once they
-// are back, a large class's board current again then; a leave while the
-// services are gone leaves; a member back in the class lists the lines sent
+// screen share the teacher's drop ended, or that it stopped while they
+// stalled, is closed on the services once they are back, a large class's
+// board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
 // line sent after it came still shows.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 #include "fixtures/class_boards.h"
@@ -302,10 +303,9 @@ bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId
     return false;
 }
 
-// The teacher shares its screen, seen by the student, and the services
-// stall until the teacher's client gave the room up and the close it sent
-// then timed out; returns once they run again.
-void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
+// The teacher shares its screen, seen by the student and held by the
+// services.
+void teacherSharesItsScreen(demo_test::TwoClients& clients) {
     demo_test::ScriptedUser& host = clients.host();
     host.process->WriteLine("share_screen");
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -316,6 +316,14 @@ void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients)
         },
         kDeadlineMs))
         << clients.both();
+}
+
+// The teacher shares its screen, seen by the student, and the services
+// stall until the teacher's client gave the room up and the close it sent
+// then timed out; returns once they run again.
+void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
     host.process->WriteLine("log_level the close of a share the room's drop ended failed");
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
@@ -384,6 +392,60 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
         << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
+    clients.stop();
+}
+
+// The teacher stops its screen share while the services stall, for longer
+// than the clients wait for them: the close it sends is lost with them. Once they are back, they hold no screen share and both windows
+// agree: back in video mode, no open share listed, and no notice of a share
+// going on.
+TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+
+    // Stopped once the teacher's room has lost its link to them.
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool linkLost =
+        kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
+    host.process->WriteLine("stop_screen");
+    const bool gaveUp = linkLost && kivo_testing::waitUntil(
+        [&] {
+            return host.has("screen_stop_confirmed") && host.lastValue("screen_sharing") == "0" &&
+                   !host.value("join_mask_failure").isEmpty() &&
+                   !student.value("join_mask_failure").isEmpty();
+        },
+        2 * kDeadlineMs);
+    const int hostFrom = host.lines().size();
+    const int studentFrom = student.lines().size();
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(gaveUp) << clients.both();
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.count("join 0") == 2 &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   host.lastValue("share_mode") == "1" && student.lastValue("share_mode") == "1" &&
+                   host.lastValue("open_shares") == "none" &&
+                   student.lastValue("open_shares") == "none";
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    // Settled: a line said now comes after whatever the return brought.
+    host.process->WriteLine("chat settled");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("chat_lines").contains("settled"); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(host.lastValue("screen_sharing"), "0");
+    EXPECT_FALSE(screenShareHeld(clients.services(), clients.roomId()));
+    const QString sharing = QString::fromUtf8("正在共享");
+    for (const auto& [user, from] :
+         {std::make_pair(&host, hostFrom), std::make_pair(&student, studentFrom)}) {
+        for (const QString& tip : valuesFrom(*user, from, "room_tip"))
+            EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
+    }
     clients.stop();
 }
 
