@@ -7,7 +7,8 @@
 // stalled, is closed on the services once they are back, a large class's
 // board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
-// line sent after it came still shows.
+// line sent after it came still shows; a member back from a stall of its
+// own is not told of a share that ended meanwhile.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -237,6 +238,74 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
     clients.stop();
 }
 
+// Returns once a line the teacher says now has reached the student: it
+// comes after whatever a return brought.
+void settle(demo_test::TwoClients& clients) {
+    clients.host().process->WriteLine("chat settled");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return clients.student().lastValue("chat_lines").contains("settled"); },
+        kDeadlineMs))
+        << clients.both();
+}
+
+// The student's own client stops (the services fine) while the teacher
+// opens a whiteboard and closes it again, and runs again once the services
+// dropped it. Back in the class, the student is told of no share: none is
+// open now, and its window stays in video mode.
+TEST(RoomReturnEndToEnd, AStudentBackFromAStallOfItsOwnIsNotToldOfAShareThatEndedMeanwhile) {
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the services meanwhile" : "still held by the services");
+        demo_test::TwoClients clients;
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        const QString uid = clients.studentUid();
+        const int joins = student.count("join 0");
+        ASSERT_TRUE(student.process->Signal(SIGSTOP));
+        host.process->WriteLine("share_whiteboard");
+        const bool opened = kivo_testing::waitUntil(
+            [&] {
+                return host.lastValue("share_close_offered") == "1" &&
+                       !demo_test::openShareIds(demo_test::roomOf(clients)).isEmpty();
+            },
+            kDeadlineMs);
+        host.process->WriteLine("share_close");
+        const bool ended =
+            opened &&
+            kivo_testing::waitUntil(
+                [&] {
+                    return host.has("share_close_confirmed") &&
+                           demo_test::openShareIds(demo_test::roomOf(clients)).isEmpty();
+                },
+                kDeadlineMs) &&
+            (!dropped || kivo_testing::waitUntil(
+                             [&] {
+                                 return !heldMembers(clients.services(), clients.roomId())
+                                             .contains(uid) &&
+                                        host.has("member_leave " + uid);
+                             },
+                             2 * kDeadlineMs));
+        const int from = student.lines().size();
+        ASSERT_TRUE(student.process->Signal(SIGCONT));
+        ASSERT_TRUE(ended) << clients.both();
+
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return student.count("join 0") == joins + (dropped ? 1 : 0) &&
+                       student.lastValue("join_mask") == "hidden";
+            },
+            kDeadlineMs))
+            << clients.both();
+        ASSERT_NO_FATAL_FAILURE(settle(clients));
+        EXPECT_EQ(student.lastValue("share_mode"), "1") << student.report().toStdString();
+        EXPECT_EQ(student.lastValue("open_shares"), "none") << student.report().toStdString();
+        const QString sharing = QString::fromUtf8("正在共享");
+        for (const QString& tip : valuesFrom(student, from, "room_tip"))
+            EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
+        clients.stop();
+    }
+}
+
 // What every member's failure page says while the services cannot be
 // reached (the client's own language, zh_CN).
 const char kUnreachable[] = "无法连接课堂服务，正在自动重试。立即重试";
@@ -433,11 +502,7 @@ TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemO
         },
         2 * kDeadlineMs))
         << clients.both();
-    // Settled: a line said now comes after whatever the return brought.
-    host.process->WriteLine("chat settled");
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return student.lastValue("chat_lines").contains("settled"); }, kDeadlineMs))
-        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
     EXPECT_EQ(host.lastValue("screen_sharing"), "0");
     EXPECT_FALSE(screenShareHeld(clients.services(), clients.roomId()));
     const QString sharing = QString::fromUtf8("正在共享");
