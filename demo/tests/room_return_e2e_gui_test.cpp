@@ -3,11 +3,12 @@
 // carry the quit out late; a teacher back from a stall of its own client
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
-// screen share the teacher's drop ended is closed on the services once they
-// are back, a large class's board current again then; a leave while the
-// services are gone leaves; a member back in the class lists the lines sent
+// screen share the teacher's drop ended, or that it stopped while they
+// stalled, is closed on the services once they are back, a large class's
+// board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
-// line sent after it came still shows.
+// line sent after it came still shows; a member back from a stall of its
+// own is not told of a share that ended meanwhile.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 #include "fixtures/class_boards.h"
@@ -236,6 +238,74 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
     clients.stop();
 }
 
+// Returns once a line the teacher says now has reached the student: it
+// comes after whatever a return brought.
+void settle(demo_test::TwoClients& clients) {
+    clients.host().process->WriteLine("chat settled");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return clients.student().lastValue("chat_lines").contains("settled"); },
+        kDeadlineMs))
+        << clients.both();
+}
+
+// The student's own client stops (the services fine) while the teacher
+// opens a whiteboard and closes it again, and runs again once the services
+// dropped it. Back in the class, the student is told of no share: none is
+// open now, and its window stays in video mode.
+TEST(RoomReturnEndToEnd, AStudentBackFromAStallOfItsOwnIsNotToldOfAShareThatEndedMeanwhile) {
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped by the services meanwhile" : "still held by the services");
+        demo_test::TwoClients clients;
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        const QString uid = clients.studentUid();
+        const int joins = student.count("join 0");
+        ASSERT_TRUE(student.process->Signal(SIGSTOP));
+        host.process->WriteLine("share_whiteboard");
+        const bool opened = kivo_testing::waitUntil(
+            [&] {
+                return host.lastValue("share_close_offered") == "1" &&
+                       !demo_test::openShareIds(demo_test::roomOf(clients)).isEmpty();
+            },
+            kDeadlineMs);
+        host.process->WriteLine("share_close");
+        const bool ended =
+            opened &&
+            kivo_testing::waitUntil(
+                [&] {
+                    return host.has("share_close_confirmed") &&
+                           demo_test::openShareIds(demo_test::roomOf(clients)).isEmpty();
+                },
+                kDeadlineMs) &&
+            (!dropped || kivo_testing::waitUntil(
+                             [&] {
+                                 return !heldMembers(clients.services(), clients.roomId())
+                                             .contains(uid) &&
+                                        host.has("member_leave " + uid);
+                             },
+                             2 * kDeadlineMs));
+        const int from = student.lines().size();
+        ASSERT_TRUE(student.process->Signal(SIGCONT));
+        ASSERT_TRUE(ended) << clients.both();
+
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return student.count("join 0") == joins + (dropped ? 1 : 0) &&
+                       student.lastValue("join_mask") == "hidden";
+            },
+            kDeadlineMs))
+            << clients.both();
+        ASSERT_NO_FATAL_FAILURE(settle(clients));
+        EXPECT_EQ(student.lastValue("share_mode"), "1") << student.report().toStdString();
+        EXPECT_EQ(student.lastValue("open_shares"), "none") << student.report().toStdString();
+        const QString sharing = QString::fromUtf8("正在共享");
+        for (const QString& tip : valuesFrom(student, from, "room_tip"))
+            EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
+        clients.stop();
+    }
+}
+
 // What every member's failure page says while the services cannot be
 // reached (the client's own language, zh_CN).
 const char kUnreachable[] = "无法连接课堂服务，正在自动重试。立即重试";
@@ -302,10 +372,9 @@ bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId
     return false;
 }
 
-// The teacher shares its screen, seen by the student, and the services
-// stall until the teacher's client gave the room up and the close it sent
-// then timed out; returns once they run again.
-void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
+// The teacher shares its screen, seen by the student and held by the
+// services.
+void teacherSharesItsScreen(demo_test::TwoClients& clients) {
     demo_test::ScriptedUser& host = clients.host();
     host.process->WriteLine("share_screen");
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -316,6 +385,14 @@ void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients)
         },
         kDeadlineMs))
         << clients.both();
+}
+
+// The teacher shares its screen, seen by the student, and the services
+// stall until the teacher's client gave the room up and the close it sent
+// then timed out; returns once they run again.
+void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
     host.process->WriteLine("log_level the close of a share the room's drop ended failed");
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
@@ -384,6 +461,56 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
         << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
+    clients.stop();
+}
+
+// The teacher stops its screen share while the services stall, for longer
+// than the clients wait for them: the close it sends is lost with them. Once they are back, they hold no screen share and both windows
+// agree: back in video mode, no open share listed, and no notice of a share
+// going on.
+TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+
+    // Stopped once the teacher's room has lost its link to them.
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    const bool linkLost =
+        kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
+    host.process->WriteLine("stop_screen");
+    const bool gaveUp = linkLost && kivo_testing::waitUntil(
+        [&] {
+            return host.has("screen_stop_confirmed") && host.lastValue("screen_sharing") == "0" &&
+                   !host.value("join_mask_failure").isEmpty() &&
+                   !student.value("join_mask_failure").isEmpty();
+        },
+        2 * kDeadlineMs);
+    const int hostFrom = host.lines().size();
+    const int studentFrom = student.lines().size();
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(gaveUp) << clients.both();
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.count("join 0") == 2 &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   host.lastValue("share_mode") == "1" && student.lastValue("share_mode") == "1" &&
+                   host.lastValue("open_shares") == "none" &&
+                   student.lastValue("open_shares") == "none";
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
+    EXPECT_EQ(host.lastValue("screen_sharing"), "0");
+    EXPECT_FALSE(screenShareHeld(clients.services(), clients.roomId()));
+    const QString sharing = QString::fromUtf8("正在共享");
+    for (const auto& [user, from] :
+         {std::make_pair(&host, hostFrom), std::make_pair(&student, studentFrom)}) {
+        for (const QString& tip : valuesFrom(*user, from, "room_tip"))
+            EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
+    }
     clients.stop();
 }
 

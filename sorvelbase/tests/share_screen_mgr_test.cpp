@@ -470,6 +470,19 @@ TEST_F(ShareScreenMgrTest, EndingAnotherMembersShareAsksFirstAndRechecksTheRight
     EXPECT_EQ(shares.calls, QStringList{"closeShare:s2"});
 }
 
+// The services still list the user's own share (its close was lost): the
+// question asks to end the user's own share, never "theirs".
+TEST_F(ShareScreenMgrTest, EndingTheOwnShareShownAsCurrentAsksAboutTheOwnShare) {
+    sorvel_test::EnglishWordings english;
+    enter();
+    const TShareModelSharedPointer own = screenShare("s1", kSelf);
+    manager->update(own);
+    ASSERT_TRUE(manager->closeSharingModel(own));
+    EXPECT_EQ(dialog.message(), KivoWordings::m_make_sure_to_end_screen_sharing);
+    ASSERT_TRUE(dialog.press(KivoWordings::m_confirm));
+    EXPECT_EQ(shares.calls, QStringList{"closeShare:s1"});
+}
+
 TEST_F(ShareScreenMgrTest, RoomEventsReachTheMachineAndAKickOutOrLeaveDeletesIt) {
     struct Case {
         int event;

@@ -519,6 +519,57 @@ TEST_F(SharingScreenManagerTest, AnInterruptedShareStopsAndADropWhileStoppingEnd
     EXPECT_EQ(stops, 1);
 }
 
+// The user stops while the link is down: the share ends here, and its
+// close, never answered, is sent again until the room lists the share no
+// more; the room's next list changes send nothing then.
+TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsCloseUntilItIsListedNoMore) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    KivoGatewayManager::instance()->setRequestTimeout(100);
+    modules().hold(kClose);
+    machine()->onRoomDisconnect(1, true);
+    ASSERT_EQ(lastState(), "ShareInterrupt");
+    machine()->sharingScreenAction()->trigger();
+    ASSERT_TRUE(stopConfirmation());
+    stopConfirmation()->button(1)->click();
+    EXPECT_EQ(lastState(), "PendingStopShare");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(stops, 1);
+
+    const size_t unheard = modules().calls(kClose).size();
+    modules().script(kClose, reply(0));
+    ASSERT_TRUE(waitForCalls(kClose, unheard + 1)) << "the close is sent again";
+    for (const std::string& call : modules().calls(kClose))
+        EXPECT_EQ(objectOf(call).value("ids").toArray(), QJsonArray({"s1"}));
+    closeInTheRoom("s1");
+    ASSERT_TRUE(settle());
+    const size_t settled = modules().calls(kClose).size();
+    notify(kListNotify, listChange("s2", 1, 8, 8));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel("s2") != nullptr; }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(modules().calls(kClose).size(), settled);
+    EXPECT_EQ(lastState(), "NotShared");
+}
+
+// The services refuse the close of a share the room's drop ended (they
+// dropped this member too): the room's next list still holding it sends it
+// again.
+TEST_F(SharingScreenManagerTest, ARefusedCloseOfAShareTheDropEndedIsSentAgainByTheNextList) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen());
+    modules().script(kClose, reply(2));
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
+    ASSERT_TRUE(waitForCalls(kClose));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(modules().calls(kClose).size(), 1u) << "a refusal is not asked again at once";
+
+    modules().script(kClose, reply(0));
+    notify(kListNotify, listChange("s2", 1, 8, 8));
+    ASSERT_TRUE(waitForCalls(kClose, 2));
+    EXPECT_EQ(objectOf(modules().calls(kClose).back()).value("ids").toArray(), QJsonArray({"s1"}));
+}
+
 // A region: chosen in the picker, started by the overlay's share button,
 // its rectangle the capture's target and every valid change passed on.
 TEST_F(SharingScreenManagerTest, ARegionShareCapturesItsRectangleAndRefusesAnInvalidOne) {

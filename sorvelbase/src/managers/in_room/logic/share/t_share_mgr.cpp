@@ -65,6 +65,12 @@ void showOnMainWindows(const QString& text) {
         tooltips->showToolTipForAllMainWindow(text, false);
 }
 
+// The notice of a share going on.
+QString sharingNotice(const TShareModelSharedPointer& share) {
+    return KivoWordings::m_sb_is_sharing_module_p.arg(share->getCreatorName(),
+                                                      shareShownName(share));
+}
+
 void closeSwitchDialog() {
     if (auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>())
         dialogs->closeDialog(QString::fromLatin1(TShareMgr::kSwitchToVideoModeDialogID));
@@ -216,14 +222,19 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
                                          quint64 operatorID) {
     if (!shareModel)
         return;
+    // An ended share is not going on: its notice, still waiting or shown
+    // (both come at once after a stall of this client), is taken back.
+    if (!isAdded) {
+        if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
+            tooltips->withdrawTooltip(sharingNotice(shareModel));
+    }
     bool isNumber = false;
     const quint64 self = currentMemberId().toULongLong(&isNumber);
     if (isNumber && operatorID == self)
         return;
     QString text;
     if (isAdded)
-        text = KivoWordings::m_sb_is_sharing_module_p.arg(shareModel->getCreatorName(),
-                                                          shareShownName(shareModel));
+        text = sharingNotice(shareModel);
     else if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
         text = KivoWordings::m_share_virtual_camera_finish_p.arg(memberName(operatorID));
     else if (shareModel->getContentType() == kShareContentScreen)

@@ -59,9 +59,15 @@ bool TShareScreenMgr::closeSharingModel(TShareModelSharedPointer share) {
     auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>();
     if (dialogs == nullptr || share.isNull())
         return false;
+    // The own share shows here when the services still list it after a
+    // return: it is the user's own share to end, not another's.
+    const QString asking =
+        d->isOwn(share)
+            ? KivoWordings::m_make_sure_to_end_screen_sharing
+            : KivoWordings::m_make_sure_to_end_other_screen_sharing_p.arg(share->getCreatorName());
     QPointer<TShareScreenMgr> self(this);
     dialogs->showSimpleConfirmDialog(
-        QString(), KivoWordings::m_make_sure_to_end_other_screen_sharing_p.arg(share->getCreatorName()),
+        QString(), asking,
         [self, share](bool confirmed) {
             if (!confirmed || self.isNull() || !self->d->currentMemberMayShare())
                 return;

@@ -82,10 +82,10 @@ void KivoSharingScreenManagerPrivate::sendOwedClose() {
             if (guard.isNull())
                 return;
             guard->owedCloseInFlight = false;
-            if (!KivoGateway::unanswered(code)) {
-                guard->forgetOwedClose();
+            // A refusal comes from services that dropped this member too:
+            // the list read after its return asks again.
+            if (!KivoGateway::unanswered(code))
                 return;
-            }
             // The room may have been read again while this close was out:
             // no list update comes to ask again.
             if (guard->ownScreenShareListed())

@@ -165,9 +165,13 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
 
     drop(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
     addMove(shareInterrupt, this, &P::pendingStopShareStateRequest, pendingStopShare);
+    // The user's stop holds while the link is down: its close is owed if unheard.
+    addMove(shareInterrupt, this, &P::makeSureStopScreenShare, pendingStopShare);
     addMove(shareInterrupt, this, &P::notSharedStateRequest, notShared);
     // Entering the sharing state takes the capture's pictures again.
-    addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing);
+    connect(addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing),
+            &QSignalTransition::triggered, this,
+            [this] { views->poputToast(KivoWordings::m_network_reconnect_succeeded); });
 
     addTargetless(sharing, this, &P::makeSureSelectTargetRequest, this, &P::switchShareTarget);
     addTargetless(shareInterrupt, this, &P::makeSureSelectTargetRequest, this, [this] {

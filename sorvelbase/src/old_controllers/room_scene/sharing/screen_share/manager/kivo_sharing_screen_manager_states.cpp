@@ -153,7 +153,6 @@ void KivoSharingScreenManagerPrivate::onShareInterruptStateEntered() {
 void KivoSharingScreenManagerPrivate::onShareInterruptStateExited() {
     SHARING_SCREEN_LINE("entry");
     views->closeSpinner();
-    views->poputToast(KivoWordings::m_network_reconnect_succeeded);
     views->setNetworkDisconnect(false);
     emit q->shareInterruptStateExited();
 }

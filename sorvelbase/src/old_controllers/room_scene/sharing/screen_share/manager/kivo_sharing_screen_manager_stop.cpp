@@ -23,6 +23,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager_p.h"
 #include "old_controllers/room_scene/sharing/screen_share/manager/sharing_screen_log.h"
+#include "platform/sdk_engine/kivo_gateway_error_codes.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/share/kivo_share_requests.h"
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
@@ -156,10 +157,14 @@ bool KivoSharingScreenManagerPrivate::cancelSharingScreen(int retries, bool show
             if (code == 0)
                 return;
             if (!guard.isNull()) {
-                if (retries > 0)
+                if (retries > 0) {
                     guard->cancelSharingScreen(retries - 1, showTips);
-                else
+                } else {
                     emit guard->notSharedStateRequest();
+                    // Unheard, the share would stay open on the services.
+                    if (KivoGateway::unanswered(code))
+                        guard->oweOwnShareClose();
+                }
             }
             if (showTips) {
                 if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>()) {
