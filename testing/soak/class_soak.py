@@ -83,6 +83,18 @@ class Model:
         # keyboard: a letter typed there is text, never a room shortcut.
         self.focus_in_text_box = set()
 
+    def screen_shared(self, kind="screen", owner=None):
+        """A share of the host's screen began: what it shares is this
+        share's alone, never a past one's."""
+        self.share = "screen"
+        self.screen_kind = kind
+        self.shared_window_owner = owner
+
+    def share_ended(self):
+        self.share = None
+        self.screen_kind = "screen"
+        self.shared_window_owner = None
+
 
 class Walk:
     def __init__(self, args, folder):
@@ -229,8 +241,7 @@ class Walk:
         self.wait(lambda: None if soak_actions.latest(self.host, "screen_sharing") == "0"
                   else "the host shares the closed window of %s" % client.name)
         soak_checks.answer_shared_window_notice(self)
-        self.model.share = None
-        self.model.shared_window_owner = None
+        self.model.share_ended()
         self.expect_sharer_read_chat()
 
     def stall_services(self, seconds):
