@@ -72,6 +72,42 @@ TEST_F(WindowShareEndToEnd, MinimisingTheWindowAfterItsShareEndedShowsNothing) {
     EXPECT_EQ(minimisedNotices().size(), 1) << m_lone.report();
 }
 
+// Each share takes the target its own pick chose: the teacher shares a
+// window, stops, then shares the whole screen; the capture follows the
+// window, then the screen, never the window of the share before.
+TEST_F(WindowShareEndToEnd, AScreenShareAfterAWindowShareTakesTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
+    std::unique_ptr<QWidget> other =
+        demo_test::showOtherWindow(QStringLiteral("notes"), QRect(900, 500, 400, 300));
+    ASSERT_TRUE(other);
+    const auto target = [&] {
+        const int asked = host().values("share_target").size() + 1;
+        host().process->WriteLine("share_target");
+        if (!kivo_testing::waitUntil([&] { return host().values("share_target").size() == asked; },
+                                     kDeadlineMs))
+            return QString();
+        return host().lastValue("share_target");
+    };
+    const auto shareUntilShared = [&](const char* command) {
+        host().process->WriteLine(command);
+        return kivo_testing::waitUntil([&] { return host().lastValue("screen_sharing") == "1"; },
+                                       kDeadlineMs);
+    };
+
+    ASSERT_TRUE(shareUntilShared("share_screen window")) << m_lone.report();
+    EXPECT_EQ(target(), QStringLiteral("window %1").arg(other->winId())) << m_lone.report();
+    EXPECT_FALSE(host().value("screen_picker_window").isEmpty()) << "its pick's own picture";
+    host().process->WriteLine("stop_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("screen_sharing") == "0"; },
+                                        kDeadlineMs))
+        << m_lone.report();
+
+    ASSERT_TRUE(shareUntilShared("share_screen")) << m_lone.report();
+    EXPECT_EQ(target(), QStringLiteral("screen 1")) << m_lone.report();
+    EXPECT_FALSE(host().has("screen_pick_unchosen")) << m_lone.report();
+}
+
 // Frames nobody sees cost nothing: the teacher minimises the room window;
 // the student's stream goes on playing, but none of its frames is copied
 // for a tile. Shown again from the task bar, the window paints the

@@ -83,6 +83,18 @@ class Model:
         # keyboard: a letter typed there is text, never a room shortcut.
         self.focus_in_text_box = set()
 
+    def screen_shared(self, kind="screen", owner=None):
+        """A share of the host's screen began: what it shares is this
+        share's alone, never a past one's."""
+        self.share = "screen"
+        self.screen_kind = kind
+        self.shared_window_owner = owner
+
+    def share_ended(self):
+        self.share = None
+        self.screen_kind = "screen"
+        self.shared_window_owner = None
+
 
 class Walk:
     def __init__(self, args, folder):
@@ -229,8 +241,7 @@ class Walk:
         self.wait(lambda: None if soak_actions.latest(self.host, "screen_sharing") == "0"
                   else "the host shares the closed window of %s" % client.name)
         soak_checks.answer_shared_window_notice(self)
-        self.model.share = None
-        self.model.shared_window_owner = None
+        self.model.share_ended()
         self.expect_sharer_read_chat()
 
     def stall_services(self, seconds):
@@ -324,8 +335,7 @@ class Walk:
         # A client's first round ends with the first of each kind of action
         # since its process started: what it holds after it (a browser for
         # the whiteboard, the recorder's link) is its working set.
-        kinds_seen = {}
-        figures_due = False
+        rounds = soak_figures.FirstRounds()
         while time.monotonic() < end:
             self.step_number += 1
             name = soak_actions.choose(self, rng)
@@ -338,27 +348,31 @@ class Walk:
             soak_checks.check_all(self)
             soak_checks.check_more(self, name)
             running = {client.name: client.starts for client in self.clients() if client.running()}
-            if soak_figures.first_round_due(kinds_seen, running, name):
-                figures_due = True
+            rounds.went_on(running, name)
             # A shown share holds its frames (tens of MB at full screen):
             # figures are taken with none open, like with like; the first
             # round's are each client's most at such moments.
-            if figures_due and self.model.share is None:
+            if rounds.owed and self.model.share is None:
                 # The walk's minutes are its steps': the time a reading takes
                 # to settle is added.
                 began = time.monotonic()
                 reading = soak_figures.figures(self)
                 print("soak: reading after step %d (own memory MB, browser helpers' part): %s"
                       % (self.step_number, soak_figures.reading_text(reading)), flush=True)
-                self.first_figures = soak_figures.with_first_round(self.first_figures, reading)
+                rounds.take(reading)
+                self.first_figures = rounds.figures
                 end += time.monotonic() - began
-                figures_due = False
         self.end_shares()
-        if self.first_figures is None:
-            self.first_figures = soak_figures.figures(self)
+        if rounds.figures is None:
+            rounds.take(soak_figures.figures(self))
         # One reading, taken while the clients still run, is both checked
         # and reported.
         last = soak_figures.figures(self)
+        closed = rounds.close(last)
+        if closed:
+            print("soak: the first round of %s ended only with the walk: its end closes it"
+                  % ", ".join(closed), flush=True)
+        self.first_figures = rounds.figures
         self.figures_report = soak_figures.figures_text(self, last)
         soak_figures.check_figures(self, self.first_figures, last)
 

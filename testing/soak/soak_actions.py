@@ -124,7 +124,7 @@ def share_screen(walk, rng):
     since = host.mark()
     host.send("share_screen")
     expect(host, r"^screen_sharing 1$", since)
-    walk.model.share = "screen"
+    walk.model.screen_shared()
     return "host shares its screen"
 
 
@@ -146,7 +146,8 @@ def stop_share(walk, rng):
         if len(before) < 2 or not walk.large_class:
             expect(host, r"^share_mode 1$", since)
         soak_checks.check_share_gone(walk, before)
-    what, walk.model.share = walk.model.share, None
+    what = walk.model.share
+    walk.model.share_ended()
     return "host stops its %s share" % what
 
 
@@ -553,17 +554,18 @@ def share_screen_part(walk, rng):
     kind = rng.choice(("region", "window"))
     since = host.mark()
     host.send("share_screen " + kind)
-    line = expect(host, r"^screen_pick(ed|_missing)", since)
+    line = expect(host, r"^screen_pick(ed|_missing|_unchosen)", since)
     if line.startswith("screen_pick_missing"):
         raise ActionFailed("the screen picker offers no %s" % kind)
+    if line.startswith("screen_pick_unchosen"):
+        clicked, chosen = line.split()[1:3]
+        raise ActionFailed("the screen picker holds tile %s after the host clicked the %s tile %s"
+                           % (chosen, kind, clicked))
     if kind == "region":
         # 开始共享 on the region's bar.
         click(walk, host, "share_button")
     expect(host, r"^screen_sharing 1$", since)
-    walk.model.share = "screen"
-    walk.model.screen_kind = kind
-    if kind == "window":
-        walk.model.shared_window_owner = walk.owner_of_shared_window()
+    walk.model.screen_shared(kind, walk.owner_of_shared_window() if kind == "window" else None)
     return "host shares a %s of its screen" % kind
 
 

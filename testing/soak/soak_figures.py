@@ -90,18 +90,18 @@ def figures(walk):
 
 
 def first_round_due(seen, running, name):
-    """Whether action `name` ends a step of some running client's first
-    round: the first of its kind since that process started. `seen` (client
-    name -> (starts, kinds)) is brought up to date; `running` is client name
-    -> starts. A client started again begins a first round of its own."""
-    due = False
+    """The running clients whose first round action `name` goes on: the
+    first of its kind since their process started. `seen` (client name ->
+    (starts, kinds)) is brought up to date; `running` is client name ->
+    starts. A client started again begins a first round of its own."""
+    due = set()
     for client, starts in running.items():
         kept_starts, kinds = seen.get(client, (None, frozenset()))
         if kept_starts != starts:
             kinds = frozenset()
         if name not in kinds:
             kinds = kinds | {name}
-            due = True
+            due.add(client)
         seen[client] = (starts, kinds)
     return due
 
@@ -111,6 +111,33 @@ def with_first_round(first, now):
     (its working set at rest can be low just after it joined a room, which
     frees what the last one held, or high after a share in the same room)."""
     return merged(first, now, max)
+
+
+class FirstRounds:
+    """Each client's first round: its figures, the most of the readings
+    taken after each first of a kind of action since its process started,
+    and the clients a reading is owed to (taken only with no share open)."""
+
+    def __init__(self):
+        self.figures = None
+        self.owed = set()
+        self._kinds_seen = {}
+
+    def went_on(self, running, name):
+        self.owed |= first_round_due(self._kinds_seen, running, name)
+
+    def take(self, reading):
+        self.figures = with_first_round(self.figures, reading)
+        self.owed = set()
+
+    def close(self, last):
+        """The walk's end, with `last` its reading: a client still owed one
+        (a share stayed open from its new kind of action to the end) has
+        its first round closed by it, so what that action holds is not
+        taken for growth. Returns those clients' names."""
+        closed = sorted(name for name in self.owed if name in last)
+        self.take({name: last[name] for name in closed})
+        return closed
 
 
 def check_figures(walk, first, last):

@@ -101,8 +101,7 @@ def follow_ended_screen_share(walk, since):
             return "the host still shares its screen, which the services closed"
         return None
     walk.wait(ended)
-    walk.model.share = None
-    walk.model.shared_window_owner = None
+    walk.model.share_ended()
     walk.expect_sharer_read_chat()
 
 

@@ -3,10 +3,15 @@
 // KIVO_SCREENCAPTURE_FAKE_SCREEN_NAME):
 //   screen_picker <file>    "share_screen" (host): the share menu's screen
 //                           item opened the picker, saved with its tiles
+//                           once its tile was clicked (screen_picker_<kind>
+//                           for a region's or a window's)
 //   screen_picked           the first tile, then Share, clicked; with
 //                           "share_screen region" the region entry's tile,
 //                           with "share_screen window" the first window's
 //   screen_pick_missing <kind>  the picker offers no tile of that kind
+//   screen_pick_unchosen <clicked> <chosen>  the clicked tile is not the
+//                           picker's choice after the click: Share not
+//                           pressed
 //   screen_sharing <0|1>    whether the own screen is shared, on a change
 //   screen_stop_confirmed   "stop_screen" (host): the floating bar's stop
 //                           button clicked and its dialog confirmed
@@ -190,7 +195,19 @@ class ScreenShareSteps {
                 return;
             }
             tile->itemBtn()->click();
-            m_pictures.keep(picker, QStringLiteral("screen_picker"));
+            // Each kind's picture apart: a later pick keeps this one's.
+            m_pictures.keep(picker, m_kind == QLatin1String("screen")
+                                        ? QStringLiteral("screen_picker")
+                                        : QStringLiteral("screen_picker_") + m_kind);
+            if (picker->selectedId() != tile->itemId()) {
+                // Share would start what the picker holds, not the tile clicked.
+                m_share = kIdle;
+                m_pickerClock.invalidate();
+                m_out->write(QStringLiteral("screen_pick_unchosen %1 %2")
+                                 .arg(tile->itemId())
+                                 .arg(picker->selectedId()));
+                return;
+            }
             picker->shareButton()->click();
             m_share = kIdle;
             m_pickerClock.invalidate();

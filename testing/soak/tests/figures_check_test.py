@@ -70,21 +70,56 @@ class FiguresCheckTest(unittest.TestCase):
     def test_a_first_round_is_each_processes_own(self):
         seen = {}
         steps = [
-            # (action, running clients -> starts, a reading due)
-            ("chat", {"host": 1, "student1": 1}, True),
-            ("chat", {"host": 1, "student1": 1}, False),
-            ("mute_all", {"host": 1, "student1": 1}, True),
+            # (action, running clients -> starts, the clients a reading is due to)
+            ("chat", {"host": 1, "student1": 1}, {"host", "student1"}),
+            ("chat", {"host": 1, "student1": 1}, set()),
+            ("mute_all", {"host": 1, "student1": 1}, {"host", "student1"}),
             # student1 was started again: its kinds begin anew.
-            ("chat", {"host": 1, "student1": 2}, True),
-            ("mute_all", {"host": 1, "student1": 2}, True),
-            ("mute_all", {"host": 1, "student1": 2}, False),
+            ("chat", {"host": 1, "student1": 2}, {"student1"}),
+            ("mute_all", {"host": 1, "student1": 2}, {"student1"}),
+            ("mute_all", {"host": 1, "student1": 2}, set()),
             # A student that came later has its own first round too.
-            ("chat", {"host": 1, "student1": 2, "student2": 1}, True),
-            ("chat", {"host": 1, "student1": 2, "student2": 1}, False),
+            ("chat", {"host": 1, "student1": 2, "student2": 1}, {"student2"}),
+            ("chat", {"host": 1, "student1": 2, "student2": 1}, set()),
         ]
         for number, (action, running, due) in enumerate(steps):
             with self.subTest(number=number, action=action):
                 self.assertEqual(soak_figures.first_round_due(seen, running, action), due)
+
+    def test_a_first_round_still_owed_a_reading_at_the_end_is_closed_by_it(self):
+        # The walk of seed 9507's end: student1, started again late, met its
+        # first document share, which stayed open to the end; the end's
+        # reading is the first that holds the document's pages. The host
+        # has run since the start and met nothing new: its growth is growth.
+        rounds = soak_figures.FirstRounds()
+        running = {"host": 1, "student1": 1}
+        rounds.went_on(running, "share_document")
+        rounds.take({"host": (1, 120 * MB, 110, 140 * MB), "student1": (1, 90 * MB, 113, 99 * MB)})
+        running["student1"] = 3
+        rounds.went_on(running, "chat")
+        rounds.take({"host": (1, 119 * MB, 110, 140 * MB), "student1": (3, 85 * MB, 113, 99 * MB)})
+        # A share opened: no reading while it is open, to the walk's end.
+        rounds.went_on(running, "share_document")
+        rounds.went_on(running, "chat")
+        self.assertEqual(rounds.owed, {"student1"})
+        settled = (3, 113 * MB, 113, 132 * MB)
+        self.assertEqual(rounds.close({"host": (1, 120 * MB, 110, 140 * MB), "student1": settled}),
+                         ["student1"])
+        soak_figures.check_figures(None, rounds.figures, {"student1": settled})
+        leaking = (1, 120 * MB + LIMIT + 1, 110, 140 * MB)
+        with self.assertRaises(ActionFailed) as raised:
+            soak_figures.check_figures(None, rounds.figures, {"host": leaking, "student1": settled})
+        self.assertTrue(str(raised.exception).startswith("host grew"), raised.exception)
+
+    def test_a_first_round_closed_by_a_reading_is_judged_at_the_end(self):
+        rounds = soak_figures.FirstRounds()
+        rounds.went_on({"host": 1}, "share_document")
+        rounds.take({"host": (1, 100 * MB, 110, 140 * MB)})
+        rounds.went_on({"host": 1}, "share_document")
+        grown = (1, 100 * MB + LIMIT + 1, 110, 140 * MB)
+        self.assertEqual(rounds.close({"host": grown}), [])
+        with self.assertRaises(ActionFailed):
+            soak_figures.check_figures(None, rounds.figures, {"host": grown})
 
     def test_a_figure_is_each_clients_lowest_over_its_readings(self):
         readings = [
