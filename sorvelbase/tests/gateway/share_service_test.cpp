@@ -1,6 +1,7 @@
 // The share service's list keeping against the gateway manager over the real
 // gateway and data-centre libraries, the "/share" module scripted: the
-// start-up reads (601, 607), the share-list, switch and status
+// start-up reads (601, 607), a later read that drops what it no longer
+// lists, the share-list, switch and status
 // notifications (1401 to 1403), the room events that empty the list, and
 // notifications that do not parse.
 #include <gtest/gtest.h>
@@ -418,6 +419,30 @@ TEST_F(ShareServiceTest, ASecondEnterRoomReadsAgainWithoutDoublingTheNotificatio
     EXPECT_EQ(emitted.take(), QStringList({"item(f1,+,0)", "list", "init(1)"}));
     notifyAndSettle(kSwitchNotify, "{\"data\":{\"id\":\"f1\"}}");
     EXPECT_EQ(emitted.take(), QStringList({"current(f1)"}));
+}
+
+// A read of the list is the services' whole list: a share held from before
+// that it lacks was closed unheard of and leaves the list, the current one
+// too, each told once; the shares it still lists stay as they were.
+TEST_F(ShareServiceTest, ASecondEnterRoomDropsTheSharesItsReadNoLongerLists) {
+    enterRoom(listOf(std::string(kBoard) + "," + kDeck + "," + kMovie), "f1");
+    emitted.take();
+    const TShareModelSharedPointer board = service.queryShareModel("w1");
+    enterRoom(listOf(kBoard), "w1");
+    EXPECT_EQ(emitted.take(), QStringList({"item(f1,-,0)", "item(m1,-,0)", "list", "current(w1)",
+                                           "init(1)"}));
+    EXPECT_EQ(ids(), QStringList({"w1"}));
+    EXPECT_EQ(service.queryShareModel("w1"), board);
+    EXPECT_TRUE(service.queryShareModel("f1").isNull());
+    EXPECT_TRUE(service.shareModelListOfContent(kShareContentFile).isEmpty());
+    // The file index went too: the deck listed again is a new share.
+    notifyAndSettle(kListNotify, listNotify(1, kDeck, 1));
+    EXPECT_EQ(emitted.take(), QStringList({"item(f1,+,42)", "list"}));
+    enterRoom(listOf(""));
+    EXPECT_EQ(emitted.take(), QStringList({"item(w1,-,0)", "item(f1,-,0)", "list", "current(null)",
+                                           "init(1)"}));
+    EXPECT_TRUE(service.shareModelList().isEmpty());
+    EXPECT_TRUE(service.shareModelListOfContent(kShareContentWhiteboard).isEmpty());
 }
 
 TEST_F(ShareServiceTest, LookupsWalkTheListInOrder) {

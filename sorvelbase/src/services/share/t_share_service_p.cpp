@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include <QSet>
+
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "entry/in_room_event.h"
@@ -170,11 +172,26 @@ void TShareServicePrivate::queryShareList() {
         KivoGateway::kRequestShareGetList,
         "fail to query share list:", "fail to query share lister",
         [this](const Share::GetShareListResponse& list) {
+            dropSharesMissingFrom(list.shareList());
             for (const Share::ShareFileInfo& record : list.shareList())
                 onShareModelAdded(shareModelOf(record), 0);
             queryCurrentShare();
             emit m_owner->shareModelListUpdated();
         });
+}
+
+// The read is the services' whole list: a share still held from before it
+// whose close was never heard of (a notice lost, or dropped while the room
+// came back) is gone.
+void TShareServicePrivate::dropSharesMissingFrom(const QVector<Share::ShareFileInfo>& records) {
+    QSet<QString> listed;
+    for (const Share::ShareFileInfo& record : records)
+        listed.insert(record.id);
+    const QVector<TShareModelSharedPointer> held = shareList;
+    for (const TShareModelSharedPointer& share : held) {
+        if (!listed.contains(share->getID()))
+            onShareModelRemoved(share, 0);
+    }
 }
 
 void TShareServicePrivate::queryCurrentShare() {
@@ -190,6 +207,9 @@ void TShareServicePrivate::queryCurrentShare() {
                 } else {
                     HALLA_WARNING << "share model map does not contain current share model";
                 }
+            } else if (currentShare) {
+                // Held from before the read: none is current on the services now.
+                updateCurrentShare({});
             }
             roomGone = false;
             sharesRead = true;

@@ -29,6 +29,7 @@ class KivoWhiteboardModel;
 namespace KivoGateway {
 namespace Share {
 class CreateShareRequest;
+struct ShareFileInfo;
 }
 }  // namespace KivoGateway
 
@@ -148,6 +149,7 @@ class TShareServicePrivate : public QObject {
     void onShareStatus(const QString& json);
     void onShareModelAdded(const TShareModelSharedPointer& model, quint64 operatorID);
     void onShareModelRemoved(const TShareModelSharedPointer& model, quint64 operatorID);
+    void dropSharesMissingFrom(const QVector<KivoGateway::Share::ShareFileInfo>& records);
     void clear();
 
     TShareService* m_owner;
