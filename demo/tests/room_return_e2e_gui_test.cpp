@@ -4,7 +4,8 @@
 // and every member after a stall of the services return by themselves to
 // the class as it was, every member listed after any number of stalls; a
 // screen share the teacher's drop ended, or that it stopped while they
-// stalled, is closed on the services once they are back, a large class's
+// stalled, is closed on the services once they are back and leaves the
+// teacher's own list even when the notice of its close is lost, a large class's
 // board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
 // line sent after it came still shows; a member back from a stall of its
@@ -362,6 +363,9 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     clients.stop();
 }
 
+// The room broadcast of a change of the share list.
+constexpr int kShareListBroadcast = 3001;
+
 // Whether the services hold a screen share in the room.
 bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
     for (const QJsonValue& share :
@@ -390,9 +394,14 @@ void teacherSharesItsScreen(demo_test::TwoClients& clients) {
 // The teacher shares its screen, seen by the student, and the services
 // stall until the teacher's client gave the room up and the close it sent
 // then timed out; returns once they run again.
-void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients) {
+void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients,
+                                                 int closeNoticesLost = 0) {
     demo_test::ScriptedUser& host = clients.host();
     ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+    if (closeNoticesLost > 0)
+        local_services::call(clients.services(), QJsonObject{{"cmd", "room.lose_broadcasts"},
+                                                             {"number", kShareListBroadcast},
+                                                             {"count", closeNoticesLost}});
     host.process->WriteLine("log_level the close of a share the room's drop ended failed");
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
@@ -425,6 +434,39 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
         },
         2 * kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// The same drop, and the notice of the close the teacher's client sends
+// once back is lost on its way: the client learns of the close all the
+// same, from the list's numbers or its next read of the list. Like the
+// student, it lists no share; it neither views its own share nor says it
+// shares, and is back in video mode.
+TEST(RoomReturnEndToEnd, AScreenShareClosedUnheardOnTheTeachersReturnLeavesItsOwnList) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients, 1));
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.lastValue("open_shares") == "none" &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   host.lastValue("open_shares") == "none" &&
+                   host.lastValue("screen_sharing") == "0";
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
+    host.process->WriteLine("screen_frame");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("screen_frame").isEmpty(); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    EXPECT_EQ(host.lastValue("screen_frame"), "none");
+    EXPECT_EQ(host.lastValue("open_shares"), "none");
+    EXPECT_EQ(host.lastValue("screen_sharing"), "0");
+    EXPECT_EQ(host.lastValue("share_mode"), "1");
     clients.stop();
 }
 
