@@ -6,12 +6,14 @@
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
+#include "common/models/member_model.h"
 #include "common/models/share_content_type.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/export/it_export_customized_disk_controller.h"
 #include "interfaces/managers/it_cloud_disk_cpp_mgr.h"
 #include "interfaces/managers/it_cloud_disk_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_model.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
@@ -379,9 +381,11 @@ void TCoursewareListUIMgrPrivate::checkIfSharingFinished(TShareModelSharedPointe
         return;
     const bool media = model->getContentType() == kShareContentMediaFile;
     if (media) {
-        if (m_pendingMediaTitle.isEmpty() || model->getTitle() != m_pendingMediaTitle)
+        const auto* members = context_helper::servicesInstance<ITMemberListService>();
+        const TMemberModelSharedPointer self = members ? members->currentMember() : nullptr;
+        if (!m_awaitingOwnMedia || !self || model->getCreatorID() != self->id())
             return;
-        m_pendingMediaTitle.clear();
+        m_awaitingOwnMedia = false;
     } else {
         const int removed = m_pendingShareDocsIds.removeAll(model->getFileMetaData().docsFileId);
         if (removed == 0 || !m_pendingShareDocsIds.isEmpty())

@@ -226,9 +226,10 @@ class TCoursewareListUIMgrPrivate : public QObject {
     CloudDiskZoomType m_zoomType = static_cast<CloudDiskZoomType>(3);
     ui::TCoursewareMoveToPage* m_moveToPage = nullptr;
     QStringList m_pendingShareDocsIds;
-    // The media file opened from the list, by its name: its share carries
-    // no document id.
-    QString m_pendingMediaTitle;
+    // A media file opened from the list: its share carries no document id
+    // (nor, once the file was renamed, its name), so the user's own next
+    // media share is the one awaited.
+    bool m_awaitingOwnMedia = false;
     QPointer<QWidget> m_topLevelWidget;
     QString m_rootFolderName;
     // Local paths of the copies still downloading.

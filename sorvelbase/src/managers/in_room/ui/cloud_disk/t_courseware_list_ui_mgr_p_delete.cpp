@@ -205,7 +205,7 @@ void TCoursewareListUIMgrPrivate::tryShareFile(const DocumentModel& document) {
         }
         // Its share closes the window as a document's does, clear of the
         // share's own controls.
-        m_pendingMediaTitle = document->title();
+        m_awaitingOwnMedia = true;
         return;
     }
     TFileInfo info;

@@ -211,7 +211,7 @@ void TCoursewareListUIMgrPrivate::onItemOpenRequest(bool byClicked) {
     if (m_model == nullptr || m_proxy == nullptr)
         return;
     m_pendingShareDocsIds.clear();
-    m_pendingMediaTitle.clear();
+    m_awaitingOwnMedia = false;
     const QString shareService = QStringLiteral("Sorvel.ITShareService");
     context_helper::tconnect(TContextEngine::kContextTypeServices, shareService,
                              SIGNAL(listItemUpdated(TShareModelSharedPointer, bool, quint64)), this,
