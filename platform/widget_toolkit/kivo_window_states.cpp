@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <QGuiApplication>
@@ -20,6 +22,8 @@ namespace {
 
 constexpr char kNormalPlace[] = "kivoNormalPlaceWithoutWindowManager";
 constexpr Qt::WindowStates kPlacedStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// The words of WM_HINTS.
+constexpr int kHintWords = 9;
 
 QRect placeFor(const QWidget& window, Qt::WindowStates states) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -59,6 +63,35 @@ bool isOnScreen(const QWidget* window) {
     const bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(reply);
     return viewable;
+}
+
+void startNormal(QWidget* window) {
+    xcb_connection_t* connection = QX11Info::isPlatformX11() ? QX11Info::connection() : nullptr;
+    if (connection == nullptr || window == nullptr || !window->isWindow() ||
+        !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, kHintWords),
+        nullptr);
+    // flags, input, initial state, ...: the state counts where its flag is set.
+    constexpr uint32_t kStateHint = 1u << 1;
+    constexpr uint32_t kNormalState = 1;
+    uint32_t hints[kHintWords] = {};
+    const int words = reply != nullptr && reply->format == 32
+                          ? std::min(kHintWords, xcb_get_property_value_length(reply) / 4)
+                          : 0;
+    if (words > 2) {
+        std::memcpy(hints, xcb_get_property_value(reply), static_cast<size_t>(words) * 4);
+        if ((hints[0] & kStateHint) != 0 && hints[2] != kNormalState) {
+            hints[2] = kNormalState;
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS,
+                                XCB_ATOM_WM_HINTS, 32, static_cast<uint32_t>(words), hints);
+            xcb_flush(connection);
+        }
+    }
+    std::free(reply);
 }
 
 void setWindowStates(QWidget* window, Qt::WindowStates states) {

@@ -23,6 +23,10 @@ bool windowManagerRuns();
 // server has it: the toolkit's minimised flag can outlive a minimise that a
 // window manager undid (a window list brought the window back).
 bool isOnScreen(const QWidget* window);
+// Makes the window's next map start it normal, not minimised: the toolkit
+// keeps the iconic start it wrote when the window was minimised by its own
+// button, also once the window manager brought it back.
+void startNormal(QWidget* window);
 
 // Gives the top-level `window` the states `states` (only its full-screen and
 // maximised flags are placed), as QWidget::setWindowState does.

@@ -579,8 +579,10 @@ void TMainWindowUIMgr::onMainWindowVisibleRequest(bool visible) {
         window->setProperty(kPlaceWhileHidden, QVariant());
         // A window that stood on the screen comes back on it, whatever
         // minimise the toolkit still remembers.
-        if (window->property(kOnScreenWhileHidden).toBool())
+        if (window->property(kOnScreenWhileHidden).toBool()) {
             window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+            kivo_window_states::startNormal(window);
+        }
         window->setProperty(kOnScreenWhileHidden, QVariant());
         if (place.isValid() && window->isHidden())
             kivo_window_place::showAt(window, place.toRect());
