@@ -266,7 +266,12 @@ TEST_F(GatewayRoomServiceTest, TheLeavesOwnQuitAfterTheAnsweredOneIsNoError) {
 
     EXPECT_EQ(Call("/room/quit", "{}"),
               "{\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}");
-    EXPECT_EQ(log.CountAt(4, "Quit, {\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}"), 1);
+    // The line may be written just after the answer went out.
+    const char* const notJoined =
+        "Quit, {\"ret\":{\"code\":-1103,\"message\":\"not joined meeting\"}}";
+    EXPECT_TRUE(gateway_test::WaitFor([&] { return log.CountAt(4, notJoined) >= 1; }));
+    recorder_.AnswerOf(kivo_gateway_execute("/nosuch/marker", ""));
+    EXPECT_EQ(log.CountAt(4, notJoined), 1);
     EXPECT_EQ(fake_->SentTo("/room/v2/quit").size(), 1u);
 }
 
