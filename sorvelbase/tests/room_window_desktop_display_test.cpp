@@ -337,7 +337,10 @@ TEST_F(RoomWindowOnADesktop, AWindowRestoredByItsTitleKeepsTheSizeItsEdgeGivesIt
     ASSERT_TRUE(drag(top, top + QPoint(0, 400), [&] { return window->size() == kSmallest; }))
         << where();
     ASSERT_TRUE(doubleClickTitle());
-    ASSERT_TRUE(waitUntil([&] { return window->isMaximized(); }, kDeadlineMs)) << where();
+    // The hand grabs the title where the window manager has put it.
+    ASSERT_TRUE(waitUntil(
+        [&] { return window->isMaximized() && window->geometry() == workArea(); }, kDeadlineMs))
+        << where();
     const QPoint from = titleAt(0.5);
     pointAt(from);
     ASSERT_TRUE(press());
