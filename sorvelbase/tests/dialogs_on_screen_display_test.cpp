@@ -36,6 +36,10 @@
 
 namespace {
 
+// A compositor and the X server starve on a loaded machine: each wait ends
+// as soon as its picture is there.
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
 using kivo_testing::waitUntil;
 
 const QColor kUnder(40, 160, 80);
@@ -98,7 +102,7 @@ class DialogsOnScreenTest : public sorvel_test::CompositingFixture,
         room.setGeometry(40, 40, 1100, 900);
         room.show();
         room.activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &room; }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &room; }, kDeadlineMs));
     }
 
     // Once `window` is shown and drawn, the screen shows its own picture,
@@ -106,25 +110,26 @@ class DialogsOnScreenTest : public sorvel_test::CompositingFixture,
     void expectShownWhole(QWidget* window, bool rounded, const QString& name) {
         ASSERT_NE(window, nullptr) << name.toStdString();
         ASSERT_TRUE(waitUntil(
-            [&] { return window->isVisible() && window->windowHandle()->isExposed(); }, 10000))
+            [&] { return window->isVisible() && window->windowHandle()->isExposed(); }, kDeadlineMs))
             << name.toStdString();
         // A compositing manager's start or stop may change its shadow
         // margin after it shows.
         const QString under = kUnder.name();
+        const QString cornersUnder = QStringList({under, under, under, under}).join(' ');
         QStringList found;
         waitUntil(
             [&] {
                 found = sorvel_test::screenDifferences(window, window->frameGeometry(), kUnder, 8);
-                return found.isEmpty() && !edgeColours(window).contains(under);
+                return found.isEmpty() && !edgeColours(window).contains(under) &&
+                       (!rounded || cornerColours(window).join(' ') == cornersUnder);
             },
-            10000);
+            kDeadlineMs);
         EXPECT_TRUE(found.isEmpty())
             << name.toStdString() << ": " << found.join("; ").toStdString();
         EXPECT_FALSE(edgeColours(window).contains(under))
             << name.toStdString() << ": " << edgeColours(window).join(' ').toStdString();
         if (rounded) {
-            EXPECT_EQ(cornerColours(window).join(' ').toStdString(),
-                      QStringList({under, under, under, under}).join(' ').toStdString())
+            EXPECT_EQ(cornerColours(window).join(' ').toStdString(), cornersUnder.toStdString())
                 << name.toStdString();
         }
         sorvel_test::keepShot(
@@ -147,7 +152,7 @@ struct Kind {
 TEST_P(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
     // Opened once unowned, as from the join window, before it is the room's.
     settings->showMainView(true);
-    ASSERT_TRUE(waitUntil([&] { return settings->mainView()->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return settings->mainView()->isVisible(); }, kDeadlineMs));
     settings->closeMainView();
     ASSERT_NO_FATAL_FAILURE(showRoom());
     entrance.config.roomId = QStringLiteral("123456789");
@@ -207,7 +212,7 @@ TEST_P(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
         {"settings", true,
          [&] {
              room.activateWindow();
-             waitUntil([&] { return QApplication::activeWindow() == &room; }, 10000);
+             waitUntil([&] { return QApplication::activeWindow() == &room; }, kDeadlineMs);
              settings->showMainView(true);
              return static_cast<QWidget*>(settings->mainView());
          }},
@@ -248,7 +253,7 @@ TEST_P(DialogsOnScreenTest, EachShowsOnTheScreenWhatItsGrabShows) {
             QPointer<QWidget> window = kind.open();
             ASSERT_NO_FATAL_FAILURE(expectShownWhole(window, kind.rounded, name));
             window->close();
-            ASSERT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }, 10000));
+            ASSERT_TRUE(waitUntil([&] { return window.isNull() || !window->isVisible(); }, kDeadlineMs));
         }
     }
 }

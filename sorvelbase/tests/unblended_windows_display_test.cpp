@@ -36,6 +36,10 @@
 
 namespace {
 
+// A compositor and the X server starve on a loaded machine: each wait ends
+// as soon as its picture is there.
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
 using kivo_testing::waitUntil;
 
 // The black of a clear pixel nothing blended.
@@ -73,7 +77,7 @@ void showBackdrop(QWidget* backdrop, const QColor& colour, const QRect& place) {
     backdrop->setPalette(palette);
     backdrop->setGeometry(place);
     backdrop->show();
-    ASSERT_TRUE(waitUntil([&] { return backdrop->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return backdrop->isVisible(); }, kDeadlineMs));
 }
 
 using sorvel::inroom::ui::TCanvasToolBar;
@@ -88,7 +92,7 @@ void showCanvasToolBar(QWidget* area, const QPoint& at, TCanvasToolBar** bar,
     (*bar)->move(at);
     area->show();
     (*bar)->show();
-    ASSERT_TRUE(waitUntil([&] { return (*bar)->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return (*bar)->isVisible(); }, kDeadlineMs));
 }
 
 class UnblendedWindowsTest : public sorvel_test::CompositingFixture {
@@ -103,14 +107,14 @@ class UnblendedWindowsTest : public sorvel_test::CompositingFixture {
 
     // Shows `window` and expects no black side once it is drawn.
     void expectNoBlackFrame(QWidget* window, const QString& name) {
-        ASSERT_TRUE(waitUntil([window] { return window->isVisible(); }, 10000)) << name.toStdString();
+        ASSERT_TRUE(waitUntil([window] { return window->isVisible(); }, kDeadlineMs)) << name.toStdString();
         QStringList black;
         EXPECT_TRUE(waitUntil(
             [&] {
                 black = blackSides(window, 8);
                 return black.isEmpty();
             },
-            10000))
+            kDeadlineMs))
             << name.toStdString() << ": black at " << black.join(',').toStdString();
         sorvel_test::keepShot(kivo_testing::grabScreen(window->frameGeometry()),
                               QStringLiteral("unblended_%1.png").arg(name));
@@ -147,11 +151,11 @@ TEST_F(UnblendedWindowsTest, SettingsHotKeysAndAConfirmationHaveNoBlackFrame) {
     // shadow's margin back, and takes it again when it stops.
     ASSERT_TRUE(compositor.start());
     EXPECT_TRUE(waitUntil(
-        [&] { return settings->centralWidget()->layout()->contentsMargins().left() > 0; }, 10000));
+        [&] { return settings->centralWidget()->layout()->contentsMargins().left() > 0; }, kDeadlineMs));
     EXPECT_TRUE(settings->testAttribute(Qt::WA_TranslucentBackground));
     ASSERT_TRUE(compositor.stop());
     EXPECT_TRUE(waitUntil(
-        [&] { return settings->centralWidget()->layout()->contentsMargins() == QMargins(); }, 10000));
+        [&] { return settings->centralWidget()->layout()->contentsMargins() == QMargins(); }, kDeadlineMs));
     ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(settings, "settings_after"));
     controller->closeMainView();
 }
@@ -177,8 +181,8 @@ TEST_F(UnblendedWindowsTest, TheSettingsAndHotKeyWindowsShowTheirEdgeOverAWhiteP
     };
     controller->showMainView(false);
     KivoWindow* settings = controller->mainView();
-    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return greySides(settings) == 4; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }, kDeadlineMs));
+    EXPECT_TRUE(waitUntil([&] { return greySides(settings) == 4; }, kDeadlineMs))
         << "grey sides: " << greySides(settings);
     sorvel_test::keepShot(kivo_testing::grabScreen(settings->frameGeometry().adjusted(-20, -20, 20, 20)),
                           QStringLiteral("unblended_settings_over_white.png"));
@@ -186,8 +190,8 @@ TEST_F(UnblendedWindowsTest, TheSettingsAndHotKeyWindowsShowTheirEdgeOverAWhiteP
     controller->showHotKeyWindow();
     QWidget* hotKeys = controller->hotKeyWindow();
     ASSERT_NE(hotKeys, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return hotKeys->isVisible(); }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return greySides(hotKeys) == 4; }, 10000))
+    ASSERT_TRUE(waitUntil([&] { return hotKeys->isVisible(); }, kDeadlineMs));
+    EXPECT_TRUE(waitUntil([&] { return greySides(hotKeys) == 4; }, kDeadlineMs))
         << "grey sides: " << greySides(hotKeys);
     hotKeys->close();
     controller->closeMainView();
@@ -205,7 +209,7 @@ TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
     QWidget* panel = bar->findChild<QWidget*>("options_container");
     QWidget* body = bar->findChild<QWidget*>("widget_option");
     ASSERT_TRUE(panel && body);
-    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, kDeadlineMs));
     EXPECT_EQ(panel->width(), body->width());
     // The panel's outer columns show the body's colour, once it is drawn.
     const QRect frame = panel->frameGeometry();
@@ -216,7 +220,7 @@ TEST_F(UnblendedWindowsTest, ThePenPanelHasNoBarsAtItsSides) {
             inside = kivo_testing::colours(picture, picture.rect()).dominant;
             return !clearBlack(inside);
         },
-        10000))
+        kDeadlineMs))
         << std::hex << inside;
     for (const QRect& column : {QRect(frame.left(), frame.top() + 20, 3, frame.height() - 40),
                                 QRect(frame.right() - 2, frame.top() + 20, 3, frame.height() - 40)}) {
@@ -267,7 +271,7 @@ TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
             QWidget* body = popup ? popup->findChild<QWidget*>(kind.body) : nullptr;
             ASSERT_TRUE(popup && body) << name;
             model->getToolbarModel()->action(kind.tool)->trigger();
-            ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, 10000)) << name;
+            ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, kDeadlineMs)) << name;
             const QRect frame(body->mapToGlobal(QPoint(0, 0)), body->size());
             const QRect inside = frame.adjusted(2, 2, -2, -2);
             const QRect top(frame.left() + 8, frame.top(), frame.width() - 16, 1);
@@ -277,10 +281,10 @@ TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
             const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
                                            frame.bottomRight()};
             // Once it is drawn whole: its ground inside, then its outline.
-            ASSERT_TRUE(waitUntil([&] { return dominant(inside) == ground.name().toStdString(); }, 10000))
+            ASSERT_TRUE(waitUntil([&] { return dominant(inside) == ground.name().toStdString(); }, kDeadlineMs))
                 << name << ": " << dominant(inside);
             const std::string outline = edge.name().toStdString();
-            waitUntil([&] { return dominant(top) == outline && dominant(bottom) == outline; }, 10000);
+            waitUntil([&] { return dominant(top) == outline && dominant(bottom) == outline; }, kDeadlineMs);
             for (const QRect& side : {top, bottom, left, right})
                 EXPECT_EQ(dominant(side), outline) << name << ": side at " << side.x() << "," << side.y();
             if (blended) {
@@ -295,7 +299,7 @@ TEST_F(UnblendedWindowsTest, TheBoardsPopUpsAreSquareAndEdgedOverTheBoard) {
                                   QStringLiteral("board_popup_%1_%2.png")
                                       .arg(QString::fromLatin1(kind.tool), blended ? "blended" : "unblended"));
             popup->hide();
-            ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, 10000)) << name;
+            ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); }, kDeadlineMs)) << name;
         }
     }
 }
@@ -311,12 +315,12 @@ TEST_F(UnblendedWindowsTest, TheScreenSharePickerHasNoBlackFrame) {
     EXPECT_EQ(content, QSize(720, 504));
 
     ASSERT_TRUE(compositor.start());
-    EXPECT_TRUE(waitUntil([&] { return picker->width() > content.width(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return picker->width() > content.width(); }, kDeadlineMs));
     EXPECT_EQ(picker->width() - content.width(), picker->height() - content.height());
     sorvel_test::keepShot(kivo_testing::grabScreen(picker->frameGeometry()),
                           QStringLiteral("blended_share_picker.png"));
     ASSERT_TRUE(compositor.stop());
-    EXPECT_TRUE(waitUntil([&] { return picker->size() == content; }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return picker->size() == content; }, kDeadlineMs));
     ASSERT_NO_FATAL_FAILURE(expectNoBlackFrame(picker, "share_picker_after"));
     picker->close();
 }
@@ -332,7 +336,7 @@ TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
     auto* countDown = new TCountDownWindow(3);
     countDown->move(200, 200);
     countDown->show();
-    ASSERT_TRUE(waitUntil([&] { return countDown->isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return countDown->isVisible(); }, kDeadlineMs));
     const QRect frame = countDown->frameGeometry();
     const auto dominant = [](const QRect& area) {
         const QImage picture = kivo_testing::grabScreen(area);
@@ -349,7 +353,7 @@ TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
             return QColor(dominant(beside)) == under && qGray(inside.dominant) < 60 &&
                    inside.contrast > 150;
         },
-        10000))
+        kDeadlineMs))
         << std::hex << dominant(digit);
     for (const QPoint& corner : {frame.topLeft(), frame.topRight() - QPoint(19, 0),
                                  frame.bottomLeft() - QPoint(0, 19), frame.bottomRight() - QPoint(19, 19)}) {
@@ -361,7 +365,7 @@ TEST_F(UnblendedWindowsTest, TheCountDownIsACircleWithoutSquareCorners) {
 
     // Blended again, the circle's own clear corners show the backdrop.
     ASSERT_TRUE(compositor.start());
-    EXPECT_TRUE(waitUntil([&] { return countDown->mask().isEmpty(); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return countDown->mask().isEmpty(); }, kDeadlineMs));
     countDown->close();
 }
 
@@ -379,7 +383,7 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
     list.setPalette(palette);
     list.setGeometry(100, 100, 500, 400);
     list.show();
-    ASSERT_TRUE(waitUntil([&] { return list.isVisible(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return list.isVisible(); }, kDeadlineMs));
     auto* popup = new KivoMemberListPopupWidget(&list);
     popup->fitToCaptions();
     popup->move(200, 200);
@@ -388,7 +392,7 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
             ASSERT_TRUE(compositor.start());
         }
         popup->show();
-        ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }, kDeadlineMs));
         const QRect frame = popup->frameGeometry();
         const QRect middle(frame.center() - QPoint(10, 10), QSize(20, 20));
         const QList<QPoint> corners = {frame.topLeft(), frame.topRight(), frame.bottomLeft(),
@@ -403,14 +407,14 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
                 const QImage picture = kivo_testing::grabScreen(middle);
                 return qGray(kivo_testing::colours(picture, picture.rect()).dominant) < 80;
             },
-            10000))
+            kDeadlineMs))
             << "blended " << blended;
         waitUntil(
             [&] {
                 return std::all_of(corners.begin(), corners.end(),
                                    [&](const QPoint& corner) { return cornerGray(corner) < 80; });
             },
-            10000);
+            kDeadlineMs);
         for (const QPoint& corner : corners) {
             EXPECT_LT(cornerGray(corner), 80)
                 << "blended " << blended << ", corner at " << corner.x() << "," << corner.y();
@@ -459,14 +463,14 @@ TEST_F(UnblendedWindowsTest, RoundedDialogsAndMenusShowWhatLiesUnderTheirCorners
         };
         // Once it is drawn: its middle is its own, then each corner pixel
         // is the green under it.
-        EXPECT_TRUE(waitUntil([&] { return shown(frame.center()) != under; }, 10000))
+        EXPECT_TRUE(waitUntil([&] { return shown(frame.center()) != under; }, kDeadlineMs))
             << name.toStdString();
         waitUntil(
             [&] {
                 return std::all_of(corners.begin(), corners.end(),
                                    [&](const QPoint& corner) { return shown(corner) == under; });
             },
-            10000);
+            kDeadlineMs);
         for (const QPoint& corner : corners)
             EXPECT_EQ(shown(corner).name().toStdString(), under.name().toStdString())
                 << name.toStdString() << ": corner at " << corner.x() << "," << corner.y();
@@ -499,7 +503,7 @@ TEST_F(UnblendedWindowsTest, RoundedDialogsAndMenusShowWhatLiesUnderTheirCorners
         question->close();
         controller->closeMainView();
         menu.popup(QPoint(600, 300));
-        ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, 10000));
+        ASSERT_TRUE(waitUntil([&] { return menu.isVisible(); }, kDeadlineMs));
         cornersShow(&menu, "menu_" + state);
         menu.hide();
     }
