@@ -322,6 +322,29 @@ TEST_F(VideoSourcesMgrTest, LargeRoomHostLeavesAPlaceholderWhileSomebodyIsOnStag
     EXPECT_EQ(order(), QStringList({"s"}));
 }
 
+// The seat of a teacher not yet come shows only while no host is in: one
+// host leaving hides no host still there, and any host coming takes the
+// seat of whichever host left it.
+TEST_F(VideoSourcesMgrTest, LargeRoomPlaceholderShowsOnlyWhileNoHostIsIn) {
+    const TMemberModelSharedPointer first = member("h1", kMemberRoleHost, 1);
+    const TMemberModelSharedPointer second = member("h2", kMemberRoleHost, 2);
+    enter(5);
+    onStage.count = 1;
+    mgr.onMemberAdded(first);
+    mgr.onMemberAdded(second);
+    ASSERT_EQ(order().size(), 2);
+
+    // The member list tells the manager of each leave.
+    fx.members->removeMember(second);
+    EXPECT_EQ(order(), QStringList({"h1"}));
+    fx.members->removeMember(first);
+    EXPECT_EQ(order(), QStringList({"large_virtual_host_id_h1"}));
+
+    const TMemberModelSharedPointer third = member("h3", kMemberRoleHost, 3);
+    mgr.onMemberAdded(third);
+    EXPECT_EQ(order(), QStringList({"h3"}));
+}
+
 TEST_F(VideoSourcesMgrTest, OnlyMainStreamsBindToAMembersTile) {
     member("u1", kMemberRoleAttendee, 1);
     member("u2", kMemberRoleAttendee, 1);
