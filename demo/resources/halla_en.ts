@@ -172,6 +172,10 @@
         <translation>The network can&apos;t be reached. Please try again later.</translation>
     </message>
     <message>
+        <source>room_join_teacher_taken</source>
+        <translation>This class already has its teacher. Choose another role.</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>The class is locked. You can&apos;t join it.</translation>
     </message>

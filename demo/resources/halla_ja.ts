@@ -172,6 +172,10 @@
         <translation>ネットワークに接続できません。しばらくしてからもう一度お試しください。</translation>
     </message>
     <message>
+        <source>room_join_teacher_taken</source>
+        <translation>この授業にはすでに講師がいます。ほかの役割を選んでください</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>クラスはロックされているため参加できません</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>네트워크에 연결할 수 없습니다. 잠시 후 다시 시도해 주세요.</translation>
     </message>
     <message>
+        <source>room_join_teacher_taken</source>
+        <translation>이 수업에는 이미 선생님이 있습니다. 다른 역할을 선택하세요</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>수업이 잠겨 있어 참여할 수 없습니다</translation>
     </message>

@@ -172,6 +172,10 @@
         <translation>无法连接网络，请稍后再试</translation>
     </message>
     <message>
+        <source>room_join_teacher_taken</source>
+        <translation>该课堂已有老师，请选择其他角色</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>课堂已锁定，无法加入</translation>
     </message>

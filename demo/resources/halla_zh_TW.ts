@@ -172,6 +172,10 @@
         <translation>無法連線至網路，請稍後再試</translation>
     </message>
     <message>
+        <source>room_join_teacher_taken</source>
+        <translation>該課堂已有老師，請選擇其他角色</translation>
+    </message>
+    <message>
         <source>room_join_locked</source>
         <translation>課堂已鎖定，無法加入</translation>
     </message>

@@ -131,9 +131,22 @@ const QStringList kRightsNotices{"member_has_been_banned_by_you",
                                  "turn_off_mic_by_host",
                                  "all_attendee_camera_off_by_host"};
 
+// The pages the settings window offers outside a room, in list order.
+const QString kJoinWindowSettingsRows =
+    QStringLiteral("camera,audio,video_quality,record,accessibility");
+
 // The last join result of a user who joined before: the next "join" line.
 bool joinedAgainWith(const demo_test::ScriptedUser& user, const QString& code) {
     return user.lines().count("join 0") == 1 && user.lastValue("join") == code;
+}
+
+// Waits until a join asked again was refused with `code` and the tip of
+// `tipKey` showed once more.
+bool refusedAgainWith(const demo_test::ScriptedUser& user, const QString& code,
+                      const QString& tipKey) {
+    return kivo_testing::waitUntil(
+        [&] { return joinedAgainWith(user, code) && user.lines().count("tip " + tipKey) == 2; },
+        kDeadlineMs);
 }
 
 // Both in the class with their member lists open; then the teacher picks
@@ -187,6 +200,31 @@ TEST(ClassControlsEndToEnd, TheTeacherRemovesAStudentWhoIsToldAndCannotComeBack)
     clients.stop();
 }
 
+// The join window's settings are its own every time they open: a join the
+// services refused after a removal leaves no room behind, so the language
+// row is there and no page of a room (its statistics) is.
+TEST(ClassControlsEndToEnd, TheJoinWindowsSettingsAfterARefusedComeBackAreTheJoinWindowsOwn) {
+    demo_test::TwoClients clients(languageEnvironment());
+    ASSERT_NO_FATAL_FAILURE(removeTheStudent(clients));
+    demo_test::ScriptedUser& student = clients.student();
+    EXPECT_TRUE(windowClosedWith(student, 5, "room_kickout")) << student.report().toStdString();
+    student.process->WriteLine("rejoin");
+    ASSERT_TRUE(refusedAgainWith(student, "4010005", "room_kickout"))
+        << student.report().toStdString();
+    student.process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    student.process->WriteLine("settings_rows");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return !student.value("language_row").isEmpty(); }, kDeadlineMs))
+        << student.report().toStdString();
+    EXPECT_EQ(student.value("settings_rows"), kJoinWindowSettingsRows);
+    EXPECT_TRUE(student.has("language_row 1")) << student.report().toStdString();
+    student.process->WriteLine("save settings_after_refusal");
+    clients.stop();
+}
+
 // A student who asks to come back the moment the teacher removes it, while
 // its own room window still shows, is answered once the join window is
 // back: refused with the removal tip, not left with a spinner for good.
@@ -196,12 +234,7 @@ TEST(ClassControlsEndToEnd, AStudentRetryingTheMomentItIsRemovedIsRefusedWithThe
     demo_test::ScriptedUser& student = clients.student();
     student.process->WriteLine("rejoin");
     EXPECT_TRUE(windowClosedWith(student, 5, "room_kickout")) << student.report().toStdString();
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return joinedAgainWith(student, "4010005") &&
-                   student.lines().count("tip room_kickout") == 2;
-        },
-        kDeadlineMs))
+    EXPECT_TRUE(refusedAgainWith(student, "4010005", "room_kickout"))
         << student.report().toStdString();
     EXPECT_FALSE(student.has("tip room_join_failed")) << student.report().toStdString();
     clients.stop();
@@ -230,12 +263,7 @@ TEST(ClassControlsEndToEnd, EndingTheClassEndsItForEveryMemberAndTakesItOffTheLi
     host.process->WriteLine("save ended");
     // A join of the ended class is refused, and the tip says why.
     student.process->WriteLine("rejoin");
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] {
-            return joinedAgainWith(student, "4010004") &&
-                   student.lines().count("tip room_ended") == 2;
-        },
-        kDeadlineMs))
+    EXPECT_TRUE(refusedAgainWith(student, "4010004", "room_ended"))
         << student.report().toStdString();
     student.process->WriteLine("save ended");
     clients.stop();

@@ -50,6 +50,7 @@ class PreMeetingTest : public ::testing::Test {
         KivoWordings::m_room_join_failed = "join failed";
         KivoWordings::m_room_join_locked = "room locked";
         KivoWordings::m_room_join_network_failed = "no network";
+        KivoWordings::m_room_join_teacher_taken = "teacher taken";
         KivoWordings::m_room_ended = "room ended";
         KivoWordings::m_room_kickout = "kicked out";
         KivoWordings::m_quick_join_failed_id_nickname_empty = "id or name empty";
@@ -346,6 +347,7 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
         {kivo_halla::kKivoHallaError4010004, "room ended"},
         {kivo_halla::kKivoHallaError4010005, "kicked out"},
         {kivo_halla::kKivoHallaError4020003, "room locked"},
+        {kivo_halla::kKivoHallaError4000007, "teacher taken"},
         {kivo_halla::kKivoHallaErrorNetwork, "no network"}};
     for (const auto& refusal : refusals) {
         manager->onJoinRoom(refusal.first);

@@ -90,6 +90,8 @@ const Text kScreenTexts[] = {
      "The class is locked. You can't join it."},
     {&KivoWordings::m_room_join_network_failed, "room_join_network_failed",
      "无法连接网络，请稍后再试", "The network can't be reached. Please try again later."},
+    {&KivoWordings::m_room_join_teacher_taken, "room_join_teacher_taken",
+     "该课堂已有老师，请选择其他角色", "This class already has its teacher. Choose another role."},
     {&KivoWordings::m_room_kickout, "room_kickout", "你已被移出教室",
      "You've been removed from the class."},
     {&KivoWordings::m_room_list_failed, "room_list_failed", "获取课堂列表失败",

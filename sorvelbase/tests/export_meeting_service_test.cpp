@@ -317,6 +317,36 @@ TEST_F(MeetingServiceTest, AttendCopiesTheRecordAndStartsTheRoomService) {
     EXPECT_EQ(sent.cloudDiskParam, 3);
 }
 
+// A refused attend leaves no room service behind it; a granted one, or a
+// refusal while an attend still holds, keeps it.
+TEST_F(MeetingServiceTest, ARefusedAttendStopsTheRoomServiceOnceTheHostHeardOfIt) {
+    struct Case {
+        int code;
+        bool attended;
+        int stops;
+    };
+    const Case cases[] = {{0, false, 0}, {0, true, 0}, {105, true, 0}, {105, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.attended);
+        int stops = 0;
+        QStringList heard;
+        mgr->setRoomServiceStopper([&] {
+            ++stops;
+            heard = room;
+        });
+        room.clear();
+        services->entrance->attended = c.attended;
+        emit services->entrance->attendResult(c.code, QVariant());
+        ASSERT_TRUE(waitForRoomCallbacks(1));
+        kivo_testing::drainEvents();
+        EXPECT_EQ(stops, c.stops);
+        if (c.stops > 0)
+            EXPECT_EQ(heard, QStringList{QStringLiteral("attend:%1").arg(c.code)});
+    }
+    services->entrance->attended = false;
+}
+
 TEST_F(MeetingServiceTest, LeaveAndLoggedInFlagGoToTheService) {
     mgr->setCurrentUserIsLoggedIn(true);
     mgr->leave();

@@ -322,6 +322,40 @@ TEST_F(VideoSourcesMgrTest, LargeRoomHostLeavesAPlaceholderWhileSomebodyIsOnStag
     EXPECT_EQ(order(), QStringList({"s"}));
 }
 
+// The seat of a teacher not yet come shows only while no host is in: one
+// host leaving hides no host still there, and any host coming takes the
+// seat of whichever host left it.
+TEST_F(VideoSourcesMgrTest, LargeRoomPlaceholderShowsOnlyWhileNoHostIsIn) {
+    const TMemberModelSharedPointer first = member("h1", kMemberRoleHost, 1);
+    const TMemberModelSharedPointer second = member("h2", kMemberRoleHost, 2);
+    member("s", kMemberRoleAttendee, 1, true, true);
+    enter(5);
+    onStage.count = 1;
+    mgr.onMemberAdded(first);
+    mgr.onMemberAdded(second);
+    ASSERT_EQ(order().size(), 3);
+
+    // The member list tells the manager of each leave.
+    fx.members->removeMember(second);
+    EXPECT_EQ(order(), QStringList({"h1", "s"}));
+    fx.members->removeMember(first);
+    EXPECT_EQ(order(), QStringList({"large_virtual_host_id_h1", "s"}));
+
+    const TMemberModelSharedPointer third = member("h3", kMemberRoleHost, 3);
+    mgr.onMemberAdded(third);
+    EXPECT_EQ(order(), QStringList({"h3", "s"}));
+}
+
+// A meeting room has no such seat: its host's tile goes with its host.
+TEST_F(VideoSourcesMgrTest, AMeetingRoomsHostLeavesNoPlaceholder) {
+    const TMemberModelSharedPointer host = member("h", kMemberRoleHost, 1);
+    member("s", kMemberRoleAttendee, 2);
+    enter(1);
+    onStage.count = 1;
+    fx.members->removeMember(host);
+    EXPECT_EQ(order(), QStringList({"s"}));
+}
+
 TEST_F(VideoSourcesMgrTest, OnlyMainStreamsBindToAMembersTile) {
     member("u1", kMemberRoleAttendee, 1);
     member("u2", kMemberRoleAttendee, 1);

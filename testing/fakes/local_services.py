@@ -32,7 +32,9 @@ made once keeps its type); any other ID, as at the services, code 20001
 carries the class's on-stage limit ("max_onstage_count", 2 unless
 scheduled). The member is the
 one the login names, with the role it asks for, but the scheduler of a class
-is its teacher (role 1).
+is its teacher (role 1), and its only one: anyone else asking to be the
+teacher is refused (code 2), as is a second teacher of a class scheduled
+without one.
 The room lets everybody use camera, microphone and chat, and its join
 switches open both on entering; its host may mute and unmute everyone
 ("allow_control_all_mic"): a meeting room or one-to-one class turns its
@@ -423,7 +425,7 @@ class LocalRoomService(room_fake.RoomFake):
                                     host_name if isinstance(host_name, str) else "")
             device = body.get("device_id")
             device = device if isinstance(device, str) else ""
-            refused = attend_refusal(room, uid, device)
+            refused = attend_refusal(room, uid, device, body.get("role"))
             if refused is not None:
                 return refused
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))

@@ -48,6 +48,10 @@ QString joinRefusalText(kivo_halla::KivoHallaError error) {
             return KivoWordings::m_room_kickout;
         case kivo_halla::kKivoHallaError4020003:
             return KivoWordings::m_room_join_locked;
+        // The services refuse a join the role it asks for only where the
+        // class has its teacher already: its owner.
+        case kivo_halla::kKivoHallaError4000007:
+            return KivoWordings::m_room_join_teacher_taken;
         case kivo_halla::kKivoHallaErrorNetwork:
             return KivoWordings::m_room_join_network_failed;
         default:

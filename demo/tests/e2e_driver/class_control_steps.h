@@ -334,7 +334,8 @@ class ClassControlSteps {
             {&KivoWordings::m_room_ended, "room_ended"},
             {&KivoWordings::m_room_join_failed, "room_join_failed"},
             {&KivoWordings::m_room_join_locked, "room_join_locked"},
-            {&KivoWordings::m_room_join_network_failed, "room_join_network_failed"}};
+            {&KivoWordings::m_room_join_network_failed, "room_join_network_failed"},
+            {&KivoWordings::m_room_join_teacher_taken, "room_join_teacher_taken"}};
         for (const auto& entry : known) {
             if (text == *entry.first)
                 return QString::fromLatin1(entry.second);

@@ -120,9 +120,10 @@
 // "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
 // "disk_rename", "disk_new_folder" and "disk_sort" cloud_disk_file_steps.h's;
 // "wb_rows", "wb_canvas", "wb_tool" and "zoom_shown" board_probe_steps.h's;
-// "placements" placement_steps.h's; "login_places", "login_texts" and
-// "popup_rows" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a student
-// waits in the join window for them); "member_rows" member_rows_steps.h's;
+// "placements" placement_steps.h's; "login_places", "login_texts",
+// "popup_rows" and "join_as" join_window_steps.h's (DEMO_E2E_JOIN_BY_HAND: a
+// student waits in the join window for them); "tile_sources" and
+// "settings_rows" seat_steps.h's; "member_rows" member_rows_steps.h's;
 // "disk_places" and "menu_items" disk_places_steps.h's; "busy_until <file>"
 // keeps the main thread busy, as a loaded machine does, from "busy" until
 // that file exists (at most a minute), then writes "busy_over"; "idle"
@@ -192,6 +193,7 @@
 #include "e2e_driver/room_switch_steps.h"
 #include "e2e_driver/room_watch.h"
 #include "e2e_driver/screen_share_steps.h"
+#include "e2e_driver/seat_steps.h"
 #include "e2e_driver/settings_steps.h"
 #include "e2e_driver/share_steps.h"
 #include "e2e_driver/stage_steps.h"
@@ -626,6 +628,7 @@ int main(int argc, char** argv) {
     board_probe_steps::BoardProbeSteps boardProbe(&out);
     placement_steps::PlacementSteps placements(&out);
     join_window_steps::JoinWindowSteps joinWindow(manager, &out);
+    seat_steps::SeatSteps seats(&out);
     member_rows_steps::MemberRowsSteps memberRows(&out);
     disk_places_steps::DiskPlacesSteps diskPlaces(&out);
     // A student joined through the join window by a walker's pointer and keys.
@@ -702,6 +705,7 @@ int main(int argc, char** argv) {
         frameCopies.tick();
         invite.tick();
         classCancel.tick();
+        seats.tick();
         // Last: what it reads follows what the others wrote this tick.
         roomFit.tick();
         if (host) {
@@ -821,6 +825,8 @@ int main(int argc, char** argv) {
                 // disk_places_steps.h's own
             } else if (classCancel.handle(command)) {
                 // class_cancel_steps.h's own
+            } else if (seats.handle(command)) {
+                // seat_steps.h's own
             } else if (roomFit.handle(command)) {
                 // room_fit_steps.h's own
             } else if (command.startsWith("save "))

@@ -12,6 +12,9 @@
 //   popup_rows <JSON>    "popup_rows": the rows of the drop-down list that
 //                        shows, [text, x, y, w, h] each, in screen
 //                        coordinates ("popup_rows none" while none shows)
+// and "join_as <room ID> <type row> <role> <nickname>" fills the window as a
+// person does (the fields, the class type's row, the role of that number
+// in its drop-down) and clicks its join button ("join_as_clicked").
 // Main thread.
 #pragma once
 
@@ -46,6 +49,8 @@ class JoinWindowSteps {
             writeTexts();
         else if (command == "popup_rows")
             writeRows();
+        else if (command.startsWith("join_as "))
+            joinAs(QString::fromUtf8(command.mid(8)).split(' '));
         else
             return false;
         return true;
@@ -109,6 +114,18 @@ class JoinWindowSteps {
             return;
         }
         m_out->write(QStringLiteral("popup_rows none"));
+    }
+
+    void joinAs(const QStringList& fields) {
+        KivoLoginDialog* dialog = shownDialog();
+        if (dialog == nullptr || fields.size() < 4)
+            return;
+        dialog->roomIdEdit()->setText(fields.at(0));
+        dialog->nicknameEdit()->setText(fields.mid(3).join(' '));
+        dialog->roomTypeList()->setCurrentIndex(fields.at(1).toInt());
+        dialog->roleList()->setCurrentIndex(dialog->roleList()->findData(fields.at(2).toInt()));
+        m_out->write(QStringLiteral("join_as_clicked"));
+        dialog->quickJoinButton()->click();
     }
 
     KivoPreMeetingMgr* m_manager;

@@ -33,6 +33,7 @@ TExportMeetingServiceMgr::TExportMeetingServiceMgr(QObject* parent)
       // Every attend needs the room service (its controllers and windows);
       // the core service creates it on the first attend only.
       m_roomServiceStarter([] { KivoCoreService::instance()->initRoomService(); }),
+      m_roomServiceStopper([] { KivoCoreService::instance()->uninitRoomService(); }),
       m_capture(new TInRoomEventCapture(this)) {
     installEventHandlers();
 }
@@ -41,6 +42,8 @@ TExportMeetingServiceMgr::~TExportMeetingServiceMgr() = default;
 
 void TExportMeetingServiceMgr::installEventHandlers() {
     m_capture->attendedHandler = [this](TInRoomEvent* event) {
+        if (event->errorCode() != 0)
+            stopRoomServiceSoon();
         if (m_roomEvent.onAttendRoom)
             m_roomEvent.onAttendRoom(event->errorCode());
     };
@@ -71,6 +74,21 @@ void TExportMeetingServiceMgr::installEventHandlers() {
         }
     };
     // The waiting state (4001) is not the host's concern here.
+}
+
+// A refused attend leaves no room: the room service it started goes, so that
+// what asks whether a room exists (the settings window's pages) is told
+// none. After the event has reached every module, and only while no attend
+// holds.
+void TExportMeetingServiceMgr::stopRoomServiceSoon() {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
+            if (m_roomServiceStopper && (entrance == nullptr || !entrance->isAttend()))
+                m_roomServiceStopper();
+        },
+        Qt::QueuedConnection);
 }
 
 void TExportMeetingServiceMgr::onEnterRoom(TInRoomEvent* event) {
@@ -185,6 +203,10 @@ void TExportMeetingServiceMgr::setDefaultUserInfo(const QString& name,
 
 void TExportMeetingServiceMgr::setRoomServiceStarter(std::function<void()> starter) {
     m_roomServiceStarter = std::move(starter);
+}
+
+void TExportMeetingServiceMgr::setRoomServiceStopper(std::function<void()> stopper) {
+    m_roomServiceStopper = std::move(stopper);
 }
 
 void TExportMeetingServiceMgr::onUserOnline(long long userId) {

@@ -42,6 +42,9 @@ class TExportMeetingServiceMgr : public QObject, public ITExportMeetingServiceMg
     // Run by attend() before the request, to make sure the core service's room
     // service exists; by default the core service's initRoomService.
     void setRoomServiceStarter(std::function<void()> starter);
+    // Run after a refused attend while no attend holds; by default the core
+    // service's uninitRoomService.
+    void setRoomServiceStopper(std::function<void()> stopper);
 
   public slots:
     void onUserOnline(long long userId);
@@ -50,12 +53,14 @@ class TExportMeetingServiceMgr : public QObject, public ITExportMeetingServiceMg
   private:
     void installEventHandlers();
     void onEnterRoom(TInRoomEvent* event);
+    void stopRoomServiceSoon();
     void watchUsersMgr(TApplicationContext* context);
     void connectUsersMgr(TApplicationContext* context);
 
     ITExportMeetingServiceMgr::RoomEvent m_roomEvent;
     ITExportMeetingServiceMgr::UserEvent m_userEvent;
     std::function<void()> m_roomServiceStarter;
+    std::function<void()> m_roomServiceStopper;
     TInRoomEventCapture* m_capture;
     QPointer<TApplicationContext> m_watchedContext;
     QPointer<QObject> m_connectedUsersMgr;

@@ -45,11 +45,19 @@ def refusal(code, message):
     return {"code": code, "message": message}
 
 
-def attend_refusal(room, uid, device=""):
-    """The refusal of `uid`'s attend to `room` from `device`, or None when it
-    may enter."""
+def attend_refusal(room, uid, device="", asked_role=None):
+    """The refusal of `uid`'s attend to `room` from `device` in `asked_role`,
+    or None when it may enter."""
     if getattr(room, "ended", False):
         return refusal(ROOM_ENDED, "the room has ended")
+    # A class has one teacher: its scheduler, or where it has none, the first
+    # teacher in it.
+    asks_teacher = asked_role == state.ROLE_HOST and not isinstance(asked_role, bool)
+    if asks_teacher and uid != room.scheduler_uid:
+        teacher_inside = any(member["role"] == state.ROLE_HOST and member["uid"] != uid
+                             for member in room.members.values())
+        if room.scheduler_uid or teacher_inside:
+            return refusal(NO_PERMISSION, "the class has its teacher")
     # A removed member stays out under another name (a new uid) from the same
     # device; the class's own host is never kept out.
     removed_device = device and device in getattr(room, "removed_devices", ())

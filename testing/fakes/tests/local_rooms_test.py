@@ -80,13 +80,32 @@ class LoginTest(RoomsFixture):
     def test_the_scheduler_is_the_teacher_and_others_get_the_role_they_ask_for(self):
         self.schedule_room("500", 5)
         cases = [  # uid, asked role, role given
-            (TEACHER, 2, 1), (STUDENT, 2, 2), (OTHER, 4, 4), (4004, None, 2), (5005, 1, 1),
+            (TEACHER, 2, 1), (STUDENT, 2, 2), (OTHER, 4, 4), (4004, None, 2),
             (6006, 0, 2), (7007, True, 2)]
         for uid, asked, given in cases:
             with self.subTest(uid=uid):
                 login = self.login("500", uid, asked)
                 self.assertEqual(login["data"]["user"]["role"], given)
                 self.assertEqual(self.large_class_record("500", uid)["role"], given)
+
+    def test_a_class_has_one_teacher(self):
+        # Its scheduler, in or out; without one, the first teacher in.
+        self.schedule_room("500", 5)
+        self.assertEqual(self.command({"cmd": "add", "room_id": "730012345", "room_type": 1}),
+                         {"ok": True})
+        cases = [  # room ID, uid, asked role, answer code, role given
+            ("500", 5005, 1, 2, None), ("500", TEACHER, 1, 0, 1), ("500", 5005, 1, 2, None),
+            ("500", 5005, 2, 0, 2), ("730012345", STUDENT, 1, 0, 1),
+            ("730012345", OTHER, 1, 2, None), ("730012345", STUDENT, 1, 0, 1)]
+        for room_id, uid, asked, code, given in cases:
+            with self.subTest(room_id=room_id, uid=uid, asked=asked):
+                login = self.login(room_id, uid, asked)
+                self.assertEqual(login.get("ret", login).get("code"), code, login)
+                members = {m["uid"]: m for m in self.rooms()[room_id]["members"]}
+                self.assertEqual(members[uid]["role"] if uid in members else None, given)
+        # Once the first teacher has gone, another may take the class.
+        self.call("/room/v2/quit", "730012345", STUDENT)
+        self.assertEqual(self.login("730012345", OTHER, 1)["data"]["user"]["role"], 1)
 
     def test_a_room_has_its_scheduled_type_and_a_class_never_scheduled_is_refused(self):
         self.schedule_room("300", 3)

@@ -59,6 +59,17 @@ bool enableOwnDevice(OwnDeviceSwitch enable, bool on) {
     return selfAV != nullptr && (selfAV->*enable)(on);
 }
 
+// Whether a host other than `leavingId` is still in the room.
+bool anotherHostPresent(const QString& leavingId) {
+    ITMemberListService* members = memberList();
+    if (members == nullptr)
+        return false;
+    const QVector<TMemberModelSharedPointer> hosts = members->queryMembersByRole(kMemberRoleHost);
+    return std::any_of(hosts.cbegin(), hosts.cend(), [&](const TMemberModelSharedPointer& host) {
+        return host && host->id() != leavingId;
+    });
+}
+
 int onStageUserCount() {
     ITMemberOnStageMgr* onStage = context_helper::inMeetingInstance<ITMemberOnStageMgr>();
     return onStage ? onStage->onStageUserCount() : 0;
@@ -276,8 +287,9 @@ void TVideoSourcesMgr::checkIfLargeRoomHostLoginLogout(const TMemberModelSharedP
         return;
     const QString id = video_source_rules::placeholderId(member->id());
     if (added) {
-        sourcesForWrite().remove(id);
-    } else if (onStageUserCount() > 0) {
+        // Whichever host left it, the seat is taken now.
+        removeHostPlaceholders();
+    } else if (onStageUserCount() > 0 && !anotherHostPresent(member->id())) {
         QSharedPointer<KivoVideoSourceModel> placeholder(
             new KivoTovrinSourceModel(id, member->name(), nullptr, true, true));
         placeholder->setSourceState(KivoVideoSourceModel::kSourceStateError);
@@ -287,6 +299,17 @@ void TVideoSourcesMgr::checkIfLargeRoomHostLoginLogout(const TMemberModelSharedP
         sourcesForWrite().insert(id, placeholder);
     }
     emit videoSourcesChanged();
+}
+
+void TVideoSourcesMgr::removeHostPlaceholders() {
+    const QString prefix = video_source_rules::placeholderId(QString());
+    QHash<QString, QSharedPointer<KivoVideoSourceModel>>& sources = sourcesForWrite();
+    for (auto it = sources.begin(); it != sources.end();) {
+        if (it.key().startsWith(prefix))
+            it = sources.erase(it);
+        else
+            ++it;
+    }
 }
 
 void TVideoSourcesMgr::onMemberAdded(TMemberModelSharedPointer member) {

@@ -74,6 +74,8 @@ class TVideoSourcesMgr : public QObject, public ITVideoSourcesMgr {
     void setupControlAction(const QSharedPointer<KivoVideoSourceModel>& source,
                             const TMemberModelSharedPointer& member);
     void checkIfLargeRoomHostLoginLogout(const TMemberModelSharedPointer& member, bool added);
+    // Every host placeholder, whichever host it stands for.
+    void removeHostPlaceholders();
     void updateStreamOnMemberAttributeUpdate(ITMemberListService::MemberBaseAttribute attribute,
                                              const TMemberModelSharedPointer& member);
     QString sourceIdOfMainStream(const QString& streamId) const;
