@@ -14,6 +14,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/wordings/kivo_wordings.h"
 #include "fixtures/lone_host.h"
 #include "fixtures/two_clients.h"
 #include "testing/media_fixtures.h"
@@ -75,14 +76,17 @@ TEST_P(CloudDiskMediaEndToEnd, TheHostOpensTheMp4RowAndTheStudentSeesItRedThenBl
 // The host's own media file, shared from its cloud disk on one client.
 class CloudDiskMediaNamesEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startInRoom({})); }
+    void TearDown() override { m_lone.stop(); }
+
+    // `roomArgs`: the driver's room type and steps.
+    void startInRoom(const std::vector<std::string>& roomArgs, const char* language = "zh_CN") {
         ASSERT_TRUE(m_media.isValid());
         const std::string mp4 = m_media.filePath(kMediaName).toStdString();
         ASSERT_TRUE(kivo::testing::WriteMp4(mp4, kivo::testing::Mp4Fixture()));
-        ASSERT_NO_FATAL_FAILURE(m_lone.start({}, "zh_CN", {"--media", mp4}));
+        ASSERT_NO_FATAL_FAILURE(m_lone.start(roomArgs, language, {"--media", mp4}));
         ASSERT_TRUE(m_lone.waitInRoom()) << m_lone.report();
     }
-    void TearDown() override { m_lone.stop(); }
 
     demo_test::ScriptedUser& host() { return *m_lone.host; }
 
@@ -113,6 +117,53 @@ TEST_F(CloudDiskMediaNamesEndToEnd, ARenamedFileIsSharedUnderItsNewName) {
     for (const QString& shares : host().values("open_shares"))
         EXPECT_FALSE(shares.contains(kMediaName)) << m_lone.report();
 }
+
+// The teacher of a large class that has not begun opens a media file of the
+// disk: the window says why nothing plays; once the class has begun the
+// same click shares it.
+class CloudDiskMediaBeforeTheClassEndToEnd : public CloudDiskMediaNamesEndToEnd,
+                                             public ::testing::WithParamInterface<Language> {
+  protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startInRoom({"5"}, GetParam().name)); }
+};
+
+TEST_P(CloudDiskMediaBeforeTheClassEndToEnd, AFileOpenedBeforeTheStartSaysWhyAndOpensOnceBegun) {
+    // The class's board shows before its start, as a person sees it.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("class not_begun") && host().has("page_tools 1/5"); },
+        kDeadlineMs))
+        << m_lone.report();
+    host().process->WriteLine(std::string("cloud_disk_unplayed ") + kMediaName);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host().value("disk_tip").isEmpty(); },
+                                        kDeadlineMs))
+        << m_lone.report();
+    const QString told = host().value("disk_tip");
+    EXPECT_TRUE(demo_test::inLanguage(told, GetParam().name)) << told.toStdString();
+    if (QString(GetParam().name) == "zh_CN")
+        EXPECT_EQ(told, KivoWordings::m_large_room_tips_share_failed);
+    host().process->WriteLine("save refused_before_start");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host().value("shot").isEmpty(); },
+                                        kDeadlineMs))
+        << m_lone.report();
+    for (const QString& shares : host().values("open_shares"))
+        EXPECT_FALSE(shares.contains(kMediaName)) << m_lone.report();
+
+    host().process->WriteLine("start");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().has("started"); }, kDeadlineMs))
+        << m_lone.report();
+    host().process->WriteLine(std::string("cloud_disk_unplayed ") + kMediaName);
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().lastValue("open_shares").contains(QString("3 ") + kMediaName); },
+        kDeadlineMs))
+        << m_lone.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages,
+                         CloudDiskMediaBeforeTheClassEndToEnd,
+                         ::testing::Values(Language{"zh_CN"}, Language{"en"}),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Languages,
                          CloudDiskMediaEndToEnd,
