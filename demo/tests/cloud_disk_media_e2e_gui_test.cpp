@@ -114,6 +114,14 @@ TEST_F(CloudDiskMediaNamesEndToEnd, ARenamedFileIsSharedUnderItsNewName) {
                                         kDeadlineMs))
         << m_lone.report();
     EXPECT_EQ(host().lastValue("sharings_rows"), "intro clip.mp4") << m_lone.report();
+    // The choice closes the list and the menu it opened from.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QStringList seen = host().lines();
+            return seen.lastIndexOf("menus_shown 0") > seen.lastIndexOf("share_switched 0");
+        },
+        kDeadlineMs))
+        << m_lone.report();
     for (const QString& shares : host().values("open_shares"))
         EXPECT_FALSE(shares.contains(kMediaName)) << m_lone.report();
 }

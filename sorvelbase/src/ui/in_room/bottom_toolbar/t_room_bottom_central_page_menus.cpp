@@ -1,4 +1,5 @@
 // The drop-down menus of the central page and their bindings.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -185,6 +186,12 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createCurrentSharingListMenu() 
     if (auto* scroll = list->findChild<KivoFloatScrollBar*>(QStringLiteral("floatscrollbar_room")))
         scroll->setFixedWidth(5);
     list->setItemDelegate(new KivoCurrentSharingModuleMenuDelegate(list));
+    // A choice is made: the list and the menus it opened from close, as any
+    // menu does once an item is picked.
+    connect(list, &QAbstractItemView::clicked, this, [] {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 12);
