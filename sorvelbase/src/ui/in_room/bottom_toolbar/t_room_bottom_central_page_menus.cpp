@@ -1,5 +1,4 @@
 // The drop-down menus of the central page and their bindings.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -188,10 +187,7 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createCurrentSharingListMenu() 
     list->setItemDelegate(new KivoCurrentSharingModuleMenuDelegate(list));
     // A choice is made: the list and the menus it opened from close, as any
     // menu does once an item is picked.
-    connect(list, &QAbstractItemView::clicked, this, [] {
-        while (QWidget* popup = QApplication::activePopupWidget())
-            popup->close();
-    });
+    connect(list, &QAbstractItemView::clicked, this, [this] { hideMenu(); });
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 12);
