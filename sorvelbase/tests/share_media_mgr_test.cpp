@@ -143,7 +143,7 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
         shareMgr.current = c.current;
         shares.shares = c.list;
         manager->openLocalMedia();
-        EXPECT_FALSE(manager->openCloudMedia(QStringLiteral("cloud-1")));
+        EXPECT_FALSE(manager->openCloudMedia(QStringLiteral("cloud-1"), QStringLiteral("talk.mp4")));
         QStringList twice = c.tips;
         twice += c.tips;
         EXPECT_EQ(tooltips->take(), twice);
@@ -425,7 +425,7 @@ TEST_F(ShareMediaMgrTest, AFailedCloseOfTheOwnShareSaysSoAndOpensNothing) {
     enter();
     const TShareModelSharedPointer own = mediaShare("m1", "me");
     shares.shares = {own};
-    manager->openCloudMedia(QStringLiteral("cloud-2"));
+    manager->openCloudMedia(QStringLiteral("cloud-2"), QStringLiteral("talk.mp4"));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.get() != nullptr; }));
     ASSERT_TRUE(dialog.press(dialog.buttonTexts().value(1)));
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.calls.contains("closeShare:m1"); }));

@@ -26,6 +26,8 @@
 //                           open shares as its list names them, newest
 //                           first, joined with "|", once its list shows
 //   share_switched <row>    then that row of the list clicked
+//   menus_shown <0|1>       whether a menu or the list of open shares shows,
+//                           on a change
 //   board_question_answered <cancel|open>  "board_question <cancel|open>":
 //                           the question a new board asks over a shared one,
 //                           answered with that button once it shows
@@ -214,6 +216,7 @@ class ShareSteps {
         : m_out(out), m_mode(out, "share_mode"), m_tool(out, "sharing_tool"),
           m_pageTools(out, "page_tools"), m_header(out, "sharing_header"),
           m_courseware(out, "courseware"), m_closeOffered(out, "share_close_offered"),
+          m_menusShown(out, "menus_shown"),
           m_shots(shots),
           m_role(role), m_tiles(tiles) {}
 
@@ -264,6 +267,8 @@ class ShareSteps {
         m_pageTools.set(pageToolsText());
         m_header.set(sharingHeaderText());
         m_closeOffered.set(closeOffered() ? QStringLiteral("1") : QStringLiteral("0"));
+        const bool menus = QApplication::activePopupWidget() != nullptr || shownSharingsList();
+        m_menusShown.set(menus ? QStringLiteral("1") : QStringLiteral("0"));
         const quint64 whiteboard =
             shown ? shownCoursewareWhiteboard(shownSharingToolPage()->window()) : 0;
         m_courseware.set(whiteboard != 0 ? QString::number(whiteboard) : QStringLiteral("none"));
@@ -347,6 +352,7 @@ class ShareSteps {
     ChangeLine m_header;
     ChangeLine m_courseware;
     ChangeLine m_closeOffered;
+    ChangeLine m_menusShown;
     QString m_shots;
     QString m_role;
     room_watch::Tiles* m_tiles;

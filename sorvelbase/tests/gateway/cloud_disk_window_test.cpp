@@ -471,7 +471,7 @@ TEST_F(CloudDiskWindowTest, OpeningRowsSharesDocumentsAndMediaAndTheLastOwnShare
     EXPECT_TRUE(media.calls.isEmpty());
     world.largeRoomStatus->status = ITRoomStatusService::kRoomStatusInProgress;
     list()->onItemOpenRequest(false);
-    EXPECT_EQ(media.calls, QStringList{"openCloudMedia:k-movie"});
+    EXPECT_EQ(media.calls, QStringList{"openCloudMedia:k-movie|movie.mp4"});
     EXPECT_TRUE(list()->pendingShareDocsIds().isEmpty()) << "media waits for no share";
 
     // No share right: nothing is handed over.

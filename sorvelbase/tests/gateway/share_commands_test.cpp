@@ -237,6 +237,18 @@ TEST_F(ShareCommandsTest, AMediaFileIsSharedPausedUnderItsFileName) {
     ASSERT_TRUE(settled(failed));
     EXPECT_EQ(failed.lines, QStringList({"fail(30009)"}));
     EXPECT_EQ(objectOf(modules().calls(kCreate).back()).value("title").toString(), "clip.mp3");
+
+    // Its name on the disk, where given, titles the share; the record sent
+    // stays as it was.
+    modules().script(kCreate, reply(0));
+    const QString json = clip.toJson();
+    clip.title = "renamed talk.mp3";
+    Outcome named;
+    ASSERT_TRUE(service.shareVideo(clip, named.success(), named.fail()));
+    ASSERT_TRUE(settled(named));
+    const QJsonObject titled = objectOf(modules().calls(kCreate).back());
+    EXPECT_EQ(titled.value("title").toString(), "renamed talk.mp3");
+    EXPECT_EQ(titled.value("meta_data").toString(), json);
 }
 
 TEST_F(ShareCommandsTest, AMediaShareAtTheLimitOrRefusedAnswersFalse) {

@@ -1,6 +1,6 @@
 // A recording double of the media share manager: every operation is kept in
 // `calls` as a short text ("update:<share ID>", "update:<null>",
-// "closeSharingModel:<share ID>", "openCloudMedia:<file ID>", "pauseLocalMedia",
+// "closeSharingModel:<share ID>", "openCloudMedia:<file ID>|<title>", "pauseLocalMedia",
 // "openLocalMedia", "setWatermark:<text>"); the answers and the current share
 // are what the test sets. Main thread.
 #pragma once
@@ -29,8 +29,8 @@ class FakeShareMediaMgr : public QObject, public ITShareMediaMgr {
     QSharedPointer<TShareModel> getShareModel() override { return current; }
     void openLocalMedia() override { calls << QStringLiteral("openLocalMedia"); }
     void pauseLocalMedia() override { calls << QStringLiteral("pauseLocalMedia"); }
-    bool openCloudMedia(const QString& fileId) override {
-        calls << QStringLiteral("openCloudMedia:") + fileId;
+    bool openCloudMedia(const QString& fileId, const QString& title) override {
+        calls << QStringLiteral("openCloudMedia:%1|%2").arg(fileId, title);
         return accepts;
     }
     bool closeSharingModel(QSharedPointer<TShareModel> share) override {

@@ -72,6 +72,10 @@ class TVideoMetaData : public TShareMetaData {
     QString streamId;
     int width = 0;
     int height = 0;
+    // The share's title when it is not the file name of the path: a cloud
+    // file is named on the disk, its address keeps the name it was uploaded
+    // under. Kept beside the record, never in JSON.
+    QString title;
 };
 
 class TAuxiliaryCameraMetaData : public TShareMetaData {

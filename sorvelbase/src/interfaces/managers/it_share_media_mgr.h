@@ -51,8 +51,9 @@ class ITShareMediaMgr {
     virtual void openLocalMedia() = 0;
     // Pauses the media file this client plays to the room, if any.
     virtual void pauseLocalMedia() = 0;
-    // Shares a media file of the cloud disk; false when refused at once.
-    virtual bool openCloudMedia(const QString& fileId) = 0;
+    // Shares a media file of the cloud disk under its name there (`title`);
+    // false when refused at once.
+    virtual bool openCloudMedia(const QString& fileId, const QString& title) = 0;
     // Asks the user, then closes the share; answers true at once.
     virtual bool closeSharingModel(QSharedPointer<TShareModel> share) = 0;
     // The share manager's current share is a media file.

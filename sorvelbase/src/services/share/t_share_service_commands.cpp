@@ -273,7 +273,8 @@ bool TShareService::shareVideo(const TVideoMetaData& metaData, ShareSuccessCallB
     if (isAtLimit(shareModelListOfContent(kShareContentMediaFile).size(),
                   d->roomConfig().maxMediaShareCount))
         return false;
-    const QString name = fileNameOf(metaData.localFilePath);
+    const QString name =
+        metaData.title.isEmpty() ? fileNameOf(metaData.localFilePath) : metaData.title;
     Share::CreateShareRequest request;
     request.setTitle(name);
     request.setType(Share::kShareContentMedia);

@@ -185,6 +185,9 @@ KivoToolBarWidgetAction* TRoomBottomCentralPage::createCurrentSharingListMenu() 
     if (auto* scroll = list->findChild<KivoFloatScrollBar*>(QStringLiteral("floatscrollbar_room")))
         scroll->setFixedWidth(5);
     list->setItemDelegate(new KivoCurrentSharingModuleMenuDelegate(list));
+    // A choice is made: the list and the menus it opened from close, as any
+    // menu does once an item is picked.
+    connect(list, &QAbstractItemView::clicked, this, [this] { hideMenu(); });
     auto* listLayout = new QVBoxLayout(listPage);
     listLayout->setSpacing(0);
     listLayout->setContentsMargins(0, 0, 0, 12);

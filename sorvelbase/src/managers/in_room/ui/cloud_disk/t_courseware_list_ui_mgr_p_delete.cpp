@@ -199,7 +199,7 @@ void TCoursewareListUIMgrPrivate::tryShareFile(const DocumentModel& document) {
             return;
         }
         auto* media = context_helper::inMeetingInstance<ITShareMediaMgr>();
-        if (media == nullptr || !media->openCloudMedia(document->docsId())) {
+        if (media == nullptr || !media->openCloudMedia(document->docsId(), document->title())) {
             HALLA_INFO << "fail to share cloud media file: " << document->title();
             return;
         }

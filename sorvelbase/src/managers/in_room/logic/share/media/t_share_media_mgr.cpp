@@ -110,7 +110,7 @@ void TShareMediaMgr::openLocalMedia() {
     if (!d->checkShareMediaIsAllow())
         return;
     if (d->firstOwnMediaShare()) {
-        d->openAnotherMedia(true, QString());
+        d->openAnotherMedia(true, QString(), QString());
         return;
     }
     const QString path = d->selectLocalMedia();
@@ -138,15 +138,15 @@ void TShareMediaMgr::pauseLocalMedia() {
         d->playerHandler->pausePlay();
 }
 
-bool TShareMediaMgr::openCloudMedia(const QString& fileId) {
+bool TShareMediaMgr::openCloudMedia(const QString& fileId, const QString& title) {
     HALLA_INFO << "oss file id:" << fileId;
     if (!d->checkShareMediaIsAllow())
         return false;
     if (d->firstOwnMediaShare()) {
-        d->openAnotherMedia(false, fileId);
+        d->openAnotherMedia(false, fileId, title);
         return true;
     }
-    return d->openCloudFile(fileId);
+    return d->openCloudFile(fileId, title);
 }
 
 bool TShareMediaMgr::closeSharingModel(QSharedPointer<TShareModel> share) {

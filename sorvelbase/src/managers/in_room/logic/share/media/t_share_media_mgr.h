@@ -42,7 +42,7 @@ class TShareMediaMgr : public QObject, public ITShareMediaMgr {
     QSharedPointer<TShareModel> getShareModel() override;
     void openLocalMedia() override;
     void pauseLocalMedia() override;
-    bool openCloudMedia(const QString& fileId) override;
+    bool openCloudMedia(const QString& fileId, const QString& title) override;
     bool closeSharingModel(QSharedPointer<TShareModel> share) override;
     bool isSharingMedia() override;
     bool update(QSharedPointer<TShareModel> share) override;

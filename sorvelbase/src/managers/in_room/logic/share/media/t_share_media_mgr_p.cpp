@@ -261,16 +261,16 @@ TShareModelSharedPointer TShareMediaMgrPrivate::firstOwnMediaShare() const {
     return {};
 }
 
-bool TShareMediaMgrPrivate::openCloudFile(const QString& fileId) {
+bool TShareMediaMgrPrivate::openCloudFile(const QString& fileId, const QString& title) {
     if (!idQueryHandler)
         return false;
     const QPointer<TShareMediaMgrPrivate> self(this);
     const bool sent = idQueryHandler->queryFileIdUrl(
         fileId, QPointer<QObject>(this),
-        [self](const QString& url) {
+        [self, title](const QString& url) {
             HALLA_INFO << "media url:" << url;
             if (self && self->playerHandler)
-                self->playerHandler->loadResource(url);
+                self->playerHandler->loadResource(url, title);
         },
         [](KIVOWHITEBOARDVIEW::KivoWhiteboardError error) {
             HALLA_WARNING << "get media url error:" << static_cast<int>(error);
@@ -282,20 +282,22 @@ bool TShareMediaMgrPrivate::openCloudFile(const QString& fileId) {
     return sent;
 }
 
-void TShareMediaMgrPrivate::openAnotherMedia(bool isLocal, const QString& fileId) {
+void TShareMediaMgrPrivate::openAnotherMedia(bool isLocal, const QString& fileId,
+                                             const QString& title) {
     const TShareModelSharedPointer own = firstOwnMediaShare();
     const QString text = QStringLiteral("%1\n%2").arg(
         KivoWordings::m_current_sharing_media_file_p.arg(own ? own->getTitle() : QString()),
         KivoWordings::m_end_current_media_play_and_begin_new_on);
     const QPointer<TShareMediaMgrPrivate> self(this);
-    confirm(QString(), text, [self, own, isLocal, fileId](bool accepted) {
+    confirm(QString(), text, [self, own, isLocal, fileId, title](bool accepted) {
         if (self && accepted)
-            self->onConfirmOpenAnotherMedia(isLocal, fileId, own);
+            self->onConfirmOpenAnotherMedia(isLocal, fileId, title, own);
     });
 }
 
 void TShareMediaMgrPrivate::onConfirmOpenAnotherMedia(bool isLocal,
                                                       const QString& fileId,
+                                                      const QString& title,
                                                       TShareModelSharedPointer share) {
     QString path;
     if (isLocal) {
@@ -303,14 +305,16 @@ void TShareMediaMgrPrivate::onConfirmOpenAnotherMedia(bool isLocal,
         if (path.isEmpty())
             return;
     }
-    const QString title = share ? share->getTitle() : QString();
-    closeOwnShare(share, title, "fail to close previous share media, error code:",
-                  [this, isLocal, path, fileId] {
+    const QString closedTitle = share ? share->getTitle() : QString();
+    closeOwnShare(share, closedTitle, "fail to close previous share media, error code:",
+                  [this, isLocal, path, fileId, title] {
                       pendingOpen.clear();
-                      if (isLocal)
+                      if (isLocal) {
                           pendingOpen.localFilePath = path;
-                      else
+                      } else {
                           pendingOpen.cloudFileId = fileId;
+                          pendingOpen.cloudTitle = title;
+                      }
                       if (!currentShare)
                           onReadyOpenAnotherMedia();
                   });
@@ -352,7 +356,7 @@ void TShareMediaMgrPrivate::onReadyOpenAnotherMedia() {
     const OpenningAnotherMediaInfo open = pendingOpen;
     pendingOpen.clear();
     if (open.localFilePath.isEmpty())
-        openCloudFile(open.cloudFileId);
+        openCloudFile(open.cloudFileId, open.cloudTitle);
     else if (playerHandler)
         playerHandler->loadResource(open.localFilePath);
 }

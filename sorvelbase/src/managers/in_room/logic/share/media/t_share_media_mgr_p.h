@@ -40,10 +40,12 @@ class TShareMediaMgrPrivate : public QObject {
     struct OpenningAnotherMediaInfo {
         QString localFilePath;
         QString cloudFileId;
+        QString cloudTitle;
         bool isEmpty() const { return localFilePath.isEmpty() && cloudFileId.isEmpty(); }
         void clear() {
             localFilePath.clear();
             cloudFileId.clear();
+            cloudTitle.clear();
         }
     };
 
@@ -59,8 +61,8 @@ class TShareMediaMgrPrivate : public QObject {
     bool checkShareMediaIsAllow();
     QString selectLocalMedia();
     // False when the address query was refused at once.
-    bool openCloudFile(const QString& fileId);
-    void openAnotherMedia(bool isLocal, const QString& fileId);
+    bool openCloudFile(const QString& fileId, const QString& title);
+    void openAnotherMedia(bool isLocal, const QString& fileId, const QString& title);
     bool update(TShareModelSharedPointer share);
     void showCloseDialog(TShareModelSharedPointer share);
     TShareModelSharedPointer firstOwnMediaShare() const;
@@ -105,7 +107,8 @@ class TShareMediaMgrPrivate : public QObject {
     void onLocalPlayerPlayStateChanged(TShareModel::VideoPlayState state);
 
   private:
-    void onConfirmOpenAnotherMedia(bool isLocal, const QString& fileId, TShareModelSharedPointer share);
+    void onConfirmOpenAnotherMedia(bool isLocal, const QString& fileId, const QString& title,
+                                   TShareModelSharedPointer share);
     void onReadyOpenAnotherMedia();
     void onConfirmCloseSharingModel(TShareModelSharedPointer share, const QString& title);
     // Tells the user, asks the share service to close the share and tells

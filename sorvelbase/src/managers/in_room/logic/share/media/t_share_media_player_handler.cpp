@@ -118,10 +118,11 @@ TShareModel::VideoPlayState TShareMediaPlayerHandler::convertStrataPlayState(Kiv
     }
 }
 
-void TShareMediaPlayerHandler::loadResource(const QString& path) {
+void TShareMediaPlayerHandler::loadResource(const QString& path, const QString& title) {
     player()->stop();
     m_videoFrameCheckerTimer->stop();
     m_open.reset();
+    m_open.title = title;
     const quint64 generation = ++m_loadGeneration;
     m_dropQueuedFrames = true;
     QMetaObject::invokeMethod(
@@ -253,6 +254,7 @@ void TShareMediaPlayerHandler::checkIfLoadFinished() {
         metaData.streamId = streams->getAuxStreamID(media_share::currentUserId(), ITStreamService::kAuxStreamMedia);
     metaData.width = m_open.firstFramePicture.width();
     metaData.height = m_open.firstFramePicture.height();
+    metaData.title = m_open.title;
     share_state_tip::show(KivoWordings::m_starting_share);
     ITShareService* shares = media_share::shareService();
     const bool started = shares != nullptr && shares->shareVideo(

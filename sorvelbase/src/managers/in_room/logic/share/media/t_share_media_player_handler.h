@@ -43,8 +43,9 @@ class TShareMediaPlayerHandler : public QObject {
     explicit TShareMediaPlayerHandler(QObject* parent);
     ~TShareMediaPlayerHandler() override;
 
-    // Stops what plays and loads anew; the result arrives later.
-    void loadResource(const QString& path);
+    // Stops what plays and loads anew; the result arrives later. The share
+    // is titled `title`, or the path's file name when it is empty.
+    void loadResource(const QString& path, const QString& title = QString());
     bool startPlay();
     void resumePlay();
     void pausePlay();
@@ -99,9 +100,11 @@ class TShareMediaPlayerHandler : public QObject {
         bool firstFrameReady = false;
         QImage firstFramePicture;
         bool playStarted = false;
+        QString title;
         void reset() {
             loadFinished = firstFrameReady = playStarted = false;
             firstFramePicture = QImage();
+            title.clear();
         }
         bool isFinished() const { return loadFinished && firstFrameReady; }
     };
