@@ -559,6 +559,62 @@ TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {
     EXPECT_NEAR(pitch, kivo_strata_fake_stream_pitch("s2"), 0.02 * pitch);
 }
 
+// The audio lane keeps its list of played streams from block to block: each
+// stream's blocks carry its own tone, and a stream whose play stopped gets
+// none while the others go on.
+TEST_F(MediaTest, PlayerAudioFollowsEachPlayedStreamAndEndsWithItsPlay) {
+    struct Heard {
+        std::mutex mutex;
+        std::map<std::string, std::vector<short>> samples;
+    } heard;
+    kivo_register_player_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param,
+           const char* stream_id, void* context) {
+            auto* h = static_cast<Heard*>(context);
+            std::lock_guard<std::mutex> lock(h->mutex);
+            std::vector<short>& samples = h->samples[stream_id];
+            const size_t at = samples.size();
+            samples.resize(at + length / 2);
+            std::memcpy(&samples[at], data, length);
+        },
+        &heard);
+    kivo_strata_enable_audio_data_callback(true, KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYER,
+                                           kivo_audio_frame_param{48000, 1});
+    const std::vector<std::string> streams = {"s2", "s3", "s4"};
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const std::string user = "u" + std::to_string(i + 2);
+        kivo_strata_fake_add_remote_user("r1", user.c_str(), user.c_str());
+        kivo_strata_fake_add_remote_stream("r1", user.c_str(), streams[i].c_str(), "");
+    }
+    LoginAndWait("r1");
+    for (const std::string& stream : streams)
+        kivo_strata_start_playing_stream(stream.c_str(), nullptr);
+    auto heardOf = [&](const std::string& stream) {
+        std::lock_guard<std::mutex> lock(heard.mutex);
+        return heard.samples[stream].size();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::all_of(streams.begin(), streams.end(),
+                           [&](const std::string& stream) { return heardOf(stream) >= 4800; });
+    }));
+    ASSERT_EQ(kivo_strata_stop_playing_stream("s3"), 0);
+    // The stop is taken by the next block: what s3 heard by then is all it hears.
+    const size_t s4_at_stop = heardOf("s4");
+    ASSERT_TRUE(WaitUntil([&] { return heardOf("s4") >= s4_at_stop + 2 * 480; }));
+    const size_t s3_stopped = heardOf("s3");
+    const size_t s2_at = heardOf("s2");
+    ASSERT_TRUE(WaitUntil([&] { return heardOf("s2") >= s2_at + 4800; }));
+    EXPECT_EQ(heardOf("s3"), s3_stopped);
+    std::lock_guard<std::mutex> lock(heard.mutex);
+    for (const std::string& stream : {std::string("s2"), std::string("s4")}) {
+        const std::vector<short>& samples = heard.samples[stream];
+        const std::vector<short> last(samples.end() - 4800, samples.end());
+        const double pitch =
+            kivo_strata_fake_tone_pitch(last.data(), static_cast<int>(last.size()), 48000, 1);
+        EXPECT_NEAR(pitch, kivo_strata_fake_stream_pitch(stream.c_str()), 0.02 * pitch) << stream;
+    }
+}
+
 TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
