@@ -177,6 +177,13 @@ kivo_audio_frame_param OutputParam(const kivo_audio_frame_param& wanted) {
     return param;
 }
 
+// The tick's job, kept from tick to tick so that its stream IDs and lists
+// keep their storage; the audio lane only.
+AudioJob& LaneJob() {
+    static auto* job = new AudioJob();
+    return *job;
+}
+
 bool TakeJob(AudioJob* job) {
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     EngineState& state = EngineCore::Get().state();
@@ -199,6 +206,8 @@ bool TakeJob(AudioJob* job) {
     job->microphone_node = CurrentMachineNodeLocked(state, DeviceKind::kMicrophone);
     job->speaker_node = CurrentMachineNodeLocked(state, DeviceKind::kSpeaker);
     job->link = state.room ? state.room->link : nullptr;
+    job->counted_stream.clear();
+    job->publish_stream.clear();
     job->audio_config = main.audio;
     if (main.publish_state == KIVO_PUBLISHER_STATE_PUBLISHING && !main.mute_audio &&
         !main.custom_audio_io && InConnectedRoomLocked(state)) {
@@ -207,12 +216,16 @@ bool TakeJob(AudioJob* job) {
             job->publish_stream = main.stream_id;
         }
     }
+    size_t played_count = 0;
     for (const auto& entry : state.played) {
         const PlayedStream& played = entry.second;
         if (played.state != KIVO_PLAYER_STATE_PLAYING) {
             continue;
         }
-        PlayedJob item;
+        if (job->played.size() == played_count) {
+            job->played.emplace_back();
+        }
+        PlayedJob& item = job->played[played_count++];
         item.stream_id = entry.first;
         item.in_process = !job->link;
         bool mic_on = true;
@@ -222,8 +235,9 @@ bool TakeJob(AudioJob* job) {
         }
         item.audible = mic_on && !played.mute_audio && !state.mute_all_audio;
         item.arrives = item.in_process && mic_on;
-        job->played.push_back(item);
     }
+    job->played.resize(played_count);
+    job->players.clear();
     for (size_t i = 0; i < state.media_players.size(); ++i) {
         const MediaPlayer& player = state.media_players[i];
         if (player.state == KIVO_MEDIA_PLAYER_STATE_PLAYING && player.audio_data &&
@@ -239,7 +253,9 @@ void Deliver(unsigned int bit, const AudioJob& job, const Block& block, const ch
         return;
     }
     const size_t frames = static_cast<size_t>(job.param.sample_rate) / 100;
-    Block out(frames * job.param.channel);
+    static auto* reused = new Block();  // the audio lane only
+    Block& out = *reused;
+    out.resize(frames * job.param.channel);
     Resample(block.data(), block.size(), kEngineSampleRate, out.data(), frames,
              job.param.sample_rate, job.param.channel);
     const auto* data = reinterpret_cast<const unsigned char*>(out.data());
@@ -276,7 +292,7 @@ void Process(Block* block, const char* stream_id) {
 void StoreLevels(const AudioJob& job,
                  const Block& captured,
                  size_t sent_bytes,
-                 const std::map<std::string, Block>& played) {
+                 const std::vector<Block>& played) {
     std::lock_guard<std::mutex> lock(EngineCore::Get().mutex());
     EngineState& state = EngineCore::Get().state();
     state.captured_level = SoundLevel(captured.data(), kBlockSamples);
@@ -285,24 +301,30 @@ void StoreLevels(const AudioJob& job,
     if (!job.counted_stream.empty() && main.stream_id == job.counted_stream) {
         main.sent.AddAudio(sent_bytes);
     }
-    for (const PlayedJob& item : job.played) {
+    for (size_t i = 0; i < job.played.size(); ++i) {
+        const PlayedJob& item = job.played[i];
         auto stream = state.played.find(item.stream_id);
-        if (item.arrives && stream != state.played.end()) {
+        if (stream == state.played.end()) {
+            continue;
+        }
+        if (item.arrives) {
             stream->second.received.AddAudio(
                 EncodedAudioBlockBytes(kivo_audio_config{}, kBlockSamples * sizeof(int16_t)));
         }
-    }
-    for (const auto& entry : played) {
-        auto stream = state.played.find(entry.first);
-        if (stream != state.played.end()) {
-            stream->second.level = SoundLevel(entry.second.data(), kBlockSamples);
-            stream->second.last_block = entry.second;
-        }
+        stream->second.level = SoundLevel(played[i].data(), kBlockSamples);
+        stream->second.last_block = played[i];
     }
 }
 
+// Each played stream's block of the tick, in the job's order; kept from
+// tick to tick; the audio lane only.
+std::vector<Block>& PlayedBlocks() {
+    static auto* blocks = new std::vector<Block>();
+    return *blocks;
+}
+
 void AudioTick() {
-    AudioJob job;
+    AudioJob& job = LaneJob();
     if (!TakeJob(&job)) {
         return;
     }
@@ -330,9 +352,12 @@ void AudioTick() {
         job.link->SendAudio(job.publish_stream, std::move(message));
     }
     Block playback(kBlockSamples, 0);
-    std::map<std::string, Block> played_blocks;
-    for (const PlayedJob& played : job.played) {
-        Block block(kBlockSamples, 0);
+    std::vector<Block>& played_blocks = PlayedBlocks();
+    played_blocks.resize(job.played.size());
+    for (size_t i = 0; i < job.played.size(); ++i) {
+        const PlayedJob& played = job.played[i];
+        Block& block = played_blocks[i];
+        block.assign(kBlockSamples, 0);
         if (played.in_process) {
             if (played.audible) {
                 FillTone("remote/" + played.stream_id, StreamPitch(played.stream_id), &block);
@@ -347,7 +372,6 @@ void AudioTick() {
         if (!job.speaker_muted) {
             AddInto(block, &playback);
         }
-        played_blocks[played.stream_id] = std::move(block);
     }
     Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_CAPTURED, job, captured, nullptr);
     Deliver(KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYBACK, job, playback, nullptr);
@@ -371,6 +395,8 @@ void AudioTick() {
                                        kivo_audio_frame_param{kEngineSampleRate, 1}, player.index);
     }
     StoreLevels(job, captured, sent_bytes, played_blocks);
+    // A link the room let go must not live on in the kept job.
+    job.link.reset();
 }
 
 }  // namespace
@@ -397,6 +423,8 @@ void MixMediaIntoSpeaker(const int16_t* samples, size_t frames, int channels, in
 void ForgetAudioLaneState() {
     Tones().clear();
     Spoken().clear();
+    LaneJob() = AudioJob();
+    PlayedBlocks().clear();
     Machine().microphone.reset();
     Machine().speaker.reset();
 }

@@ -67,10 +67,9 @@ bool RelayAudioInbox::Pop(const std::string& stream_id, int16_t* out) {
         inbox.playing = false;
         return false;
     }
-    for (int i = 0; i < kBlockSamples; ++i) {
-        out[i] = inbox.samples.front();
-        inbox.samples.pop_front();
-    }
+    const auto block_end = inbox.samples.begin() + kBlockSamples;
+    std::copy(inbox.samples.begin(), block_end, out);
+    inbox.samples.erase(inbox.samples.begin(), block_end);
     return true;
 }
 

@@ -559,6 +559,102 @@ TEST_F(MediaTest, PlayerAudioHasThePublishersPitch) {
     EXPECT_NEAR(pitch, kivo_strata_fake_stream_pitch("s2"), 0.02 * pitch);
 }
 
+// The audio lane keeps its list of played streams from block to block: each
+// stream's blocks carry its own tone, its level is its own, the speaker's
+// block mixes them all, and a stream whose play stopped gets no block while
+// the others go on.
+TEST_F(MediaTest, PlayerAudioFollowsEachPlayedStreamAndEndsWithItsPlay) {
+    struct Heard {
+        std::mutex mutex;
+        std::map<std::string, std::vector<short>> samples;
+        std::map<std::string, float> levels;
+    } heard;
+    kivo_register_playback_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param, void* context) {
+            auto* h = static_cast<Heard*>(context);
+            std::lock_guard<std::mutex> lock(h->mutex);
+            std::vector<short>& samples = h->samples["playback"];
+            const size_t at = samples.size();
+            samples.resize(at + length / 2);
+            std::memcpy(&samples[at], data, length);
+        },
+        &heard);
+    kivo_register_remote_sound_level_update_callback(
+        [](const kivo_sound_level_info* infos, unsigned int count, void* context) {
+            auto* h = static_cast<Heard*>(context);
+            std::lock_guard<std::mutex> lock(h->mutex);
+            for (unsigned int i = 0; i < count; ++i)
+                h->levels[infos[i].stream_id] = infos[i].sound_level;
+        },
+        &heard);
+    ASSERT_EQ(kivo_strata_start_sound_level_monitor(100), 0);
+    kivo_register_player_audio_data_callback(
+        [](const unsigned char* data, unsigned int length, kivo_audio_frame_param,
+           const char* stream_id, void* context) {
+            auto* h = static_cast<Heard*>(context);
+            std::lock_guard<std::mutex> lock(h->mutex);
+            std::vector<short>& samples = h->samples[stream_id];
+            const size_t at = samples.size();
+            samples.resize(at + length / 2);
+            std::memcpy(&samples[at], data, length);
+        },
+        &heard);
+    kivo_strata_enable_audio_data_callback(
+        true, KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYER | KIVO_AUDIO_DATA_CALLBACK_BIT_PLAYBACK,
+        kivo_audio_frame_param{48000, 1});
+    const std::vector<std::string> streams = {"s2", "s3", "s4"};
+    for (size_t i = 0; i < streams.size(); ++i) {
+        const std::string user = "u" + std::to_string(i + 2);
+        kivo_strata_fake_add_remote_user("r1", user.c_str(), user.c_str());
+        kivo_strata_fake_add_remote_stream("r1", user.c_str(), streams[i].c_str(), "");
+    }
+    LoginAndWait("r1");
+    for (const std::string& stream : streams)
+        kivo_strata_start_playing_stream(stream.c_str(), nullptr);
+    auto heardOf = [&](const std::string& stream) {
+        std::lock_guard<std::mutex> lock(heard.mutex);
+        return heard.samples[stream].size();
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        return std::all_of(streams.begin(), streams.end(),
+                           [&](const std::string& stream) { return heardOf(stream) >= 4800; });
+    }));
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> lock(heard.mutex);
+        return std::all_of(streams.begin(), streams.end(),
+                           [&](const std::string& stream) { return heard.levels[stream] > 0; });
+    }));
+    ASSERT_EQ(kivo_strata_stop_playing_stream("s3"), 0);
+    // The stop is taken by the next block: what s3 heard by then is all it hears.
+    const size_t s4_at_stop = heardOf("s4");
+    ASSERT_TRUE(WaitUntil([&] { return heardOf("s4") >= s4_at_stop + 2 * 480; }));
+    const size_t s3_stopped = heardOf("s3");
+    const size_t s2_at = heardOf("s2");
+    ASSERT_TRUE(WaitUntil([&] { return heardOf("s2") >= s2_at + 4800; }));
+    EXPECT_EQ(heardOf("s3"), s3_stopped);
+    ASSERT_EQ(kivo_strata_stop_sound_level_monitor(), 0);
+    kivo_register_remote_sound_level_update_callback(nullptr, nullptr);
+    kivo_register_playback_audio_data_callback(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(heard.mutex);
+    auto loudness = [&](const std::string& key) {
+        const std::vector<short>& samples = heard.samples[key];
+        double sum = 0;
+        for (auto at = samples.end() - 4800; at != samples.end(); ++at)
+            sum += static_cast<double>(*at) * *at;
+        return std::sqrt(sum / 4800);
+    };
+    for (const std::string& stream : {std::string("s2"), std::string("s4")}) {
+        const std::vector<short>& samples = heard.samples[stream];
+        const std::vector<short> last(samples.end() - 4800, samples.end());
+        const double pitch =
+            kivo_strata_fake_tone_pitch(last.data(), static_cast<int>(last.size()), 48000, 1);
+        EXPECT_NEAR(pitch, kivo_strata_fake_stream_pitch(stream.c_str()), 0.02 * pitch) << stream;
+    }
+    // Two tones of other pitches add up to about 1.4 times either's loudness.
+    ASSERT_GE(heard.samples["playback"].size(), 4800u);
+    EXPECT_GT(loudness("playback"), 1.2 * std::max(loudness("s2"), loudness("s4")));
+}
+
 TEST_F(MediaTest, MediaPlayerLoadsPlaysWithProgressAndFramesAndEnds) {
     const std::string folder = kivo::testing::MakeTempDirectory("strata_media");
     const std::string file = folder + "/clip.mp4";
