@@ -9,7 +9,8 @@
 // board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
 // line sent after it came still shows; a member back from a stall of its
-// own is not told of a share that ended meanwhile.
+// own is not told of a share that ended meanwhile, nor a teacher of its own
+// shares, but of the screen share its loss of the room ended.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -179,6 +180,22 @@ bool bothOnPage(const demo_test::ScriptedUser& host,
     return host.lastValue("page_tools") == page && student.lastValue("page_tools") == page;
 }
 
+// The teacher's own client stops until the services dropped it and the
+// student too has seen it go; then it runs again.
+void stallTheTeacherUntilDropped(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    const QString hostUid = clients.hostUid();
+    ASSERT_TRUE(host.process->Signal(SIGSTOP));
+    const bool dropped = kivo_testing::waitUntil(
+        [&] {
+            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
+                   clients.student().has("member_leave " + hostUid);
+        },
+        kDeadlineMs);
+    ASSERT_TRUE(host.process->Signal(SIGCONT));
+    ASSERT_TRUE(dropped) << clients.both();
+}
+
 // The teacher's own client stops (a closed lid, a debugger) with the class's
 // whiteboard on its second page, and runs again once the services have
 // dropped it and the student has seen it go. It finds itself dropped and attends again at once: no
@@ -204,16 +221,7 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
         << clients.both();
     const int paints = student.count("paints " + hostUid);
 
-    // Stopped until the student too has seen the teacher go.
-    ASSERT_TRUE(host.process->Signal(SIGSTOP));
-    const bool dropped = kivo_testing::waitUntil(
-        [&] {
-            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
-                   student.has("member_leave " + hostUid);
-        },
-        kDeadlineMs);
-    ASSERT_TRUE(host.process->Signal(SIGCONT));
-    ASSERT_TRUE(dropped) << clients.both();
+    ASSERT_NO_FATAL_FAILURE(stallTheTeacherUntilDropped(clients));
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.count("join 0") == 2 && host.lastValue("join_mask") == "hidden"; },
         kDeadlineMs))
@@ -434,6 +442,56 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
         },
         2 * kDeadlineMs))
         << clients.both();
+    clients.stop();
+}
+
+// The teacher shares a whiteboard, then its screen over it, and its own
+// client stops until the services dropped it. Back, it finds the room lost,
+// which ended its screen share here and for the class: it is told so, and
+// of no share going on, its own whiteboard left open in the list least of
+// all (that is nobody's current share, and its own).
+TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEndedAndOfNoOtherShare) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("share_whiteboard");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("share_close_offered") == "1" &&
+                   demo_test::openShareIds(demo_test::roomOf(clients)).size() == 1;
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+    ASSERT_EQ(demo_test::openShareIds(demo_test::roomOf(clients)).size(), 2);
+
+    const int from = host.lines().size();
+    ASSERT_NO_FATAL_FAILURE(stallTheTeacherUntilDropped(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && host.lastValue("join_mask") == "hidden" &&
+                   host.lastValue("screen_sharing") == "0" &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   valuesFrom(host, from, "room_tip").contains("screen_sharing_interpreted");
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
+    // Notices show one after another: once the one of a camera switched
+    // off now shows, every notice the return brought has shown.
+    const QString cameraOff = QString::fromUtf8("已关闭摄像头");
+    host.process->WriteLine("camera_click");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return valuesFrom(host, from, "room_notice_shown").contains(cameraOff); },
+        kDeadlineMs))
+        << host.report().toStdString();
+    const QString sharing = QString::fromUtf8("正在共享");
+    for (const QString& notice :
+         valuesFrom(host, from, "room_tip") + valuesFrom(host, from, "room_notice_shown"))
+        EXPECT_FALSE(notice.contains(sharing) || notice.contains("Teacher"))
+            << notice.toStdString();
+    EXPECT_EQ(valuesFrom(host, from, "room_tip").count("screen_sharing_interpreted"), 1)
+        << host.report().toStdString();
     clients.stop();
 }
 

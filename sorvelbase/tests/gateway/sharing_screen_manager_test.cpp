@@ -446,6 +446,7 @@ TEST_F(SharingScreenManagerTest, TheStopButtonAsksAndOnlyConfirmStops) {
 // What each state does with the requests that reach it before a share runs.
 TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
     const QString exited = KivoWordings::m_share_screen_ended_tips;
+    const QString interrupted = KivoWordings::m_screen_sharing_interpreted;
     const struct {
         const char* name;
         bool ready;  // ReadyShare with the create sent, else SelectTarget
@@ -468,7 +469,7 @@ TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
         {"escape", false, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
          "NotShared", {}},
         {"room dropped", true, [this] { machine()->onRoomDisconnect(1, false); },
-         "NotShared", {}},
+         "NotShared", {interrupted}},
         {"escape", true, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
          "NotShared", {}},
         {"video only", true, [this] { machine()->onSharingStateChanged(false); },
@@ -625,6 +626,8 @@ TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
     EXPECT_EQ(border(), QRect(96, 96, 648, 488));
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_interpreted}))
+        << "the room's loss ended the share";
 
     machine()->onTryStartScreenSharing();
     emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,
