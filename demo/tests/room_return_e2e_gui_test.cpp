@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -565,9 +566,12 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
 }
 
 // The teacher stops its screen share while the services stall, for longer
-// than the clients wait for them: the close it sends is lost with them. Once they are back, they hold no screen share and both windows
-// agree: back in video mode, no open share listed, and no notice of a share
-// going on.
+// than the clients wait for them. Its stop, pressed on the floating bar as a
+// person presses it, asks as always and, answered, ends the share on the
+// teacher's screen at once: its room window is back before its client gives
+// the room up. The close it owes is carried out once the services are back:
+// they hold no screen share and both windows agree, back in video mode, no
+// open share listed, and no notice of a share going on.
 TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemOnceBack) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -579,6 +583,7 @@ TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemO
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
     const bool linkLost =
         kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
+    const int stopFrom = host.lines().size();
     host.process->WriteLine("stop_screen");
     const bool gaveUp = linkLost && kivo_testing::waitUntil(
         [&] {
@@ -591,6 +596,10 @@ TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemO
     const int studentFrom = student.lines().size();
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(gaveUp) << clients.both();
+    const QStringList sinceStop = host.lines().mid(stopFrom);
+    const int windowBack = sinceStop.indexOf("room_window 1");
+    const int givenUp = sinceStop.indexOf(QRegularExpression("join_mask_failure .*"));
+    EXPECT_TRUE(windowBack >= 0 && windowBack < givenUp) << host.report().toStdString();
 
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {

@@ -520,8 +520,8 @@ TEST_F(SharingScreenManagerTest, AnInterruptedShareStopsAndADropWhileStoppingEnd
     EXPECT_EQ(stops, 1);
 }
 
-// The user stops while the link is down: the share ends here, and its
-// close, never answered, is sent again until the room lists the share no
+// The user stops while the link is down: the share ends here at once, and
+// its close, never answered, is sent again until the room lists the share no
 // more; the room's next list changes send nothing then.
 TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsCloseUntilItIsListedNoMore) {
     enterRoom();
@@ -533,9 +533,11 @@ TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsC
     machine()->sharingScreenAction()->trigger();
     ASSERT_TRUE(stopConfirmation());
     stopConfirmation()->button(1)->click();
-    EXPECT_EQ(lastState(), "PendingStopShare");
-    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(lastState(), "NotShared") << "no answer can come now: it ends at once";
+    EXPECT_EQ(states.mid(states.indexOf("ShareInterrupt")),
+              QStringList({"ShareInterrupt", "NotShared"}));
     EXPECT_EQ(stops, 1);
+    ASSERT_TRUE(waitForCalls(kClose)) << "its close goes out at once";
 
     const size_t unheard = modules().calls(kClose).size();
     modules().script(kClose, reply(0));

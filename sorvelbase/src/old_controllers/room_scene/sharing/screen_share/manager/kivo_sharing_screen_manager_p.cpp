@@ -171,8 +171,10 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
 
     dropOn(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
     addMove(shareInterrupt, this, &P::pendingStopShareStateRequest, pendingStopShare);
-    // The user's stop holds while the link is down: its close is owed if unheard.
-    addMove(shareInterrupt, this, &P::makeSureStopScreenShare, pendingStopShare);
+    // The user's stop while the link is down ends the share here at once; its
+    // close cannot be answered now, so it is owed until the list settles it.
+    connect(addMove(shareInterrupt, this, &P::makeSureStopScreenShare, notShared),
+            &QSignalTransition::triggered, this, &P::onStopWhileLinkDown);
     addMove(shareInterrupt, this, &P::notSharedStateRequest, notShared);
     // Entering the sharing state takes the capture's pictures again.
     connect(addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing),
