@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QJsonArray>
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "support/log_capture.h"
 #include "support/recording_doubles.h"
@@ -534,6 +536,12 @@ TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsC
     ASSERT_TRUE(stopConfirmation());
     stopConfirmation()->button(1)->click();
     EXPECT_EQ(lastState(), "NotShared") << "no answer can come now: it ends at once";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* spinner = qobject_cast<KivoIndicator*>(top);
+        EXPECT_FALSE(spinner != nullptr && spinner->isVisible() &&
+                     spinner->text() == KivoWordings::m_pending_stop_screen_share)
+            << "nothing stands waiting for that answer";
+    }
     EXPECT_EQ(states.mid(states.indexOf("ShareInterrupt")),
               QStringList({"ShareInterrupt", "NotShared"}));
     EXPECT_EQ(stops, 1);
