@@ -9,7 +9,8 @@
 // board current again then; a leave while the services are gone leaves; a member back in the class lists the lines sent
 // before it came once each, without showing them as just arrived, while a
 // line sent after it came still shows; a member back from a stall of its
-// own is not told of a share that ended meanwhile.
+// own is not told of a share that ended meanwhile, nor a teacher of its own
+// shares, but of the screen share its loss of the room ended.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -179,6 +181,22 @@ bool bothOnPage(const demo_test::ScriptedUser& host,
     return host.lastValue("page_tools") == page && student.lastValue("page_tools") == page;
 }
 
+// The teacher's own client stops until the services dropped it and the
+// student too has seen it go; then it runs again.
+void stallTheTeacherUntilDropped(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    const QString hostUid = clients.hostUid();
+    ASSERT_TRUE(host.process->Signal(SIGSTOP));
+    const bool dropped = kivo_testing::waitUntil(
+        [&] {
+            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
+                   clients.student().has("member_leave " + hostUid);
+        },
+        kDeadlineMs);
+    ASSERT_TRUE(host.process->Signal(SIGCONT));
+    ASSERT_TRUE(dropped) << clients.both();
+}
+
 // The teacher's own client stops (a closed lid, a debugger) with the class's
 // whiteboard on its second page, and runs again once the services have
 // dropped it and the student has seen it go. It finds itself dropped and attends again at once: no
@@ -204,16 +222,7 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
         << clients.both();
     const int paints = student.count("paints " + hostUid);
 
-    // Stopped until the student too has seen the teacher go.
-    ASSERT_TRUE(host.process->Signal(SIGSTOP));
-    const bool dropped = kivo_testing::waitUntil(
-        [&] {
-            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
-                   student.has("member_leave " + hostUid);
-        },
-        kDeadlineMs);
-    ASSERT_TRUE(host.process->Signal(SIGCONT));
-    ASSERT_TRUE(dropped) << clients.both();
+    ASSERT_NO_FATAL_FAILURE(stallTheTeacherUntilDropped(clients));
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.count("join 0") == 2 && host.lastValue("join_mask") == "hidden"; },
         kDeadlineMs))
@@ -437,6 +446,56 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
     clients.stop();
 }
 
+// The teacher shares a whiteboard, then its screen over it, and its own
+// client stops until the services dropped it. Back, it finds the room lost,
+// which ended its screen share here and for the class: it is told so, and
+// of no share going on, its own whiteboard left open in the list least of
+// all (that is nobody's current share, and its own).
+TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEndedAndOfNoOtherShare) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("share_whiteboard");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("share_close_offered") == "1" &&
+                   demo_test::openShareIds(demo_test::roomOf(clients)).size() == 1;
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+    ASSERT_EQ(demo_test::openShareIds(demo_test::roomOf(clients)).size(), 2);
+
+    const int from = host.lines().size();
+    ASSERT_NO_FATAL_FAILURE(stallTheTeacherUntilDropped(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && host.lastValue("join_mask") == "hidden" &&
+                   host.lastValue("screen_sharing") == "0" &&
+                   !screenShareHeld(clients.services(), clients.roomId()) &&
+                   valuesFrom(host, from, "room_tip").contains("screen_sharing_interpreted");
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
+    // Notices show one after another: once the one of a camera switched
+    // off now shows, every notice the return brought has shown.
+    const QString cameraOff = QString::fromUtf8("已关闭摄像头");
+    host.process->WriteLine("camera_click");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return valuesFrom(host, from, "room_notice_shown").contains(cameraOff); },
+        kDeadlineMs))
+        << host.report().toStdString();
+    const QString sharing = QString::fromUtf8("正在共享");
+    for (const QString& notice :
+         valuesFrom(host, from, "room_tip") + valuesFrom(host, from, "room_notice_shown"))
+        EXPECT_FALSE(notice.contains(sharing) || notice.contains("Teacher"))
+            << notice.toStdString();
+    EXPECT_EQ(valuesFrom(host, from, "room_tip").count("screen_sharing_interpreted"), 1)
+        << host.report().toStdString();
+    clients.stop();
+}
+
 // The same drop, and the notice of the close the teacher's client sends
 // once back is lost on its way: the client learns of the close all the
 // same, from the list's numbers or its next read of the list. Like the
@@ -507,9 +566,12 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
 }
 
 // The teacher stops its screen share while the services stall, for longer
-// than the clients wait for them: the close it sends is lost with them. Once they are back, they hold no screen share and both windows
-// agree: back in video mode, no open share listed, and no notice of a share
-// going on.
+// than the clients wait for them. Its stop, pressed on the floating bar as a
+// person presses it, asks as always and, answered, ends the share on the
+// teacher's screen at once: its room window is back before its client gives
+// the room up. The close it owes is carried out once the services are back:
+// they hold no screen share and both windows agree, back in video mode, no
+// open share listed, and no notice of a share going on.
 TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemOnceBack) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -521,6 +583,7 @@ TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemO
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
     const bool linkLost =
         kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
+    const int stopFrom = host.lines().size();
     host.process->WriteLine("stop_screen");
     const bool gaveUp = linkLost && kivo_testing::waitUntil(
         [&] {
@@ -533,6 +596,10 @@ TEST(RoomReturnEndToEnd, AScreenShareStoppedWhileTheServicesStallIsClosedOnThemO
     const int studentFrom = student.lines().size();
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(gaveUp) << clients.both();
+    const QStringList sinceStop = host.lines().mid(stopFrom);
+    const int windowBack = sinceStop.indexOf("room_window 1");
+    const int givenUp = sinceStop.indexOf(QRegularExpression("join_mask_failure .*"));
+    EXPECT_TRUE(windowBack >= 0 && windowBack < givenUp) << host.report().toStdString();
 
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {

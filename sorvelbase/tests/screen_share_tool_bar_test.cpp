@@ -25,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "support/mouse_clicks.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 #include "ui/in_room/screen_share/t_screen_share_live_navigation_bar.h"
@@ -205,23 +206,30 @@ TEST_F(ScreenShareBarTest, ItsDropDownsOpenAwayFromTheScreensEdgeClearOfTheBar) 
     delete bar.data();
 }
 
-TEST_F(ScreenShareBarTest, NetworkLossTurnsStopIntoAMaskClick) {
+// While the link is down the tools answer with a mask click; the stop is
+// pressed as always, so that the screen can be taken off at any time.
+TEST_F(ScreenShareBarTest, NetworkLossMasksTheToolsButNeverTheStop) {
     makeBar(TScreenShareToolBar::kToolBarMeeting);
     QAction stop;
     QSignalSpy stopped(&stop, &QAction::triggered);
     bar->attachStopShareScreenAction(&stop);
     bar->show();
     QSignalSpy masked(bar.data(), &TScreenShareToolBar::toolBarButtonMaskClicked);
-    bar->setNetworkDisconnect(true);
-    auto* cover = bar->stopButton()->findChild<QAbstractButton*>("mask_button");
-    ASSERT_NE(cover, nullptr);
-    cover->click();
-    ASSERT_EQ(masked.count(), 1);
-    EXPECT_EQ(masked.at(0).at(0).toString(), "stopScreenShare");
-    EXPECT_EQ(stopped.count(), 0);
-    bar->setNetworkDisconnect(false);
-    bar->stopButton()->click();
-    EXPECT_EQ(stopped.count(), 1);
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "link lost" : "link back");
+        bar->setNetworkDisconnect(lost);
+        EXPECT_EQ(bar->stopButton()->findChild<QAbstractButton*>("mask_button"), nullptr);
+        int coveredTools = 0;
+        for (QAbstractButton* cover : bar->toolBar()->findChildren<QAbstractButton*>("mask_button"))
+            coveredTools += cover->isVisible() ? 1 : 0;
+        EXPECT_EQ(coveredTools > 0, lost);
+        // Pressed where a person presses: whatever lies at its middle.
+        QWidget* stopButton = bar->stopButton();
+        QWidget* under = stopButton->childAt(stopButton->rect().center());
+        sorvel_test::leftClick(under != nullptr ? under : stopButton);
+    }
+    EXPECT_EQ(stopped.count(), 2);
+    EXPECT_EQ(masked.count(), 0);
 }
 
 TEST_F(ScreenShareBarTest, MeetingNumberReadsWithDashesAndCopiesWithout) {

@@ -504,6 +504,44 @@ TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
     EXPECT_EQ(tooltips.take(), QStringList({"name of 8 is sharing Whiteboard"}));
 }
 
+// The room's start-up read (a first entry, or the return after a loss)
+// lists every open share with no operator: it tells only the share then
+// current, and only to a member that is not its sharer.
+TEST_F(ShareMgrTest, TheStartUpReadTellsOfTheCurrentShareOfAnotherMemberOnly) {
+    enterRoom();
+    tooltips.take();
+    const auto others = makeShare(kShareContentFile, kOther, "doc");
+    const auto own = makeShare(kShareContentScreen, kSelf, "screen");
+    shares.sharesRead = false;
+    emit shares.listItemUpdated(others, true, 0);
+    emit shares.listItemUpdated(own, true, 0);
+    EXPECT_TRUE(tooltips.take().isEmpty()) << "what the read lists is not just started";
+
+    shares.sharesRead = true;
+    const struct {
+        const char* label;
+        TShareModelSharedPointer current;
+        QStringList told;
+    } rows[] = {
+        {"another member's share current", others, {"name of 8 is sharing Lesson"}},
+        {"the own share current", own, {}},
+        {"nothing current", {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        shares.current = row.current;
+        emit shares.initFinished(true);
+        EXPECT_EQ(tooltips.take(), row.told);
+    }
+    shares.current = others;
+    emit shares.initFinished(false);
+    EXPECT_TRUE(tooltips.take().isEmpty()) << "a failed read tells nothing";
+    // Once read, an own share is not told in the third person whoever
+    // the operator the notice names.
+    emit shares.listItemUpdated(own, true, 0);
+    EXPECT_TRUE(tooltips.take().isEmpty());
+}
+
 TEST_F(ShareMgrTest, ALargeClassTellsOfSharesOnlyOnceItBegan) {
     world.setRoom(5, "large");
     enterRoom();

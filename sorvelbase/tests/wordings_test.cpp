@@ -68,13 +68,14 @@ TEST(WordingsTest, EachLanguageLoadsItsOwnFileWithEveryKeyAsSpelled) {
         const char* language;
         const char* cancel;
         const char* joined;
+        const char* sharing;  // a name and a title apart as the language sets them
     } shipped[] = {
-        {"en", "Cancel", "Ann joined the meeting"},
-        {"zh", "取消", "Ann 加入了会议"},
-        {"zh_CN", "取消", "Ann 加入了会议"},
-        {"zh_TW", "取消", "Ann 加入了會議"},
-        {"ja", "キャンセル", "Annが会議に参加しました"},
-        {"ko", "취소", "Ann 회의 입장"},
+        {"en", "Cancel", "Ann joined the meeting", "Ann is sharing Lesson3.pdf"},
+        {"zh", "取消", "Ann 加入了会议", "Ann 正在共享 Lesson3.pdf"},
+        {"zh_CN", "取消", "Ann 加入了会议", "Ann 正在共享 Lesson3.pdf"},
+        {"zh_TW", "取消", "Ann 加入了會議", "Ann 正在分享 Lesson3.pdf"},
+        {"ja", "キャンセル", "Annが会議に参加しました", "AnnさんがLesson3.pdfを共有しています"},
+        {"ko", "취소", "Ann 회의 입장", "Ann 님이 Lesson3.pdf을(를) 공유하고 있습니다"},
     };
     for (const auto& s : shipped) {
         QTranslator translator;
@@ -86,6 +87,9 @@ TEST(WordingsTest, EachLanguageLoadsItsOwnFileWithEveryKeyAsSpelled) {
         EXPECT_EQ(KivoWordings::m_cancel, QString::fromUtf8(s.cancel)) << s.language;
         EXPECT_EQ(KivoWordings::m_meeting_im_user_online_msg_p.arg("Ann"),
                   QString::fromUtf8(s.joined))
+            << s.language;
+        EXPECT_EQ(KivoWordings::m_sb_is_sharing_module_p.arg("Ann", "Lesson3.pdf"),
+                  QString::fromUtf8(s.sharing))
             << s.language;
         // Keys are looked up exactly as spelled: no member is left on its key
         // (English "and" and "times" are their own keys).

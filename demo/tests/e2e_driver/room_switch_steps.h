@@ -42,14 +42,15 @@ constexpr int kRowMapRole = Qt::UserRole + 1;
 
 using room_watch::roomText;
 
-// The key of a room notice's text about microphones or cameras; empty for
+// The key of a room notice's text about microphones, cameras or a broken share; empty for
 // another.
 inline QString tipKey(const QString& shown) {
     for (const char* key :
          {"turn_off_mic_by_host", "turn_on_mic_by_host", "all_attendee_camera_off_by_host",
           "all_attendee_camera_off", "all_attendee_mic_off_by_host", "all_attendee_mic_on_by_host",
           "all_attendee_not_allow_mic_on_by_host", "control_all_mic_off_failed",
-          "control_all_mic_on_failed", "failure_to_close_the_conference"}) {
+          "control_all_mic_on_failed", "failure_to_close_the_conference",
+          "screen_sharing_interpreted"}) {
         if (shown == roomText(key))
             return QString::fromLatin1(key);
     }

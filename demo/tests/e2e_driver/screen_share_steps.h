@@ -14,7 +14,8 @@
 //                           pressed
 //   screen_sharing <0|1>    whether the own screen is shared, on a change
 //   screen_stop_confirmed   "stop_screen" (host): the floating bar's stop
-//                           button clicked and its dialog confirmed
+//                           button pressed in its middle as a person does,
+//                           and its dialog confirmed
 //   screen_paints           another member's screen share moves in the
 //                           sharing area's screen page (again after it went)
 //   screen_shot <file>      the room window saved while it paints, once
@@ -232,7 +233,10 @@ class ScreenShareSteps {
     void stepStop() {
         if (m_stop == kClickStop) {
             if (auto* bar = shownTopLevel<sorvel::inroom::ui::TScreenShareToolBar>()) {
-                bar->stopButton()->click();
+                // Pressed where a person presses: whatever covers its middle.
+                QWidget* stop = bar->stopButton();
+                QWidget* under = stop->childAt(stop->rect().center());
+                sorvel_test::leftClick(under != nullptr ? under : stop);
                 m_stop = kConfirm;
             }
         } else if (m_stop == kConfirm) {

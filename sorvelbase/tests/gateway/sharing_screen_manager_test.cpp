@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QJsonArray>
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/desktop/screen_info.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "support/log_capture.h"
 #include "support/recording_doubles.h"
@@ -446,6 +448,7 @@ TEST_F(SharingScreenManagerTest, TheStopButtonAsksAndOnlyConfirmStops) {
 // What each state does with the requests that reach it before a share runs.
 TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
     const QString exited = KivoWordings::m_share_screen_ended_tips;
+    const QString interrupted = KivoWordings::m_screen_sharing_interpreted;
     const struct {
         const char* name;
         bool ready;  // ReadyShare with the create sent, else SelectTarget
@@ -468,7 +471,7 @@ TEST_F(SharingScreenManagerTest, EarlyStatesFollowTheirTable) {
         {"escape", false, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
          "NotShared", {}},
         {"room dropped", true, [this] { machine()->onRoomDisconnect(1, false); },
-         "NotShared", {}},
+         "NotShared", {interrupted}},
         {"escape", true, [this] { emit views()->screenshotViewEscapeHotKeyRequested(5); },
          "NotShared", {}},
         {"video only", true, [this] { machine()->onSharingStateChanged(false); },
@@ -519,8 +522,8 @@ TEST_F(SharingScreenManagerTest, AnInterruptedShareStopsAndADropWhileStoppingEnd
     EXPECT_EQ(stops, 1);
 }
 
-// The user stops while the link is down: the share ends here, and its
-// close, never answered, is sent again until the room lists the share no
+// The user stops while the link is down: the share ends here at once, and
+// its close, never answered, is sent again until the room lists the share no
 // more; the room's next list changes send nothing then.
 TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsCloseUntilItIsListedNoMore) {
     enterRoom();
@@ -532,9 +535,17 @@ TEST_F(SharingScreenManagerTest, AStopWhileTheLinkIsDownEndsTheShareAndSendsItsC
     machine()->sharingScreenAction()->trigger();
     ASSERT_TRUE(stopConfirmation());
     stopConfirmation()->button(1)->click();
-    EXPECT_EQ(lastState(), "PendingStopShare");
-    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(lastState(), "NotShared") << "no answer can come now: it ends at once";
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* spinner = qobject_cast<KivoIndicator*>(top);
+        EXPECT_FALSE(spinner != nullptr && spinner->isVisible() &&
+                     spinner->text() == KivoWordings::m_pending_stop_screen_share)
+            << "nothing stands waiting for that answer";
+    }
+    EXPECT_EQ(states.mid(states.indexOf("ShareInterrupt")),
+              QStringList({"ShareInterrupt", "NotShared"}));
     EXPECT_EQ(stops, 1);
+    ASSERT_TRUE(waitForCalls(kClose)) << "its close goes out at once";
 
     const size_t unheard = modules().calls(kClose).size();
     modules().script(kClose, reply(0));
@@ -625,6 +636,8 @@ TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
     EXPECT_EQ(border(), QRect(96, 96, 648, 488));
     machine()->onRoomDisconnect(1, false);
     ASSERT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_interpreted}))
+        << "the room's loss ended the share";
 
     machine()->onTryStartScreenSharing();
     emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeWindow,

@@ -341,9 +341,10 @@ void TScreenShareToolBar::setMeetingId(const QString& id) {
     m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(withDashes(id)));
 }
 
+// The tools wait for the link; the stop never does: a user must always be
+// able to take the screen off the class.
 void TScreenShareToolBar::setNetworkDisconnect(bool disconnected) {
     m_toolBar->enabledAllButtonMaster(disconnected);
-    m_stopButton->enableMask(disconnected);
 }
 
 void TScreenShareToolBar::enableInactiveWindowMouseResponse(bool enable) {

@@ -71,6 +71,23 @@ QString sharingNotice(const TShareModelSharedPointer& share) {
                                                       shareShownName(share));
 }
 
+// The sharer knows what it shares: it is never told of it in the third person.
+bool isOwnShare(const TShareModelSharedPointer& share) {
+    const QString self = currentMemberId();
+    return !self.isEmpty() && share->getCreatorID() == self;
+}
+
+// A large class's notices wait for the class to begin.
+void showUnlessClassNotBegun(const QString& text) {
+    const RoomConfig* config = roomConfig();
+    if (config != nullptr && config->isLargeRoom()) {
+        const auto* large = context_helper::servicesInstance<ITLargeRoomStatusService>();
+        if (large == nullptr || large->roomStatus() != ITRoomStatusService::kRoomStatusInProgress)
+            return;
+    }
+    showOnMainWindows(text);
+}
+
 void closeSwitchDialog() {
     if (auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>())
         dialogs->closeDialog(QString::fromLatin1(TShareMgr::kSwitchToVideoModeDialogID));
@@ -206,9 +223,7 @@ void TShareMgrPrivate::onWaitingStateChangedEvent(TInRoomEvent* event) {
 void TShareMgrPrivate::dispatch(const TShareModelSharedPointer& share) {
     HALLA_INFO << "current share:" << share->toString();
     handToContentManager(share);
-    // Without a local member no share is the user's own.
-    const QString self = currentMemberId();
-    if (!self.isEmpty() && share->getCreatorID() == self)
+    if (isOwnShare(share))
         updateMixerStream(mixedStreamKindOf(share->getContentType()));
 }
 
@@ -232,6 +247,11 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     const quint64 self = currentMemberId().toULongLong(&isNumber);
     if (isNumber && operatorID == self)
         return;
+    // The room's start-up read lists what is open, not what was just
+    // started: the share current once it is read is told then.
+    const ITShareService* shares = shareService();
+    if (isAdded && (isOwnShare(shareModel) || shares == nullptr || !shares->areRoomSharesRead()))
+        return;
     QString text;
     if (isAdded)
         text = sharingNotice(shareModel);
@@ -241,18 +261,16 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
         return;  // the screen share's own notice of its end names the sharer
     else
         text = KivoWordings::m_sb_ended_sharing_module_p.arg(shareShownName(shareModel));
-    const RoomConfig* config = roomConfig();
-    if (config != nullptr && config->isLargeRoom()) {
-        const auto* large = context_helper::servicesInstance<ITLargeRoomStatusService>();
-        if (large == nullptr || large->roomStatus() != ITRoomStatusService::kRoomStatusInProgress)
-            return;
-    }
-    showOnMainWindows(text);
+    showUnlessClassNotBegun(text);
 }
 
 void TShareMgrPrivate::onShareServiceInitFinished(bool success) {
-    if (success)
-        onCurrentShareModelUpdated(q->currentShareModel());
+    if (!success)
+        return;
+    const TShareModelSharedPointer current = q->currentShareModel();
+    onCurrentShareModelUpdated(current);
+    if (current && !isOwnShare(current))
+        showUnlessClassNotBegun(sharingNotice(current));
 }
 
 void TShareMgrPrivate::onMemberServiceInitFinished(bool successd, bool) {

@@ -135,6 +135,12 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     const auto drop = [this](QSignalTransition* transition) {
         connect(transition, &QSignalTransition::triggered, this, &P::onNetworkDroped);
     };
+    // A share on when the room is lost ends with it: its sharer is told.
+    const auto dropOn = [this, drop](QSignalTransition* transition) {
+        drop(transition);
+        connect(transition, &QSignalTransition::triggered, this,
+                [this] { showTooltip(KivoWordings::m_screen_sharing_interpreted); });
+    };
     addMove(notShared, this, &P::selectTargetStateRequest, selectTarget);
 
     addMove(selectTarget, this, &P::readyShareStateRequest, readyShare);
@@ -150,23 +156,25 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     addMove(readyShare, this, &P::notSharedStateRequest, notShared);
     addMove(readyShare, this, &P::pendingStopShareStateRequest, pendingStopShare);
     addMove(readyShare, quitAction, &QAction::triggered, pendingStopShare);
-    drop(addMove(readyShare, this, &P::roomDroppedNotify, notShared));
+    dropOn(addMove(readyShare, this, &P::roomDroppedNotify, notShared));
 
     addMove(sharing, this, &P::pendingStopShareStateRequest, pendingStopShare);
     addMove(sharing, this, &P::makeSureStopScreenShare, pendingStopShare);
     addMove(sharing, this, &P::roomDisconnectNotify, shareInterrupt);
     addMove(sharing, this, &P::notSharedStateRequest, notShared);
-    drop(addMove(sharing, this, &P::roomDroppedNotify, notShared));
+    dropOn(addMove(sharing, this, &P::roomDroppedNotify, notShared));
 
     addMove(pendingStopShare, this, &P::notSharedStateRequest, notShared);
     // The stop's close may be lost with the room.
     connect(addMove(pendingStopShare, this, &P::roomDroppedNotify, notShared),
             &QSignalTransition::triggered, this, &P::oweOwnShareClose);
 
-    drop(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
+    dropOn(addMove(shareInterrupt, this, &P::roomDroppedNotify, notShared));
     addMove(shareInterrupt, this, &P::pendingStopShareStateRequest, pendingStopShare);
-    // The user's stop holds while the link is down: its close is owed if unheard.
-    addMove(shareInterrupt, this, &P::makeSureStopScreenShare, pendingStopShare);
+    // The user's stop while the link is down ends the share here at once; its
+    // close cannot be answered now, so it is owed until the list settles it.
+    connect(addMove(shareInterrupt, this, &P::makeSureStopScreenShare, notShared),
+            &QSignalTransition::triggered, this, &P::onStopWhileLinkDown);
     addMove(shareInterrupt, this, &P::notSharedStateRequest, notShared);
     // Entering the sharing state takes the capture's pictures again.
     connect(addMove(shareInterrupt, this, &P::roomReconnectNotify, sharing),

@@ -150,6 +150,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
                           bool fromRemote = false,
                           bool showTips = false);
     void onNetworkDroped();
+    void onStopWhileLinkDown();
     bool startScreenShareWithLive();
     bool createModule();
     void showDevicePrivacyDialog(QString dlgObjName,

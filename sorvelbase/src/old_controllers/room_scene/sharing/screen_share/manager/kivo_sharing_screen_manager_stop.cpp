@@ -209,6 +209,12 @@ void KivoSharingScreenManagerPrivate::onNetworkDroped() {
     oweOwnShareClose();
 }
 
+void KivoSharingScreenManagerPrivate::onStopWhileLinkDown() {
+    SHARING_SCREEN_LINE("the user's stop while the room's link is down");
+    stopShareProcess(false, true, false);
+    oweOwnShareClose();
+}
+
 void KivoSharingScreenManagerPrivate::onScreensChanged() {
     const QList<ScreenDescription> now = ScreenInfo::screens();
     const QList<ScreenDescription> before = knownScreens;
