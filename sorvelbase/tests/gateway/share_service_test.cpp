@@ -6,6 +6,8 @@
 // notifications that do not parse.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include "services/share/t_share_service.h"
@@ -354,6 +356,51 @@ TEST_F(ShareServiceTest, AnOwnEarlierPlayStateIsNotAppliedWhileALaterOneIsOut) {
         [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
     notifyAndSettle(kStatusNotify, status(2));
     EXPECT_EQ(changes, QStringList({"3", "2"}));
+}
+
+// Two writes out together may be carried out in either order: each waits
+// for the answer of the one before it (here the end of its time-out), and a
+// close leaves the waiting ones unsent.
+TEST_F(ShareServiceTest, APlayStateWriteGoesOnlyOnceTheOneBeforeItIsAnswered) {
+    enterRoom(listOf(kMovie));
+    const TShareModelSharedPointer movie = service.queryShareModel("m1");
+    const char* const setState = "/share/set_share_state";
+    const auto writtenPlayStates = [&] {
+        QStringList states;
+        for (const std::string& params : modules().calls(setState)) {
+            const QJsonObject write = QJsonDocument::fromJson(QByteArray::fromStdString(params)).object();
+            states << QString::number(write.value("video_play_state").toInt());
+        }
+        return states.join(' ').toStdString();
+    };
+    // Long enough for a round trip on a loaded machine.
+    KivoGatewayManager::instance()->setRequestTimeout(2000);
+    modules().hold(setState);
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 1));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3");
+    modules().script(setState, reply(0));
+    ASSERT_TRUE(waitForCalls(setState, 3));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3");
+
+    // Closed while a write is out: the one waiting behind it never goes.
+    modules().hold(setState);
+    modules().script("/share/close_share", reply(0));
+    LogCapture log;
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 4));
+    bool closed = false;
+    ASSERT_TRUE(service.closeShare(movie, [&] { closed = true; }, {}));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3 2");
 }
 
 TEST_F(ShareServiceTest, NotificationsThatDoNotParseChangeNothing) {
