@@ -386,6 +386,14 @@ TEST_F(ShareServiceTest, APlayStateWriteGoesOnlyOnceTheOneBeforeItIsAnswered) {
     ASSERT_TRUE(waitForCalls(setState, 3));
     ASSERT_TRUE(roundTrip());
     EXPECT_EQ(writtenPlayStates(), "3 2 3");
+    // The timed-out write counts as answered: the echo of the second is not
+    // applied, that of the last is.
+    const auto status = [](int state) {
+        return "{\"data\":{\"id\":\"m1\",\"video_play_state\":" + std::to_string(state) + "}}";
+    };
+    notifyAndSettle(kStatusNotify, status(2));
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_EQ(movie->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
 
     // Closed while a write is out: the one waiting behind it never goes.
     modules().hold(setState);
@@ -401,6 +409,24 @@ TEST_F(ShareServiceTest, APlayStateWriteGoesOnlyOnceTheOneBeforeItIsAnswered) {
         [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
     ASSERT_TRUE(roundTrip());
     EXPECT_EQ(writtenPlayStates(), "3 2 3 2");
+
+    // Left with a write waiting: in the room again, the same share's notices
+    // are the room's state, and nothing waits any more.
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 5));
+    world.postRoomEvent(&service, TInRoomEvent::kLeaveRoom);
+    modules().script(setState, reply(0));
+    emitted.take();
+    enterRoom(listOf(kMovie));
+    const TShareModelSharedPointer again = service.queryShareModel("m1");
+    ASSERT_TRUE(again);
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_EQ(again->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 2; }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3 2 2");
 }
 
 TEST_F(ShareServiceTest, NotificationsThatDoNotParseChangeNothing) {

@@ -27,9 +27,6 @@ bool SharePlayStateWrites::sendNext(const QString& id) {
         if (m_send(id, state, [this, id, generation](bool ok) { onAnswered(id, generation, ok); }))
             return true;
         HALLA_WARNING << "fail to sync media play state";
-        writes = m_writes.find(id);
-        if (writes == m_writes.end())
-            return false;
         // The services never heard it: no notice of it will come.
         writes->out = false;
         --writes->unnoticed;

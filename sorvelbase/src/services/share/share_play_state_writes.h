@@ -23,8 +23,8 @@ namespace services {
 
 class SharePlayStateWrites {
   public:
-    // Sends one write; `answered(ok)` follows once unless it returns false
-    // (not sent).
+    // Sends one write; `answered(ok)` follows once, later (never inside the
+    // call), unless it returns false (not sent).
     using Send = std::function<bool(const QString& id,
                                     TShareModel::VideoPlayState state,
                                     std::function<void(bool ok)> answered)>;
