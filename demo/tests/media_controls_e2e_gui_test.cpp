@@ -177,6 +177,27 @@ TEST_F(MediaControlsEndToEnd, EachChangeIsWrittenOnceAndBothMembersShowWhereItSe
     EXPECT_EQ(paths.mid(closed).count(kStatePath), 0) << paths.mid(closed).join(' ').toStdString();
 }
 
+// Two presses at once, the first one's write slow on its way to the room
+// service (two writes out together may arrive in either order): the writes
+// reach it in the order of the presses, and the second press is what both
+// members show. Each pair starts from where the one before it left the file.
+TEST_F(MediaControlsEndToEnd, TwoPressesAtOnceAreWrittenInTheirOrderWhenTheFirstArrivesLate) {
+    const std::vector<Sequence> pairs = {
+        {"pause,play", 0, {kPaused, kPlaying}, "playing"},
+        {"pause", 0, {kPaused}, "paused"},
+        {"play,pause", 0, {kPlaying, kPaused}, "paused"},
+    };
+    for (const Sequence& pair : pairs) {
+        const bool twoWrites = pair.writes.size() == 2;
+        if (twoWrites) {
+            local_services::call(m_clients->services(),
+                                 QJsonObject{{"cmd", "room.late_arrival"}, {"path", kStatePath}});
+        }
+        ASSERT_NO_FATAL_FAILURE(runSequences({pair}));
+    }
+    m_clients->stop();
+}
+
 }  // namespace
 
 // The picture of a second of the file: red on even seconds, blue on odd.

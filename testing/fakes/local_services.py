@@ -116,7 +116,9 @@ answered N ms after it arrives, as a busy service may, while calls that
 arrive meanwhile are carried out at once (0, the start, for none);
 {"cmd": "room.quits"} the quits carried out, oldest first ("room_id", "uid");
 {"cmd": "room.lock_offered", "value": false} tells later attends that their
-room has no lock ("allow_lock_room"; true, the start, offers it again).
+room has no lock ("allow_lock_room"; true, the start, offers it again);
+{"cmd": "room.late_arrival", "path": p} has the next call of p arrive after
+the call of p that follows it, or 3 s late without one (fakelib/late_arrival.py).
 End of input, SIGINT or SIGTERM stops every service.
 """
 import argparse
@@ -134,6 +136,7 @@ import time
 import urllib.parse
 
 from fakelib.control import ControlChannel
+from fakelib.late_arrival import LateArrival
 from fakelib.tls import make_authority_and_server
 import feedback_fake
 from local_rooms import state
@@ -249,6 +252,7 @@ class LocalRoomService(room_fake.RoomFake):
         self._quit_lag_s = 0.0
         self._quits_done = []
         self._lock_offered = True
+        self._late_arrival = LateArrival(self.http)
 
     def register_commands(self, control):
         super().register_commands(control)
@@ -262,6 +266,7 @@ class LocalRoomService(room_fake.RoomFake):
         control.on("slow_quits", self._slow_quits)
         control.on("quits", lambda c: {"quits": self._carried_out_quits()})
         control.on("lock_offered", self._offer_lock)
+        control.on("late_arrival", lambda c: self._late_arrival.arm(c.get("path")))
 
     def _slow_down(self, command):
         """{"cmd": "slow", "path": p, "delay_ms": n}: the path's calls are
@@ -317,7 +322,9 @@ class LocalRoomService(room_fake.RoomFake):
         # The object store's preference file shares the room service's origin.
         stored = preference.reply(request.path) if request.method == "GET" else None
         if stored is None:
-            return super()._serve(request)
+            behaviour = super()._serve(request)
+            self._late_arrival.carried_out(request.path)
+            return behaviour
         with self.lock:
             self.received.append({"path": request.path, "method": request.method,
                                   "headers": request.headers, "pairs": None, "json": None,

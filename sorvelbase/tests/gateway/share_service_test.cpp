@@ -6,6 +6,8 @@
 // notifications that do not parse.
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 #include "services/share/t_share_service.h"
@@ -354,6 +356,77 @@ TEST_F(ShareServiceTest, AnOwnEarlierPlayStateIsNotAppliedWhileALaterOneIsOut) {
         [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
     notifyAndSettle(kStatusNotify, status(2));
     EXPECT_EQ(changes, QStringList({"3", "2"}));
+}
+
+// Two writes out together may be carried out in either order: each waits
+// for the answer of the one before it (here the end of its time-out), and a
+// close leaves the waiting ones unsent.
+TEST_F(ShareServiceTest, APlayStateWriteGoesOnlyOnceTheOneBeforeItIsAnswered) {
+    enterRoom(listOf(kMovie));
+    const TShareModelSharedPointer movie = service.queryShareModel("m1");
+    const char* const setState = "/share/set_share_state";
+    const auto writtenPlayStates = [&] {
+        QStringList states;
+        for (const std::string& params : modules().calls(setState)) {
+            const QJsonObject write = QJsonDocument::fromJson(QByteArray::fromStdString(params)).object();
+            states << QString::number(write.value("video_play_state").toInt());
+        }
+        return states.join(' ').toStdString();
+    };
+    // Long enough for a round trip on a loaded machine.
+    KivoGatewayManager::instance()->setRequestTimeout(2000);
+    modules().hold(setState);
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 1));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3");
+    modules().script(setState, reply(0));
+    ASSERT_TRUE(waitForCalls(setState, 3));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3");
+    // The timed-out write counts as answered: the echo of the second is not
+    // applied, that of the last is.
+    const auto status = [](int state) {
+        return "{\"data\":{\"id\":\"m1\",\"video_play_state\":" + std::to_string(state) + "}}";
+    };
+    notifyAndSettle(kStatusNotify, status(2));
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_EQ(movie->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+
+    // Closed while a write is out: the one waiting behind it never goes.
+    modules().hold(setState);
+    modules().script("/share/close_share", reply(0));
+    LogCapture log;
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 4));
+    bool closed = false;
+    ASSERT_TRUE(service.closeShare(movie, [&] { closed = true; }, {}));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return closed; }));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 1; }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3 2");
+
+    // Left with a write waiting: in the room again, the same share's notices
+    // are the room's state, and nothing waits any more.
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePlaying));
+    ASSERT_TRUE(service.syncMediaPlayState(movie, TShareModel::kVideoPlayStatePaused));
+    ASSERT_TRUE(waitForCalls(setState, 5));
+    world.postRoomEvent(&service, TInRoomEvent::kLeaveRoom);
+    modules().script(setState, reply(0));
+    emitted.take();
+    enterRoom(listOf(kMovie));
+    const TShareModelSharedPointer again = service.queryShareModel("m1");
+    ASSERT_TRUE(again);
+    notifyAndSettle(kStatusNotify, status(3));
+    EXPECT_EQ(again->getVideoPlayState(), TShareModel::kVideoPlayStatePaused);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return log.count(LogChannel::kWarn, "fail to sync media play state") == 2; }));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(writtenPlayStates(), "3 2 3 2 2");
 }
 
 TEST_F(ShareServiceTest, NotificationsThatDoNotParseChangeNothing) {

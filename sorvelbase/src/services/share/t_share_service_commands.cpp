@@ -309,6 +309,8 @@ bool TShareService::closeShare(TShareModelSharedPointer model, ShareSuccessCallB
         HALLA_INFO << "id is empty";
         return false;
     }
+    // A write after the close would reach a share the services no longer hold.
+    d->playStateWrites.dropWaiting(id);
     Share::CloseShareRequest request;
     request.setIDs({id});
     const bool wasCurrent = d->currentShare && d->currentShare->getID() == id;
@@ -415,26 +417,26 @@ bool TShareService::syncMediaPlayState(TShareModelSharedPointer model,
         HALLA_WARNING << "share model is null";
         return false;
     }
+    return d->playStateWrites.write(model->getID(), state);
+}
+
+bool TShareServicePrivate::sendPlayState(const QString& id,
+                                         TShareModel::VideoPlayState state,
+                                         const std::function<void(bool ok)>& answered) {
     Share::SetShareStateRequest request;
-    request.setID(model->getID());
+    request.setID(id);
     request.setVideoPlayState(state);
     request.setSheetIndex(0);
-    const QString id = model->getID();
-    const QPointer<TShareServicePrivate> keeper(d);
-    const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
-        this, request, [](ResponsePtr) { HALLA_INFO << "sync media play state success"; },
-        [keeper, id](ResponsePtr response) {
-            HALLA_WARNING << "fail to sync media play state" << errorOf(response);
-            // A refused write brings no notice.
-            if (keeper)
-                keeper->takeOwnPlayStateAnswer(id);
-        });
-    if (sent == 0) {
-        HALLA_WARNING << "fail to sync media play state";
-        return false;
-    }
-    ++d->playStatesInFlight[id];
-    return true;
+    return KivoGatewayManager::instance()->requestWithCaller(
+               this, request,
+               [answered](ResponsePtr) {
+                   HALLA_INFO << "sync media play state success";
+                   answered(true);
+               },
+               [answered](ResponsePtr response) {
+                   HALLA_WARNING << "fail to sync media play state" << errorOf(response);
+                   answered(false);
+               }) != 0;
 }
 
 }  // namespace services

@@ -61,7 +61,12 @@ const RoomConfig& TShareServicePrivate::roomConfig() {
 }
 
 TShareServicePrivate::TShareServicePrivate(TShareService* owner)
-    : whiteboardHandler(new TWhiteboardHandler(this)), m_owner(owner) {
+    : whiteboardHandler(new TWhiteboardHandler(this)),
+      playStateWrites([this](const QString& id, TShareModel::VideoPlayState state,
+                             std::function<void(bool)> answered) {
+          return sendPlayState(id, state, answered);
+      }),
+      m_owner(owner) {
     connect(whiteboardHandler.data(), &TWhiteboardHandler::initFinished, this,
             &TShareServicePrivate::onWhiteboardHandlerInitFinished);
 }
@@ -129,7 +134,7 @@ void TShareServicePrivate::clear() {
     fileShareIndex.clear();
     shareIndex.clear();
     whiteboardList.clear();
-    playStatesInFlight.clear();
+    playStateWrites.clear();
 }
 
 // ---- Start-up: the list, then the current share ----
@@ -296,18 +301,8 @@ void TShareServicePrivate::onShareStatus(const QString& json) {
     // 0 is a field the notification does not carry.
     if (notify.sheetIndex() != 0)
         model->setSheetIndex(static_cast<int>(notify.sheetIndex()));
-    if (notify.videoPlayState() != 0 && !takeOwnPlayStateAnswer(notify.id()))
+    if (notify.videoPlayState() != 0 && !playStateWrites.takeNotice(notify.id()))
         model->setVideoPlayState(videoPlayStateOf(notify.videoPlayState()));
-}
-
-bool TShareServicePrivate::takeOwnPlayStateAnswer(const QString& id) {
-    const auto writes = playStatesInFlight.find(id);
-    if (writes == playStatesInFlight.end())
-        return false;
-    if (--writes.value() > 0)
-        return true;
-    playStatesInFlight.erase(writes);
-    return false;
 }
 
 // ---- The list ----

@@ -19,6 +19,7 @@
 #include "interfaces/services/share/it_share_service.h"
 #include "platform/sdk_engine/kivo_gateway_keys.h"
 #include "platform/sdk_engine/kivo_gateway_response.h"
+#include "services/share/share_play_state_writes.h"
 
 class TInRoomEvent;
 struct RoomConfig;
@@ -67,12 +68,7 @@ class TShareServicePrivate : public QObject {
     QMap<QString, TShareModelSharedPointer> shareIndex;
     QMap<QString, TShareModelSharedPointer> fileShareIndex;
     QVector<TShareModelSharedPointer> whiteboardList;
-    // The member's own play-state writes per share whose status notice has
-    // not come back: the notice of an earlier write is not applied while a
-    // later one is on its way, or it would undo the later one.
-    QMap<QString, int> playStatesInFlight;
-    // Counts one of them as answered; true while later ones are still out.
-    bool takeOwnPlayStateAnswer(const QString& id);
+    SharePlayStateWrites playStateWrites;
     // From the room's loss to the end of its next start-up read.
     bool roomGone = false;
     // From the end of a successful start-up read to the room's loss.
@@ -120,6 +116,10 @@ class TShareServicePrivate : public QObject {
                                const ShareSuccessCallBack& success,
                                const ShareFailCallBack& fail);
     void destroyWhiteboard(quint64 whiteboardId);
+    // One play-state write of share `id` to the services.
+    bool sendPlayState(const QString& id,
+                       TShareModel::VideoPlayState state,
+                       const std::function<void(bool ok)>& answered);
     // A large class never leaves share mode: when its current share
     // `closedId` is closed, the newest share that stays open becomes current
     // on the services, or every member would be left on an empty sharing area.

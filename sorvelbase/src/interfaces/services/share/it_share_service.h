@@ -81,7 +81,9 @@ class ITShareService {
                                          ShareFailCallBack fail) = 0;
     // Tells the share's creator that this member opened it; unanswered.
     virtual void updateCoursewareOpenCount(TShareModelSharedPointer model) = 0;
-    // The new state comes back with the share-status notification.
+    // The new state comes back with the share-status notification. A
+    // share's writes go one at a time, in the order asked (see
+    // SharePlayStateWrites); false when it was to go now and was not sent.
     virtual bool syncMediaPlayState(TShareModelSharedPointer model,
                                     TShareModel::VideoPlayState state) = 0;
 
