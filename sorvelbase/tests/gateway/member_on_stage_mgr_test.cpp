@@ -304,8 +304,51 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
                   {KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Ann") + ":31007",
                    KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Bob"),
                    KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(other->name()),
-                   KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(self->name()),
+                   KivoWordings::m_invite_to_stage_left,
                    KivoWordings::m_invite_to_stage_attendee_refuse_placeholder_p.arg("Ann")}));
+}
+
+// A return re-reads the lists, the user's own record cleared first: the
+// places they pass through are no news, a place that differs from the one
+// shown is, and so is one found changed once the lists are read. The user
+// itself is told in its own words.
+TEST_F(MemberOnStageMgrTest, AReadOfTheListsTellsOnlyWhatDiffersFromWhatWasShown) {
+    const auto silently = [](const TMemberModelSharedPointer& member, bool onStage) {
+        member->largeAttributesForWrite().setOnStageStatus(onStage ? kOnStageStatusOn
+                                                                   : kOnStageStatusOff);
+    };
+    kivo_testing::drainEvents();
+    const TMemberModelSharedPointer ann = world.members->addMember("5", false, false);
+    const TMemberModelSharedPointer bob = world.members->addMember("6", false, false);
+    emit world.members->initFinished(true, false);
+    world.members->setOnStage(ann, true);
+    world.members->setOnStage(self, true);
+
+    world.members->listInitFinished = false;
+    silently(self, false);
+    world.members->setOnStage(self, true);
+    silently(ann, false);
+    world.members->setOnStage(ann, true);
+    world.members->setOnStage(bob, true);
+    const TMemberModelSharedPointer cid = world.members->addMember("7", false, false);
+    world.members->setOnStage(cid, true);
+    world.members->listInitFinished = true;
+    silently(ann, false);
+    emit world.members->initFinished(true, true);
+    world.members->setOnStage(cid, false);
+
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 5; }));
+    EXPECT_EQ(tips,
+              QStringList({KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(
+                               ann->name()),
+                           KivoWordings::m_invite_to_stage_onstage,
+                           KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(
+                               bob->name()),
+                           KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(ann->name()),
+                           KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(cid->name())}));
+    world.members->setOnStage(self, false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 6; }));
+    EXPECT_EQ(tips.last(), KivoWordings::m_invite_to_stage_left);
 }
 
 // The service sends a member request only for a positive decimal ID and a

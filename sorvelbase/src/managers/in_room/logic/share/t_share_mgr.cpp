@@ -232,6 +232,11 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     const quint64 self = currentMemberId().toULongLong(&isNumber);
     if (isNumber && operatorID == self)
         return;
+    // A share added while the room's shares are being read (on entering, or
+    // back after a stall) was going on already: the screen shows it.
+    const ITShareService* shares = shareService();
+    if (isAdded && shares != nullptr && !shares->areRoomSharesRead())
+        return;
     QString text;
     if (isAdded)
         text = sharingNotice(shareModel);
