@@ -26,6 +26,13 @@ class StageStatesShown {
     // the ones shown; members no longer listed are forgotten.
     QVector<TMemberModelSharedPointer> takeListed(const QVector<TMemberModelSharedPointer>& listed);
 
+    // A member who came in: its place is the one shown, unless one was
+    // shown already (a read after a return lists it again).
+    void meet(const QString& memberId, bool onStage) {
+        if (!m_shown.contains(memberId))
+            m_shown.insert(memberId, onStage);
+    }
+
     void clear() { m_shown.clear(); }
 
   private:

@@ -137,6 +137,9 @@ void TMemberOnStageMgr::onEnterRoomEvent(TInRoomEvent* event) {
                              Qt::UniqueConnection);
     context_helper::tconnect(services, kMemberListId, "2initFinished(bool, bool)", this,
                              "1onMemberListInitFinished(bool, bool)", Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId, "2memberAdded(TMemberModelSharedPointer)",
+                             this, "1onMemberAdded(TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
 }
 
 void TMemberOnStageMgr::closeInvitation() {
@@ -252,6 +255,11 @@ void TMemberOnStageMgr::onMemberListInitFinished(bool success, bool) {
     listed << currentMember();
     for (const TMemberModelSharedPointer& member : m_stagesShown.takeListed(listed))
         announceStage(*member);
+}
+
+void TMemberOnStageMgr::onMemberAdded(TMemberModelSharedPointer member) {
+    if (member)
+        m_stagesShown.meet(member->id(), isOnStage(*member));
 }
 
 // The user itself is told in its own words, never by its name.

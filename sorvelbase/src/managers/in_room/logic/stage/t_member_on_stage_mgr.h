@@ -54,6 +54,7 @@ class TMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
     void onMemberLargeMeetingAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
                                               TMemberModelSharedPointer member);
     void onMemberListInitFinished(bool success, bool isFromReconnect);
+    void onMemberAdded(TMemberModelSharedPointer member);
 
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
