@@ -2,10 +2,14 @@
 // and ends the student's time there from the same list, end to end on two
 // demo clients and the local services, over a shared whiteboard as a class
 // has one. The scripted teacher works the member menu as a person does: a
-// menu that closes before its entry is picked is opened again.
+// menu that closes before its entry is picked is opened again. Each is told
+// of the student's stage changes, the student in its own words.
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <cstring>
+#include <string>
 
 #include "fixtures/two_clients.h"
 #include "fixtures/whiteboard_share.h"
@@ -15,8 +19,12 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
+// The student's own stage changes are told to it in its own words, the
+// teacher is told them by the student's name; in each language.
 TEST(LargeClassStageEndToEnd, AMenuClosedBeforeItsPickIsOpenedAgainAndEndsTheStudentsStage) {
-    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=zh_CN"}, {}, {"5", "start"});
+  for (const std::string language : {"zh_CN", "en"}) {
+    SCOPED_TRACE(language);
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=" + language}, {}, {"5", "start"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
@@ -46,7 +54,27 @@ TEST(LargeClassStageEndToEnd, AMenuClosedBeforeItsPickIsOpenedAgainAndEndsTheStu
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return student.lastValue("offstage_shown") == "0"; }, kDeadlineMs))
         << student.report().toStdString();
+
+    const auto namesOne = [&](const char* key) {
+        for (const QString& tip : host.values("room_tip")) {
+            if (tip.startsWith(QLatin1String(key) + '|') && tip.size() > int(strlen(key)) + 1)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.has("room_tip invite_to_stage_onstage") &&
+                   student.has("room_tip invite_to_stage_left") &&
+                   namesOne("invite_to_stage_attendee_accept_placeholder_p") &&
+                   namesOne("invite_to_stage_leave_placeholder_p");
+        },
+        kDeadlineMs))
+        << clients.both();
+    for (const QString& tip : student.values("room_tip"))
+        EXPECT_FALSE(tip.startsWith("invite_to_stage_") && tip.contains('|')) << tip.toStdString();
     clients.stop();
+  }
 }
 
 }  // namespace

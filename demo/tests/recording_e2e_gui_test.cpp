@@ -241,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(Rooms, RecordingFromTheFloatingBar, ::testing::Values("
                          });
 
 // On a desktop without a file manager the recording's folder cannot be
-// opened: the host is told so, and where the file is, in the language.
+// opened: the host is told so, and where the file is, in the language, for
+// as long as the path takes to read.
 class RecordingWithoutAFileManager : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
@@ -275,6 +276,25 @@ TEST_P(RecordingWithoutAFileManager, TheHostIsToldWhereTheFileIs) {
         }
     }
     EXPECT_TRUE(host.value("record_opened").isEmpty()) << lone.report();
+    // It stays long enough to read the path, 20 characters a second on top
+    // of the room's usual 2 s (at most 15 s), which the start's notice keeps.
+    const QStringList told = tipsOf(host, "record_folder_not_opened_p");
+    ASSERT_FALSE(told.isEmpty()) << lone.report();
+    const int length = told.first().size() - QStringLiteral("record_folder_not_opened_p ").size();
+    QStringList times;
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            times = host.values("record_tip_ms")
+                        .filter(QRegularExpression("^(start_record|record_folder_not_opened_p) "));
+            return times.size() == 2;
+        },
+        kDeadlineMs))
+        << lone.report();
+    EXPECT_EQ(times.join(", ").toStdString(),
+              QStringLiteral("start_record 2000, record_folder_not_opened_p %1")
+                  .arg(qMin(15000, 2000 + 50 * length))
+                  .toStdString())
+        << lone.report();
     lone.stop();
 }
 

@@ -1,6 +1,7 @@
 // The end of a class, end to end on one demo client and the local services:
-// nothing of the room keeps running once it has ended, and an end the
-// services refuse says so and leaves the class going.
+// nothing of the room keeps running once it has ended, the teacher who ends
+// it is told so once, and an end the services refuse says so and leaves the
+// class going.
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -12,6 +13,9 @@
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <string>
+#include <vector>
 
 #include "fixtures/local_services_calls.h"
 #include "fixtures/lone_host.h"
@@ -176,6 +180,36 @@ TEST(RoomEndEndToEnd, AStudentToldTheClassEndedRightAfterLosingItsPlaceDoesNotAt
     EXPECT_EQ(student.count("tip room_ended"), 1) << student.report().toStdString();
     EXPECT_FALSE(student.has("join 4010004")) << student.report().toStdString();
     clients.stop();
+}
+
+// The teacher ends the class for all, in a small class and a large one:
+// the end's own answer and the services' notice of the end both reach its
+// client, which tells it once that the class ended, as the student is told.
+TEST(RoomEndEndToEnd, TheTeacherWhoEndsTheClassForAllIsToldOnceThatItEnded) {
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "large class" : "small class");
+        demo_test::TwoClients clients({}, {},
+                                      large ? std::vector<std::string>{"5", "start"}
+                                            : std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        host.process->WriteLine("end_room");
+        // Both have left, the student by the notice alone, and the teacher's
+        // class list is read again after the end.
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host.has("end_clicked") && host.has("tip room_ended") &&
+                       student.has("tip room_ended") && host.lastValue("room_window") == "0" &&
+                       host.lastValue("list_shown") == "1" &&
+                       student.lastValue("room_window") == "0";
+            },
+            kDeadlineMs))
+            << clients.both();
+        EXPECT_EQ(host.count("tip room_ended"), 1) << host.report().toStdString();
+        EXPECT_EQ(student.count("tip room_ended"), 1) << student.report().toStdString();
+        clients.stop();
+    }
 }
 
 using local_services::heldRoom;

@@ -10,7 +10,9 @@
 // before it came once each, without showing them as just arrived, while a
 // line sent after it came still shows; a member back from a stall of its
 // own is not told of a share that ended meanwhile, nor a teacher of its own
-// shares, but of the screen share its loss of the room ended.
+// shares, but of the screen share its loss of the room ended; nor a large
+// class's members, back from a stall of the services, of what the lists read
+// on the way back hold.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -320,6 +322,19 @@ TEST(RoomReturnEndToEnd, AStudentBackFromAStallOfItsOwnIsNotToldOfAShareThatEnde
 // reached (the client's own language, zh_CN).
 const char kUnreachable[] = "无法连接课堂服务，正在自动重试。立即重试";
 
+// Stops the services, past the members' time-out: true once both show
+// their failure page. The services are to be run again (SIGCONT) after.
+bool stopServicesUntilBothFail(demo_test::TwoClients& clients) {
+    if (kill(clients.services().pid(), SIGSTOP) != 0)
+        return false;
+    return kivo_testing::waitUntil(
+        [&] {
+            return !clients.host().value("join_mask_failure").isEmpty() &&
+                   !clients.student().value("join_mask_failure").isEmpty();
+        },
+        2 * kDeadlineMs);
+}
+
 // The services stop until both clients have given the room up. Meanwhile
 // each window shows the same: the page saying the class's services cannot
 // be reached, no picture left standing of a stream that no longer plays, and
@@ -333,13 +348,7 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     demo_test::ScriptedUser& student = clients.student();
     const std::vector<demo_test::ScriptedUser*> members{&host, &student};
 
-    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
-    const bool failed = kivo_testing::waitUntil(
-        [&] {
-            return !host.value("join_mask_failure").isEmpty() &&
-                   !student.value("join_mask_failure").isEmpty();
-        },
-        2 * kDeadlineMs);
+    const bool failed = stopServicesUntilBothFail(clients);
     for (demo_test::ScriptedUser* user : members)
         user->process->WriteLine("tiles_now");
     const bool looked = kivo_testing::waitUntil(
@@ -562,6 +571,63 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         << "services: open " << demo_test::openShareIds(room).join(",").toStdString()
         << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
+    clients.stop();
+}
+
+// The notices of the room `user` showed from its line `from` on.
+QStringList tipsFrom(const demo_test::ScriptedUser& user, int from = 0) {
+    return valuesFrom(user, from, "room_tip");
+}
+
+// A large class whose board the teacher opened before the student came;
+// the services stall past their time-out and both members come back by
+// themselves. The lists read on the way back are no news: the teacher is
+// not told of its own board as another's share, nor of its own place on the
+// stage, and the student of no board it has been seeing all along. A share
+// started afterwards is still told.
+TEST(RoomReturnEndToEnd, BackAfterAStallOfTheServicesALargeClassTellsOnlyWhatChanges) {
+    demo_test::TwoClients clients({}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            const QString board = demo_test::roomOf(clients).value("current_share").toString();
+            return !board.isEmpty() && demo_test::showsCurrentBoard(host, board) &&
+                   demo_test::showsCurrentBoard(student, board);
+        },
+        kDeadlineMs))
+        << clients.both();
+
+    const bool failed = stopServicesUntilBothFail(clients);
+    const int studentFrom = student.lines().size();
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(failed) << clients.both();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.count("join 0") == 2 &&
+                   host.lastValue("join_mask") == "hidden" &&
+                   student.lastValue("join_mask") == "hidden";
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    ASSERT_NO_FATAL_FAILURE(settle(clients));
+
+    const QString sharing = QString::fromUtf8("正在共享");
+    const QString stage = QString::fromUtf8("台");
+    for (const QString& tip : tipsFrom(host)) {
+        EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
+        EXPECT_FALSE(tip.contains(stage)) << tip.toStdString();
+    }
+    const QString board = QString::fromUtf8("Teacher 正在共享白板");
+    for (const QString& tip : tipsFrom(student))
+        EXPECT_FALSE(tip.contains(board)) << tip.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
+    const QString screen = QString::fromUtf8("other Teacher 正在共享屏幕");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return tipsFrom(student, studentFrom).contains(screen); }, kDeadlineMs))
+        << student.report().toStdString();
     clients.stop();
 }
 

@@ -234,6 +234,10 @@ void MeetingServiceImpl::onRoomEnded(int code) {
         notifyLeave(kKivoHallaErrorGeneral);
         return;
     }
+    // An end the user asked for is told twice, by its answer and by the
+    // services' notice of the end: the room ends once.
+    if (m_state == kIdle)
+        return;
     m_state = kIdle;
     raiseEvent(kRoomEventEnded);
     notifyLeave(kKivoHallaSuccess);

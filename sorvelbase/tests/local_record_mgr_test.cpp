@@ -20,6 +20,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "entry/installed_neighbours.h"
 #include "managers/in_room/logic/record/local/local_record_settings.h"
+#include "managers/in_room/logic/record/local/record_end_notice.h"
 #include "managers/in_room/logic/record/local/recorder_launches.h"
 #include "managers/in_room/logic/record/local/t_local_check_app_thread.h"
 #include "managers/in_room/logic/record/local/t_local_record_mgr.h"
@@ -943,6 +944,16 @@ TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
     // An ended thread leaves the task list a moment after its wait.
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return plainQThreads() == 0; }, 30000))
         << plainQThreads() << " left";
+}
+
+// The end's notice stays for the room's usual time where it gives no path,
+// and for as long as its path takes to read where it gives one, at most 15 s.
+TEST(RecordEndNoticeTest, ANoticeThatGivesAPathStaysAsLongAsItTakesToRead) {
+    const QString path = QStringLiteral("/home/u/record_files/a.mp4");
+    EXPECT_EQ(record_end_notice::shownForMs(QString(), QStringLiteral("Recording ended")), 0);
+    EXPECT_EQ(record_end_notice::shownForMs(path, QString(40, QLatin1Char('x'))), 4000);
+    EXPECT_EQ(record_end_notice::shownForMs(path, QString(260, QLatin1Char('x'))), 15000);
+    EXPECT_EQ(record_end_notice::shownForMs(path, QString(261, QLatin1Char('x'))), 15000);
 }
 
 }  // namespace

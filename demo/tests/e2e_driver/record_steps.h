@@ -10,6 +10,7 @@
 //   record_tip <key> <text>   a notice of the room shown, once per text, with
 //                             the key of its text (placeholders filled; "other"
 //                             for the rest)
+//   record_tip_ms <key> <ms>  how long such a notice of the room window stays
 //   record_question <text>    "stop_record <where>": that button clicked
 //                             again, its question shown; then its confirm
 //                             button clicked
@@ -214,6 +215,10 @@ class RecordSteps {
         if (!m_tips.contains(shown)) {
             m_tips.insert(shown);
             m_out->write("record_tip " + tipKey(shown) + ' ' + shown);
+            if (auto* indicator = qobject_cast<KivoIndicator*>(tip))
+                m_out->write(QStringLiteral("record_tip_ms %1 %2")
+                                 .arg(tipKey(shown))
+                                 .arg(indicator->hudDuration()));
             save(tip->window());
         }
         // Each recording's end says so, as asked for or by itself: its file

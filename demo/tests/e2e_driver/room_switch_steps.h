@@ -18,7 +18,8 @@
 //                             camera is on
 //   room_tip <key>            a notice of the room shown, by the key of its
 //                             text ("other <text>" for the rest), once each;
-//                             "<key>|<name>" for the end of a share naming one
+//                             "<key>|<name>" for the end of a share or a
+//                             stage change naming one
 //   switch_shot <file>        a question, a notice's window or the list, saved
 // The pictures are also kept as <role>_<what>_<language>.png where
 // KIVO_SHOT_DIR names a folder. Main thread.
@@ -42,21 +43,24 @@ constexpr int kRowMapRole = Qt::UserRole + 1;
 
 using room_watch::roomText;
 
-// The key of a room notice's text about microphones, cameras or a broken share; empty for
-// another.
+// The key of a room notice's text about microphones, cameras, the stage, a
+// broken share or the end of a share; empty for another.
 inline QString tipKey(const QString& shown) {
     for (const char* key :
          {"turn_off_mic_by_host", "turn_on_mic_by_host", "all_attendee_camera_off_by_host",
           "all_attendee_camera_off", "all_attendee_mic_off_by_host", "all_attendee_mic_on_by_host",
           "all_attendee_not_allow_mic_on_by_host", "control_all_mic_off_failed",
           "control_all_mic_on_failed", "failure_to_close_the_conference",
-          "screen_sharing_interpreted"}) {
+          "screen_sharing_interpreted", "invite_to_stage_onstage", "invite_to_stage_left"}) {
         if (shown == roomText(key))
             return QString::fromLatin1(key);
     }
-    // The end of a share, "<key>|<the name it gives>" where the text names one.
+    // The end of a share or another's stage change, "<key>|<the name it
+    // gives>" where the text names one.
     for (const char* key : {"share_screen_ended_tips", "sb_have_ended_sharing_module",
-                            "screen_share_has_been_exited_p", "sb_ended_sharing_module_p"}) {
+                            "screen_share_has_been_exited_p", "sb_ended_sharing_module_p",
+                            "invite_to_stage_attendee_accept_placeholder_p",
+                            "invite_to_stage_leave_placeholder_p"}) {
         const QStringList around = roomText(key).split(QStringLiteral("%1"));
         if (around.size() == 1 && shown == around.front())
             return QString::fromLatin1(key);

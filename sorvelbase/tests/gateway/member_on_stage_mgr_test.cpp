@@ -14,6 +14,7 @@
 #include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
+#include "managers/in_room/logic/stage/stage_states_shown.h"
 #include "managers/in_room/logic/stage/t_member_on_stage_mgr.h"
 #include "services/stage/t_member_on_stage_service.h"
 #include "support/gateway_fixture.h"
@@ -304,8 +305,66 @@ TEST_F(MemberOnStageMgrTest, LeaveFailuresAndStageChangesAreAnnounced) {
                   {KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Ann") + ":31007",
                    KivoWordings::m_invite_to_stage_leave_failed_placeholder_p.arg("Bob"),
                    KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p.arg(other->name()),
-                   KivoWordings::m_invite_to_stage_leave_placeholder_p.arg(self->name()),
+                   KivoWordings::m_invite_to_stage_left,
                    KivoWordings::m_invite_to_stage_attendee_refuse_placeholder_p.arg("Ann")}));
+}
+
+// A return re-reads the lists, the user's own record cleared first: the
+// places they pass through are no news, a place that differs from the one
+// shown is (also of a member who came in meanwhile), and so is one found
+// changed once the lists are read. The user itself is told in its own words.
+TEST_F(MemberOnStageMgrTest, AReadOfTheListsTellsOnlyWhatDiffersFromWhatWasShown) {
+    const auto silently = [](const TMemberModelSharedPointer& member, bool onStage) {
+        member->largeAttributesForWrite().setOnStageStatus(onStage ? kOnStageStatusOn
+                                                                   : kOnStageStatusOff);
+    };
+    kivo_testing::drainEvents();
+    const TMemberModelSharedPointer ann = world.members->addMember("5", false, false);
+    const TMemberModelSharedPointer bob = world.members->addMember("6", false, false);
+    emit world.members->initFinished(true, false);
+    world.members->setOnStage(ann, true);
+    world.members->setOnStage(self, true);
+
+    world.members->listInitFinished = false;
+    silently(self, false);
+    world.members->setOnStage(self, true);
+    silently(ann, false);
+    world.members->setOnStage(ann, true);
+    world.members->setOnStage(bob, true);
+    const TMemberModelSharedPointer cid = world.members->addMember("7", false, false);
+    world.members->setOnStage(cid, true);
+    world.members->listInitFinished = true;
+    silently(ann, false);
+    emit world.members->initFinished(true, true);
+    // Not a stage change: nothing to tell.
+    const TMemberModelSharedPointer dan = world.members->addMember("8", false, false);
+    emit world.members->memberAttributeUpdated(ITMemberListService::kAttributeOnStageTime, dan);
+    world.members->setOnStage(cid, false);
+
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 6; }));
+    const QString& on = KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p;
+    const QString& off = KivoWordings::m_invite_to_stage_leave_placeholder_p;
+    EXPECT_EQ(tips, QStringList({on.arg(ann->name()), KivoWordings::m_invite_to_stage_onstage,
+                                 on.arg(bob->name()), on.arg(cid->name()), off.arg(ann->name()),
+                                 off.arg(cid->name())}));
+    world.members->setOnStage(self, false);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tips.size() == 7; }));
+    EXPECT_EQ(tips.last(), KivoWordings::m_invite_to_stage_left);
+}
+
+// A read's list may hold no member (no own record yet) or one without an ID:
+// neither is a member to tell of, nor forgets the members that are.
+TEST(StageStatesShownTest, AReadPassesOverMembersWithoutAnId) {
+    sorvel::inroom::mgr::StageStatesShown states;
+    const auto ann = TMemberModelSharedPointer::create();
+    ann->setId(QStringLiteral("5"));
+    ann->largeAttributesForWrite().setOnStageStatus(kOnStageStatusOn);
+    EXPECT_FALSE(states.takeChange("5", true, false));
+    EXPECT_TRUE(states.takeListed({TMemberModelSharedPointer(), TMemberModelSharedPointer::create(),
+                                   ann})
+                    .isEmpty());
+    EXPECT_FALSE(states.takeChange("5", true, true));
+    EXPECT_TRUE(states.takeChange("5", false, true));
 }
 
 // The service sends a member request only for a positive decimal ID and a

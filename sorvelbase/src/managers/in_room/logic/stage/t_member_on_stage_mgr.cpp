@@ -40,6 +40,10 @@ TMemberModelSharedPointer currentMember() {
     return members ? members->currentMember() : TMemberModelSharedPointer();
 }
 
+bool isOnStage(const TMemberModel& member) {
+    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
+}
+
 bool isInRoom() {
     auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>();
     return entrance && entrance->isInRoom();
@@ -101,7 +105,10 @@ TMemberOnStageMgr::TMemberOnStageMgr(QObject* parent)
     : QObject(parent), m_capture(new TInRoomEventCapture(this)) {
     m_capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoomEvent(event); };
     // An invitation closed this way gets no answer.
-    m_capture->leaveRoomHandler = [this](TInRoomEvent*) { closeInvitation(); };
+    m_capture->leaveRoomHandler = [this](TInRoomEvent*) {
+        closeInvitation();
+        m_stagesShown.clear();
+    };
     m_capture->roomDisconnectHandler = [this](TInRoomEvent*) { closeInvitation(); };
     m_capture->roomKickOutHandler = [this](TInRoomEvent*) { closeInvitation(); };
 }
@@ -127,6 +134,11 @@ void TMemberOnStageMgr::onEnterRoomEvent(TInRoomEvent* event) {
                              this,
                              "1onMemberLargeMeetingAttributeUpdated(ITMemberListService::"
                              "LargeMemberAttribute, TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId, "2initFinished(bool, bool)", this,
+                             "1onMemberListInitFinished(bool, bool)", Qt::UniqueConnection);
+    context_helper::tconnect(services, kMemberListId, "2memberAdded(TMemberModelSharedPointer)",
+                             this, "1onMemberAdded(TMemberModelSharedPointer)",
                              Qt::UniqueConnection);
 }
 
@@ -227,10 +239,41 @@ void TMemberOnStageMgr::onMemberLargeMeetingAttributeUpdated(
     TMemberModelSharedPointer member) {
     if (attribute != ITMemberListService::kAttributeOnStageStatus || !member)
         return;
-    const bool onStage = member->largeAttributes().onStageStatus() == kOnStageStatusOn;
+    const bool listsRead =
+        !isReadingRoomMembers(context_helper::servicesInstance<ITMemberListService>());
+    if (m_stagesShown.takeChange(member->id(), isOnStage(*member), listsRead))
+        announceStage(*member);
+}
+
+void TMemberOnStageMgr::onMemberListInitFinished(bool success, bool) {
+    if (!success)
+        return;
+    QVector<TMemberModelSharedPointer> listed;
+    auto* large = context_helper::servicesInstance<ITLargeMemberListService>();
+    if (const TMemberList* list = large ? large->memberlist() : nullptr)
+        listed << list->members() << list->invisibleMembers();
+    listed << currentMember();
+    for (const TMemberModelSharedPointer& member : m_stagesShown.takeListed(listed))
+        announceStage(*member);
+}
+
+void TMemberOnStageMgr::onMemberAdded(TMemberModelSharedPointer member) {
+    if (member)
+        m_stagesShown.meet(member->id(), isOnStage(*member));
+}
+
+// The user itself is told in its own words, never by its name.
+void TMemberOnStageMgr::announceStage(const TMemberModel& member) {
+    const bool onStage = isOnStage(member);
+    const TMemberModelSharedPointer self = currentMember();
+    if (self && self->id() == member.id()) {
+        tooltip(onStage ? KivoWordings::m_invite_to_stage_onstage
+                        : KivoWordings::m_invite_to_stage_left);
+        return;
+    }
     const QString& text = onStage ? KivoWordings::m_invite_to_stage_attendee_accept_placeholder_p
                                   : KivoWordings::m_invite_to_stage_leave_placeholder_p;
-    tooltip(text.arg(member->name()));
+    tooltip(text.arg(member.name()));
 }
 
 // ---- Leaving the stage ----

@@ -3,7 +3,9 @@
 // full); an invited member answers in a dialog whose accept button counts
 // the invitation's time down, and the answer reports the time left; members
 // leave the stage by the host's, an administrator's or their own confirmed
-// request; every stage change is announced as a tooltip. Requests go through
+// request; every stage change is announced as a tooltip, the user's own in
+// its own words, and a re-read of the lists tells only what differs from
+// what was shown. Requests go through
 // the on-stage service. One invitation dialog at a time: a second
 // invitation is ignored. Lives from a successful enter to the leave of a
 // large class. Main thread.
@@ -15,6 +17,7 @@
 #include "common/models/member_types.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "managers/in_room/logic/stage/stage_states_shown.h"
 
 class TInRoomEvent;
 class TInRoomEventCapture;
@@ -50,6 +53,8 @@ class TMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
     void onOnStageRespondRejectNotify(QString userId, QString userName);
     void onMemberLargeMeetingAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
                                               TMemberModelSharedPointer member);
+    void onMemberListInitFinished(bool success, bool isFromReconnect);
+    void onMemberAdded(TMemberModelSharedPointer member);
 
   private:
     void onEnterRoomEvent(TInRoomEvent* event);
@@ -58,8 +63,10 @@ class TMemberOnStageMgr : public QObject, public ITMemberOnStageMgr {
     void popupAskOthersLeaveStageDialog(const QString& userId, const QString& userName);
     void popupAskSelfLeaveStageDialog(const QString& userId, const QString& userName);
     void doAskLeaveStage(const QString& userId, const QString& userName);
+    void announceStage(const TMemberModel& member);
 
     QPointer<TMessageDialog> m_inviteDialog;
+    StageStatesShown m_stagesShown;
     TInRoomEventCapture* m_capture;
 };
 

@@ -9,6 +9,10 @@ namespace record_end_notice {
 
 namespace {
 
+constexpr int kUsualMs = 2000;
+constexpr int kPerCharacterMs = 50;
+constexpr int kLongestMs = 15000;
+
 // A path longer than the tip is wide wraps after a separator, never past
 // the tip's edges: a zero-width space after each. Not arg(): a path may
 // hold "%1" itself.
@@ -30,6 +34,12 @@ QString text(bool endedByItself, const QString& savePath, FolderOpening opening)
     return withPath(endedByItself ? KivoWordings::m_record_ended_by_itself_saved_to_p
                                   : KivoWordings::m_record_ended_saved_to_p,
                     path);
+}
+
+int shownForMs(const QString& savePath, const QString& shown) {
+    if (savePath.isEmpty())
+        return 0;
+    return qMin(kLongestMs, kUsualMs + kPerCharacterMs * static_cast<int>(shown.size()));
 }
 
 }  // namespace record_end_notice

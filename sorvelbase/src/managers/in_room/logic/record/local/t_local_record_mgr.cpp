@@ -62,6 +62,18 @@ void showTooltip(const QString& text) {
         tooltips->showNormalTooltip(text, ITTooltipUIMgr::kWindowPrimaryMain);
 }
 
+// The end's notice, for as long as the path it may give takes to read.
+void showEndNotice(const QString& savePath, const QString& text) {
+    auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>();
+    if (tooltips == nullptr)
+        return;
+    ITTooltipUIMgr::TooltipParam param;
+    param.windowName = ITTooltipUIMgr::kWindowPrimaryMain;
+    param.text = text;
+    param.durationMs = record_end_notice::shownForMs(savePath, text);
+    tooltips->showTooltip(param);
+}
+
 // Ends a worker object and its thread: the object is deleted on its thread
 // as the thread finishes.
 void finishWorker(QObject* object, QThread* thread) {
@@ -579,7 +591,8 @@ void TLocalRecordMgr::onRecordBeInterrupted(TInRoomEvent*) {
         return;
     stopRecord(false);
     if (openSaveFolder() == record_end_notice::FolderOpening::kFailed)
-        showTooltip(record_end_notice::text(false, m_savePath, record_end_notice::FolderOpening::kFailed));
+        showEndNotice(m_savePath, record_end_notice::text(false, m_savePath,
+                                                          record_end_notice::FolderOpening::kFailed));
 }
 
 void TLocalRecordMgr::onRecordFinish(int err, QString) {
@@ -598,8 +611,8 @@ void TLocalRecordMgr::onRecordFinish(int err, QString) {
         // is when its folder does not open.
         if ((err == 100 || err == 103) &&
             openSaveFolder() == record_end_notice::FolderOpening::kFailed)
-            showTooltip(record_end_notice::text(false, m_savePath,
-                                                record_end_notice::FolderOpening::kFailed));
+            showEndNotice(m_savePath, record_end_notice::text(
+                                          false, m_savePath, record_end_notice::FolderOpening::kFailed));
         return;
     }
     if (endedByItself) {
@@ -609,7 +622,7 @@ void TLocalRecordMgr::onRecordFinish(int err, QString) {
         stopRecord(false);
     }
     // Opened folder or not, the user is told where the file is.
-    showTooltip(record_end_notice::text(endedByItself, m_savePath, openSaveFolder()));
+    showEndNotice(m_savePath, record_end_notice::text(endedByItself, m_savePath, openSaveFolder()));
 }
 
 record_end_notice::FolderOpening TLocalRecordMgr::openSaveFolder() const {

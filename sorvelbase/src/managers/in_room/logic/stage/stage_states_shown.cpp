@@ -1,0 +1,42 @@
+#include "managers/in_room/logic/stage/stage_states_shown.h"
+
+namespace sorvel {
+namespace inroom {
+namespace mgr {
+
+namespace {
+
+bool isOnStage(const TMemberModel& member) {
+    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
+}
+
+}  // namespace
+
+bool StageStatesShown::takeChange(const QString& memberId, bool onStage, bool listsRead) {
+    const auto shown = m_shown.constFind(memberId);
+    const bool known = shown != m_shown.constEnd();
+    const bool news = known ? shown.value() != onStage : listsRead;
+    m_shown.insert(memberId, onStage);
+    return news;
+}
+
+QVector<TMemberModelSharedPointer> StageStatesShown::takeListed(
+    const QVector<TMemberModelSharedPointer>& listed) {
+    QVector<TMemberModelSharedPointer> changed;
+    QHash<QString, bool> now;
+    for (const TMemberModelSharedPointer& member : listed) {
+        if (!member || member->id().isEmpty())
+            continue;
+        const bool onStage = isOnStage(*member);
+        const auto shown = m_shown.constFind(member->id());
+        if (shown != m_shown.constEnd() && shown.value() != onStage && !now.contains(member->id()))
+            changed.append(member);
+        now.insert(member->id(), onStage);
+    }
+    m_shown = now;
+    return changed;
+}
+
+}  // namespace mgr
+}  // namespace inroom
+}  // namespace sorvel
