@@ -3,7 +3,9 @@
 // share menu, picks the file through the upload button's item for ordinary
 // files and its file dialog; the local services' document service stores,
 // converts and serves it, the row finishes its upload and, clicked, opens the
-// deck in the sharing area, where both windows paint its green first page.
+// deck in the sharing area, where both windows paint its green first page;
+// in a large class, a student who hears of the deck late leaves the
+// teacher on the page it turned to.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -70,6 +72,47 @@ TEST_P(CloudDiskUploadEndToEnd, AnUploadedPdfOpensInTheSharingAreaOfBothClients)
             [&] { return user->lastValue("page_tools").endsWith("/3"); }, kDeadlineMs))
             << both();
     }
+    clients.stop();
+}
+
+// In a large class the teacher opens a deck and turns to its second page at
+// once, mostly before the student has heard of the share (a large class
+// tells shares by its heartbeats, every 3 s). The student's view, made then,
+// takes its window's size: the bars that moves are no one's scroll, so the
+// teacher stays on page 2 and the student shows page 2 too.
+TEST(LargeClassDeckEndToEnd, AStudentWhoHearsOfTheDeckAfterThePageTurnLeavesTheTeacherOnIt) {
+    QTemporaryDir folder;
+    ASSERT_NO_FATAL_FAILURE(writeDeck(folder, {{0, 0.6, 0}, {0.8, 0, 0}, {0, 0, 0.8}}));
+    const QString deck = folder.filePath("deck.pdf");
+    demo_test::TwoClients clients({}, {}, {"5", "start"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const auto both = [&] { return clients.both(); };
+    host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("cloud_disk_opened") && host.lastValue("page_tools") == "1/3"; },
+        kDeadlineMs))
+        << both();
+    host.process->WriteLine("page_next");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return host.lastValue("page_tools") == "2/3"; }, kDeadlineMs))
+        << both();
+    const int turned = host.values("page_tools").size();
+
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("page_tools").endsWith("/3"); }, kDeadlineMs))
+        << both();
+    // A line from the student: what its view sent before has come too.
+    student.process->WriteLine("chat settled");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("chat_lines").contains("settled"); }, kDeadlineMs))
+        << both();
+    EXPECT_EQ(host.values("page_tools").size(), turned) << both();
+    EXPECT_EQ(host.lastValue("page_tools"), "2/3") << both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return student.lastValue("page_tools") == "2/3"; }, kDeadlineMs))
+        << both();
     clients.stop();
 }
 

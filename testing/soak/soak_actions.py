@@ -100,12 +100,28 @@ def open_share_count(walk):
     return len((walk.services.rooms().get(walk.room) or {}).get("shares", []))
 
 
+WHITEBOARD_SHARE_TYPE = 1
+
+
+def board_question_due(room):
+    """Whether the share menu's whiteboard asks before a blank board takes
+    the place of the one shown: the room's current share is a board."""
+    current = room.get("current_share")
+    return any(share.get("id") == current and share.get("type") == WHITEBOARD_SHARE_TYPE
+               for share in room.get("shares", []))
+
+
 def share_whiteboard(walk, rng):
     host = walk.host
     opened = open_share_count(walk)
+    asked = board_question_due(walk.services.rooms().get(walk.room) or {})
     since = host.mark()
     host.send("share_whiteboard")
     expect(host, r"^share_clicked$", since)
+    if asked:
+        # A person who chose a new board opens it.
+        host.send("board_question open")
+        expect(host, r"^board_question_answered open$", since)
     # A large class begins in share mode, on a whiteboard of its own: the
     # new board is one share more.
     walk.wait(lambda: None if latest(host, "share_mode") == "2" and open_share_count(walk) > opened

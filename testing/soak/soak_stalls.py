@@ -116,8 +116,12 @@ ACTIONS = {
 # sent while the services are still stalled times out and is sent again.
 ATTEND_TIMED_OUT = (r"\[CheckCallbackResult:\d+\] .*api: /(?:large_)?room/attend, code: -102, "
                     r"message: network timeout$",)
+# A client the services dropped meanwhile learns it from the first answers
+# it gets: a request it sent before it knew is refused, and it attends again.
+DROPPED = (r"\[ReadRoomReply:\d+\] \w+, uSeq: \d+, net seq: \d+, json ret code != 0,"
+           r"10005\(not in the room\)",)
 
 EXPECTED_ERRORS = {
-    "own_stall": OUTAGE,
-    "long_services_stall": OUTAGE + ATTEND_TIMED_OUT,
+    "own_stall": OUTAGE + DROPPED,
+    "long_services_stall": OUTAGE + ATTEND_TIMED_OUT + DROPPED,
 }

@@ -12,6 +12,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import soak_actions  # noqa: E402
 import soak_logs  # noqa: E402
+import soak_stalls  # noqa: E402
 
 HEAD = "[2026-12-31 15:49:22.950] "
 LINES = {
@@ -40,6 +41,11 @@ LINES = {
     "GetHistoryRecord, failed to read, file_id： k-media, seq:3",
     "upload failed": HEAD + "[app] [error] [16:11:44][Halla][26675][sorvel::inroom::mgr::TCoursewareListUIMgrPrivate::"
     "onUploadRequest(QString, QString, bool)::<lambda][109]:[onUploadRequest] RSP, upload failed!",
+    "refused after a drop": HEAD + "[halladc] [error] [ReadRoomReply:115] IM_get_history_message, uSeq: "
+    "2526, net seq: 187, json ret code != 0,10005(not in the room), {\"ret\": {\"code\": 10005, "
+    "\"message\": \"not in the room\"}}",
+    "refused otherwise": HEAD + "[halladc] [error] [ReadRoomReply:115] IM_send_message, uSeq: 2526, "
+    "net seq: 187, json ret code != 0,10002(no permission), {\"ret\": {\"code\": 10002}}",
     "a crash's line": HEAD + "[app] [critical] [16:11:44][Halla][1][main][1]:room is nullptr somewhere else",
 }
 EVERY_STEP = {"no sharing module", "store miss", "empty value", "docs store miss"}
@@ -64,6 +70,12 @@ class ExpectedErrorsTest(unittest.TestCase):
             ("share_media", soak_actions.EXPECTED_ERRORS["share_media"], {"first opening"}),
             ("share_document", soak_actions.EXPECTED_ERRORS["share_document"],
              {"first opening"}),
+            ("own_stall", soak_stalls.EXPECTED_ERRORS["own_stall"],
+             {"a heartbeat retried", "preference refused", "a heartbeat's tries ran out",
+              "refused after a drop"}),
+            ("long_services_stall", soak_stalls.EXPECTED_ERRORS["long_services_stall"],
+             {"a heartbeat retried", "preference refused", "a heartbeat's tries ran out",
+              "refused after a drop"}),
         ]
         for name, patterns, made in cases:
             with self.subTest(name):

@@ -12,6 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+import soak_actions  # noqa: E402
 import soak_checks  # noqa: E402
 import soak_pictures  # noqa: E402
 from walk_fixtures import ShownLines, Walk, assert_complaint  # noqa: E402
@@ -50,6 +51,26 @@ class SharesAgreeTest(unittest.TestCase):
                     [ShownLines("gone", ["open_shares none"], running=False),
                      ShownLines("b", ["open_shares 3 soak_media.mp4"])])
         self.assertIsNone(soak_checks.shares_agree(walk))
+
+
+class BoardQuestionTest(unittest.TestCase):
+    """The share menu's whiteboard asks first only over a board that shows:
+    the walk answers that question, and waits for no other."""
+
+    def test_the_question_is_due_only_while_a_board_is_current(self):
+        document = {"id": "r1-s3", "type": 2, "title": "soak_deck.pdf"}
+        cases = [
+            ("no share", {"shares": [], "current_share": ""}, False),
+            ("nothing read yet", {}, False),
+            ("a large class's own board", {"shares": [BOARD], "current_share": "r1-s2"}, True),
+            ("a board open, a file current", {"shares": [BOARD, MEDIA], "current_share": "r1-s1"},
+             False),
+            ("a document current", {"shares": [document], "current_share": "r1-s3"}, False),
+            ("a board open, none current", {"shares": [BOARD], "current_share": ""}, False),
+        ]
+        for name, room, due in cases:
+            with self.subTest(name):
+                self.assertEqual(soak_actions.board_question_due(room), due)
 
 
 class FramePictureTest(unittest.TestCase):

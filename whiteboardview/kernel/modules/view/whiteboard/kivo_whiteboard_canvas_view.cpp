@@ -118,6 +118,11 @@ void KivoWhiteboardCanvasView::syncScrollValue(Qt::Orientation orientation, bool
         emit scrollValueSyncRequest(orientation);
 }
 
+bool KivoWhiteboardCanvasView::isResizingContent() const {
+    const auto* canvas = qobject_cast<KivoWhiteboardCanvas*>(scene());
+    return m_resizingContent || (canvas && canvas->isChangingSceneRect());
+}
+
 void KivoWhiteboardCanvasView::adjustContentSize() {
     KIVO_WB_INFO(Log::Canvas()) << "entry";
     resizeInner(false);

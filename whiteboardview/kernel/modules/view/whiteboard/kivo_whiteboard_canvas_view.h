@@ -47,8 +47,9 @@ public:
     void handClearDragRect();
     QRect makeSceneRect() const;
 
-    // True while resizeInner runs: scroll values it causes are not the user's.
-    bool isResizingContent() const { return m_resizingContent; }
+    // True while resizeInner runs, or another view's resize changes the
+    // scene this one shows: scroll values it causes are not the user's.
+    bool isResizingContent() const;
     KivoFloatScrollBar* floatScrollBar(Qt::Orientation orientation) const;
 
 signals:

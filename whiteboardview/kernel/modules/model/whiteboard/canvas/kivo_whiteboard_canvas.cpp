@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaObject>
 #include <cmath>
+#include <utility>
 
 #include "log/kivo_whiteboard_log.h"
 #include "model/whiteboard/canvas/kivo_canvas_text_item.h"
@@ -47,6 +48,10 @@ quint64 KivoWhiteboardCanvas::id() const { return d->whiteboardId; }
 
 QString KivoWhiteboardCanvas::name() const { return d->canvasName; }
 
+bool KivoWhiteboardCanvas::isChangingSceneRect() const {
+    return d->changingSceneRect;
+}
+
 void KivoWhiteboardCanvas::setSceneRect(const QRectF& rect) {
     const int w = int(std::lround(rect.width()));
     const int h = int(std::lround(rect.height()));
@@ -62,7 +67,9 @@ void KivoWhiteboardCanvas::setSceneRect(const QRectF& rect) {
         else
             return;
     }
+    const bool changing = std::exchange(d->changingSceneRect, true);
     QGraphicsScene::setSceneRect(0, 0, area.width(), area.height());
+    d->changingSceneRect = changing;
     if (d->whiteboardId != 0) KivoWhiteboardService::instance()->setWhiteboardViewSize(d->whiteboardId, area);
 }
 

@@ -37,6 +37,9 @@ public:
     // along the content direction by the aspect ratio.
     void setSceneRect(const QRectF& rect);
     void setSceneRect(qreal x, qreal y, qreal w, qreal h) { setSceneRect(QRectF(x, y, w, h)); }
+    // True while the scene rectangle changes: the bars of every view on the
+    // scene move then, which no user did.
+    bool isChangingSceneRect() const;
     // The pixel size of the view; sizes not above 0, or the same size, are
     // ignored. Set the scene rectangle first.
     void setViewSize(QSize size);

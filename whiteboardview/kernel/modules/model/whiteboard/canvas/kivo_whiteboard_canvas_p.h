@@ -105,6 +105,7 @@ public:
     double scale = 1.0;
     Qt::Orientation contentDirection = Qt::Horizontal;
     bool ignoreContentDirection = false;
+    bool changingSceneRect = false;
     QSize m_aspectRatio{-1, -1};
     QMap<int, float> scrollPercentages;
     QMap<quint64, KivoCanvasItem*> items;
