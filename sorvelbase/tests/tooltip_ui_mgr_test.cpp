@@ -3,7 +3,7 @@
 // notice is drawn.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
@@ -373,6 +373,15 @@ TEST_F(TooltipUIMgrTest, AControlBroughtUnderAShownNoticeHasItMovedByTheNextFram
         layout->addStretch(1);
         window.resize(400, 300);
         window.show();
+        // Installed first, so it hears what the notice's watch lets through.
+        struct Frames : QObject {
+            int asked = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                asked += event->type() == QEvent::UpdateRequest ? 1 : 0;
+                return false;
+            }
+        } frames;
+        window.installEventFilter(&frames);
         manager.setDisplayDuration(60000);
         manager.addWindow(&window, kCloudDisk);
         manager.showNormalTooltip("over the window", kCloudDisk);
@@ -380,12 +389,14 @@ TEST_F(TooltipUIMgrTest, AControlBroughtUnderAShownNoticeHasItMovedByTheNextFram
         ASSERT_NE(notice, nullptr);
         ASSERT_FALSE(notice->geometry().intersects(button->geometry()));
 
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.asked > 0; }));
+        frames.asked = 0;
         change.apply(&window, button);
         ASSERT_TRUE(notice->geometry().intersects(button->geometry()))
             << "the change does not bring the button under the notice";
-        // The layout and the frame the change asked for, and nothing later.
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::sendPostedEvents();
+        // The frame the change asked for: the notice's watch comes first.
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return frames.asked > 0; }))
+            << "the window was kept from painting";
         EXPECT_FALSE(notice->geometry().intersects(button->geometry()))
             << qPrintable(QStringLiteral("notice %1,%2 %3x%4 button %5,%6 %7x%8")
                               .arg(notice->x()).arg(notice->y()).arg(notice->width())
