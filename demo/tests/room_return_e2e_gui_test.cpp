@@ -274,14 +274,12 @@ TEST(RoomReturnEndToEnd, AStudentBackFromAStallOfItsOwnIsNotToldOfAShareThatEnde
         const QString uid = clients.studentUid();
         const int joins = student.count("join 0");
         ASSERT_TRUE(student.process->Signal(SIGSTOP));
+        // The close is asked while the board may still load: its question
+        // stays until answered.
         host.process->WriteLine("share_whiteboard");
-        const bool opened = kivo_testing::waitUntil(
-            [&] {
-                return host.lastValue("share_close_offered") == "1" &&
-                       !demo_test::openShareIds(demo_test::roomOf(clients)).isEmpty();
-            },
-            kDeadlineMs);
         host.process->WriteLine("share_close");
+        const bool opened = kivo_testing::waitUntil(
+            [&] { return host.values("share_close_offered").contains("1"); }, kDeadlineMs);
         const bool ended =
             opened &&
             kivo_testing::waitUntil(

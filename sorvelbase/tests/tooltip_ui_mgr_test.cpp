@@ -3,9 +3,12 @@
 // notice is drawn.
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "common/context/context_engine.h"
@@ -345,6 +348,62 @@ TEST_F(TooltipUIMgrTest, WhatMeetsTheNoticeBandMovesBelowIt) {
     EXPECT_EQ(topClearOfNotices(&other, 60, 34), 60) << "no notice shows over it";
     global->removeInterface(QStringLiteral("Sorvel.ITTooltipUIMgr"));
     EXPECT_EQ(topClearOfNotices(&primary, 60, 34), 60) << "no tooltip manager";
+}
+
+// A shown notice keeps clear of a button that a resize of its window or a
+// new place of the button brings under it, from the next frame on: no timer
+// has to come round first.
+TEST_F(TooltipUIMgrTest, AControlBroughtUnderAShownNoticeHasItMovedByTheNextFrame) {
+    struct Change {
+        const char* name;
+        void (*apply)(QWidget* window, QWidget* button);
+    };
+    const Change changes[] = {
+        {"the window made lower", [](QWidget* window, QWidget*) { window->resize(400, 150); }},
+        {"the button moved up",
+         [](QWidget*, QWidget* button) { button->move(button->x(), Param().offset); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* button = new QPushButton(QStringLiteral("a button"));
+        layout->addStretch(1);
+        layout->addWidget(button);
+        layout->addStretch(1);
+        window.resize(400, 300);
+        window.show();
+        // Installed first, so it hears what the notice's watch lets through.
+        struct Frames : QObject {
+            int asked = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                asked += event->type() == QEvent::UpdateRequest ? 1 : 0;
+                return false;
+            }
+        } frames;
+        window.installEventFilter(&frames);
+        manager.setDisplayDuration(60000);
+        manager.addWindow(&window, kCloudDisk);
+        manager.showNormalTooltip("over the window", kCloudDisk);
+        KivoIndicator* notice = manager.shownNotice(kCloudDisk);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_FALSE(notice->geometry().intersects(button->geometry()));
+
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return frames.asked > 0; }));
+        frames.asked = 0;
+        change.apply(&window, button);
+        ASSERT_TRUE(notice->geometry().intersects(button->geometry()))
+            << "the change does not bring the button under the notice";
+        // The frame the change asked for: the notice's watch comes first.
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return frames.asked > 0; }))
+            << "the window was kept from painting";
+        EXPECT_FALSE(notice->geometry().intersects(button->geometry()))
+            << qPrintable(QStringLiteral("notice %1,%2 %3x%4 button %5,%6 %7x%8")
+                              .arg(notice->x()).arg(notice->y()).arg(notice->width())
+                              .arg(notice->height()).arg(button->x()).arg(button->y())
+                              .arg(button->width()).arg(button->height()));
+        manager.removeWindow(kCloudDisk);
+    }
 }
 
 TEST_F(TooltipUIMgrTest, WindowDestroyedWhileShowingLeavesTheNameUsable) {

@@ -18,8 +18,9 @@
 //   share_clicked           "share_whiteboard" (host): the bottom toolbar's
 //                           share tool, then its whiteboard item, clicked
 //   share_close_confirmed   "share_close" (host): the share manager asked to
-//                           close the current share, and its dialog (a
-//                           board's or a file's question) confirmed
+//                           close the current share once one is current,
+//                           and its dialog (a board's or a file's question)
+//                           confirmed
 //   page_next_clicked       "page_next": the page tools' next-page button
 //                           clicked ("page_next_missing" when none shows)
 //   sharings_rows <names>   "switch_share <row>" (host): the share tool's
@@ -327,7 +328,9 @@ class ShareSteps {
 
     void stepClose() {
         if (m_close == kAskManager) {
-            if (auto* shares = context_helper::inMeetingInstance<ITShareMgr>()) {
+            // Asked as soon as a share is current, even while it still loads.
+            auto* shares = context_helper::inMeetingInstance<ITShareMgr>();
+            if (shares != nullptr && shares->currentShareModel()) {
                 shares->closeSharingModel();
                 m_close = kConfirm;
             }

@@ -4,7 +4,7 @@
 
 #include <QHash>
 #include <QPointer>
-#include <QTimer>
+#include <QEvent>
 #include <QWidget>
 
 #include "common/log/log_stream.h"
@@ -37,9 +37,6 @@ ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
     return param;
 }
 
-// How often a shown notice looks again at what lies under it.
-constexpr int kRecheckMs = 200;
-
 // Top centre, `offset` down, or the nearest place clear of what lies there:
 // a tile's buttons or badge, a bar, a strip's tiles, another control.
 void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
@@ -49,6 +46,29 @@ void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
     notice->setBoundingTopCenterOffset(QPoint(
         0, kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
 }
+
+// A resize or a new layout may bring a control under a shown notice: the
+// notice finds its clear place again before each frame of its window (the
+// top-level widget is asked to paint), so no frame shows it over one,
+// however late a slow machine paints.
+class ClearBeforePaint : public QObject {
+  public:
+    ClearBeforePaint(KivoIndicator* notice, QWidget* window, int offset)
+        : QObject(notice), m_notice(notice), m_window(window), m_offset(offset) {
+        window->window()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && !m_window.isNull())
+            keepClear(m_notice, m_window, m_offset);
+        return false;
+    }
+
+  private:
+    KivoIndicator* m_notice;
+    QPointer<QWidget> m_window;
+    int m_offset;
+};
 
 }  // namespace
 
@@ -227,16 +247,7 @@ void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
     if (param.position == 0) {
         keepClear(notice, window, param.offset);
         notice->keepInBoundingTopCenter(true);
-        // Tiles laid out after it showed may bring their buttons under it.
-        auto* recheck = new QTimer(notice);
-        recheck->setInterval(kRecheckMs);
-        QPointer<QWidget> target(window);
-        const int offset = param.offset;
-        connect(recheck, &QTimer::timeout, notice, [notice, target, offset] {
-            if (!target.isNull())
-                keepClear(notice, target, offset);
-        });
-        recheck->start();
+        new ClearBeforePaint(notice, window, param.offset);
     } else if (param.position == 1) {
         notice->setBoundingCenterOffset(QPoint(0, param.offset));
         notice->keepInBoundingCenter(true);

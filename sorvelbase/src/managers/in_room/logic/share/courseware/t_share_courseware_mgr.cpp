@@ -451,9 +451,14 @@ void TShareCoursewareMgrPrivate::onShareModelListItemUpdated(TShareModelSharedPo
     forgetCurrentShare();
 }
 
+// A close question asked with the right to share goes with that right.
 void TShareCoursewareMgrPrivate::oCurrentMemberShareEnabledChanged(TMemberModelSharedPointer,
                                                                    bool enabled) {
     closeDialog();
+    applyShareRightToView(enabled);
+}
+
+void TShareCoursewareMgrPrivate::applyShareRightToView(bool enabled) {
     if (TWhiteboardViewModel* model = viewModel()) {
         model->setScrollBarEnabled(Qt::Horizontal, enabled);
         model->setScrollBarEnabled(Qt::Vertical, enabled);
@@ -500,8 +505,10 @@ void TShareCoursewareMgrPrivate::updateWhiteboardViewInfoOnLoadFinished() {
     if (model == nullptr)
         return;
     model->enableCanvas(canvasEnabled);
+    // The board that finished loading leaves a close question the user is
+    // answering open: a slow load must not take it away.
     const TMemberModelSharedPointer me = courseware_room::currentMember();
-    oCurrentMemberShareEnabledChanged(me, me && me->shareEnabled());
+    applyShareRightToView(me && me->shareEnabled());
     const CourewareInfo info =
         zoomTable.value(currentShareModel ? currentShareModel->getID() : QString());
     model->setScaleXOffset(info.scaleXOffset);

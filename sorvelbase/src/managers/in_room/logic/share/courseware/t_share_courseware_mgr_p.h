@@ -48,6 +48,8 @@ class TShareCoursewareMgrPrivate : public QObject {
     void reset();
     void forgetCurrentShare();
     void updateWhiteboardViewInfoOnLoadFinished();
+    // The board scrolls for a member who may share, and for no other.
+    void applyShareRightToView(bool enabled);
     QStringList getCurrentSheetList() const;
     // The shown whiteboard's document, null with the log line's reason.
     const KIVOWHITEBOARDVIEW::KivoFileModel* shownFileModel(const char* noModel,
