@@ -581,8 +581,8 @@ QStringList tipsFrom(const demo_test::ScriptedUser& user, int from = 0) {
 // the services stall past their time-out and both members come back by
 // themselves. The lists read on the way back are no news: the teacher is
 // not told of its own board as another's share, nor of its own place on the
-// stage, and the student of no board it has been seeing all along. A share
-// started afterwards is still told.
+// stage, and the student, told of the board once it came, not again of the
+// board it has been seeing all along. A share started afterwards is told.
 TEST(RoomReturnEndToEnd, BackAfterAStallOfTheServicesALargeClassTellsOnlyWhatChanges) {
     demo_test::TwoClients clients({}, {}, {"5", "start"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -618,7 +618,7 @@ TEST(RoomReturnEndToEnd, BackAfterAStallOfTheServicesALargeClassTellsOnlyWhatCha
         EXPECT_FALSE(tip.contains(stage)) << tip.toStdString();
     }
     const QString board = QString::fromUtf8("Teacher 正在共享 白板");
-    for (const QString& tip : tipsFrom(student))
+    for (const QString& tip : tipsFrom(student, studentFrom))
         EXPECT_FALSE(tip.contains(board)) << tip.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));

@@ -506,7 +506,8 @@ TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
 
 // The room's start-up read (a first entry, or the return after a loss)
 // lists every open share with no operator: it tells only the share then
-// current, and only to a member that is not its sharer.
+// current, only to a member that is not its sharer, and not again where
+// the return finds it still current.
 TEST_F(ShareMgrTest, TheStartUpReadTellsOfTheCurrentShareOfAnotherMemberOnly) {
     enterRoom();
     tooltips.take();
@@ -524,8 +525,10 @@ TEST_F(ShareMgrTest, TheStartUpReadTellsOfTheCurrentShareOfAnotherMemberOnly) {
         QStringList told;
     } rows[] = {
         {"another member's share current", others, {"name of 8 is sharing Lesson"}},
+        {"the same share still current on the way back", others, {}},
         {"the own share current", own, {}},
         {"nothing current", {}, {}},
+        {"another member's share current again", others, {"name of 8 is sharing Lesson"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);

@@ -1,5 +1,7 @@
 #include "managers/in_room/logic/share/t_share_mgr.h"
 
+#include <utility>
+
 #include <QPointer>
 
 #include "common/context/context_helper.h"
@@ -253,8 +255,10 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     if (isAdded && (isOwnShare(shareModel) || shares == nullptr || !shares->areRoomSharesRead()))
         return;
     QString text;
-    if (isAdded)
+    if (isAdded) {
         text = sharingNotice(shareModel);
+        m_toldShareId = shareModel->getID();
+    }
     else if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
         text = KivoWordings::m_share_virtual_camera_finish_p.arg(memberName(operatorID));
     else if (shareModel->getContentType() == kShareContentScreen)
@@ -269,7 +273,8 @@ void TShareMgrPrivate::onShareServiceInitFinished(bool success) {
         return;
     const TShareModelSharedPointer current = q->currentShareModel();
     onCurrentShareModelUpdated(current);
-    if (current && !isOwnShare(current))
+    const QString told = std::exchange(m_toldShareId, current ? current->getID() : QString());
+    if (current && !isOwnShare(current) && current->getID() != told)
         showUnlessClassNotBegun(sharingNotice(current));
 }
 

@@ -42,6 +42,9 @@ class TShareMgrPrivate : public QObject {
 
   private:
     TShareMgr* q;
+    // The share the user was last told another member shares; a read of the
+    // room's shares on the way back that finds it still current is no news.
+    QString m_toldShareId;
 };
 
 }  // namespace mgr
