@@ -361,12 +361,12 @@ TEST(WhiteboardAgainEndToEnd, ChoosingTheWhiteboardAgainAsksAndTheSharedBoardKee
         << clients.both();
 
     // The first board is one pick away in the share tool's open shares,
-    // newest first, each by its name, and comes back with its strokes.
+    // newest first, each by its name (blank boards numbered in the order
+    // they were opened), and comes back with its strokes.
     teacher.process->WriteLine("switch_share 1");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return teacher.has("share_switched 1"); }, kDeadlineMs))
         << clients.both();
-    const QString board = QString::fromUtf8("白板");
-    EXPECT_EQ(teacher.value("sharings_rows"), board + '|' + board) << clients.both();
+    EXPECT_EQ(teacher.value("sharings_rows"), QString::fromUtf8("白板 2|白板")) << clients.both();
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return demo_test::roomOf(clients).value("current_share").toString() == first &&
