@@ -617,12 +617,12 @@ TEST(RoomReturnEndToEnd, BackAfterAStallOfTheServicesALargeClassTellsOnlyWhatCha
         EXPECT_FALSE(tip.contains(sharing)) << tip.toStdString();
         EXPECT_FALSE(tip.contains(stage)) << tip.toStdString();
     }
-    const QString board = QString::fromUtf8("Teacher 正在共享 白板");
+    const QString board = QString::fromUtf8("Teacher 正在共享白板");
     for (const QString& tip : tipsFrom(student, studentFrom))
         EXPECT_FALSE(tip.contains(board)) << tip.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
-    const QString screen = QString::fromUtf8("other Teacher 正在共享 屏幕");
+    const QString screen = QString::fromUtf8("other Teacher 正在共享屏幕");
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return tipsFrom(student, studentFrom).contains(screen); }, kDeadlineMs))
         << student.report().toStdString();

@@ -5,6 +5,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/member_model.h"
+#include "common/models/stage_offers.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "entry/installed_neighbours.h"
@@ -55,10 +56,6 @@ bool deviceAuthorized(const char* name, bool report) {
 void showTooltip(const QString& text) {
     if (ITTooltipUIMgr* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
         tooltips->showToolTipForAllMainWindow(text, false);
-}
-
-bool isOnStage(const TMemberModel& member) {
-    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
 }
 
 }  // namespace
@@ -151,7 +148,7 @@ TSelfAVMgr::Rule TSelfAVMgr::openRule(const QString& offStageText,
                                           const) {
     const TMemberModelSharedPointer member = self();
     const int type = roomType();
-    if (type == RoomConfig::kConferenceTypeLarge && (!member || !isOnStage(*member))) {
+    if (type == RoomConfig::kConferenceTypeLarge && (!member || !stage_offers::isOnStage(*member))) {
         HALLA_INFO << "user not on stage:" << (member ? member->toString() : QString());
         return {false, offStageText};
     }

@@ -7,6 +7,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/meeting_attributes.h"
+#include "common/wordings/han_spacing.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_auxiliary_camera_mgr.h"
@@ -69,8 +70,8 @@ void showOnMainWindows(const QString& text) {
 
 // The notice of a share going on.
 QString sharingNotice(const TShareModelSharedPointer& share) {
-    return KivoWordings::m_sb_is_sharing_module_p.arg(share->getCreatorName(),
-                                                      shareShownName(share));
+    return wordings::fillHanSpaced(KivoWordings::m_sb_is_sharing_module_p,
+                                   {share->getCreatorName(), shareShownName(share)});
 }
 
 // The sharer knows what it shares: it is never told of it in the third person.
@@ -264,7 +265,8 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     else if (shareModel->getContentType() == kShareContentScreen)
         return;  // the screen share's own notice of its end names the sharer
     else
-        text = KivoWordings::m_sb_ended_sharing_module_p.arg(shareShownName(shareModel));
+        text = wordings::fillHanSpaced(KivoWordings::m_sb_ended_sharing_module_p,
+                                       {shareShownName(shareModel)});
     showUnlessClassNotBegun(text);
 }
 

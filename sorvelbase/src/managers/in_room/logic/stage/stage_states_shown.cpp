@@ -1,16 +1,10 @@
 #include "managers/in_room/logic/stage/stage_states_shown.h"
 
+#include "common/models/stage_offers.h"
+
 namespace sorvel {
 namespace inroom {
 namespace mgr {
-
-namespace {
-
-bool isOnStage(const TMemberModel& member) {
-    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
-}
-
-}  // namespace
 
 bool StageStatesShown::takeChange(const QString& memberId, bool onStage, bool listsRead) {
     const auto shown = m_shown.constFind(memberId);
@@ -27,7 +21,7 @@ QVector<TMemberModelSharedPointer> StageStatesShown::takeListed(
     for (const TMemberModelSharedPointer& member : listed) {
         if (!member || member->id().isEmpty())
             continue;
-        const bool onStage = isOnStage(*member);
+        const bool onStage = stage_offers::isOnStage(*member);
         const auto shown = m_shown.constFind(member->id());
         if (shown != m_shown.constEnd() && shown.value() != onStage && !now.contains(member->id()))
             changed.append(member);

@@ -7,6 +7,7 @@
 #include "common/log/log_stream.h"
 #include "common/models/member_list.h"
 #include "common/models/member_model.h"
+#include "common/models/stage_offers.h"
 #include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
@@ -38,10 +39,6 @@ ITMemberOnStageService* stageService() {
 TMemberModelSharedPointer currentMember() {
     ITMemberListService* members = context_helper::servicesInstance<ITMemberListService>();
     return members ? members->currentMember() : TMemberModelSharedPointer();
-}
-
-bool isOnStage(const TMemberModel& member) {
-    return member.largeAttributes().onStageStatus() == kOnStageStatusOn;
 }
 
 bool isInRoom() {
@@ -241,7 +238,7 @@ void TMemberOnStageMgr::onMemberLargeMeetingAttributeUpdated(
         return;
     const bool listsRead =
         !isReadingRoomMembers(context_helper::servicesInstance<ITMemberListService>());
-    if (m_stagesShown.takeChange(member->id(), isOnStage(*member), listsRead))
+    if (m_stagesShown.takeChange(member->id(), stage_offers::isOnStage(*member), listsRead))
         announceStage(*member);
 }
 
@@ -259,12 +256,12 @@ void TMemberOnStageMgr::onMemberListInitFinished(bool success, bool) {
 
 void TMemberOnStageMgr::onMemberAdded(TMemberModelSharedPointer member) {
     if (member)
-        m_stagesShown.meet(member->id(), isOnStage(*member));
+        m_stagesShown.meet(member->id(), stage_offers::isOnStage(*member));
 }
 
 // The user itself is told in its own words, never by its name.
 void TMemberOnStageMgr::announceStage(const TMemberModel& member) {
-    const bool onStage = isOnStage(member);
+    const bool onStage = stage_offers::isOnStage(member);
     const TMemberModelSharedPointer self = currentMember();
     if (self && self->id() == member.id()) {
         tooltip(onStage ? KivoWordings::m_invite_to_stage_onstage
