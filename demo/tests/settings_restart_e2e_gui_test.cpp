@@ -67,6 +67,16 @@ class SettingsRestartEndToEnd : public ::testing::Test {
                                                            m_shots, args, environment);
         return *m_host;
     }
+    // A student in the same home, waiting in its join window as a person
+    // who starts the program does; its last run's lines are gone.
+    demo_test::ScriptedUser& startInJoinWindow() {
+        QFile::remove(m_root.filePath("walker.result"));
+        m_host = std::make_unique<demo_test::ScriptedUser>(
+            "student", m_root, m_settings, m_relay, m_shots,
+            std::vector<std::string>{"123456789", "Ann"},
+            std::vector<std::string>{"DEMO_E2E_JOIN_BY_HAND=1"}, "walker");
+        return *m_host;
+    }
     std::string report() const { return m_host->report().toStdString(); }
 
     QTemporaryDir m_root;  // first in, last out: the others write into it
@@ -163,6 +173,60 @@ TEST_F(SettingsRestartEndToEnd, TheRestartBeginsOnceTheOldProgramEndedAndInherit
     // The old program's store was there, and let go before the new one began.
     EXPECT_TRUE(restarted.at(1).startsWith("stores_held 0/")) << restarted.at(1).toStdString();
     EXPECT_NE(restarted.at(1), "stores_held 0/0");
+}
+
+// What the join window reads once it shows (its language is told then).
+QJsonObject joinWindowTexts(demo_test::ScriptedUser& user) {
+    kivo_testing::waitUntil([&] { return !user.value("language").isEmpty(); }, kDeadlineMs);
+    user.process->WriteLine("login_texts");
+    kivo_testing::waitUntil(
+        [&] { return !user.value("login_texts").isEmpty() && user.value("login_texts") != "none"; },
+        kDeadlineMs);
+    return QJsonDocument::fromJson(user.value("login_texts").toUtf8()).object();
+}
+
+// A student fills in the join window, then chooses a new language through
+// its settings button and confirms the restart: the new start opens the join
+// window in the new language with what was typed and picked, once; the
+// start after it opens empty.
+TEST_F(SettingsRestartEndToEnd, TheJoinWindowFilledInBeforeALanguageRestartOpensFilledInOnce) {
+    demo_test::ScriptedUser& first = startInJoinWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !first.value("language").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    ASSERT_NE(first.value("language"), "ja") << report();
+    // A large class (row 1), as its teacher (role 1).
+    first.process->WriteLine("fill_as 987654321 1 1 Wang Xiaohong");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("filled_as"); }, kDeadlineMs))
+        << report();
+    first.process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << report();
+    first.process->WriteLine("choose_language 3");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 3"); },
+                                        kDeadlineMs))
+        << report();
+    first.stop();
+
+    demo_test::ScriptedUser& second = startInJoinWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !second.value("language").isEmpty(); },
+                                        kDeadlineMs))
+        << report();
+    EXPECT_EQ(second.value("language"), "ja") << report();
+    const QJsonObject kept = joinWindowTexts(second);
+    EXPECT_EQ(kept.value("id").toString(), "987654321") << report();
+    EXPECT_EQ(kept.value("name").toString(), "Wang Xiaohong") << report();
+    EXPECT_EQ(kept.value("type_row").toInt(-1), 1) << report();
+    EXPECT_EQ(kept.value("role_id").toInt(-1), 1) << report();
+    second.stop();
+
+    demo_test::ScriptedUser& third = startInJoinWindow();
+    const QJsonObject fresh = joinWindowTexts(third);
+    EXPECT_EQ(fresh.value("id").toString("?"), "") << report();
+    EXPECT_EQ(fresh.value("name").toString("?"), "") << report();
+    EXPECT_EQ(fresh.value("type_row").toInt(-1), 0) << report();
+    third.stop();
 }
 
 TEST_F(SettingsRestartEndToEnd, TheCameraChosenInTheFirstRoomIsTheOneTheRestartUses) {

@@ -128,6 +128,11 @@ KString KivoHalla::language() {
     return entry ? toKString(entry->interfaceLanguage()) : KString();
 }
 
+bool KivoHalla::restartsForNewLanguage() {
+    KivoSorvelEntry* entry = sorvel_base::TExportEntry::Instance()->entry();
+    return entry != nullptr && entry->restartsForNewLanguage();
+}
+
 void KivoHalla::showSettingsWindow() {
     if (KivoSorvelEntry* entry = sorvel_base::TExportEntry::Instance()->entry())
         entry->showSettingsWindow();

@@ -4,6 +4,7 @@ namespace {
 
 const char kEnvTypeKey[] = "HallaDemoEnvType";
 const char kLinkEnvTypeKey[] = "HallaDemoLinkEnvType";
+const char kJoinDraftGroup[] = "HallaDemoJoinDraft";
 
 }  // namespace
 
@@ -31,4 +32,29 @@ void KivoSettings::setLinkEnvType(LinkEnvType type) {
         return;
     setValue(kLinkEnvTypeKey, static_cast<int>(type));
     emit envTypeChagned(type);
+}
+
+void KivoSettings::keepJoinDraft(const JoinDraft& draft) {
+    beginGroup(kJoinDraftGroup);
+    setValue("roomId", draft.roomId);
+    setValue("userName", draft.userName);
+    setValue("roomTypeRow", draft.roomTypeRow);
+    setValue("role", draft.role);
+    endGroup();
+    sync();
+}
+
+KivoSettings::JoinDraft KivoSettings::takeJoinDraft() {
+    JoinDraft draft;
+    beginGroup(kJoinDraftGroup);
+    draft.roomId = value("roomId").toString();
+    draft.userName = value("userName").toString();
+    draft.roomTypeRow = value("roomTypeRow", 0).toInt();
+    draft.role = value("role", 0).toInt();
+    endGroup();
+    if (childGroups().contains(kJoinDraftGroup)) {
+        remove(kJoinDraftGroup);
+        sync();
+    }
+    return draft;
 }

@@ -1,6 +1,8 @@
-// What the demo remembers between runs: the service environment and the
-// access environment (Qt's native settings, organisation "Kivo", application
-// "HallaDemo"). One object, created on first use, never deleted. Main thread.
+// What the demo remembers between runs: the service environment, the
+// access environment and what the join window held when a restart for a new
+// language ended the program (Qt's native settings, organisation "Kivo",
+// application "HallaDemo"). One object, created on first use, never deleted.
+// Main thread.
 #pragma once
 
 #include <QSettings>
@@ -13,7 +15,22 @@ class KivoSettings : public QSettings {
     // Domestic and overseas do not interconnect.
     enum LinkEnvType { kLinkDomestic = 0, kLinkOverseas = 1 };
 
+    // The join window's fields; a row of its class type list and the role
+    // its role list picks (0: none kept).
+    struct JoinDraft {
+        QString roomId;
+        QString userName;
+        int roomTypeRow = 0;
+        int role = 0;
+    };
+
     static KivoSettings* instance();
+
+    // Written to disk at once: the program is about to end.
+    void keepJoinDraft(const JoinDraft& draft);
+    // The draft kept by the last run, forgotten as it is taken, so that only
+    // the start right after it opens with it; empty when none was kept.
+    JoinDraft takeJoinDraft();
 
     EnvType envType() const;
     void setEnvType(EnvType type);

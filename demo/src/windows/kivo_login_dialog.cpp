@@ -1,5 +1,6 @@
 #include "windows/kivo_login_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "kivo_halla/kivo_halla.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
@@ -114,7 +116,33 @@ KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
     connect(KivoSettings::instance(), &KivoSettings::envTypeChagned, this,
             [this] { updateLinkEnvText(); });
     setTabStops();
+    restoreDraft();
+    // A restart for a new language ends this window with the program: what
+    // the user typed waits for the next start instead of being lost.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (kivo_halla::KivoHalla::instance()->restartsForNewLanguage())
+            keepDraft();
+    });
     m_roomId->setFocus();
+}
+
+void KivoLoginDialog::restoreDraft() {
+    const KivoSettings::JoinDraft draft = KivoSettings::instance()->takeJoinDraft();
+    if (draft.roomTypeRow >= 0 && draft.roomTypeRow < m_roomType->count())
+        m_roomType->setCurrentIndex(draft.roomTypeRow);
+    if (draft.role != 0 && m_role->findData(draft.role) >= 0)
+        m_role->setCurrentIndex(m_role->findData(draft.role));
+    m_roomId->setText(draft.roomId);
+    m_nickname->setText(draft.userName);
+}
+
+void KivoLoginDialog::keepDraft() const {
+    KivoSettings::JoinDraft draft;
+    draft.roomId = m_roomId->text();
+    draft.userName = m_nickname->text();
+    draft.roomTypeRow = m_roomType->currentIndex();
+    draft.role = m_role->currentData().toInt();
+    KivoSettings::instance()->keepJoinDraft(draft);
 }
 
 // The form first, then the top bar; the bar's buttons and the links take the

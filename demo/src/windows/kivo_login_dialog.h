@@ -67,6 +67,8 @@ class KivoLoginDialog : public QDialog {
     void initRoleComboData();
     void quickJoin();
     void joinFromKeys();
+    void restoreDraft();
+    void keepDraft() const;
     void setTabStops();
     void updateLinkEnvText();
 

@@ -8,13 +8,15 @@
 //                        coordinates ("login_places none" while the window
 //                        does not show)
 //   login_texts <JSON>   "login_texts": {"id", "name", "type", "role"}: what
-//                        the fields and drop-downs read
+//                        the fields and drop-downs read, and "type_row",
+//                        "role_id": the class type's row and the role picked
 //   popup_rows <JSON>    "popup_rows": the rows of the drop-down list that
 //                        shows, [text, x, y, w, h] each, in screen
 //                        coordinates ("popup_rows none" while none shows)
 // and "join_as <room ID> <type row> <role> <nickname>" fills the window as a
 // person does (the fields, the class type's row, the role of that number
-// in its drop-down) and clicks its join button ("join_as_clicked").
+// in its drop-down) and clicks its join button ("join_as_clicked");
+// "fill_as" with the same fields fills it and clicks nothing ("filled_as").
 // Main thread.
 #pragma once
 
@@ -50,7 +52,9 @@ class JoinWindowSteps {
         else if (command == "popup_rows")
             writeRows();
         else if (command.startsWith("join_as "))
-            joinAs(QString::fromUtf8(command.mid(8)).split(' '));
+            joinAs(QString::fromUtf8(command.mid(8)).split(' '), true);
+        else if (command.startsWith("fill_as "))
+            joinAs(QString::fromUtf8(command.mid(8)).split(' '), false);
         else
             return false;
         return true;
@@ -88,7 +92,9 @@ class JoinWindowSteps {
         const QJsonObject texts{{"id", dialog->roomIdEdit()->text()},
                                 {"name", dialog->nicknameEdit()->text()},
                                 {"type", dialog->roomTypeList()->currentText()},
-                                {"role", dialog->roleList()->currentText()}};
+                                {"role", dialog->roleList()->currentText()},
+                                {"type_row", dialog->roomTypeList()->currentIndex()},
+                                {"role_id", dialog->roleList()->currentData().toInt()}};
         m_out->write(QStringLiteral("login_texts ") +
                      QString::fromUtf8(QJsonDocument(texts).toJson(QJsonDocument::Compact)));
     }
@@ -116,7 +122,7 @@ class JoinWindowSteps {
         m_out->write(QStringLiteral("popup_rows none"));
     }
 
-    void joinAs(const QStringList& fields) {
+    void joinAs(const QStringList& fields, bool click) {
         KivoLoginDialog* dialog = shownDialog();
         if (dialog == nullptr || fields.size() < 4)
             return;
@@ -124,6 +130,10 @@ class JoinWindowSteps {
         dialog->nicknameEdit()->setText(fields.mid(3).join(' '));
         dialog->roomTypeList()->setCurrentIndex(fields.at(1).toInt());
         dialog->roleList()->setCurrentIndex(dialog->roleList()->findData(fields.at(2).toInt()));
+        if (!click) {
+            m_out->write(QStringLiteral("filled_as"));
+            return;
+        }
         m_out->write(QStringLiteral("join_as_clicked"));
         dialog->quickJoinButton()->click();
     }

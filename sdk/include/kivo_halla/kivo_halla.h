@@ -66,6 +66,9 @@ class KIVO_HALLA_API KivoHalla {
     // or "ko"), which the host's own windows take on so that nothing mixes;
     // empty before init and after uninit. It changes only at a restart.
     KString language();
+    // True once a language was chosen that only a new start loads: the
+    // program then starts again by itself as it ends. False before init.
+    bool restartsForNewLanguage();
     // Shows the in-room library's settings window (where, outside a room, the
     // language is chosen); nothing before init and after uninit.
     void showSettingsWindow();

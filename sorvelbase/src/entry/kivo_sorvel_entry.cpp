@@ -168,6 +168,11 @@ void KivoSorvelEntry::uninitialize() {
     removeCrashHandler();
 }
 
+bool KivoSorvelEntry::restartsForNewLanguage() const {
+    return m_restartAfterLanguageChange ||
+           (m_neighbours != nullptr && m_neighbours->languagePendingChanged());
+}
+
 void KivoSorvelEntry::onGatewayInitFinished(bool success) {
     HALLA_LINE(kTag, "success:%s", yesNo(success));
     m_gatewayReady = true;

@@ -70,6 +70,9 @@ class KivoSorvelEntry : public QObject {
     void sysInit(const QString&) {}
 
     bool isLanguagePendingChanged() const { return m_restartAfterLanguageChange; }
+    // A language was chosen that only a new start loads: the program starts
+    // again as it ends (known before the end, unlike the one above).
+    bool restartsForNewLanguage() const;
     // The interface language ("zh_CN", "zh_TW", "en", "ja", "ko"): the one the
     // translators were loaded in, else the one they will be loaded in.
     QString interfaceLanguage() const;
