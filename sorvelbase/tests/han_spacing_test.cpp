@@ -24,6 +24,10 @@ TEST(HanSpacingTest, ABlankStaysOnlyWhereHanMeetsSomethingElse) {
         {"%1 的共享已结束", {"屏幕"}, "屏幕的共享已结束"},
         {"%1 的共享已结束", {"白板 2"}, "白板 2 的共享已结束"},
         {"%1 的共享已结束", {""}, " 的共享已结束"},
+        {"%1 的", {"屏幕"}, "屏幕的"},
+        {"享 %1", {"屏幕"}, "享屏幕"},
+        {"%1 共%2", {"屏幕", "x"}, "屏幕共x"},
+        {" 屏幕 %1", {"x"}, " 屏幕 x"},
         // Other scripts keep every blank: Hangul is not Han, kana is not Han.
         {"%1 님이 %2을(를) 공유하고 있습니다", {"선생님", "화면"}, "선생님 님이 화면을(를) 공유하고 있습니다"},
         {"%1 is sharing %2", {"Ann", "Screen"}, "Ann is sharing Screen"},
@@ -32,6 +36,7 @@ TEST(HanSpacingTest, ABlankStaysOnlyWhereHanMeetsSomethingElse) {
         // arguments and a lone percent stay as written.
         {"%1 正在共享 %2", {"%2", "屏幕"}, "%2 正在共享屏幕"},
         {"%1 %3 100%", {"屏幕"}, "屏幕 %3 100%"},
+        {"%a%0 %1", {"屏幕"}, "%a%0 屏幕"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fillHanSpaced(QString::fromUtf8(c.text), c.args), QString::fromUtf8(c.filled))
