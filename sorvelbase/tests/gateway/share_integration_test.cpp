@@ -503,8 +503,8 @@ TEST_F(SharedWhiteboardTest, AnotherMembersWhiteboardShowsItsStrokesAndItsCreato
     EXPECT_EQ(view.whiteboardId(), board) << "the library's ID is the room's sync ID";
     ASSERT_TRUE(courseware->currentShare());
     EXPECT_EQ(courseware->currentShare()->getCreatorID(), "77");
-    EXPECT_EQ(told(), QStringList{KivoWordings::m_sb_is_sharing_module_p.arg(
-                          "Bo", KivoWordings::m_whiteboard)});
+    // No blank between the verb and 白板: both are Han.
+    EXPECT_EQ(told(), QStringList{QString::fromUtf8("Bo 正在共享白板")});
     EXPECT_TRUE(room().SentTo("/meeting_room/create_share").empty());
 
     // The open reaches its creator through the room's engine.
