@@ -16,6 +16,7 @@
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/managers/it_waiting_view_ui_mgr.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
@@ -81,13 +82,33 @@ class TooltipsDouble : public QObject, public ITTooltipUIMgr {
     void addWindow(QPointer<QWidget>, WindowName name) override { added << name; }
     void removeWindow(WindowName name) override { removed << name; }
     void showTooltip(const TooltipParam&) override {}
-    void showNormalTooltip(const QString&, WindowName) override {}
+    void showNormalTooltip(const QString& text, WindowName name) override {
+        normal << QStringLiteral("%1 %2").arg(name).arg(text);
+    }
     void showErrorTooltip(const QString&, WindowName) override {}
     void showToolTipForAllMainWindow(const QString& text, bool) override { texts << text; }
     void clearTooltipParams(WindowName) override {}
     QVector<int> added;
     QVector<int> removed;
     QStringList texts;
+    QStringList normal;  // "<window> <text>"
+};
+
+// Whether the user's own screen share is current, as the room's share
+// manager says.
+class ScreenShareDouble : public QObject, public ITShareScreenMgr {
+    Q_OBJECT
+    Q_INTERFACES(ITShareScreenMgr)
+  public:
+    void startScreenShare() override {}
+    bool closeSharingModel(TShareModelSharedPointer) override { return false; }
+    bool isSharingScreen() const override { return ownShare; }
+    bool isCurrentMemberSharingScreen() const override { return ownShare; }
+    TShareModelSharedPointer getShareModel() const override { return {}; }
+    bool update(TShareModelSharedPointer) override { return false; }
+    QSharedPointer<KivoVideoSourceModel> videoSource() override { return {}; }
+    KIVO::STRATA::KivoVideoConfig getPlayParam() const override { return {}; }
+    bool ownShare = false;
 };
 
 // The in-room UI managers that fill the windows: each view made once.
@@ -325,6 +346,53 @@ TEST_F(MainWindowMgrTest, LoginStatesOfTheRoomEvents) {
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
     EXPECT_EQ(primary(), window);
     EXPECT_EQ(tooltips.removed.size(), 9);
+}
+
+// The room's link broke (a short break) or the room was lost; the way it
+// ends: back, entered again, left, or back while the user shares its screen.
+TEST_F(MainWindowMgrTest, ARoomBackAfterItsLinkWentDownSaysSoOnce) {
+    ScreenShareDouble screen;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface(QStringLiteral("Sorvel.ITShareScreenMgr"), &screen);
+    const QString back = QStringLiteral("%1 %2")
+                             .arg(ITTooltipUIMgr::kWindowPrimaryMain)
+                             .arg(KivoWordings::m_network_reconnect_succeeded);
+    struct Case {
+        const char* what;
+        bool temporary;
+        TInRoomEvent::EventType end;
+        int code;
+        bool sharing;
+        int told;
+        // After the next return and entry: a link still down is back then.
+        int toldInAll;
+    };
+    const Case cases[] = {
+        {"a break and back", true, TInRoomEvent::kTemporaryReconnected, 0, false, 1, 1},
+        {"a break not yet back", true, TInRoomEvent::kTemporaryReconnected, 8, false, 0, 1},
+        {"a lost room entered again", false, TInRoomEvent::kEnterRoomResult, 0, false, 1, 1},
+        {"a lost room left", false, TInRoomEvent::kLeaveRoom, 0, false, 0, 0},
+        {"back while sharing the screen", true, TInRoomEvent::kTemporaryReconnected, 0, true, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterRoom();
+        tooltips.normal.clear();
+        screen.ownShare = c.sharing;
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
+                                     TInRoomEvent::kParamTemporaryDisconnect, c.temporary);
+        InRoomFixture::postRoomEvent(manager.get(), c.end, c.code);
+        EXPECT_EQ(tooltips.normal.count(back), c.told);
+        // Said once: not again at the next return nor the next entry.
+        screen.ownShare = false;
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected, 0);
+        enterRoom();
+        EXPECT_EQ(tooltips.normal.count(back), c.toldInAll);
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
+    }
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->removeInterface(QStringLiteral("Sorvel.ITShareScreenMgr"));
 }
 
 TEST_F(MainWindowMgrTest, KickOutAndCloseRequestCloseTheWindows) {
