@@ -8,7 +8,9 @@
 
 #include <signal.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,10 +31,10 @@ using local_services::heldMembers;
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 // The services' "on" of a switch.
 constexpr int kSwitchOn = 2;
-// Far past the services' time-out for a silent member (12 s) and the
-// clients' own (three missed heartbeats).
+// Past the services' time-out for a silent member (12 s) and, the test
+// waits for it too, the clients' own for the room.
 constexpr int kLongStallMs = 40000;
-// Within them: the clients' links break and come back.
+// Within the clients' time-out: their links break and come back.
 constexpr int kShortStallMs = 8000;
 
 // The teacher locks the class from its member list.
@@ -183,7 +185,25 @@ TEST_P(ServicesStallEndToEnd, AfterAStallOfTheServicesEveryWindowShowsTheClassAs
     for (const demo_test::ScriptedUser* user : members)
         from.push_back(user->lines().size());
 
-    ASSERT_TRUE(local_services::stall(clients.services(), stall.milliseconds));
+    // A long stall lasts until every client gave the room up too, however
+    // late a loaded machine lets it see so.
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const bool stalled = kivo_testing::waitUntil(
+        [&] {
+            if (clock.elapsed() < stall.milliseconds)
+                return false;
+            for (std::size_t i = 0; i < members.size() && stall.attendedAgain; ++i) {
+                const QRegularExpression failure(QStringLiteral("join_mask_failure .*"));
+                if (members[i]->lines().indexOf(failure, from[i]) < 0)
+                    return false;
+            }
+            return true;
+        },
+        stall.milliseconds + 2 * kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(stalled) << all();
 
     const QString linkBack = QString::fromUtf8(kLinkBack);
     const int joins = stall.attendedAgain ? 2 : 1;
