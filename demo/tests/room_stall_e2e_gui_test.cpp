@@ -113,6 +113,7 @@ bool captionCounts(const demo_test::ScriptedUser& user, int count) {
 const char kLinkBack[] = "网络已重新连接";
 
 struct Stall {
+    const char* name;
     int students;
     int milliseconds;
     // Past the services' and the clients' time-outs: each client gave the
@@ -121,7 +122,7 @@ struct Stall {
 };
 
 void PrintTo(const Stall& stall, std::ostream* out) {
-    *out << stall.students << " student(s), " << stall.milliseconds << " ms";
+    *out << stall.name;
 }
 
 class ServicesStallEndToEnd : public ::testing::TestWithParam<Stall> {};
@@ -132,7 +133,8 @@ class ServicesStallEndToEnd : public ::testing::TestWithParam<Stall> {};
 // it is: each student's shows the teacher's document and its moving picture
 // again, and its member list counts every member; each member is told once
 // that its link is back.
-TEST_P(ServicesStallEndToEnd, AfterAStallOfTheServicesEveryWindowShowsTheClassAsItIsAndSaysItIsBack) {
+TEST_P(ServicesStallEndToEnd,
+       AfterAStallOfTheServicesEveryWindowShowsTheClassAsItIsAndSaysItIsBack) {
     const Stall stall = GetParam();
     QTemporaryDir folder;
     const QString deck = writeDeck(folder);
@@ -258,9 +260,13 @@ TEST_P(ServicesStallEndToEnd, AfterAStallOfTheServicesEveryWindowShowsTheClassAs
     clients.stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stalls, ServicesStallEndToEnd,
-                         ::testing::Values(Stall{1, kLongStallMs, true},
-                                           Stall{2, kLongStallMs, true},
-                                           Stall{1, kShortStallMs, false}));
+INSTANTIATE_TEST_SUITE_P(Stalls,
+                         ServicesStallEndToEnd,
+                         ::testing::Values(Stall{"long_one_student", 1, kLongStallMs, true},
+                                           Stall{"long_two_students", 2, kLongStallMs, true},
+                                           Stall{"short_one_student", 1, kShortStallMs, false}),
+                         [](const ::testing::TestParamInfo<Stall>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

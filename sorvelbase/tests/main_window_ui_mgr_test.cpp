@@ -372,8 +372,7 @@ TEST_F(MainWindowMgrTest, ARoomBackAfterItsLinkWentDownSaysSoOnce) {
         {"a break not yet back", true, TInRoomEvent::kTemporaryReconnected, 8, false, 0, 1},
         {"a lost room entered again", false, TInRoomEvent::kEnterRoomResult, 0, false, 1, 1},
         {"a lost room left", false, TInRoomEvent::kLeaveRoom, 0, false, 0, 0},
-        {"back while sharing the screen", true, TInRoomEvent::kTemporaryReconnected, 0, true, 0,
-         0},
+        {"back while sharing the screen", true, TInRoomEvent::kTemporaryReconnected, 0, true, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
