@@ -16,7 +16,6 @@
 #include "interfaces/managers/it_dialog_ui_mgr.h"
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
-#include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/managers/it_waiting_view_ui_mgr.h"
 #include "managers/global/ui/main_window/t_main_window_ui_mgr.h"
@@ -26,6 +25,7 @@
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "support/in_room_fixture.h"
+#include "support/recording_doubles.h"
 #include "support/settings_fixture.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
@@ -92,23 +92,6 @@ class TooltipsDouble : public QObject, public ITTooltipUIMgr {
     QVector<int> removed;
     QStringList texts;
     QStringList normal;  // "<window> <text>"
-};
-
-// Whether the user's own screen share is current, as the room's share
-// manager says.
-class ScreenShareDouble : public QObject, public ITShareScreenMgr {
-    Q_OBJECT
-    Q_INTERFACES(ITShareScreenMgr)
-  public:
-    void startScreenShare() override {}
-    bool closeSharingModel(TShareModelSharedPointer) override { return false; }
-    bool isSharingScreen() const override { return ownShare; }
-    bool isCurrentMemberSharingScreen() const override { return ownShare; }
-    TShareModelSharedPointer getShareModel() const override { return {}; }
-    bool update(TShareModelSharedPointer) override { return false; }
-    QSharedPointer<KivoVideoSourceModel> videoSource() override { return {}; }
-    KIVO::STRATA::KivoVideoConfig getPlayParam() const override { return {}; }
-    bool ownShare = false;
 };
 
 // The in-room UI managers that fill the windows: each view made once.
@@ -351,7 +334,7 @@ TEST_F(MainWindowMgrTest, LoginStatesOfTheRoomEvents) {
 // The room's link broke (a short break) or the room was lost; the way it
 // ends: back, entered again, left, or back while the user shares its screen.
 TEST_F(MainWindowMgrTest, ARoomBackAfterItsLinkWentDownSaysSoOnce) {
-    ScreenShareDouble screen;
+    sorvel_test::FakeShareScreenMgr screen;
     TContextEngine::context(TContextEngine::kContextTypeInMeeting)
         ->addInterface(QStringLiteral("Sorvel.ITShareScreenMgr"), &screen);
     const QString back = QStringLiteral("%1 %2")
@@ -378,13 +361,13 @@ TEST_F(MainWindowMgrTest, ARoomBackAfterItsLinkWentDownSaysSoOnce) {
         SCOPED_TRACE(c.what);
         enterRoom();
         tooltips.normal.clear();
-        screen.ownShare = c.sharing;
+        screen.sharing = screen.own = c.sharing;
         InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
                                      TInRoomEvent::kParamTemporaryDisconnect, c.temporary);
         InRoomFixture::postRoomEvent(manager.get(), c.end, c.code);
         EXPECT_EQ(tooltips.normal.count(back), c.told);
         // Said once: not again at the next return nor the next entry.
-        screen.ownShare = false;
+        screen.sharing = screen.own = false;
         InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected, 0);
         enterRoom();
         EXPECT_EQ(tooltips.normal.count(back), c.toldInAll);
