@@ -25,6 +25,7 @@
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "support/in_room_fixture.h"
+#include "support/recording_doubles.h"
 #include "support/settings_fixture.h"
 #include "testing/qt_wait.h"
 #include "ui/global/t_main_window.h"
@@ -81,13 +82,16 @@ class TooltipsDouble : public QObject, public ITTooltipUIMgr {
     void addWindow(QPointer<QWidget>, WindowName name) override { added << name; }
     void removeWindow(WindowName name) override { removed << name; }
     void showTooltip(const TooltipParam&) override {}
-    void showNormalTooltip(const QString&, WindowName) override {}
+    void showNormalTooltip(const QString& text, WindowName name) override {
+        normal << QStringLiteral("%1 %2").arg(name).arg(text);
+    }
     void showErrorTooltip(const QString&, WindowName) override {}
     void showToolTipForAllMainWindow(const QString& text, bool) override { texts << text; }
     void clearTooltipParams(WindowName) override {}
     QVector<int> added;
     QVector<int> removed;
     QStringList texts;
+    QStringList normal;  // "<window> <text>"
 };
 
 // The in-room UI managers that fill the windows: each view made once.
@@ -325,6 +329,52 @@ TEST_F(MainWindowMgrTest, LoginStatesOfTheRoomEvents) {
     InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
     EXPECT_EQ(primary(), window);
     EXPECT_EQ(tooltips.removed.size(), 9);
+}
+
+// The room's link broke (a short break) or the room was lost; the way it
+// ends: back, entered again, left, or back while the user shares its screen.
+TEST_F(MainWindowMgrTest, ARoomBackAfterItsLinkWentDownSaysSoOnce) {
+    sorvel_test::FakeShareScreenMgr screen;
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->addInterface(QStringLiteral("Sorvel.ITShareScreenMgr"), &screen);
+    const QString back = QStringLiteral("%1 %2")
+                             .arg(ITTooltipUIMgr::kWindowPrimaryMain)
+                             .arg(KivoWordings::m_network_reconnect_succeeded);
+    struct Case {
+        const char* what;
+        bool temporary;
+        TInRoomEvent::EventType end;
+        int code;
+        bool sharing;
+        int told;
+        // After the next return and entry: a link still down is back then.
+        int toldInAll;
+    };
+    const Case cases[] = {
+        {"a break and back", true, TInRoomEvent::kTemporaryReconnected, 0, false, 1, 1},
+        {"a break not yet back", true, TInRoomEvent::kTemporaryReconnected, 8, false, 0, 1},
+        {"a lost room entered again", false, TInRoomEvent::kEnterRoomResult, 0, false, 1, 1},
+        {"a lost room left", false, TInRoomEvent::kLeaveRoom, 0, false, 0, 0},
+        {"back while sharing the screen", true, TInRoomEvent::kTemporaryReconnected, 0, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enterRoom();
+        tooltips.normal.clear();
+        screen.sharing = screen.own = c.sharing;
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 3,
+                                     TInRoomEvent::kParamTemporaryDisconnect, c.temporary);
+        InRoomFixture::postRoomEvent(manager.get(), c.end, c.code);
+        EXPECT_EQ(tooltips.normal.count(back), c.told);
+        // Said once: not again at the next return nor the next entry.
+        screen.sharing = screen.own = false;
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kTemporaryReconnected, 0);
+        enterRoom();
+        EXPECT_EQ(tooltips.normal.count(back), c.toldInAll);
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kLeaveRoom);
+    }
+    TContextEngine::context(TContextEngine::kContextTypeInMeeting)
+        ->removeInterface(QStringLiteral("Sorvel.ITShareScreenMgr"));
 }
 
 TEST_F(MainWindowMgrTest, KickOutAndCloseRequestCloseTheWindows) {

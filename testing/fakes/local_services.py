@@ -69,7 +69,8 @@ end ("/room/v2/end") ends the room for every member with the room broadcast
 of a room end, refuses every later attend (20002) and marks its scheduled
 class ended, and the class's cancel at the scheduling service ends it the same
 way (the class is under way there while its room has members); a locked
-room refuses newcomers but its host (20011); a co-host ("/room/set_assistant")
+room refuses newcomers but its host (20011), and a member it dropped for
+its silence is no newcomer; a co-host ("/room/set_assistant")
 gets role 4, and role 2 again when it is taken back.
 A large class's teacher records on the server: its attend says so
 ("record_mode" 2), and the room keeps the recording its host starts

@@ -17,7 +17,7 @@
 //                           upload; its title is then clicked as above
 //                           ("cloud_disk_upload_only <path>": not clicked)
 //   cloud_disk_upload_failed  that row shows its upload failed instead
-//   document_colour <colour>  the shown whiteboard view of the sharing area
+//   document_colour <colour>  the shown whiteboard view of a room window's sharing area
 //                           paints the page colour "green" over a tenth
 //                           of it, else "other"; "none" while none shows
 //   document_shot <file>    the room window saved when green first paints
@@ -264,7 +264,10 @@ class CloudDiskSteps {
         QWidget* view = nullptr;
         for (auto* found : QApplication::allWidgets()) {
             auto* board = qobject_cast<KIVOWHITEBOARDVIEW::KivoWhiteboardView*>(found);
-            if (board != nullptr && board->isVisible() && board->window()->isVisible()) {
+            // A view that is a window of its own is the scripted user's
+            // (whiteboard_steps.h), not the sharing area's.
+            if (board != nullptr && !board->isWindow() && board->isVisible() &&
+                board->window()->isVisible()) {
                 view = board;
                 break;
             }

@@ -63,9 +63,11 @@ def attend_refusal(room, uid, device="", asked_role=None):
     removed_device = device and device in getattr(room, "removed_devices", ())
     if uid in getattr(room, "removed", ()) or (removed_device and uid != room.scheduler_uid):
         return refusal(ROOM_KICKOUT, "removed from the room")
-    # A locked room keeps out whoever is not in it, but its host.
+    # A locked room keeps newcomers out: not its host, whoever is in it, nor
+    # a member it dropped for a silence (a stalled client back).
     locked = room.fields.get("locked") == state.SWITCH_ON
-    if locked and room.member(uid) is None and uid != room.scheduler_uid:
+    newcomer = room.member(uid) is None and state.as_uid(uid) not in room.dropped
+    if locked and newcomer and uid != room.scheduler_uid:
         return refusal(ROOM_LOCKED, "the room is locked")
     return None
 

@@ -106,6 +106,9 @@ class Room:
         self.scheduler_uid = scheduler_uid
         self.max_attendees = max_attendees
         self.members = {}  # uid -> member record, in order of entering
+        # Members the service dropped for their silence, not gone of their
+        # own will: once admitted, they are no newcomers to a locked room.
+        self.dropped = set()
         self.chat_lines = []  # the lines sent in the room, oldest first
         self.seqs = {ATTENDEES: 0, ROOM_STATE: 0, PERSONAL_STATE: 0, SHARE_LIST: 0,
                      CURRENT_SHARE: 0}
@@ -182,6 +185,7 @@ class Room:
                   "onstage_timestamp": now_ms() if on_stage else 0,
                   "login_timestamp": now_ms()}
         self.members[uid] = member
+        self.dropped.discard(uid)
         self._last_heard[uid] = self._clock()
         self.moved(ATTENDEES)
         return dict(member)
@@ -189,6 +193,7 @@ class Room:
     def leave(self, uid):
         member = self.members.pop(as_uid(uid), None)
         self._last_heard.pop(as_uid(uid), None)
+        self.dropped.discard(as_uid(uid))
         if member is not None:
             self.moved(ATTENDEES)
         return member
@@ -205,7 +210,9 @@ class Room:
         now = self._clock()
         silent = [uid for uid, heard in self._last_heard.items()
                   if now - heard > SILENCE_LIMIT_S]
-        return [self.leave(uid) for uid in silent]
+        gone = [self.leave(uid) for uid in silent]
+        self.dropped.update(silent)
+        return gone
 
     def is_manager(self, uid):
         member = self.member(uid)
@@ -262,7 +269,8 @@ class Rooms:
 
     def snapshot(self):
         return [{"room_id": room.room_id, "room_type": room.room_type,
-                 "status": room.fields["status"], "seqs": dict(room.seqs),
+                 "status": room.fields["status"], "locked": room.fields["locked"],
+                 "seqs": dict(room.seqs),
                  "members": room.member_list(), "on_stage": room.on_stage(),
                  "recording": getattr(room, "recording", None),
                  # The open shares, oldest first, and the current one's ID.

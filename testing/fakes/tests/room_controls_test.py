@@ -189,6 +189,21 @@ class LockTest(ControlsFixture):
         self.lock(False)
         self.assertEqual(self.attend_code(4004), 0)
 
+    def test_a_locked_room_takes_back_a_member_it_dropped_but_not_one_who_quit(self):
+        self.lock(True)
+        # The student goes silent (a stalled client) and is dropped; the
+        # other quits of its own will.
+        self.now += 20
+        for uid in (TEACHER, OTHER):
+            self.call("/meeting_room/heartbeat", ROOM, uid)
+        self.assertEqual([pair[1] for pair in self.service.drop_silent_members()], [STUDENT])
+        self.call("/room/v2/quit", ROOM, OTHER)
+        self.assertEqual(self.attend_code(OTHER), 20011)
+        self.assertEqual(self.attend_code(STUDENT), 0)
+        # Back in, then gone of its own will: a newcomer like any other.
+        self.call("/room/v2/quit", ROOM, STUDENT)
+        self.assertEqual(self.attend_code(STUDENT), 20011)
+
 
     def test_the_attend_offers_the_lock_unless_told_the_rooms_have_none(self):
         control = ControlChannel()

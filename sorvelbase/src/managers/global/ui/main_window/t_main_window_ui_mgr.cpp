@@ -21,6 +21,7 @@
 #include "interfaces/managers/it_room_content_frame_ui_mgr.h"
 #include "interfaces/managers/it_room_dialog_ui_mgr.h"
 #include "interfaces/managers/it_room_layout_mgr.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
 #include "interfaces/managers/it_tooltip_ui_mgr.h"
 #include "interfaces/managers/it_waiting_view_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
@@ -128,6 +129,7 @@ void TMainWindowUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     forEachWindow([](Window* window) {
         window->updateLoginStatus(TMainWindow::kLoginSucceeded, 0, QVariant());
     });
+    tellLinkBack();
 
     context_helper::tconnect(TContextEngine::kContextTypeInMeeting,
                              QStringLiteral("Sorvel.ITRoomDialogUIMgr"),
@@ -164,6 +166,7 @@ void TMainWindowUIMgr::removeTooltipWindows() {
 }
 
 void TMainWindowUIMgr::onLeaveRoomEvent(TInRoomEvent*) {
+    m_linkDownShown = false;
     removeTooltipWindows();
     if (KivoSettingsController* settings = settingsController())
         settings->onRoomLogout();
@@ -177,6 +180,7 @@ void TMainWindowUIMgr::onRoomDisconnectEvent(TInRoomEvent* event) {
     // closes the windows as a refused retry does.
     if (!reconnecting.toBool())
         listenToReAttend();
+    m_linkDownShown = m_linkDownShown || m_primaryWindow || m_secondaryWindow;
     forEachWindow([code, reconnecting](Window* window) {
         window->updateLoginStatus(TMainWindow::kDisconnected, code, reconnecting);
     });
@@ -188,9 +192,26 @@ void TMainWindowUIMgr::onRoomReconnectEvent(TInRoomEvent* event) {
         window->updateLoginStatus(
             code == 0 ? TMainWindow::kLoginSucceeded : TMainWindow::kLoginFailed, code, QVariant());
     });
+    if (code == 0)
+        tellLinkBack();
+}
+
+// After a short break and after a lost room attended again alike. While the
+// user shares its screen, the share's own bar says it.
+void TMainWindowUIMgr::tellLinkBack() {
+    if (!m_linkDownShown)
+        return;
+    m_linkDownShown = false;
+    if (const auto* screen = inMeeting<ITShareScreenMgr>();
+        screen != nullptr && screen->isCurrentMemberSharingScreen())
+        return;
+    if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
+        tooltips->showNormalTooltip(KivoWordings::m_network_reconnect_succeeded,
+                                    ITTooltipUIMgr::kWindowPrimaryMain);
 }
 
 void TMainWindowUIMgr::onRoomKickOutEvent(TInRoomEvent* event) {
+    m_linkDownShown = false;
     removeTooltipWindows();
     const int reason = event->queryParam(TInRoomEvent::kParamKickOutReason).toInt();
     const QVariant message = event->queryParam(TInRoomEvent::kParamKickOutText).toString();
@@ -462,6 +483,7 @@ void TMainWindowUIMgr::onCloseMainWindowRequest() {
         *slot = nullptr;
     }
     m_displayMode = kDisplaySingleScreen;
+    m_linkDownShown = false;
     KivoCoreService::instance()->uninitRoomService();
 }
 

@@ -85,6 +85,8 @@ class TMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
     void onRoomKickOutEvent(TInRoomEvent* event);
     // The entrance service's re-attend answers reach onReAttendResult.
     void listenToReAttend();
+    // Once a room the windows showed as broken or lost is back.
+    void tellLinkBack();
 
     KivoSettingsModel* settingsModel() const;
     bool multiScreenAllowed() const;
@@ -111,6 +113,8 @@ class TMainWindowUIMgr : public QObject, public ITMainWindowUIMgr {
     QHash<int, QPointer<QWidget>> m_windows;
     TInRoomEventCapture* m_capture = nullptr;
     bool m_screenReactionsConnected = false;
+    // The windows showed the room's link down since it was last up.
+    bool m_linkDownShown = false;
     int m_screenCount = 0;
     int m_swapPauseMs = kSwapPauseMs;
     QPointer<KivoSettingsModel> m_settingsModel;

@@ -1,0 +1,272 @@
+// A class through stalls, end to end on demo clients and the local
+// services: a student whose own client stalled until the services dropped
+// it comes back into the class the teacher had locked meanwhile; after a
+// stall of the services past their time-out every window shows the class
+// as it is, its shared document, its cameras and its members, and says the
+// link is back.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using local_services::heldMembers;
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// The services' "on" of a switch.
+constexpr int kSwitchOn = 2;
+// Past the services' time-out for a silent member (12 s) and, the test
+// waits for it too, the clients' own for the room.
+constexpr int kLongStallMs = 40000;
+// Within the clients' time-out: their links break and come back.
+constexpr int kShortStallMs = 8000;
+
+// The teacher locks the class from its member list.
+void lockTheClass(demo_test::TwoClients& clients) {
+    demo_test::ScriptedUser& host = clients.host();
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("lock_button") == "lock"; },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    host.process->WriteLine("lock");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastValue("lock_button") == "unlock" &&
+                   local_services::heldRoom(clients.services(), clients.roomId())
+                           .value("locked")
+                           .toInt() == kSwitchOn;
+        },
+        kDeadlineMs))
+        << host.report().toStdString();
+}
+
+// The student's own client stops (a closed lid, a debugger) in a class the
+// teacher locked, and runs again once the services dropped it and the
+// teacher saw it go. The lock keeps newcomers out, and the student is none:
+// it attends again by itself and is back in the class, listed by the
+// teacher, with no failure page and no refusal; the class stays locked.
+TEST(RoomStallEndToEnd, AStudentBackFromAStallOfItsOwnComesBackIntoTheLockedClass) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString uid = clients.studentUid();
+    ASSERT_NO_FATAL_FAILURE(lockTheClass(clients));
+
+    ASSERT_TRUE(student.process->Signal(SIGSTOP));
+    const bool dropped = kivo_testing::waitUntil(
+        [&] {
+            return !heldMembers(clients.services(), clients.roomId()).contains(uid) &&
+                   host.lastMemberLine(uid) == "member_leave " + uid;
+        },
+        2 * kDeadlineMs);
+    ASSERT_TRUE(student.process->Signal(SIGCONT));
+    ASSERT_TRUE(dropped) << clients.both();
+
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.count("join 0") == 2 && student.lastValue("join_mask") == "hidden" &&
+                   host.lastMemberLine(uid) == "member_join " + uid &&
+                   heldMembers(clients.services(), clients.roomId()).contains(uid);
+        },
+        kDeadlineMs))
+        << clients.both();
+    EXPECT_EQ(student.lastValue("room_window"), "1") << student.report().toStdString();
+    EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
+    EXPECT_TRUE(student.values("tip").isEmpty()) << student.report().toStdString();
+    EXPECT_EQ(host.lastValue("lock_button"), "unlock") << host.report().toStdString();
+    clients.stop();
+}
+
+// A deck of one green page, as the folder's "deck.pdf".
+QString writeDeck(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("deck.pdf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}})));
+    return file.fileName();
+}
+
+// The count a user's member-list caption shows last.
+bool captionCounts(const demo_test::ScriptedUser& user, int count) {
+    const QString caption = user.lastValue("member_caption");
+    return caption.contains(QString::number(count)) && !caption.contains("%1");
+}
+
+// The notice that the link is back (the clients' own language, zh_CN).
+const char kLinkBack[] = "网络已重新连接";
+
+struct Stall {
+    const char* name;
+    int students;
+    int milliseconds;
+    // Past the services' and the clients' time-outs: each client gave the
+    // room up and attends it again.
+    bool attendedAgain;
+};
+
+void PrintTo(const Stall& stall, std::ostream* out) {
+    *out << stall.name;
+}
+
+class ServicesStallEndToEnd : public ::testing::TestWithParam<Stall> {};
+
+// The teacher shares a PDF, every camera on, to one student or two; then
+// the services stall, for a short break or for 40 s, long past every
+// time-out. Once they answer again, every window is back in the class as
+// it is: each student's shows the teacher's document and its moving picture
+// again, and its member list counts every member; each member is told once
+// that its link is back.
+TEST_P(ServicesStallEndToEnd,
+       AfterAStallOfTheServicesEveryWindowShowsTheClassAsItIsAndSaysItIsBack) {
+    const Stall stall = GetParam();
+    QTemporaryDir folder;
+    const QString deck = writeDeck(folder);
+    ASSERT_FALSE(deck.isEmpty());
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    std::unique_ptr<demo_test::ScriptedUser> third;
+    std::vector<demo_test::ScriptedUser*> students{&clients.student()};
+    if (stall.students == 2) {
+        ASSERT_NO_FATAL_FAILURE(clients.joinThird("Cid", &third));
+        students.push_back(third.get());
+    }
+    std::vector<demo_test::ScriptedUser*> members{&host};
+    members.insert(members.end(), students.begin(), students.end());
+    const int everyone = static_cast<int>(members.size());
+    const auto all = [&] {
+        std::string text = clients.both();
+        if (third)
+            text += "\nthird: " + third->report().toStdString();
+        return text;
+    };
+    const QString hostUid = clients.hostUid();
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << all();
+    host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const demo_test::ScriptedUser* user : members) {
+                if (user->lastValue("document_colour") != "green" ||
+                    user->lastValue("share_mode") != "2")
+                    return false;
+            }
+            return true;
+        },
+        2 * kDeadlineMs))
+        << all();
+    for (demo_test::ScriptedUser* student : students)
+        student->process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const demo_test::ScriptedUser* student : students) {
+                if (!student->has("paints " + hostUid) || !captionCounts(*student, everyone))
+                    return false;
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << "before the stall: " << all();
+    std::vector<int> from;
+    for (const demo_test::ScriptedUser* user : members)
+        from.push_back(user->lines().size());
+
+    // A long stall lasts until every client gave the room up too, however
+    // late a loaded machine lets it see so.
+    ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+    QElapsedTimer clock;
+    clock.start();
+    const bool stalled = kivo_testing::waitUntil(
+        [&] {
+            if (clock.elapsed() < stall.milliseconds)
+                return false;
+            for (std::size_t i = 0; i < members.size() && stall.attendedAgain; ++i) {
+                const QRegularExpression failure(QStringLiteral("join_mask_failure .*"));
+                if (members[i]->lines().indexOf(failure, from[i]) < 0)
+                    return false;
+            }
+            return true;
+        },
+        stall.milliseconds + 2 * kDeadlineMs);
+    ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+    ASSERT_TRUE(stalled) << all();
+
+    const QString linkBack = QString::fromUtf8(kLinkBack);
+    const int joins = stall.attendedAgain ? 2 : 1;
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            if (heldMembers(clients.services(), clients.roomId()).size() != everyone)
+                return false;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                const demo_test::ScriptedUser& user = *members[i];
+                if (user.count("join 0") != joins || user.lastValue("join_mask") != "hidden" ||
+                    !user.lines().mid(from[i]).contains("room_tip " + linkBack))
+                    return false;
+            }
+            return true;
+        },
+        2 * kDeadlineMs))
+        << all();
+    for (demo_test::ScriptedUser* student : students) {
+        student->process->WriteLine("watch_again");
+        student->process->WriteLine("members");
+    }
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (std::size_t i = 1; i < members.size(); ++i) {
+                const demo_test::ScriptedUser& student = *members[i];
+                if (student.lines().mid(from[i]).count("paints " + hostUid) < 1 ||
+                    student.lastValue("document_colour") != "green" ||
+                    student.lastValue("share_mode") != "2" || !captionCounts(student, everyone))
+                    return false;
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << all();
+    // Told once: a line said now comes after whatever the return brought.
+    host.process->WriteLine("chat settled");
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (const demo_test::ScriptedUser* student : students) {
+                if (!student->lastValue("chat_lines").contains("settled"))
+                    return false;
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << all();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        EXPECT_EQ(members[i]->lines().mid(from[i]).count("room_tip " + linkBack), 1)
+            << members[i]->report().toStdString();
+    if (third)
+        third->stop();
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stalls,
+                         ServicesStallEndToEnd,
+                         ::testing::Values(Stall{"long_one_student", 1, kLongStallMs, true},
+                                           Stall{"long_two_students", 2, kLongStallMs, true},
+                                           Stall{"short_one_student", 1, kShortStallMs, false}),
+                         [](const ::testing::TestParamInfo<Stall>& info) {
+                             return std::string(info.param.name);
+                         });
+
+}  // namespace
