@@ -64,6 +64,64 @@ class WhiteboardRelayTest : public EngineTest {
         return found;
     }
 
+    // A's whiteboard, known to the members joined so far; its ID as text.
+    std::string CreateBoard() {
+        kivo_whiteboard_model* model = kivo_whiteboard_model_make(1);
+        kivo_whiteboard_model_set_name(model, "board");
+        kivo_whiteboard_model_set_aspect_ratio(model, 1280, 720);
+        const std::string prefix = "create " + Num(kivo_whiteboard_create(model)) + " 0 ";
+        std::string created;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const std::string& line : events_.Lines()) {
+                if (line.rfind(prefix, 0) == 0) {
+                    created = line;
+                }
+            }
+            return !created.empty();
+        }));
+        return created.substr(created.rfind(' ') + 1);
+    }
+
+    // A path of three points from (x, y); its graphic ID.
+    static KivoWhiteboardGraphicId Stroke(const std::string& board, int x, int y) {
+        const KivoWhiteboardId id = std::stoull(board);
+        const KivoWhiteboardGraphicId gid =
+            kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, x, y);
+        kivo_whiteboard_canvas_draw_path(id, x + 10, y + 10);
+        kivo_whiteboard_canvas_draw_path(id, x + 20, y + 20);
+        kivo_whiteboard_canvas_end_draw(id);
+        return gid;
+    }
+
+    static std::string PathLine(const std::string& board, const std::string& gid, int x, int y) {
+        return "event wb_path " + board + " " + gid + " a " + std::to_string(x) + "," +
+               std::to_string(y) + " " + std::to_string(x + 10) + "," + std::to_string(y + 10) +
+               " " + std::to_string(x + 20) + "," + std::to_string(y + 20);
+    }
+
+    // The items a member joining now loads from the relay, as path lines.
+    std::vector<std::string> LateJoinerPaths(const std::string& user_id,
+                                             const std::string& board) {
+        auto late = JoinPeer(user_id);
+        EXPECT_EQ(late->Command("wb_list").rfind("ok wb_list ", 0), 0u);
+        EXPECT_NE(late->WaitEvent("event wb_list ", kPeerWaitMs), "");
+        EXPECT_EQ(late->Command("wb_load " + board), "ok wb_load 0");
+        // A stroke of the late joiner's own marks the end of the load.
+        const std::string drawn = late->Command("wb_draw " + board + " 1,1 2,2");
+        EXPECT_EQ(drawn.rfind("ok wb_draw ", 0), 0u) << drawn;
+        EXPECT_NE(late->WaitEvent("event wb_path " + board + " " +
+                                      drawn.substr(std::string("ok wb_draw ").size()),
+                                  kPeerWaitMs),
+                  "");
+        std::vector<std::string> paths;
+        for (const std::string& line : late->events()) {
+            if (line.rfind("event wb_path ", 0) == 0 && line.find(" a ") != std::string::npos) {
+                paths.push_back(line);
+            }
+        }
+        return paths;
+    }
+
     MediaRelay relay_;
     WhiteboardRecorder recorder_{&events_};
 };
@@ -153,6 +211,75 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
         EXPECT_NE(line.rfind("scrolled ", 0), 0u) << line;
         EXPECT_EQ(line.rfind("wrong thread", 0), std::string::npos) << line;
     }
+}
+
+// The relay stalls while A draws: a first stroke goes into the link before
+// A notices (the link is given up with it unread), then, with the link down,
+// a second stroke, an erase of the first and an undo that brings it back.
+// Once the relay runs again the peer and a late joiner hold the first stroke
+// under its new ID and the second, each told once.
+TEST_F(WhiteboardRelayTest, WhatIsDrawnWhileTheRelayStallsReachesEveryMemberOnceItIsBack) {
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    auto peer = JoinPeer("b");
+    const std::string board = CreateBoard();
+    ASSERT_NE(peer->WaitEvent("event wb_added " + board, kPeerWaitMs), "");
+
+    relay_.Pause();
+    const KivoWhiteboardGraphicId first = Stroke(board, 100, 100);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
+                                kPeerWaitMs));
+    const KivoWhiteboardGraphicId second = Stroke(board, 300, 100);
+    ASSERT_EQ(kivo_whiteboard_canvas_delete_item(std::stoull(board), first), 0);
+    ASSERT_EQ(kivo_whiteboard_canvas_undo(std::stoull(board)), 0);
+    std::vector<std::string> known{Num(first), Num(second)};
+    const std::string restored = NewItemLine("path " + board + " ", &known);
+    ASSERT_NE(restored, "");
+    const std::string again = known.back();
+    relay_.Resume();
+
+    ASSERT_NE(peer->WaitEvent(PathLine(board, again, 100, 100), kPeerWaitMs), "");
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(second), 300, 100), kPeerWaitMs), "");
+    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + again + " "), 1);
+    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + Num(second) + " "), 1);
+    EXPECT_EQ(LateJoinerPaths("c", board),
+              (std::vector<std::string>{PathLine(board, again, 100, 100),
+                                        PathLine(board, Num(second), 300, 100)}));
+}
+
+// A's room is given up while the relay stalls, with a stroke drawn after the
+// stall began; A logs in again once the relay runs: the stroke is sent then,
+// and what the relay had taken before the stall is not sent twice.
+TEST_F(WhiteboardRelayTest, AStrokeOfARoomGivenUpIsSentWhenTheMemberIsBackAndNothingTwice) {
+    kivo_engine_config config{};
+    snprintf(config.advanced_config, sizeof(config.advanced_config), "room_retry_time=2");
+    ASSERT_EQ(kivo_strata_set_engine_config(config), 0);
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    auto peer = JoinPeer("b");
+    const std::string board = CreateBoard();
+    const KivoWhiteboardGraphicId before = Stroke(board, 100, 100);
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(before), 100, 100), kPeerWaitMs), "");
+    const int told = peer->CountEvents("event wb_path " + board + " " + Num(before) + " ");
+
+    relay_.Pause();
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
+                                kPeerWaitMs));
+    const KivoWhiteboardGraphicId during = Stroke(board, 300, 100);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 0, KIVO_ERROR_ROOM_RETRY_TIMEOUT, ""), 1,
+                                kPeerWaitMs));
+    relay_.Resume();
+    ASSERT_EQ(kivo_strata_login_room("r1", User("a", "self"), nullptr), 0);
+
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(during), 300, 100), kPeerWaitMs), "");
+    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + Num(before) + " "), told);
+    EXPECT_EQ(LateJoinerPaths("c", board),
+              (std::vector<std::string>{PathLine(board, Num(before), 100, 100),
+                                        PathLine(board, Num(during), 300, 100)}));
 }
 
 }  // namespace
