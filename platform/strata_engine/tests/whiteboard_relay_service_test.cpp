@@ -99,9 +99,14 @@ class WhiteboardRelayTest : public EngineTest {
                " " + std::to_string(x + 20) + "," + std::to_string(y + 20);
     }
 
-    // The items a member joining now loads from the relay, as path lines.
+    // A's items that a member joining now loads from the relay, as path lines.
     std::vector<std::string> LateJoinerPaths(const std::string& user_id,
                                              const std::string& board) {
+        return LateJoinerPathsOf(user_id, board, "a");
+    }
+    std::vector<std::string> LateJoinerPathsOf(const std::string& user_id,
+                                               const std::string& board,
+                                               const std::string& operator_id) {
         auto late = JoinPeer(user_id);
         EXPECT_EQ(late->Command("wb_list").rfind("ok wb_list ", 0), 0u);
         EXPECT_NE(late->WaitEvent("event wb_list ", kPeerWaitMs), "");
@@ -115,7 +120,8 @@ class WhiteboardRelayTest : public EngineTest {
                   "");
         std::vector<std::string> paths;
         for (const std::string& line : late->events()) {
-            if (line.rfind("event wb_path ", 0) == 0 && line.find(" a ") != std::string::npos) {
+            if (line.rfind("event wb_path ", 0) == 0 &&
+                line.find(" " + operator_id + " ") != std::string::npos) {
                 paths.push_back(line);
             }
         }
@@ -215,9 +221,9 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
 
 // The relay stalls while A draws: a first stroke goes into the link before
 // A notices (the link is given up with it unread), then, with the link down,
-// a second stroke, an erase of the first and an undo that brings it back.
+// two more strokes, an erase of the first and an undo that brings it back.
 // Once the relay runs again the peer and a late joiner hold the first stroke
-// under its new ID and the second, each told once.
+// under its new ID and the other two, each told once.
 TEST_F(WhiteboardRelayTest, WhatIsDrawnWhileTheRelayStallsReachesEveryMemberOnceItIsBack) {
     Init();
     LoginAndWait("r1", "a");
@@ -232,9 +238,10 @@ TEST_F(WhiteboardRelayTest, WhatIsDrawnWhileTheRelayStallsReachesEveryMemberOnce
     ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
                                 kPeerWaitMs));
     const KivoWhiteboardGraphicId second = Stroke(board, 300, 100);
+    const KivoWhiteboardGraphicId third = Stroke(board, 500, 100);
     ASSERT_EQ(kivo_whiteboard_canvas_delete_item(std::stoull(board), first), 0);
     ASSERT_EQ(kivo_whiteboard_canvas_undo(std::stoull(board)), 0);
-    std::vector<std::string> known{Num(first), Num(second)};
+    std::vector<std::string> known{Num(first), Num(second), Num(third)};
     const std::string restored = NewItemLine("path " + board + " ", &known);
     ASSERT_NE(restored, "");
     const std::string again = known.back();
@@ -242,11 +249,14 @@ TEST_F(WhiteboardRelayTest, WhatIsDrawnWhileTheRelayStallsReachesEveryMemberOnce
 
     ASSERT_NE(peer->WaitEvent(PathLine(board, again, 100, 100), kPeerWaitMs), "");
     ASSERT_NE(peer->WaitEvent(PathLine(board, Num(second), 300, 100), kPeerWaitMs), "");
-    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + again + " "), 1);
-    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + Num(second) + " "), 1);
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(third), 500, 100), kPeerWaitMs), "");
+    for (const std::string& gid : {again, Num(second), Num(third)}) {
+        EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + gid + " "), 1) << gid;
+    }
     EXPECT_EQ(LateJoinerPaths("c", board),
               (std::vector<std::string>{PathLine(board, again, 100, 100),
-                                        PathLine(board, Num(second), 300, 100)}));
+                                        PathLine(board, Num(second), 300, 100),
+                                        PathLine(board, Num(third), 500, 100)}));
 }
 
 // A's room is given up while the relay stalls, with a stroke drawn after the
@@ -280,6 +290,102 @@ TEST_F(WhiteboardRelayTest, AStrokeOfARoomGivenUpIsSentWhenTheMemberIsBackAndNot
     EXPECT_EQ(LateJoinerPaths("c", board),
               (std::vector<std::string>{PathLine(board, Num(before), 100, 100),
                                         PathLine(board, Num(during), 300, 100)}));
+}
+
+// The peer's program starts again as the same user: its client number is
+// the same, and its next stroke must not take the graphic ID of the stroke
+// it left on the board.
+TEST_F(WhiteboardRelayTest, AMemberBackInANewProcessDrawsUnderNewGraphicIds) {
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    const std::string board = CreateBoard();
+    std::vector<std::string> gids;
+    for (int run = 0; run < 2; ++run) {
+        auto peer = JoinPeer("b");
+        const std::string drawn = peer->Command("wb_draw " + board + " 10,10 20,20");
+        ASSERT_EQ(drawn.rfind("ok wb_draw ", 0), 0u) << drawn;
+        gids.push_back(drawn.substr(std::string("ok wb_draw ").size()));
+        const std::string heard = "path " + board + " " + gids.back() + " op=b ";
+        ASSERT_TRUE(WaitUntil([&] {
+            for (const std::string& line : events_.Lines()) {
+                if (line.rfind(heard, 0) == 0) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+    }
+    EXPECT_NE(gids[0], gids[1]);
+    EXPECT_EQ(LateJoinerPathsOf("c", board, "b").size(), 2u);
+}
+
+// A leaves room r1 with a stroke its link never carried, and joins r2,
+// whose first whiteboard has the same ID: the stroke stays out of r2, where
+// A's stroke drawn there marks the end.
+TEST_F(WhiteboardRelayTest, AStrokeLeftUnsentInOneRoomNeverReachesAnother) {
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    const std::string board = CreateBoard();
+    relay_.Pause();
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
+                                kPeerWaitMs));
+    const KivoWhiteboardGraphicId left = Stroke(board, 100, 100);
+    ASSERT_EQ(kivo_strata_logout_room("r1"), 0);
+    relay_.Resume();
+
+    auto peer = std::make_unique<PeerProcess>(
+        "engine", std::vector<std::string>{"KIVO_STRATA_RELAY=" + relay_.address()});
+    ASSERT_TRUE(peer->running()) << peer->error();
+    ASSERT_EQ(peer->Command("init 1234 peer-signature"), "ok init 0");
+    ASSERT_EQ(peer->Command("login r2 b b-name"), "ok login 0");
+    ASSERT_EQ(peer->WaitEvent("event room_state r2 ", kPeerWaitMs), "event room_state r2 2 0 -");
+    ASSERT_EQ(peer->Command("wb_init").rfind("ok wb_init ", 0), 0u);
+    ASSERT_NE(peer->WaitEvent("event wb_init ", kPeerWaitMs), "");
+    ASSERT_EQ(peer->Command("wb_create r2board 1280 720").rfind("ok wb_create ", 0), 0u);
+    const std::string created = peer->WaitEvent("event wb_create ", kPeerWaitMs);
+    ASSERT_EQ(created.substr(created.rfind(' ') + 1), board) << created;
+
+    ASSERT_EQ(kivo_strata_login_room("r2", User("a", "self"), nullptr), 0);
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r2", 2, 0, ""), 1, kPeerWaitMs));
+    const KivoWhiteboardGraphicId there = Stroke(board, 300, 100);
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(there), 300, 100), kPeerWaitMs), "");
+    EXPECT_EQ(peer->CountEvents("event wb_path " + board + " " + Num(left) + " "), 0);
+}
+
+// The peer erases a stroke of A's that the relay had taken; then the relay
+// drops every link and A comes back: A's board keeps it erased (the stroke
+// of A's after the return marks the end).
+TEST_F(WhiteboardRelayTest, AStrokeTakenAndErasedByAnotherStaysErasedWhenTheLinkComesBack) {
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    auto peer = JoinPeer("b");
+    const std::string board = CreateBoard();
+    const KivoWhiteboardGraphicId erased = Stroke(board, 100, 100);
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(erased), 100, 100), kPeerWaitMs), "");
+    ASSERT_EQ(peer->Command("wb_erase " + board + " " + Num(erased)), "ok wb_erase 0");
+    ASSERT_TRUE(events_.WaitFor("deleted " + board + " " + Num(erased) + " b"));
+    const auto heard = [&] {
+        int count = 0;
+        for (const std::string& line : events_.Lines()) {
+            count += line.rfind("path " + board + " " + Num(erased) + " ", 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const int before = heard();
+
+    relay_.Call(R"({"cmd":"drop_links"})");
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2, kPeerWaitMs));
+    const KivoWhiteboardGraphicId after = Stroke(board, 300, 100);
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(after), 300, 100), kPeerWaitMs), "");
+    EXPECT_EQ(heard(), before);
+    EXPECT_EQ(LateJoinerPaths("c", board),
+              (std::vector<std::string>{PathLine(board, Num(after), 300, 100)}));
 }
 
 }  // namespace
