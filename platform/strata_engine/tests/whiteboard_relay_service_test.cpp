@@ -8,6 +8,7 @@
 
 #include "platform/strata_engine/kivo_strata_fake.h"
 #include "platform/strata_engine/kivo_whiteboard.h"
+#include "platform/strata_engine/tests/relay_raw_client.h"
 #include "platform/strata_engine/tests/strata_test_support.h"
 #include "platform/strata_engine/tests/whiteboard_test_support.h"
 #include "testing/media_relay.h"
@@ -386,6 +387,34 @@ TEST_F(WhiteboardRelayTest, AStrokeTakenAndErasedByAnotherStaysErasedWhenTheLink
     EXPECT_EQ(heard(), before);
     EXPECT_EQ(LateJoinerPaths("c", board),
               (std::vector<std::string>{PathLine(board, Num(after), 300, 100)}));
+}
+
+// The relay drops every link, and another member draws before A's link is
+// back (A waits a second before it tries again): A's board shows the stroke
+// it heard of only in what the relay holds.
+TEST_F(WhiteboardRelayTest, AStrokeDrawnWhileTheLinkWasDownShowsOnceItIsBack) {
+    Init();
+    LoginAndWait("r1", "a");
+    const KivoSeq init = kivo_whiteboard_init();
+    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    const std::string board = CreateBoard();
+
+    relay_.Call(R"({"cmd":"drop_links"})");
+    RelayRawClient other(relay_.port());
+    ASSERT_TRUE(other.Hello("r1", "d", 1234));
+    const std::string gid = std::to_string((uint64_t{9} << 40) | 1);
+    ASSERT_TRUE(other.SendControl("{\"op\":\"wb_item\",\"id\":" + board + ",\"item\":{\"gid\":" +
+                                  gid +
+                                  ",\"type\":1,\"operator_id\":\"d\",\"points\":[[0.1,0.1],[0.2,0.2]]}}"));
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2, kPeerWaitMs));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const std::string& line : events_.Lines()) {
+            if (line.rfind("path " + board + " " + gid + " op=d ", 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    })) << "no stroke of d";
 }
 
 }  // namespace
