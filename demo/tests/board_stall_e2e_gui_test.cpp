@@ -69,8 +69,8 @@ class BoardStallEndToEnd : public ::testing::TestWithParam<bool> {
     void step(const std::string& command, const QString& done) {
         const int from = teacher().lines().size();
         teacher().process->WriteLine(command);
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return toldSince(teacher(), from, done); },
-                                            kDeadlineMs))
+        ASSERT_TRUE(
+            kivo_testing::waitUntil([&] { return toldSince(teacher(), from, done); }, kDeadlineMs))
             << command << ": " << teacher().report().toStdString();
     }
     void pick(const QString& tool) {
@@ -109,7 +109,8 @@ class BoardStallEndToEnd : public ::testing::TestWithParam<bool> {
             [&] { return demo_test::boardWords(teacher()) == kAfter; }, kDeadlineMs))
             << teacher().report().toStdString();
         // All of it was drawn before the client noticed.
-        EXPECT_FALSE(toldSince(teacher(), from, "room_event 1")) << teacher().report().toStdString();
+        EXPECT_FALSE(toldSince(teacher(), from, "room_event 1"))
+            << teacher().report().toStdString();
     }
 
     void resume() {
@@ -155,7 +156,9 @@ TEST_P(BoardStallEndToEnd, EveryMemberAndALateJoinerGetWhatWasDrawnOnceInItsOrde
         << third->report().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Stalls, BoardStallEndToEnd, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(Stalls,
+                         BoardStallEndToEnd,
+                         ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "past_time_out" : "short");
                          });

@@ -1400,8 +1400,9 @@ void RejoinNoticesLocked(const std::map<uint64_t, Board>& before, Actions* actio
                 changed.push_back(&item.second);
             }
         }
-        std::stable_sort(changed.begin(), changed.end(),
-                         [](const ItemRecord* a, const ItemRecord* b) { return a->zorder < b->zorder; });
+        std::stable_sort(
+            changed.begin(), changed.end(),
+            [](const ItemRecord* a, const ItemRecord* b) { return a->zorder < b->zorder; });
         for (const ItemRecord* item : changed) {
             actions->push_back(ItemNotice(id, *item, WidthLocked(id)));
         }

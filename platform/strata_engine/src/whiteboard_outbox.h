@@ -22,9 +22,9 @@ namespace whiteboard {
 struct BoardChange {
     enum Kind { kItem, kDelete, kClear } kind = kItem;
     uint64_t board = 0;
-    ItemRecord item;            // kItem
-    std::vector<uint64_t> gids; // kDelete
-    std::string operator_id;    // kDelete, kClear
+    ItemRecord item;             // kItem
+    std::vector<uint64_t> gids;  // kDelete
+    std::string operator_id;     // kDelete, kClear
     std::string operator_name;
 };
 

@@ -65,6 +65,23 @@ class WhiteboardRelayTest : public EngineTest {
         return found;
     }
 
+    // A in room r1 with its whiteboard module started.
+    void JoinWithWhiteboards() {
+        Init();
+        LoginAndWait("r1", "a");
+        const KivoSeq init = kivo_whiteboard_init();
+        ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    }
+
+    // How many of A's callback lines start with `prefix`.
+    int Heard(const std::string& prefix) const {
+        int count = 0;
+        for (const std::string& line : events_.Lines()) {
+            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
     // A's whiteboard, known to the members joined so far; its ID as text.
     std::string CreateBoard() {
         kivo_whiteboard_model* model = kivo_whiteboard_model_make(1);
@@ -101,8 +118,7 @@ class WhiteboardRelayTest : public EngineTest {
     }
 
     // A's items that a member joining now loads from the relay, as path lines.
-    std::vector<std::string> LateJoinerPaths(const std::string& user_id,
-                                             const std::string& board) {
+    std::vector<std::string> LateJoinerPaths(const std::string& user_id, const std::string& board) {
         return LateJoinerPathsOf(user_id, board, "a");
     }
     std::vector<std::string> LateJoinerPathsOf(const std::string& user_id,
@@ -226,18 +242,15 @@ TEST_F(WhiteboardRelayTest, TwoProcessesShareWhiteboardsItemsUndoAndScroll) {
 // Once the relay runs again the peer and a late joiner hold the first stroke
 // under its new ID and the other two, each told once.
 TEST_F(WhiteboardRelayTest, WhatIsDrawnWhileTheRelayStallsReachesEveryMemberOnceItIsBack) {
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     auto peer = JoinPeer("b");
     const std::string board = CreateBoard();
     ASSERT_NE(peer->WaitEvent("event wb_added " + board, kPeerWaitMs), "");
 
     relay_.Pause();
     const KivoWhiteboardGraphicId first = Stroke(board, 100, 100);
-    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
-                                kPeerWaitMs));
+    ASSERT_TRUE(
+        events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1, kPeerWaitMs));
     const KivoWhiteboardGraphicId second = Stroke(board, 300, 100);
     const KivoWhiteboardGraphicId third = Stroke(board, 500, 100);
     ASSERT_EQ(kivo_whiteboard_canvas_delete_item(std::stoull(board), first), 0);
@@ -267,10 +280,7 @@ TEST_F(WhiteboardRelayTest, AStrokeOfARoomGivenUpIsSentWhenTheMemberIsBackAndNot
     kivo_engine_config config{};
     snprintf(config.advanced_config, sizeof(config.advanced_config), "room_retry_time=2");
     ASSERT_EQ(kivo_strata_set_engine_config(config), 0);
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     auto peer = JoinPeer("b");
     const std::string board = CreateBoard();
     const KivoWhiteboardGraphicId before = Stroke(board, 100, 100);
@@ -278,11 +288,11 @@ TEST_F(WhiteboardRelayTest, AStrokeOfARoomGivenUpIsSentWhenTheMemberIsBackAndNot
     const int told = peer->CountEvents("event wb_path " + board + " " + Num(before) + " ");
 
     relay_.Pause();
-    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
-                                kPeerWaitMs));
+    ASSERT_TRUE(
+        events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1, kPeerWaitMs));
     const KivoWhiteboardGraphicId during = Stroke(board, 300, 100);
-    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 0, KIVO_ERROR_ROOM_RETRY_TIMEOUT, ""), 1,
-                                kPeerWaitMs));
+    ASSERT_TRUE(
+        events_.WaitFor(RoomStateLine("r1", 0, KIVO_ERROR_ROOM_RETRY_TIMEOUT, ""), 1, kPeerWaitMs));
     relay_.Resume();
     ASSERT_EQ(kivo_strata_login_room("r1", User("a", "self"), nullptr), 0);
 
@@ -297,10 +307,7 @@ TEST_F(WhiteboardRelayTest, AStrokeOfARoomGivenUpIsSentWhenTheMemberIsBackAndNot
 // the same, and its next stroke must not take the graphic ID of the stroke
 // it left on the board.
 TEST_F(WhiteboardRelayTest, AMemberBackInANewProcessDrawsUnderNewGraphicIds) {
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     const std::string board = CreateBoard();
     std::vector<std::string> gids;
     for (int run = 0; run < 2; ++run) {
@@ -308,15 +315,8 @@ TEST_F(WhiteboardRelayTest, AMemberBackInANewProcessDrawsUnderNewGraphicIds) {
         const std::string drawn = peer->Command("wb_draw " + board + " 10,10 20,20");
         ASSERT_EQ(drawn.rfind("ok wb_draw ", 0), 0u) << drawn;
         gids.push_back(drawn.substr(std::string("ok wb_draw ").size()));
-        const std::string heard = "path " + board + " " + gids.back() + " op=b ";
-        ASSERT_TRUE(WaitUntil([&] {
-            for (const std::string& line : events_.Lines()) {
-                if (line.rfind(heard, 0) == 0) {
-                    return true;
-                }
-            }
-            return false;
-        }));
+        ASSERT_TRUE(
+            WaitUntil([&] { return Heard("path " + board + " " + gids.back() + " op=b ") > 0; }));
     }
     EXPECT_NE(gids[0], gids[1]);
     EXPECT_EQ(LateJoinerPathsOf("c", board, "b").size(), 2u);
@@ -326,14 +326,11 @@ TEST_F(WhiteboardRelayTest, AMemberBackInANewProcessDrawsUnderNewGraphicIds) {
 // whose first whiteboard has the same ID: the stroke stays out of r2, where
 // A's stroke drawn there marks the end.
 TEST_F(WhiteboardRelayTest, AStrokeLeftUnsentInOneRoomNeverReachesAnother) {
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     const std::string board = CreateBoard();
     relay_.Pause();
-    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1,
-                                kPeerWaitMs));
+    ASSERT_TRUE(
+        events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1, kPeerWaitMs));
     const KivoWhiteboardGraphicId left = Stroke(board, 100, 100);
     ASSERT_EQ(kivo_strata_logout_room("r1"), 0);
     relay_.Resume();
@@ -361,30 +358,21 @@ TEST_F(WhiteboardRelayTest, AStrokeLeftUnsentInOneRoomNeverReachesAnother) {
 // drops every link and A comes back: A's board keeps it erased (the stroke
 // of A's after the return marks the end).
 TEST_F(WhiteboardRelayTest, AStrokeTakenAndErasedByAnotherStaysErasedWhenTheLinkComesBack) {
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     auto peer = JoinPeer("b");
     const std::string board = CreateBoard();
     const KivoWhiteboardGraphicId erased = Stroke(board, 100, 100);
     ASSERT_NE(peer->WaitEvent(PathLine(board, Num(erased), 100, 100), kPeerWaitMs), "");
     ASSERT_EQ(peer->Command("wb_erase " + board + " " + Num(erased)), "ok wb_erase 0");
     ASSERT_TRUE(events_.WaitFor("deleted " + board + " " + Num(erased) + " b"));
-    const auto heard = [&] {
-        int count = 0;
-        for (const std::string& line : events_.Lines()) {
-            count += line.rfind("path " + board + " " + Num(erased) + " ", 0) == 0 ? 1 : 0;
-        }
-        return count;
-    };
-    const int before = heard();
+    const std::string heard = "path " + board + " " + Num(erased) + " ";
+    const int before = Heard(heard);
 
     relay_.Call(R"({"cmd":"drop_links"})");
     ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2, kPeerWaitMs));
     const KivoWhiteboardGraphicId after = Stroke(board, 300, 100);
     ASSERT_NE(peer->WaitEvent(PathLine(board, Num(after), 300, 100), kPeerWaitMs), "");
-    EXPECT_EQ(heard(), before);
+    EXPECT_EQ(Heard(heard), before);
     EXPECT_EQ(LateJoinerPaths("c", board),
               (std::vector<std::string>{PathLine(board, Num(after), 300, 100)}));
 }
@@ -393,28 +381,19 @@ TEST_F(WhiteboardRelayTest, AStrokeTakenAndErasedByAnotherStaysErasedWhenTheLink
 // back (A waits a second before it tries again): A's board shows the stroke
 // it heard of only in what the relay holds.
 TEST_F(WhiteboardRelayTest, AStrokeDrawnWhileTheLinkWasDownShowsOnceItIsBack) {
-    Init();
-    LoginAndWait("r1", "a");
-    const KivoSeq init = kivo_whiteboard_init();
-    ASSERT_TRUE(events_.WaitFor("init " + Num(init) + " 0"));
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
     const std::string board = CreateBoard();
 
     relay_.Call(R"({"cmd":"drop_links"})");
     RelayRawClient other(relay_.port());
     ASSERT_TRUE(other.Hello("r1", "d", 1234));
     const std::string gid = std::to_string((uint64_t{9} << 40) | 1);
-    ASSERT_TRUE(other.SendControl("{\"op\":\"wb_item\",\"id\":" + board + ",\"item\":{\"gid\":" +
-                                  gid +
-                                  ",\"type\":1,\"operator_id\":\"d\",\"points\":[[0.1,0.1],[0.2,0.2]]}}"));
+    ASSERT_TRUE(
+        other.SendControl("{\"op\":\"wb_item\",\"id\":" + board + ",\"item\":{\"gid\":" + gid +
+                          ",\"type\":1,\"operator_id\":\"d\",\"points\":[[0.1,0.1],[0.2,0.2]]}}"));
     ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2, kPeerWaitMs));
-    EXPECT_TRUE(WaitUntil([&] {
-        for (const std::string& line : events_.Lines()) {
-            if (line.rfind("path " + board + " " + gid + " op=d ", 0) == 0) {
-                return true;
-            }
-        }
-        return false;
-    })) << "no stroke of d";
+    EXPECT_TRUE(WaitUntil([&] { return Heard("path " + board + " " + gid + " op=d ") > 0; }))
+        << "no stroke of d";
 }
 
 }  // namespace
