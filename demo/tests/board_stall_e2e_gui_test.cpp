@@ -1,8 +1,9 @@
 // What the teacher draws on a shared whiteboard while the services stall,
 // end to end on demo clients of a small class, the student on an X screen
-// of its own: a text typed before the clients notice, then, with their
-// links down, two strokes, the eraser across the first and an undo that
-// brings it back, and a second text. Once the services run again, after a
+// of its own: in the first second, before the clients find their links
+// silent and mask the room, a text, two strokes, the eraser across the
+// first and an undo that brings it back, and a second text; the links that
+// carried them are given up unread. Once the services run again, after a
 // stall shorter than the time-out or past it (both members give the room up
 // and come back by themselves), every board holds all of it once, in the
 // order drawn, and so does a student who joins after.
