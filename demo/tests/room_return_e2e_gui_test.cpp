@@ -457,7 +457,8 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
 // client stops until the services dropped it. Back, it finds the room lost,
 // which ended its screen share here and for the class: it is told so, and
 // of no share going on, its own whiteboard left open in the list least of
-// all (that is nobody's current share, and its own).
+// all (that is nobody's current share, and its own), nor of its camera that
+// its return switched on again.
 TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEndedAndOfNoOtherShare) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -499,6 +500,14 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEnded
         EXPECT_FALSE(notice.contains(sharing) || notice.contains("Teacher"))
             << notice.toStdString();
     EXPECT_EQ(valuesFrom(host, from, "room_tip").count("screen_sharing_interpreted"), 1)
+        << host.report().toStdString();
+    // The share's end is read for its whole time, above the mask the return
+    // shows; the camera its client switched on again is no news to the user.
+    EXPECT_FALSE(valuesFrom(host, from, "room_notice_under_mask")
+                     .contains(QString::fromUtf8("屏幕共享已中断")))
+        << host.report().toStdString();
+    EXPECT_FALSE(
+        valuesFrom(host, from, "room_notice_shown").contains(QString::fromUtf8("已开启摄像头")))
         << host.report().toStdString();
     clients.stop();
 }
