@@ -51,17 +51,21 @@ std::string sharesShown(const demo_test::ScriptedUser& user) {
 }
 
 // The teacher shares a deck, then its screen over it, and stops the screen
-// share from the floating bar: once on a sound link, once while the services
-// stall (pressed the moment they stop, its question answered once the link
-// is lost, the services running again as soon as the room window is back).
-// The busy notice of the lost link, shown over the question, moves clear of
-// it; once the stop is through, no screen share is held, the deck stays
-// open, and both windows show what the sound link's stop shows, no header
-// naming the teacher's share.
+// share from the floating bar: once on a sound link, and while the services
+// stall, pressed the moment they stop or once the link is lost (its question
+// answered once the link is lost, the services running again as soon as the
+// room window is back). The busy notice of the lost link, shown over the
+// question or before it, lies clear of it; once the stop is through, no screen share is held, the
+// deck stays open, and both windows show what the sound link's stop shows, no header naming the
+// teacher's share.
 TEST(ShareStallEndToEnd, AScreenShareOverADeckStoppedWhileTheServicesStallEndsAsOnASoundLink) {
     std::string reference;
-    for (const bool stalled : {false, true}) {
-        SCOPED_TRACE(stalled ? "stopped while the services stall" : "stopped on a sound link");
+    enum Stop { kSoundLink, kAskedAsTheyStall, kAskedOnceTheLinkIsLost };
+    for (const Stop stop : {kSoundLink, kAskedAsTheyStall, kAskedOnceTheLinkIsLost}) {
+        const bool stalled = stop != kSoundLink;
+        SCOPED_TRACE(stop == kSoundLink          ? "stopped on a sound link"
+                     : stop == kAskedAsTheyStall ? "asked the moment the services stall"
+                                                 : "asked once the link is lost");
         QTemporaryDir folder;
         const QString deck = writeDeck(folder);
         ASSERT_FALSE(deck.isEmpty());
@@ -88,6 +92,8 @@ TEST(ShareStallEndToEnd, AScreenShareOverADeckStoppedWhileTheServicesStallEndsAs
 
         if (stalled) {
             ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+            if (stop == kAskedOnceTheLinkIsLost)
+                kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
             host.process->WriteLine("stop_screen ask");
             const bool asked = kivo_testing::waitUntil(
                 [&] {
