@@ -36,6 +36,7 @@
 namespace {
 
 using local_services::heldMembers;
+using local_services::screenShareHeld;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
@@ -381,16 +382,6 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
 
 // The room broadcast of a change of the share list.
 constexpr int kShareListBroadcast = 3001;
-
-// Whether the services hold a screen share in the room.
-bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
-    for (const QJsonValue& share :
-         local_services::heldRoom(services, roomId).value("shares").toArray()) {
-        if (share.toObject().value("type").toInt() == 4)
-            return true;
-    }
-    return false;
-}
 
 // The teacher shares its screen, seen by the student and held by the
 // services.

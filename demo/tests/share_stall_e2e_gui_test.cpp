@@ -20,16 +20,9 @@
 
 namespace {
 
-constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+using local_services::screenShareHeld;
 
-bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
-    for (const QJsonValue& share :
-         local_services::heldRoom(services, roomId).value("shares").toArray()) {
-        if (share.toObject().value("type").toInt() == 4)
-            return true;
-    }
-    return false;
-}
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
 // A deck of two pages, the first green, as the folder's "deck.pdf".
 QString writeDeck(const QTemporaryDir& folder) {
