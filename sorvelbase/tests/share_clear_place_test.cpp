@@ -69,6 +69,7 @@ TEST(ShareClearPlace, ABusyNoticeHidesNoQuestion) {
         {"two it meets: above both",
          {QRect(440, 420, 400, 100), QRect(500, 490, 300, 150)},
          QRect(540, 371, 200, 40)},
+        {"room just above: at the screen's top", {QRect(440, 49, 400, 500)}, QRect(540, 0, 200, 40)},
         {"no room above: below it", {QRect(440, 10, 400, 560)}, QRect(540, 580, 200, 40)},
     };
     for (const auto& c : cases) {
