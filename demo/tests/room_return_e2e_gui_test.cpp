@@ -497,9 +497,10 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEnded
     EXPECT_FALSE(valuesFrom(host, from, "room_notice_under_mask")
                      .contains(QString::fromUtf8("屏幕共享已中断")))
         << host.report().toStdString();
-    EXPECT_FALSE(
-        valuesFrom(host, from, "room_notice_shown").contains(QString::fromUtf8("已开启摄像头")))
-        << host.report().toStdString();
+    // Neither is the end told again when the services close the share.
+    for (const char* untold : {"已开启摄像头", "你的屏幕共享已结束"})
+        EXPECT_FALSE(valuesFrom(host, from, "room_notice_shown").contains(QString::fromUtf8(untold)))
+            << untold << "\n" << host.report().toStdString();
     clients.stop();
 }
 
