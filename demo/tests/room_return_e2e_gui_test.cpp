@@ -36,6 +36,7 @@
 namespace {
 
 using local_services::heldMembers;
+using local_services::screenShareHeld;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
@@ -382,16 +383,6 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
 // The room broadcast of a change of the share list.
 constexpr int kShareListBroadcast = 3001;
 
-// Whether the services hold a screen share in the room.
-bool screenShareHeld(kivo::testing::FakeService& services, const QString& roomId) {
-    for (const QJsonValue& share :
-         local_services::heldRoom(services, roomId).value("shares").toArray()) {
-        if (share.toObject().value("type").toInt() == 4)
-            return true;
-    }
-    return false;
-}
-
 // The teacher shares its screen, seen by the student and held by the
 // services.
 void teacherSharesItsScreen(demo_test::TwoClients& clients) {
@@ -457,7 +448,8 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
 // client stops until the services dropped it. Back, it finds the room lost,
 // which ended its screen share here and for the class: it is told so, and
 // of no share going on, its own whiteboard left open in the list least of
-// all (that is nobody's current share, and its own).
+// all (that is nobody's current share, and its own), nor of its camera that
+// its return switched on again.
 TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEndedAndOfNoOtherShare) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -500,6 +492,15 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsToldItsScreenShareEnded
             << notice.toStdString();
     EXPECT_EQ(valuesFrom(host, from, "room_tip").count("screen_sharing_interpreted"), 1)
         << host.report().toStdString();
+    // The share's end is read for its whole time, above the mask the return
+    // shows; the camera its client switched on again is no news to the user.
+    EXPECT_FALSE(valuesFrom(host, from, "room_notice_under_mask")
+                     .contains(QString::fromUtf8("屏幕共享已中断")))
+        << host.report().toStdString();
+    // Neither is the end told again when the services close the share.
+    for (const char* untold : {"已开启摄像头", "你的屏幕共享已结束"})
+        EXPECT_FALSE(valuesFrom(host, from, "room_notice_shown").contains(QString::fromUtf8(untold)))
+            << untold << "\n" << host.report().toStdString();
     clients.stop();
 }
 

@@ -67,6 +67,11 @@ void KivoWidget::setZValue(int z) {
     restack();
 }
 
+void KivoWidget::raiseInItsPlace() {
+    raise();
+    restack();
+}
+
 void KivoWidget::setPanel(bool panel) {
     m_panel = panel;
     setAttribute(Qt::WA_NoMousePropagation, panel);

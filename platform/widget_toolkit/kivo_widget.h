@@ -23,6 +23,8 @@ class KivoWidget : public QFrame {
     // widgets count as 0) and below those of a higher one.
     virtual void setZValue(int z);
     int zValue() const { return m_zValue; }
+    // raise() that keeps the z order: siblings of a higher z stay above.
+    void raiseInItsPlace();
     void setPanel(bool panel);
     bool isPanel() const { return m_panel; }
     // Moves the widget back to its kept place (centre or top centre).

@@ -463,6 +463,39 @@ TEST_F(SelfAVMgrTest, ARefusedSwitchOnAtEntryIsSilentAndTheUsersOwnIsAnswered) {
     EXPECT_TRUE(updates().empty());
 }
 
+// Back in the same room after the services dropped this member, the entry
+// state switches the camera on again and tells nothing: the user switched
+// nothing. Another room's entry is told as the first was.
+TEST_F(SelfAVMgrTest, TheEntryStateAppliedAgainInTheSameRoomTellsNoSwitchOn) {
+    room(kMeeting, kMemberRoleAttendee);
+    world->entrance->config.memberCameraOnJoin = true;
+    world->entrance->config.roomId = QStringLiteral("100");
+    enter();
+    const struct {
+        const char* name;
+        QString roomId;
+        QStringList told;
+    } entries[] = {
+        {"the first entry", "100", {KivoWordings::m_turn_on_camera}},
+        {"back in the same room", "100", {}},
+        {"another room", "200", {KivoWordings::m_turn_on_camera}},
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        world->entrance->config.roomId = entry.roomId;
+        self->setCameraEnabled(false);
+        world->members->updates.clear();
+        texts();
+        emit world->members->initFinished(true, false);
+        EXPECT_EQ(updates(), (Updates{{ITMemberListService::kAttributeCameraEnabled, true}}));
+        EXPECT_EQ(texts(), entry.told);
+    }
+    // The user's own switch is told, in the same room too.
+    self->setCameraEnabled(false);
+    EXPECT_TRUE(manager->openCamera());
+    EXPECT_EQ(texts(), QStringList(KivoWordings::m_turn_on_camera));
+}
+
 TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {
     room(kMeeting, kMemberRoleAttendee);
     world->entrance->config.memberCameraOnJoin = true;

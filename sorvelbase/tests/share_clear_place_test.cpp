@@ -51,4 +51,33 @@ TEST(ShareClearPlace, WithNoClearPlaceTheWindowCoversLittleOfTheShare) {
     EXPECT_TRUE(screen.contains(place));
 }
 
+// A busy notice over the shared screen and the questions shown then: the
+// notice stays centred where it hides none, else goes straight above the
+// ones it met, or below them where the screen has no room above.
+TEST(ShareClearPlace, ABusyNoticeHidesNoQuestion) {
+    using share_clear_place::clearOfQuestions;
+    const QRect screen(0, 0, 1280, 1000);
+    const QRect notice(540, 480, 200, 40);
+    const struct {
+        const char* name;
+        QVector<QRect> questions;
+        QRect expected;
+    } cases[] = {
+        {"no question", {}, notice},
+        {"a question elsewhere", {QRect(0, 0, 300, 200)}, notice},
+        {"the question under it: above it", {QRect(440, 400, 400, 200)}, QRect(540, 351, 200, 40)},
+        {"two it meets: above both",
+         {QRect(440, 420, 400, 100), QRect(500, 490, 300, 150)},
+         QRect(540, 371, 200, 40)},
+        {"room just above: at the screen's top", {QRect(440, 49, 400, 500)}, QRect(540, 0, 200, 40)},
+        {"no room above: below it", {QRect(440, 10, 400, 560)}, QRect(540, 580, 200, 40)},
+    };
+    for (const auto& c : cases) {
+        const QRect place = clearOfQuestions(notice, c.questions, screen);
+        EXPECT_EQ(place, c.expected) << c.name;
+        for (const QRect& question : c.questions)
+            EXPECT_FALSE(place.intersects(question)) << c.name;
+    }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/context/context_engine.h"
 #include "managers/global/ui/tooltip/notice_column.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
+#include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
@@ -404,6 +405,31 @@ TEST_F(TooltipUIMgrTest, AControlBroughtUnderAShownNoticeHasItMovedByTheNextFram
                               .arg(button->width()).arg(button->height()));
         manager.removeWindow(kCloudDisk);
     }
+}
+
+// The join mask covers the room window while it joins again: a notice of
+// the room's loss shown just before it, and one shown while it loads, lie
+// above it, where they are read for their time.
+TEST_F(TooltipUIMgrTest, ANoticeLiesAboveTheJoinMaskWhicheverCameFirst) {
+    const auto aboveMask = [this](KivoLoginMaskView* mask) {
+        const QObjectList& children = primary.children();
+        KivoIndicator* notice = manager.shownNotice(kPrimary);
+        return notice != nullptr && children.indexOf(notice) > children.indexOf(mask);
+    };
+    manager.setDisplayDuration(60000);
+    auto* mask = new KivoLoginMaskView(&primary);
+    mask->setGeometry(primary.rect());
+    mask->hide();
+    manager.showTooltip(request("before the mask"));
+    mask->startLoading(QStringLiteral("loading"));
+    EXPECT_TRUE(aboveMask(mask));
+    // Raised again while it shows, as a resize of the window raises it.
+    mask->raiseInItsPlace();
+    EXPECT_TRUE(aboveMask(mask));
+    manager.showTooltip(request("while it loads", 1));
+    manager.shownNotice(kPrimary)->finish();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shownText(kPrimary) == "while it loads"; }));
+    EXPECT_TRUE(aboveMask(mask));
 }
 
 TEST_F(TooltipUIMgrTest, WindowDestroyedWhileShowingLeavesTheNameUsable) {

@@ -21,8 +21,9 @@
 //   camera_clicked, cameras_off_confirmed)
 //   share_steps.h (share_mode, sharing_tool, share_shot, share_clicked,
 //   share_close_confirmed) and screen_share_steps.h (screen_picker,
-//   screen_picked, screen_sharing, screen_stop_confirmed, screen_paints,
-//   screen_shot, open_shares), cloud_disk_steps.h (cloud_disk_shown,
+//   screen_picked, screen_sharing, screen_stop_confirmed, screen_stop_asked,
+//   stop_question_clear, screen_paints, screen_shot, open_shares),
+//   cloud_disk_steps.h (cloud_disk_shown,
 //   cloud_disk_opened, cloud_disk_uploading, cloud_disk_uploaded,
 //   cloud_disk_upload_failed, document_colour, document_shot, media_colour,
 //   media_shot_<colour>), camera_menu_steps.h (camera_menu_camera_off,
@@ -96,7 +97,8 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard",
 // "board_question", "switch_share", "share_close" and "page_next"
 // share_steps.h's, "share_screen
-// [screen|region|window]" and "stop_screen" screen_share_steps.h's,
+// [screen|region|window]" and "stop_screen [ask|confirm]"
+// screen_share_steps.h's,
 // "cloud_disk <name>", "cloud_disk_unplayed <name>", "cloud_disk_upload <path>"
 // and "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
 // "camera_menu" and "camera_menu_camera" camera_menu_steps.h's, "settings_camera" and
@@ -868,6 +870,10 @@ int main(int argc, char** argv) {
                 screenShare.shareScreen(QString::fromUtf8(command.mid(13)));
             else if (command == "stop_screen")
                 screenShare.stopScreen();
+            else if (command == "stop_screen ask")
+                screenShare.stopScreen(false);
+            else if (command == "stop_screen confirm")
+                screenShare.confirmStop();
             else if (command.startsWith("cloud_disk_upload_only "))
                 cloudDisk.upload(QString::fromUtf8(command.mid(23)), false);
             else if (command.startsWith("cloud_disk_upload "))

@@ -14,6 +14,9 @@
 //   tip_place clear|<what> <text>      a demo tip
 //   room_notice clear|<what> <text>    a room notice
 //   room_notice_shown <text>           a room notice, when it first shows
+//   room_notice_under_mask <text>      a room notice stacked under the shown
+//                                      join mask where the mask lies over it,
+//                                      once each
 // <what>: the object name and text of a heading, field or button of the
 // window under it that it covers; for a room notice else a list's row, a
 // name badge, a bar or a tile beside a shared page (coveredRoomPart). A tip's
@@ -228,6 +231,10 @@ class NoticeSteps {
                 if (notice->isVisible() && !notice->isWindow()) {
                     m_visible.insert(notice);
                     placeOnce(notice, window, QStringLiteral("room_notice"), notice->text());
+                    if (underMask(notice) && !m_underMask.contains(notice)) {
+                        m_underMask.insert(notice);
+                        m_out->write("room_notice_under_mask " + notice->text());
+                    }
                 }
             }
         }
@@ -238,6 +245,21 @@ class NoticeSteps {
     }
 
   private:
+    // A sibling raised later lies above: the children's order is the stacking.
+    static bool underMask(QWidget* notice) {
+        QWidget* parent = notice->parentWidget();
+        if (parent == nullptr)
+            return false;
+        const QObjectList& children = parent->children();
+        for (int at = children.indexOf(notice) + 1; at < children.size(); ++at) {
+            auto* mask = qobject_cast<KivoLoginMaskView*>(children.at(at));
+            if (mask != nullptr && mask->isVisible() && !mask->isFading() &&
+                mask->geometry().intersects(notice->geometry()))
+                return true;
+        }
+        return false;
+    }
+
     // What it covers now; written when it has gone.
     void placeOnce(QWidget* notice, QWidget* window, const QString& line, const QString& text) {
         const QRect area(notice->mapToGlobal(QPoint(0, 0)), notice->size());
@@ -275,6 +297,7 @@ class NoticeSteps {
     }
 
     void gone(const QWidget* notice) {
+        m_underMask.remove(notice);
         if (m_last.contains(notice))
             m_out->write(m_last.take(notice));
     }
@@ -321,6 +344,7 @@ class NoticeSteps {
     // Each notice's line as last seen, and the notices seen this tick.
     QHash<const QWidget*, QString> m_last;
     QSet<const QWidget*> m_visible;
+    QSet<const QWidget*> m_underMask;
     int m_tipShots = 0;
     QObject m_guard;  // ends the notices' connections with these steps
 };

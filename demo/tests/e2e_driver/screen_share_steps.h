@@ -15,7 +15,13 @@
 //   screen_sharing <0|1>    whether the own screen is shared, on a change
 //   screen_stop_confirmed   "stop_screen" (host): the floating bar's stop
 //                           button pressed in its middle as a person does,
-//                           and its dialog confirmed
+//                           and its dialog confirmed ("stop_screen ask":
+//                           pressed only, "screen_stop_asked" once its
+//                           question shows; "stop_screen confirm" then
+//                           confirms it)
+//   stop_question_clear <0|1>  while that question and a busy notice of the
+//                           share show together, whether the notice lies
+//                           clear of the question's window, on a change
 //   screen_paints           another member's screen share moves in the
 //                           sharing area's screen page (again after it went)
 //   screen_shot <file>      the room window saved while it paints, once
@@ -53,6 +59,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/screen_capture/kivo_screen_capture_fake.h"
 #include "interfaces/services/screen_capture/it_screen_capture_service.h"
+#include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
@@ -143,6 +150,7 @@ class ScreenShareSteps {
     ScreenShareSteps(ResultFile* out, const QString& shots, const QString& role,
                      const QString& language)
         : m_out(out), m_sharing(out, "screen_sharing"), m_shares(out, "open_shares"),
+          m_questionClear(out, "stop_question_clear"),
           m_pictures(out, shots, role, language), m_dialogs(out), m_windowStatus(out, &m_dialogs) {}
 
     // "screen", "region" or "window": the picker's tile to choose.
@@ -150,7 +158,12 @@ class ScreenShareSteps {
         m_kind = kind;
         m_share = kOpenMenu;
     }
-    void stopScreen() { m_stop = kClickStop; }
+    // `confirm` false: the question is left open for "confirmStop".
+    void stopScreen(bool confirm = true) {
+        m_stop = kClickStop;
+        m_confirmStop = confirm;
+    }
+    void confirmStop() { m_stop = kConfirm; }
 
     // Every 100 ms; the picture of the sharing area every fifth.
     void tick() {
@@ -164,6 +177,7 @@ class ScreenShareSteps {
         m_shares.set(openShares());
         stepShare();
         stepStop();
+        watchStopQuestion();
         if (++m_ticks % 5 == 0)
             watchScreenPage();
     }
@@ -172,7 +186,7 @@ class ScreenShareSteps {
 
   private:
     static constexpr int kThumbnailWaitMs = 10000;
-    enum Step { kIdle, kOpenMenu, kPickTile, kClickStop, kConfirm };
+    enum Step { kIdle, kOpenMenu, kPickTile, kClickStop, kAsked, kConfirm };
 
     void stepShare() {
         if (m_share == kOpenMenu) {
@@ -237,18 +251,45 @@ class ScreenShareSteps {
                 QWidget* stop = bar->stopButton();
                 QWidget* under = stop->childAt(stop->rect().center());
                 sorvel_test::leftClick(under != nullptr ? under : stop);
-                m_stop = kConfirm;
+                m_stop = m_confirmStop ? kConfirm : kAsked;
+            }
+        } else if (m_stop == kAsked) {
+            if (dialog_questions::answer(stopAsking(), share_steps::confirmText()) != nullptr) {
+                m_stop = kIdle;
+                m_out->write("screen_stop_asked");
             }
         } else if (m_stop == kConfirm) {
             // Its own question: a notice may show beside it with the same 确定.
-            const QString asking =
-                QCoreApplication::translate("sorvel", "make_sure_to_end_screen_sharing");
-            if (QAbstractButton* confirm = dialog_questions::answer(asking, share_steps::confirmText())) {
+            if (QAbstractButton* confirm =
+                    dialog_questions::answer(stopAsking(), share_steps::confirmText())) {
                 confirm->click();
                 m_stop = kIdle;
                 m_out->write("screen_stop_confirmed");
             }
         }
+    }
+
+    static QString stopAsking() {
+        return QCoreApplication::translate("sorvel", "make_sure_to_end_screen_sharing");
+    }
+
+    // The stop question's window and a busy notice of the share (a window
+    // of its own over the shared screen), when both show.
+    void watchStopQuestion() {
+        QWidget* question = nullptr;
+        QWidget* busy = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            if (dialog_questions::asked(top).startsWith(stopAsking()))
+                question = top;
+            else if (auto* notice = qobject_cast<KivoIndicator*>(top); notice && notice->isBusy())
+                busy = top;
+        }
+        if (question != nullptr && busy != nullptr)
+            m_questionClear.set(question->frameGeometry().intersects(busy->frameGeometry())
+                                    ? QStringLiteral("0")
+                                    : QStringLiteral("1"));
     }
 
     // The generated screen's picture in another member's screen page: its
@@ -278,12 +319,14 @@ class ScreenShareSteps {
     ResultFile* m_out;
     ChangeLine m_sharing;
     ChangeLine m_shares;
+    ChangeLine m_questionClear;
     share_steps::PictureKeeper m_pictures;
     DialogWatch m_dialogs;
     WindowStatusWatch m_windowStatus;
     bool m_menuOpened = false;
     Step m_share = kIdle;
     Step m_stop = kIdle;
+    bool m_confirmStop = true;
     QString m_kind = QStringLiteral("screen");
     QElapsedTimer m_pickerClock;
     int m_ticks = 0;

@@ -647,6 +647,30 @@ TEST_F(SharingScreenManagerTest, AWindowShareCapturesTheWindowWithItsBorder) {
     kivo_screencapture_fake_clear_script();
 }
 
+// A share the room's loss ended is told so at once; the services' close of
+// it, heard later, tells no second end, and the next share's stop is told as
+// always.
+TEST_F(SharingScreenManagerTest, AShareTheRoomsLossEndedIsToldOnce) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s1"));
+    modules().script(kClose, reply(0));
+    machine()->onRoomDisconnect(1, false);
+    ASSERT_EQ(lastState(), "NotShared");
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_screen_sharing_interpreted}));
+    closeInTheRoom("s1");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return shares.queryShareModel("s1") == nullptr; }));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(tooltips.take().isEmpty()) << "the close of the share the loss ended";
+
+    ASSERT_NO_FATAL_FAILURE(shareScreen("s2"));
+    modules().script(kClose, reply(0));
+    machine()->endUpScreenSharing();
+    ASSERT_EQ(lastState(), "PendingStopShare");
+    closeInTheRoom("s2");
+    ASSERT_TRUE(reaches("NotShared"));
+    EXPECT_EQ(tooltips.take(), QStringList({KivoWordings::m_share_screen_ended_tips}));
+}
+
 // Only the user's own right taken away ends the share, capture included.
 TEST_F(SharingScreenManagerTest, ARevokedShareRightEndsTheShareAndItsCapture) {
     enterRoom();

@@ -96,7 +96,7 @@ void KivoLoginMaskView::onDisconnect(int) {
         return;
     m_failurePage->setTip(KivoWordings::m_class_services_unreachable,
                           QString::fromLatin1(kRetryLink), KivoWordings::m_retry);
-    raise();
+    raiseInItsPlace();
     show();
 }
 
@@ -105,7 +105,7 @@ void KivoLoginMaskView::onKickOut(int, QString) {
     if (parentWidget() != nullptr)
         parentWidget()->setEnabled(true);
     m_stack->setCurrentWidget(m_blankPage);
-    raise();
+    raiseInItsPlace();
     show();
 }
 
@@ -124,7 +124,7 @@ void KivoLoginMaskView::onLinkClicked(const QString& link) {
 
 void KivoLoginMaskView::startLoading(const QString& tip) {
     HALLA_LINE(kTag, "entry");
-    raise();
+    raiseInItsPlace();
     show();
     m_loadingPage->setTip(tip);
     m_stack->setCurrentWidget(m_loadingPage);

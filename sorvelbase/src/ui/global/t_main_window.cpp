@@ -405,7 +405,7 @@ void TMainWindow::resizeEvent(QResizeEvent* event) {
         // centres stays whole on screen.
         m_joinMask->setGeometry(0, m_titleBar->height(), event->size().width(),
                                 event->size().height() - m_titleBar->height());
-        m_joinMask->raise();
+        m_joinMask->raiseInItsPlace();
     }
     if (m_inFrameChatView) {
         m_inFrameChatView->setFixedSize(kChatViewSize);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "common/log/preformatted_line.h"
 #include "common/models/member_model.h"
 #include "common/models/share_model.h"
+#include "common/widgets/message_dialog.h"
 #include "common/wordings/kivo_wordings.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
@@ -56,6 +58,17 @@ constexpr char kTag[] = "SharingScreen";
 
 QRect centredIn(const QSize& size, const QScreen* screen) {
     return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->geometry());
+}
+
+// The shown windows that ask the user something.
+QVector<QWidget*> shownQuestions() {
+    QVector<QWidget*> questions;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() &&
+            (qobject_cast<KivoTipDialog*>(window) || qobject_cast<TMessageDialog*>(window)))
+            questions << window;
+    }
+    return questions;
 }
 
 bool roomServiceExists() {
@@ -481,9 +494,27 @@ void KivoDesktopViewManager::showSpinner(const QString& text) {
     // Shown over what is shared while the share waits: never part of it.
     screen_share_window_filter::keepOutOfSharing(spinner);
     spinner->show();
-    spinner->raise();
     if (QScreen* screen = sharingScreen())
         spinner->setGeometry(centredIn(spinner->size(), screen));
+    keepSpinnerClearOfQuestions();
+}
+
+void KivoDesktopViewManager::keepSpinnerClearOfQuestions() {
+    if (m_spinner.isNull())
+        return;
+    const QScreen* screen = sharingScreen();
+    if (screen == nullptr)
+        screen = m_spinner->screen();
+    const QVector<QWidget*> questions = shownQuestions();
+    QVector<QRect> frames;
+    for (const QWidget* question : questions)
+        frames << question->frameGeometry();
+    m_spinner->setGeometry(share_clear_place::clearOfQuestions(
+        centredIn(m_spinner->size(), screen), frames, screen->geometry()));
+    // Where it cannot be clear, the questions still stand above it.
+    m_spinner->raise();
+    for (QWidget* question : questions)
+        question->raise();
 }
 
 void KivoDesktopViewManager::closeSpinner() {

@@ -107,9 +107,12 @@ class KivoDesktopViewManager : public QObject {
     void showDialog(const QString& text, QScreen* screen);
     void closeDialog();
 
-    // A busy notice centred on the sharing screen until closeSpinner().
+    // A busy notice centred on the sharing screen until closeSpinner(),
+    // clear of every question shown (it would hide the question's buttons).
     void showSpinner(const QString& text);
     void closeSpinner();
+    // After a question was shown: the busy notice moves clear of it.
+    void keepSpinnerClearOfQuestions();
 
     // The floating tool bar on the sharing screen; its buttons come to
     // onDesktopToolBarTriggered (once, however often it is shown).

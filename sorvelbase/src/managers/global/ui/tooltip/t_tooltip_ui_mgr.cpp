@@ -18,6 +18,10 @@ namespace mgr {
 
 namespace {
 
+// Above the join mask (1000): a notice of the room's loss or return shows
+// while the mask covers the window, and is read there for its whole time.
+constexpr int kNoticeZ = 2000;
+
 KivoIndicator::Level noticeLevel(ITTooltipUIMgr::TooltipType type) {
     static const QHash<int, KivoIndicator::Level> levels = {
         {ITTooltipUIMgr::kTooltipNormal, KivoIndicator::kLevelInformation},
@@ -225,6 +229,7 @@ void TTooltipUIMgr::showNotice(ITTooltipUIMgr::WindowName name,
     KivoIndicator* notice = KivoIndicator::createInstanceForToolTip(
         noticeLevel(param.type), KivoIndicator::kStyleToolTip, window);
     m_notices.insert(name, notice);
+    notice->setZValue(kNoticeZ);
     notice->setText(param.text);
     notice->setHUDDuration(param.durationMs > 0 ? param.durationMs : m_durationMs);
     HALLA_INFO << "windowName:" << name;

@@ -115,7 +115,7 @@ bool TSelfAVMgr::switchOn(const Rule& rule,
     if (!deviceAuthorized(device, true))
         return false;
     const bool sent = updateOwnAttribute(attribute, true);
-    if (sent && !notice.isEmpty())
+    if (sent && !notice.isEmpty() && !m_returning)
         showTooltip(notice);
     return sent;
 }
@@ -245,6 +245,11 @@ void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
     const TMemberModelSharedPointer member = self();
     if (!isFromReconnect && member) {
         const QScopedValueRollback<bool> initial(m_applyingInitialState, true);
+        const RoomConfig* config = roomConfig();
+        const QString roomId = config ? config->roomId : QString();
+        const QScopedValueRollback<bool> returning(
+            m_returning, !roomId.isEmpty() && roomId == m_appliedRoomId);
+        m_appliedRoomId = roomId;
         const InitialState camera = videoEnableState();
         if (camera.on) {
             if (!openCamera())

@@ -70,6 +70,11 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
     // True while the entry's initial state is applied: a room rule's refusal
     // is then logged, not shown.
     bool m_applyingInitialState = false;
+    // The room whose entry state was applied: applied again there (a return
+    // after the services dropped this member) it tells no switch-on, the
+    // user having switched nothing.
+    QString m_appliedRoomId;
+    bool m_returning = false;
 };
 
 }  // namespace mgr

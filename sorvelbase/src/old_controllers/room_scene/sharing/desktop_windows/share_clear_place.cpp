@@ -56,4 +56,19 @@ QPoint clearOfShare(const QSize& size, const QRect& shared, const QRect& bar, co
     return best.topLeft();
 }
 
+QRect clearOfQuestions(const QRect& wanted, const QVector<QRect>& questions, const QRect& available) {
+    QRect met;
+    for (const QRect& question : questions) {
+        if (question.intersects(wanted))
+            met |= question;
+    }
+    if (met.isEmpty())
+        return wanted;
+    QRect place = wanted;
+    place.moveBottom(met.top() - kGap);
+    if (place.top() < available.top())
+        place.moveTop(met.bottom() + 1 + kGap);
+    return inside(place, available);
+}
+
 }  // namespace share_clear_place

@@ -1,5 +1,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/manager/kivo_sharing_screen_manager.h"
 
+#include <utility>
+
 #include <QAction>
 
 #include "common/log/preformatted_line.h"
@@ -136,6 +138,8 @@ void KivoSharingScreenManager::onScreenSharingEndup(QSharedPointer<TMemberModel>
         if (member->id() == selfId && !d->pendingTip.isEmpty()) {
             emit showTipDialog(d->pendingTip);
             d->pendingTip.clear();
+        } else if (selfId == creatorId && std::exchange(d->endToldByLoss, false)) {
+            SHARING_SCREEN_LINE("the end the room's loss told is not told again");
         } else {
             const QString text =
                 !d->endTip.isEmpty()

@@ -138,8 +138,10 @@ void KivoSharingScreenManagerPrivate::buildStateMachine() {
     // A share on when the room is lost ends with it: its sharer is told.
     const auto dropOn = [this, drop](QSignalTransition* transition) {
         drop(transition);
-        connect(transition, &QSignalTransition::triggered, this,
-                [this] { showTooltip(KivoWordings::m_screen_sharing_interpreted); });
+        connect(transition, &QSignalTransition::triggered, this, [this] {
+            showTooltip(KivoWordings::m_screen_sharing_interpreted);
+            endToldByLoss = true;
+        });
     };
     addMove(notShared, this, &P::selectTargetStateRequest, selectTarget);
 

@@ -203,6 +203,9 @@ class KivoSharingScreenManagerPrivate : public QObject {
     KivoDesktopViewManager* views = nullptr;
     QString pendingTip;
     QString endTip;
+    // The room's loss ended the own share and told so: the later close of
+    // that share on the services is no second news.
+    bool endToldByLoss = false;
     QSize lastAdjustedSize{0, 0};
     QRect sharedWindowRect;
     // The leave dialog's wait for the share's end; runs only while the

@@ -81,6 +81,7 @@ void KivoSharingScreenManagerPrivate::onReadyShareStateEntered() {
     SHARING_SCREEN_LINE("entry");
     pendingTip.clear();
     endTip.clear();
+    endToldByLoss = false;
     emit q->readyShareStateEntered();
     connectCapture();
     q->setSharingType(static_cast<RoomService::ScreenSharingType>(selectedType),

@@ -298,6 +298,8 @@ void KivoSharingScreenManagerPrivate::onStopScreenShareActionTriggered() {
     KivoDesktopViewManager::filterWindowWhenScreenShare(dialog, true, true);
     dialog->raise();
     dialog->activateWindow();
+    // A busy notice of a lost link shown before it must not hide its buttons.
+    views->keepSpinnerClearOfQuestions();
 }
 
 // The leave dialog ends or leaves the room only once the share is over:

@@ -1,0 +1,145 @@
+// A screen share stopped while the services stall, end to end on demo
+// clients and the local services: the question of the stop stays clear of
+// the lost link's busy notice, and the stop of a screen share over a shared
+// deck ends as it ends on a sound link, in every window.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/local_services_calls.h"
+#include "fixtures/two_clients.h"
+#include "testing/qt_wait.h"
+
+namespace {
+
+using local_services::screenShareHeld;
+
+constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+
+// A deck of two pages, the first green, as the folder's "deck.pdf".
+QString writeDeck(const QTemporaryDir& folder) {
+    QFile file(folder.filePath("deck.pdf"));
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}})));
+    return file.fileName();
+}
+
+// What a member's window shows of the class's shares.
+// The share's ID is the room's: a type and a title tell it from others.
+std::string sharesShown(const demo_test::ScriptedUser& user) {
+    const QString tool = user.lastValue("sharing_tool").section(' ', 0, 0);
+    return QStringLiteral("mode %1, header %2, tool %3, open %4")
+        .arg(user.lastValue("share_mode"), user.lastValue("sharing_header"), tool,
+             user.lastValue("open_shares"))
+        .toStdString();
+}
+
+// The teacher shares a deck, then its screen over it, and stops the screen
+// share from the floating bar: once on a sound link, and while the services
+// stall, pressed the moment they stop or once the link is lost (its question
+// answered once the link is lost, the services running again as soon as the
+// room window is back). The busy notice of the lost link, shown over the
+// question or before it, lies clear of it; once the stop is through, no screen share is held, the
+// deck stays open, and both windows show what the sound link's stop shows, no header naming the
+// teacher's share.
+TEST(ShareStallEndToEnd, AScreenShareOverADeckStoppedWhileTheServicesStallEndsAsOnASoundLink) {
+    std::string reference;
+    enum Stop { kSoundLink, kAskedAsTheyStall, kAskedOnceTheLinkIsLost };
+    for (const Stop stop : {kSoundLink, kAskedAsTheyStall, kAskedOnceTheLinkIsLost}) {
+        const bool stalled = stop != kSoundLink;
+        SCOPED_TRACE(stop == kSoundLink          ? "stopped on a sound link"
+                     : stop == kAskedAsTheyStall ? "asked the moment the services stall"
+                                                 : "asked once the link is lost");
+        QTemporaryDir folder;
+        const QString deck = writeDeck(folder);
+        ASSERT_FALSE(deck.isEmpty());
+        demo_test::TwoClients clients;
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host.lastValue("document_colour") == "green" &&
+                       student.lastValue("document_colour") == "green";
+            },
+            kDeadlineMs))
+            << clients.both();
+        host.process->WriteLine("share_screen");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host.lastValue("screen_sharing") == "1" && student.has("screen_paints") &&
+                       screenShareHeld(clients.services(), clients.roomId());
+            },
+            kDeadlineMs))
+            << clients.both();
+
+        if (stalled) {
+            ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
+            if (stop == kAskedOnceTheLinkIsLost)
+                kivo_testing::waitUntil([&] { return host.has("room_event 1"); }, 2 * kDeadlineMs);
+            host.process->WriteLine("stop_screen ask");
+            const bool asked = kivo_testing::waitUntil(
+                [&] {
+                    return host.has("screen_stop_asked") && host.has("room_event 1") &&
+                           !host.value("stop_question_clear").isEmpty();
+                },
+                2 * kDeadlineMs);
+            host.process->WriteLine("stop_screen confirm");
+            const bool stopped = asked && kivo_testing::waitUntil(
+                                              [&] {
+                                                  return host.has("screen_stop_confirmed") &&
+                                                         host.lastValue("room_window") == "1";
+                                              },
+                                              kDeadlineMs);
+            ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
+            ASSERT_TRUE(stopped) << clients.both();
+            EXPECT_FALSE(host.values("stop_question_clear").contains("0"))
+                << host.report().toStdString();
+        } else {
+            host.process->WriteLine("stop_screen");
+        }
+        // Stopped on a sound link, the windows are read once the services
+        // hold no screen share and the student has seen the teacher's window
+        // settle; stopped in the stall, they have to come to the same.
+        const auto shown = [&] { return sharesShown(host) + " / " + sharesShown(student); };
+        if (!stalled) {
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] {
+                    return !screenShareHeld(clients.services(), clients.roomId()) &&
+                           host.lastValue("screen_sharing") == "0" &&
+                           student.lastValue("sharing_tool") == host.lastValue("sharing_tool");
+                },
+                kDeadlineMs))
+                << clients.both();
+            host.process->WriteLine("chat settled");
+            ASSERT_TRUE(kivo_testing::waitUntil(
+                [&] { return student.lastValue("chat_lines").contains("settled"); }, kDeadlineMs))
+                << clients.both();
+            reference = shown();
+        } else {
+            EXPECT_TRUE(kivo_testing::waitUntil(
+                [&] {
+                    return !screenShareHeld(clients.services(), clients.roomId()) &&
+                           shown() == reference;
+                },
+                2 * kDeadlineMs))
+                << shown() << "\nafter a sound link's stop: " << reference << "\n"
+                << clients.both();
+        }
+        EXPECT_FALSE(host.lastValue("sharing_header").contains("Teacher")) << clients.both();
+        EXPECT_TRUE(host.lastValue("open_shares").contains("2 deck.pdf")) << clients.both();
+        clients.stop();
+    }
+}
+
+}  // namespace
