@@ -12,8 +12,9 @@ const char kCreateBrowserSymbol[] = "kivoQCefRuntimeCreateBrowser";
 
 namespace {
 
-enum class State { NotTried, Loaded, Failed };
-State state = State::NotTried;
+const char kFileName[] = "libKivoQCefRuntime.so";
+
+bool tried = false;
 CreateBrowserFunction factory = nullptr;
 
 // The folder this library was loaded from: the runtime library is built and
@@ -30,24 +31,20 @@ QString ownFolder() {
 void* open() {
     const QString folder = ownFolder();
     if (!folder.isEmpty()) {
-        const QString beside = folder + QLatin1Char('/') + fileName();
+        const QString beside = folder + QLatin1Char('/') + QLatin1String(kFileName);
         if (QFileInfo::exists(beside))
             return dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_GLOBAL);
     }
     // Elsewhere: wherever the loader finds libraries.
-    return dlopen(QFile::encodeName(fileName()).constData(), RTLD_NOW | RTLD_GLOBAL);
+    return dlopen(kFileName, RTLD_NOW | RTLD_GLOBAL);
 }
 
 }  // namespace
 
-QString fileName() {
-    return QStringLiteral("libKivoQCefRuntime.so");
-}
-
 CreateBrowserFunction createBrowser() {
-    if (state != State::NotTried)
+    if (tried)
         return factory;
-    state = State::Failed;
+    tried = true;
     void* library = open();
     if (!library) {
         qWarning() << "the browser runtime library cannot be loaded:" << dlerror();
@@ -56,14 +53,8 @@ CreateBrowserFunction createBrowser() {
     factory = reinterpret_cast<CreateBrowserFunction>(dlsym(library, kCreateBrowserSymbol));
     if (!factory) {
         qWarning() << "the browser runtime library has no browser factory:" << dlerror();
-        return nullptr;
     }
-    state = State::Loaded;
     return factory;
-}
-
-bool loaded() {
-    return state == State::Loaded;
 }
 
 }  // namespace KivoQCefRuntimeLibrary

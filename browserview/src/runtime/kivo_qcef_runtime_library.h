@@ -23,15 +23,9 @@ using CreateBrowserFunction = bool (*)(const KivoQCefWindowInfo& info,
                                        const KivoQCefBrowserSettings& settings);
 extern const char kCreateBrowserSymbol[];
 
-// The file name of the runtime library.
-KIVO_QCEF_API QString fileName();
-
 // Its browser factory, loading it on the first call; null, with a warning
-// naming the loader's error, when it cannot be loaded (and on every later
-// call: a missing library does not appear while the process runs).
+// naming the loader's error, when it cannot be loaded, and then null on every
+// later call without trying again.
 KIVO_QCEF_API CreateBrowserFunction createBrowser();
-
-// Whether it is loaded, without loading it.
-KIVO_QCEF_API bool loaded();
 
 }  // namespace KivoQCefRuntimeLibrary
