@@ -1,7 +1,7 @@
 // The browser runtime of a demo client starts with its first page: the login
 // window and a room where nobody chats show with no browser process beside
-// the client, and the room's chat pages, the first ones, made afterwards,
-// work.
+// the client and without Qt WebEngine in its memory, and the room's chat
+// pages, the first ones, made afterwards, work.
 #include <gtest/gtest.h>
 
 #include <sys/types.h>
@@ -52,6 +52,12 @@ int browserProcessesUnder(pid_t root) {
     return count;
 }
 
+// Whether the process maps Qt WebEngine's core library, as /proc tells now.
+bool mapsTheWebEngine(pid_t pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt5WebEngineCore.so");
+}
+
 TEST(BrowserStartEndToEnd, NoBrowserRunsBeforeTheFirstPageWhichThenLoads) {
     demo_test::LoneHost lone;
     ASSERT_NO_FATAL_FAILURE(lone.start({"1", "login_hold"}, "zh_CN"));
@@ -61,6 +67,7 @@ TEST(BrowserStartEndToEnd, NoBrowserRunsBeforeTheFirstPageWhichThenLoads) {
         kivo_testing::waitUntil([&] { return host.lastValue("login_window") == "1"; }, kDeadlineMs))
         << lone.report();
     EXPECT_EQ(browserProcessesUnder(client), 0) << lone.report();
+    EXPECT_FALSE(mapsTheWebEngine(client)) << lone.report();
 
     host.process->WriteLine("log_in");
     ASSERT_TRUE(lone.waitInRoom()) << lone.report();
@@ -69,11 +76,13 @@ TEST(BrowserStartEndToEnd, NoBrowserRunsBeforeTheFirstPageWhichThenLoads) {
                                         kDeadlineMs))
         << lone.report();
     EXPECT_EQ(browserProcessesUnder(client), 0) << "a room with nobody chatting" << lone.report();
+    EXPECT_FALSE(mapsTheWebEngine(client)) << "a room with nobody chatting" << lone.report();
     host.process->WriteLine("chat hello");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host.lastValue("chat_lines").contains("\"hello\""); }, kDeadlineMs))
         << lone.report();
     EXPECT_GT(browserProcessesUnder(client), 0) << lone.report();
+    EXPECT_TRUE(mapsTheWebEngine(client)) << lone.report();
     lone.stop();
 }
 

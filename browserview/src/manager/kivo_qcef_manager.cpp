@@ -12,14 +12,10 @@
 #include <QScopedPointer>
 #include <QThread>
 #include <QTimerEvent>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QtDebug>
 
 #include "manager/kivo_qcef_manager_p.h"
 #include "runtime/kivo_qcef_browser.h"
-#include "runtime/kivo_qcef_share_context.h"
-#include "scheme/kivo_qcef_scheme.h"
 
 const char kCefCache[] = "cef_cache_XXXXXX";
 
@@ -190,31 +186,6 @@ bool KivoQCefManagerPrivate::init(const KivoQCefManager::InitSettings& settings)
     pluginHosts_ = settings.pluginHosts;
     initialized_ = true;
     return true;
-}
-
-QWebEngineProfile* KivoQCefManagerPrivate::profile() {
-    if (profile_ || !initialized_) {
-        return profile_;
-    }
-    // The profile starts the runtime's context and its helper processes, so it
-    // waits for the first page: a window without pages runs no browser.
-    QElapsedTimer started;
-    started.start();
-    KivoQCefShareContext::make();
-    if (cacheDir_) {
-        profile_ = new QWebEngineProfile(QStringLiteral("KivoQCef"));
-        profile_->setPersistentStoragePath(cacheDir_->path() + "/storage");
-        profile_->setCachePath(cacheDir_->path() + "/cache");
-        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    } else {
-        profile_ = new QWebEngineProfile();  // off the record: memory only
-    }
-    profile_->setHttpAcceptLanguage(QStringLiteral("zh-CN,en"));
-    profile_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-    // Qt WebEngine keeps "qrc" for its own handler, which serves it by the same rules.
-    KivoQCefScheme::registerSchemeHandlers();
-    qInfo() << "browser runtime started in" << started.elapsed() << "ms";
-    return profile_;
 }
 
 void KivoQCefManagerPrivate::shutdown() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QSslCertificate>
@@ -44,7 +45,8 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     const QList<QSslCertificate>& trustedAuthorities() const { return trustedAuthorities_; }
     // The runtime's profile, made on the first call after init: with it the
     // runtime's context and helper processes start. Null before init and
-    // after shutdown.
+    // after shutdown. Defined in the runtime library
+    // (kivo_qcef_manager_profile.cpp): only its code calls it.
     QWebEngineProfile* profile();
     // Whether profile() made it, that is whether the runtime is running.
     bool runtimeStarted() const { return profile_ != nullptr; }
@@ -72,7 +74,9 @@ class KIVO_QCEF_API KivoQCefManagerPrivate {
     int browserCount_ = 0;
     bool lastSafeShutdownState_ = true;
     QScopedPointer<QTemporaryDir> cacheDir_;
-    QWebEngineProfile* profile_ = nullptr;
+    // The QWebEngineProfile, ended through QObject here: this library does not
+    // link Qt WebEngine.
+    QObject* profile_ = nullptr;
     QList<QPointer<KivoQCefBrowser>> browsers_;
     QStringList appliedSwitches_;
     QStringList pluginHosts_;

@@ -3,12 +3,15 @@
 // Browsers are created and closed asynchronously, like the runtime's own: the
 // client hears OnAfterCreated and OnBeforeClose from the event loop. The
 // runtime keeps the browser until it is closed; others hold a QPointer.
-// Main thread only.
+//
+// This is the browser as its hosts see it. Its pages run in the runtime
+// library (KivoQCefRuntime, over Qt WebEngine), which CreateBrowser loads
+// with the first browser (kivo_qcef_runtime_library.h); the implementation is
+// KivoQCefEngineBrowser there. Main thread only.
 #pragma once
 
 #include <QJsonArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -17,13 +20,6 @@
 #include "kivo_qcef_ref.h"
 #include "runtime/kivo_qcef_browser_host.h"
 #include "runtime/kivo_qcef_client.h"
-
-class KivoQCefLoadTracker;
-class KivoQCefOsrRenderer;
-class KivoQCefPage;
-class KivoQCefPageBridge;
-class QWebChannel;
-class QWebEnginePage;
 
 struct KivoQCefWindowInfo {
     bool windowless = false;  // render without showing a widget of its own
@@ -45,96 +41,51 @@ class KIVO_QCEF_API KivoQCefBrowser : public QObject, public KivoQCefBrowserHost
   public:
     enum class FrameCommand { SelectAll, Copy, Paste, Cut, Undo, Redo, Delete, ViewSource };
 
-    // False when the runtime is not running; the client then hears nothing.
+    // False when the runtime is not running (or its library cannot be
+    // loaded); the client then hears nothing.
     static bool CreateBrowser(const KivoQCefWindowInfo& info,
                               KivoQCefRefPtr<KivoQCefClient> client,
                               const QString& url,
                               const KivoQCefBrowserSettings& settings = KivoQCefBrowserSettings());
 
-    int GetIdentifier() const { return id_; }
-    bool isClosing() const { return closing_; }
-    QWebEnginePage* page() const;
-    QWidget* widget() const { return widget_; }
-    KivoQCefClient* client() const { return client_.get(); }
+    virtual int GetIdentifier() const = 0;
+    virtual bool isClosing() const = 0;
+    virtual QWidget* widget() const = 0;
+    virtual KivoQCefClient* client() const = 0;
     KivoQCefBrowserHost* GetHost() { return this; }
-    bool isWindowless() const { return renderer_ != nullptr; }
-    // The render side of an off-screen browser; null for a windowed one.
-    KivoQCefOsrRenderer* renderer() const { return renderer_; }
 
     // Host.
-    void CloseBrowser(bool forceClose);
-    void SetZoomLevel(double level);  // 0.0 is the default size
-    double GetZoomLevel() const;
-    void Reload();
-    void ReloadIgnoreCache();
-    void StopLoad();
-    void GoBack();
-    void GoForward();
+    virtual void CloseBrowser(bool forceClose) = 0;
+    virtual void SetZoomLevel(double level) = 0;  // 0.0 is the default size
+    virtual double GetZoomLevel() const = 0;
+    virtual void Reload() = 0;
+    virtual void ReloadIgnoreCache() = 0;
+    virtual void StopLoad() = 0;
+    virtual void GoBack() = 0;
+    virtual void GoForward() = 0;
     // Asks for a printer (a print dialog) and prints the page on it.
-    void Print();
-
-    // KivoQCefBrowserHost
-    void WasResized() override;
-    void WasHidden(bool hidden) override;
-    void Invalidate(KivoQCefRenderHandler::PaintElementType type) override;
-    void NotifyScreenInfoChanged() override;
-    void SendKeyEvent(const KivoQCefKeyEvent& event) override;
-    void SendMouseClickEvent(const KivoQCefMouseEvent& event,
-                             KivoQCefMouseButtonType type,
-                             bool mouseUp,
-                             int clickCount) override;
-    void SendMouseMoveEvent(const KivoQCefMouseEvent& event, bool mouseLeave) override;
-    void SendMouseWheelEvent(const KivoQCefMouseEvent& event, int deltaX, int deltaY) override;
-    void SendFocusEvent(bool setFocus) override;
-    void SetFocus(bool focus) override;
-    void ImeCommitText(const QString& text,
-                       const KivoQCefRange& replacementRange,
-                       int relativeCursorPos) override;
-    void ImeSetComposition(const QString& text,
-                           const std::vector<KivoQCefCompositionUnderline>& underlines,
-                           const KivoQCefRange& replacementRange,
-                           const KivoQCefRange& selectionRange) override;
+    virtual void Print() = 0;
 
     // Main frame.
-    void LoadURL(const QString& url);
-    bool ExecuteJavaScript(const QString& code, const QUrl& scriptUrl, int startLine);
-    QUrl mainFrameUrl() const;
-    void runFrameCommand(FrameCommand command);
+    virtual void LoadURL(const QString& url) = 0;
+    virtual bool ExecuteJavaScript(const QString& code, const QUrl& scriptUrl, int startLine) = 0;
+    virtual QUrl mainFrameUrl() const = 0;
+    virtual void runFrameCommand(FrameCommand command) = 0;
     // Delivers a process message to the page script; nothing reaches a page
     // that is not trusted (kivo_qcef_origin.h).
-    void SendProcessMessage(const QString& name, const QJsonArray& args);
+    virtual void SendProcessMessage(const QString& name, const QJsonArray& args) = 0;
 
     // The origin the owner names as trusted for this browser's pages (any URL
     // of it; empty: none).
-    void setOwnerOrigin(const QUrl& origin) { ownerOrigin_ = origin; }
+    virtual void setOwnerOrigin(const QUrl& origin) = 0;
     // Whether the page now shown may use the bridge; media requests are judged
     // by the origin that asks.
-    bool pageIsTrusted() const;
+    virtual bool pageIsTrusted() const = 0;
 
     // Ends the browser at once (runtime shutdown).
-    void destroyNow();
+    virtual void destroyNow() = 0;
 
-  private:
-    KivoQCefBrowser(const KivoQCefWindowInfo& info,
-                    KivoQCefRefPtr<KivoQCefClient> client,
-                    const KivoQCefBrowserSettings& settings);
-    ~KivoQCefBrowser() override;
-    void connectPage();
-    void connectLoads();
-    bool acceptsInput() const;
-    void finishClose();
-    bool isTrusted(const QUrl& url) const;
-    void answerPermission(const QUrl& origin, int feature);
-
-    int id_;
-    bool closing_ = false;
-    bool closed_ = false;
-    KivoQCefRefPtr<KivoQCefClient> client_;
-    KivoQCefPage* page_ = nullptr;
-    QWebChannel* channel_ = nullptr;
-    KivoQCefPageBridge* bridge_ = nullptr;
-    KivoQCefLoadTracker* loads_ = nullptr;
-    KivoQCefOsrRenderer* renderer_ = nullptr;
-    QPointer<QWidget> widget_;
-    QUrl ownerOrigin_;
+  protected:
+    KivoQCefBrowser() = default;
+    ~KivoQCefBrowser() override = default;
 };

@@ -1,7 +1,8 @@
 // A context menu the page asks for: where it was asked (view coordinates)
 // and what it was asked about, and the runtime's menu model, the items the
 // runtime would show with their command identifiers. Reference counted;
-// main thread.
+// main thread. The runtime library builds the menu
+// (kivo_qcef_context_menu_builder.h).
 #pragma once
 
 #include <QString>
@@ -10,8 +11,6 @@
 
 #include "kivo_qcef_export.h"
 #include "kivo_qcef_ref.h"
-
-class QWebEnginePage;
 
 // The runtime's context-menu command identifiers.
 enum KivoQCefMenuId : int {
@@ -68,11 +67,3 @@ class KIVO_QCEF_API KivoQCefMenuModel : public KivoQCefRefCounted {
 
     QVector<Item> items;
 };
-
-// The menu the runtime offers for the page's current context-menu request:
-// spelling suggestions and "add to dictionary" for a misspelled word, the
-// editing commands in an editable field, copy for a selection, otherwise
-// back, forward, print and view source.
-KIVO_QCEF_API void kivoQCefBuildContextMenu(QWebEnginePage* page,
-                                            KivoQCefContextMenuParams* params,
-                                            KivoQCefMenuModel* model);

@@ -6,6 +6,7 @@
 
 #include "input/web_event_factory.h"
 #include "runtime/kivo_qcef_browser.h"
+#include "runtime/kivo_qcef_context_menu_builder.h"
 
 KivoQCefWebWidget::KivoQCefWebWidget(KivoQCefBrowser* browser)
     : QWebEngineView(nullptr), browser_(browser) {}

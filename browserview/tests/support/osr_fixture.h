@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "modules/handler/kivo_qcef_osr_handler.h"
-#include "runtime/kivo_qcef_browser.h"
 #include "runtime/kivo_qcef_osr_renderer.h"
 #include "support/view_fixture.h"
 #include "view/kivo_qcef_osr_view.h"
@@ -22,7 +21,7 @@ inline KivoQCefOsrHandler* osrHandlerOf(KivoQCefAbstractView* view) {
 }
 
 inline KivoQCefOsrRenderer* rendererOf(KivoQCefAbstractView* view) {
-    KivoQCefBrowser* browser = browserOf(view);
+    KivoQCefEngineBrowser* browser = browserOf(view);
     return browser ? browser->renderer() : nullptr;
 }
 

@@ -8,7 +8,7 @@
 #include <QWebEnginePage>
 
 #include "manager/kivo_qcef_manager.h"
-#include "runtime/kivo_qcef_browser.h"
+#include "runtime/kivo_qcef_engine_browser.h"
 #include "testing/qt_wait.h"
 #include "view/kivo_qcef_abstract_view.h"
 #include "view/kivo_qcef_abstract_view_p.h"
@@ -21,9 +21,10 @@ inline void startRuntime() {
     KivoQCefManager::instance()->initCef(KivoQCefManager::InitSettings());
 }
 
-inline KivoQCefBrowser* browserOf(KivoQCefAbstractView* view) {
+// The runtime library's browser: the only kind there is.
+inline KivoQCefEngineBrowser* browserOf(KivoQCefAbstractView* view) {
     KivoQCefAbstractViewPrivate* d = KivoQCefAbstractViewPrivate::get(view);
-    return d->handler ? d->handler->browser() : nullptr;
+    return d->handler ? static_cast<KivoQCefEngineBrowser*>(d->handler->browser()) : nullptr;
 }
 
 // Loads `url` and waits until the view reports the load's end.
@@ -35,7 +36,7 @@ inline bool loadAndWait(KivoQCefAbstractView* view, const QUrl& url) {
 
 // Runs `script` in the page and returns its result (invalid on time-out).
 inline QVariant evaluate(KivoQCefAbstractView* view, const QString& script) {
-    KivoQCefBrowser* browser = browserOf(view);
+    KivoQCefEngineBrowser* browser = browserOf(view);
     if (!browser)
         return QVariant();
     bool done = false;
