@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -153,6 +154,7 @@ void ChatSendBoxFace::send() {
     if (!m_input->isEnabled() || m_input->text().isEmpty())
         return;
     const QString text = m_input->text();
+    m_givenBack.clear();
     m_input->clear();
     emit textSent(text);
 }
@@ -169,8 +171,10 @@ void ChatSendBoxFace::giveBack(const QString& text) {
 void ChatSendBoxFace::giveBackWhenFree() {
     // Keys still coming would join what they type to the line given back.
     typing_pause::whenPaused(this, [this] {
-        if (!m_refused.isEmpty() && m_input->text().isEmpty())
-            m_input->setText(m_refused.takeFirst());
+        if (!m_refused.isEmpty() && m_input->text().isEmpty()) {
+            m_givenBack = m_refused.takeFirst();
+            m_input->setText(m_givenBack);
+        }
     });
 }
 
@@ -201,11 +205,31 @@ bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
     const bool interest = showsInterest(event);
     if (interest || event->type() == QEvent::InputMethod)
         typing_pause::noteTyping();
+    // After the note: the line stepping aside waits for these keys to pause.
+    if (watched == m_input && event->type() == QEvent::KeyPress)
+        onKeyOverGivenBack(static_cast<const QKeyEvent*>(event));
     if (!m_wanted && interest) {
         m_wanted = true;
         emit wanted();
     }
     return false;
+}
+
+void ChatSendBoxFace::onKeyOverGivenBack(const QKeyEvent* key) {
+    if (m_givenBack.isEmpty())
+        return;
+    const bool untouched = m_input->text() == m_givenBack;
+    const bool typesText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
+                           !(key->modifiers() & Qt::ControlModifier);
+    if (untouched && typesText) {
+        // The line steps aside for the new one, and comes back after it.
+        m_refused.prepend(m_givenBack);
+        m_givenBack.clear();
+        m_input->clear();
+        return;
+    }
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        m_givenBack.clear();
 }
 
 void ChatSendBoxFace::paintEvent(QPaintEvent*) {
