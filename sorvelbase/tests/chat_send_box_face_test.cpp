@@ -192,11 +192,13 @@ TEST(ChatSendBoxFaceTest, TypingOverALineGivenBackStartsANewLineUnlessItWasEdite
     face.giveBack("a line too long");
     ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "a line too long"; }, 5000));
     face.input()->setCursorPosition(2);
-    QTest::keyClicks(face.input(), "short");
-    EXPECT_EQ(face.draft(), "short");
+    // Shift alone first, as before a capital.
+    QTest::keyClick(face.input(), Qt::Key_Shift);
+    QTest::keyClicks(face.input(), "Short");
+    EXPECT_EQ(face.draft(), "Short");
     QTest::keyClick(face.input(), Qt::Key_Return);
     ASSERT_EQ(sent.count(), 1);
-    EXPECT_EQ(sent.last().at(0).toString(), "short");
+    EXPECT_EQ(sent.last().at(0).toString(), "Short");
     ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "a line too long"; }, 5000));
 
     QTest::keyClick(face.input(), Qt::Key_Backspace);

@@ -66,16 +66,17 @@
                     send();
                 }
             });
+            var editKeys = /^(Backspace|Delete|Arrow\w+|Home|End)$/;
             input.addEventListener('keydown', function (event) {
-                if (event.key === 'Enter') {
-                    return;
-                }
-                var types = event.key.length === 1 && !event.ctrlKey && !event.metaKey && !event.altKey;
-                if (types) {
+                var command = event.ctrlKey || event.metaKey;
+                if (event.key.length === 1 && !command) {
                     startNewLine();
-                } else {
-                    // A deletion, a move or a selection takes the line as it
-                    // is, to edit.
+                } else if (editKeys.test(event.key) ||
+                           (command && event.key.length === 1 && event.key.toLowerCase() !== 'v')) {
+                    // A deletion, a move or a shortcut (a selection of all,
+                    // a cut) takes the line as it is, to edit; a paste is
+                    // new text, and a modifier alone (Shift before a
+                    // capital) does nothing yet.
                     givenBack = null;
                 }
             });

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -216,20 +217,37 @@ bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChatSendBoxFace::onKeyOverGivenBack(const QKeyEvent* key) {
-    if (m_givenBack.isEmpty())
+    if (m_givenBack.isEmpty() || m_input->text() != m_givenBack) {
+        m_givenBack.clear();
         return;
-    const bool untouched = m_input->text() == m_givenBack;
-    const bool typesText = !key->text().isEmpty() && key->text().at(0).isPrint() &&
-                           !(key->modifiers() & Qt::ControlModifier);
-    if (untouched && typesText) {
+    }
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool typesText = !command && !key->text().isEmpty() && key->text().at(0).isPrint();
+    if (typesText || key->matches(QKeySequence::Paste)) {
         // The line steps aside for the new one, and comes back after it.
         m_refused.prepend(m_givenBack);
         m_givenBack.clear();
         m_input->clear();
         return;
     }
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        m_givenBack.clear();
+    switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            m_givenBack.clear();
+            return;
+        default:
+            // Another shortcut (a selection of all, a cut) edits the line
+            // too; a modifier alone (Shift before a capital) does nothing yet.
+            if (command)
+                m_givenBack.clear();
+            return;
+    }
 }
 
 void ChatSendBoxFace::paintEvent(QPaintEvent*) {
