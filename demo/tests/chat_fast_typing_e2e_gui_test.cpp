@@ -301,3 +301,68 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LongLineBox>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The lines the user's docked list shows in view.
+QStringList shownInView(demo_test::ScriptedUser& user) {
+    QStringList shown;
+    for (const QJsonValue& line :
+         QJsonDocument::fromJson(user.lastValue("chat_shown").toUtf8()).array())
+        shown << line.toString();
+    return shown;
+}
+
+// A line of a few hundred characters is refused and comes back to the box
+// (its page, up since a first line; the native face that stands in for it
+// on a fresh client has its own test); the user, who saw it come back,
+// presses the box and types two short lines
+// at once, Return between: they go out whole, once each, in order, reach
+// every member in that order with the newest in view, and the long line
+// waits aside until they are sent, then comes back whole, alone.
+TEST(ChatAfterALongLineEndToEnd, ShortLinesTypedOverTheLongLineGivenBackGoOutAloneInOrder) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    kivo::testing::FakeService& services = clients.services();
+    const QString first = QStringLiteral("the page comes up");
+    host.process->WriteLine("chat " + first.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draftBox(host) == "page"; }, kDeadlineMs))
+        << clients.both();
+    QStringList expected{first};
+    QString longLine;
+    while (longLine.size() < 3 * kLongestLine)
+        longLine += QStringLiteral("the quick brown fox jumps over the lazy dog ");
+    longLine = longLine.trimmed();
+    host.process->WriteLine("type_chat fast " + longLine.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.values("chat_typed").size() == 1; },
+                                        kDeadlineMs))
+        << clients.both();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return draftNow(host) == longLine; }, kDeadlineMs))
+        << "in the box: " << host.lastValue("chat_draft").toStdString();
+
+    const QStringList shortLines{QStringLiteral("short one"), QStringLiteral("short two")};
+    expected += shortLines;
+    host.process->WriteLine("type_chat fast " + shortLines.join('|').toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.values("chat_typed").size() == 2; },
+                                        kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return sentLines(services).size() >= expected.size(); }, kDeadlineMs));
+    EXPECT_EQ(sentLines(services), expected) << clients.both();
+    for (demo_test::ScriptedUser* member : {&host, &student}) {
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return shownLines(*member) == expected; },
+                                            kDeadlineMs))
+            << member->lastValue("chat_lines").toStdString();
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return shownInView(*member).contains(shortLines.last()); }, kDeadlineMs))
+            << member->values("chat_shown").join('\n').toStdString();
+    }
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return draftNow(host) == longLine; }, kDeadlineMs))
+        << "in the box: " << host.lastValue("chat_draft").toStdString();
+    EXPECT_EQ(sentLines(services), expected) << "nothing more went out";
+    clients.stop();
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 // footer shows on a move of the pointer over the picture and hides 3 s after.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -249,6 +250,49 @@ TEST_F(MediaControlsEndToEnd, AClickOnTheSliderSeeksThereAndBothShowThatPlacesPi
         EXPECT_TRUE(showBoth(at)) << both();
     }
     EXPECT_TRUE(shownByBoth("paused")) << both();
+    m_clients->stop();
+}
+
+// Paused and moved on, the file is joined by a student who was not there
+// when it was played: that student sees it as it stands, the picture of the
+// second it is paused at, 「已暂停」 alone over it and the sharer's place,
+// rather than the waiting text of a file nobody started.
+class MediaLateJoinerEndToEnd : public MediaControlsEndToEnd {};
+
+TEST_F(MediaLateJoinerEndToEnd, AStudentWhoComesInWhileItIsPausedSeesItPausedWhereItStands) {
+    for (const char* action : {"pause", "forward"}) {
+        const QString before = host().lastValue("media_second");
+        host().process->WriteLine(std::string("media ") + action + " 0");
+        ++m_done;
+        ASSERT_TRUE(waitFor([&] { return host().values("media_done").size() == m_done; }))
+            << both();
+        ASSERT_TRUE(waitFor([&] { return shownByBoth("paused") && samePosition(); })) << both();
+        if (QLatin1String(action) == QLatin1String("forward")) {
+            ASSERT_TRUE(waitFor([&] { return host().lastValue("media_second") != before; }))
+                << both();
+        }
+    }
+    const int at = host().lastValue("media_second").toInt();
+    ASSERT_GE(at, 15) << both();
+    // The student comes in after the pause's first, quick repeats have
+    // told the members there (2.5 s): what follows them is all a newcomer
+    // can see the file by.
+    QElapsedTimer since;
+    since.start();
+    kivo_testing::waitUntil([&] { return since.elapsed() > 4000; }, kDeadlineMs);
+
+    std::unique_ptr<demo_test::ScriptedUser> late;
+    ASSERT_NO_FATAL_FAILURE(m_clients->joinThird(QStringLiteral("Carol"), &late));
+    const auto all = [&] { return both() + "\nlate: " + late->report().toStdString(); };
+    EXPECT_TRUE(waitFor([&] { return late->lastValue("media_colour") == colourAt(at); })) << all();
+    EXPECT_TRUE(waitFor([&] { return late->lastValue("media_texts") == QString::fromUtf8("已暂停"); }))
+        << all();
+    EXPECT_TRUE(waitFor([&] { return late->lastValue("media_second") == QString::number(at); }))
+        << all();
+    // Still where the sharer left it.
+    EXPECT_EQ(host().lastValue("media_state"), "paused") << all();
+    EXPECT_EQ(host().lastValue("media_second"), QString::number(at)) << all();
+    late->stop();
     m_clients->stop();
 }
 

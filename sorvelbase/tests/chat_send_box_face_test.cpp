@@ -182,6 +182,31 @@ TEST(ChatSendBoxFaceTest, RefusedLinesComeBackOneAtATimeIntoAnEmptyInputOnceTheK
     EXPECT_EQ(emptied.count(), 3);
 }
 
+// Text typed into a line given back untouched starts a line of its own,
+// wherever a press put the caret, and the line comes back after it; a
+// deletion first makes the line the user's to edit.
+TEST(ChatSendBoxFaceTest, TypingOverALineGivenBackStartsANewLineUnlessItWasEditedFirst) {
+    QWidget parent;
+    ChatSendBoxFace face(&parent);
+    QSignalSpy sent(&face, &ChatSendBoxFace::textSent);
+    face.giveBack("a line too long");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "a line too long"; }, 5000));
+    face.input()->setCursorPosition(2);
+    // Shift alone first, as before a capital.
+    QTest::keyClick(face.input(), Qt::Key_Shift);
+    QTest::keyClicks(face.input(), "Short");
+    EXPECT_EQ(face.draft(), "Short");
+    QTest::keyClick(face.input(), Qt::Key_Return);
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(sent.last().at(0).toString(), "Short");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "a line too long"; }, 5000));
+
+    QTest::keyClick(face.input(), Qt::Key_Backspace);
+    QTest::keyClicks(face.input(), "!");
+    EXPECT_EQ(face.draft(), "a line too lon!");
+    EXPECT_EQ(sent.count(), 1);
+}
+
 TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {
     QWidget parent;
     ChatSendBoxFace face(&parent);

@@ -68,6 +68,11 @@ class ShareMediaPlayerHandlerTest : public sorvel_test::MediaShareWorld {
     bool waitShared() {
         return kivo_testing::waitUntil([&] { return shares.calls.size() == 1; });
     }
+    // A tick of the pause's quick repeats; false once they are over.
+    bool fireQuickRepeat() {
+        return pauseTimer->interval == TShareMediaPlayerHandler::kPauseRepeatMs &&
+               pauseTimer->fire();
+    }
 
     QObject owner;
     TShareMediaPlayerHandler* handler = nullptr;
@@ -233,19 +238,31 @@ TEST_F(ShareMediaPlayerHandlerTest, PlayingSendsEveryTickAndAPauseSendsFiveTimes
     ASSERT_EQ(frames.size(), 5);
     EXPECT_EQ(frames.front(), playing);
     EXPECT_GT(playing->timestamp, 0);
+    // Left paused, the file goes on telling its state, place and picture
+    // once a second, for a member who comes in later.
     ASSERT_TRUE(pauseTimer->fire());
-    EXPECT_FALSE(pauseTimer->active);
+    EXPECT_TRUE(pauseTimer->active);
+    EXPECT_EQ(pauseTimer->interval, 1000);
     EXPECT_EQ(syncs.size(), 5);
+    ASSERT_TRUE(pauseTimer->fire());
+    ASSERT_TRUE(pauseTimer->fire());
+    EXPECT_EQ(syncs, QVector<int>(7, 3));
+    EXPECT_EQ(positions, QVector<quint64>(7, handler->player()->getCurrentProgress()));
+    EXPECT_EQ(frames, QVector<std::shared_ptr<TCustomVideoFrame>>(7, playing));
 
-    // A run that ended in full leaves five sends for the next pause.
+    // Playing again ends them, and leaves five quick sends for the next pause.
     handler->resumePlay();
+    EXPECT_FALSE(pauseTimer->active);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return progressTimer->active; }));
     handler->pausePlay();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return pauseTimer->active; }));
     syncs.clear();
-    while (pauseTimer->fire() && syncs.size() < 10) {
+    while (fireQuickRepeat() && syncs.size() < 10) {
     }
     EXPECT_EQ(syncs, QVector<int>(5, 3));
+    // Stopped, nothing more goes.
+    handler->stopPlay();
+    EXPECT_FALSE(pauseTimer->active);
 }
 
 // A paused file moved: the picture of its new place is the one the pause's
@@ -259,8 +276,9 @@ TEST_F(ShareMediaPlayerHandlerTest, APausedFileMovedRepeatsThePictureOfItsNewPla
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return progressTimer->active; }));
     handler->pausePlay();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return pauseTimer->active; }));
-    while (pauseTimer->fire()) {
+    while (fireQuickRepeat()) {
     }
+    ASSERT_TRUE(pauseTimer->fire());
     frames.clear();
 
     handler->getProgressAction()->setData(static_cast<qulonglong>(1500));
@@ -271,7 +289,7 @@ TEST_F(ShareMediaPlayerHandlerTest, APausedFileMovedRepeatsThePictureOfItsNewPla
     syncs.clear();
     positions.clear();
     frames.clear();
-    while (pauseTimer->fire()) {
+    while (fireQuickRepeat()) {
     }
     EXPECT_EQ(frames, QVector<std::shared_ptr<TCustomVideoFrame>>(5, moved));
     EXPECT_EQ(positions, QVector<quint64>(5, 1500));
@@ -301,7 +319,7 @@ TEST_F(ShareMediaPlayerHandlerTest, APauseAfterAnInterruptedRunSendsOnlyTheRest)
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return pauseTimer->active; }));
     syncs.clear();
     int ticks = 0;
-    while (pauseTimer->fire() && ticks < 10)
+    while (fireQuickRepeat() && ticks < 10)
         ++ticks;
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(syncs, QVector<int>(3, 3));

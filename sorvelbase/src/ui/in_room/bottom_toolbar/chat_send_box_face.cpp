@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -153,6 +155,7 @@ void ChatSendBoxFace::send() {
     if (!m_input->isEnabled() || m_input->text().isEmpty())
         return;
     const QString text = m_input->text();
+    m_givenBack.clear();
     m_input->clear();
     emit textSent(text);
 }
@@ -169,8 +172,10 @@ void ChatSendBoxFace::giveBack(const QString& text) {
 void ChatSendBoxFace::giveBackWhenFree() {
     // Keys still coming would join what they type to the line given back.
     typing_pause::whenPaused(this, [this] {
-        if (!m_refused.isEmpty() && m_input->text().isEmpty())
-            m_input->setText(m_refused.takeFirst());
+        if (!m_refused.isEmpty() && m_input->text().isEmpty()) {
+            m_givenBack = m_refused.takeFirst();
+            m_input->setText(m_givenBack);
+        }
     });
 }
 
@@ -201,11 +206,48 @@ bool ChatSendBoxFace::eventFilter(QObject* watched, QEvent* event) {
     const bool interest = showsInterest(event);
     if (interest || event->type() == QEvent::InputMethod)
         typing_pause::noteTyping();
+    // After the note: the line stepping aside waits for these keys to pause.
+    if (watched == m_input && event->type() == QEvent::KeyPress)
+        onKeyOverGivenBack(static_cast<const QKeyEvent*>(event));
     if (!m_wanted && interest) {
         m_wanted = true;
         emit wanted();
     }
     return false;
+}
+
+void ChatSendBoxFace::onKeyOverGivenBack(const QKeyEvent* key) {
+    if (m_givenBack.isEmpty() || m_input->text() != m_givenBack) {
+        m_givenBack.clear();
+        return;
+    }
+    const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool typesText = !command && !key->text().isEmpty() && key->text().at(0).isPrint();
+    if (typesText || key->matches(QKeySequence::Paste)) {
+        // The line steps aside for the new one, and comes back after it.
+        m_refused.prepend(m_givenBack);
+        m_givenBack.clear();
+        m_input->clear();
+        return;
+    }
+    switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            m_givenBack.clear();
+            return;
+        default:
+            // Another shortcut (a selection of all, a cut) edits the line
+            // too; a modifier alone (Shift before a capital) does nothing yet.
+            if (command)
+                m_givenBack.clear();
+            return;
+    }
 }
 
 void ChatSendBoxFace::paintEvent(QPaintEvent*) {

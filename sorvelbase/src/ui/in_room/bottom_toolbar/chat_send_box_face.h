@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -38,7 +39,9 @@ class ChatSendBoxFace : public QWidget {
     QLineEdit* input() const { return m_input; }
     // A line the face sent and the chat refused: it comes back to the input
     // once that is empty and the keys paused, one line at a time, oldest
-    // first, so that nothing typed since is joined to it.
+    // first, so that nothing typed since is joined to it. Text typed into a
+    // line given back before it was touched starts a new line, and the line
+    // waits again; a deletion or a move first makes it the user's to edit.
     void giveBack(const QString& text);
     // Something typed, or a refused line still to come back.
     bool holdsLines() const;
@@ -61,6 +64,8 @@ class ChatSendBoxFace : public QWidget {
     static bool showsInterest(const QEvent* event);
     void send();
     void giveBackWhenFree();
+    // A key in the input while it holds a line given back untouched.
+    void onKeyOverGivenBack(const QKeyEvent* key);
 
     QToolButton* m_arrow;
     QLineEdit* m_input;
@@ -72,4 +77,6 @@ class ChatSendBoxFace : public QWidget {
     bool m_newFlag = false;
     bool m_wanted = false;
     QStringList m_refused;
+    // The line given back, while the input holds it untouched.
+    QString m_givenBack;
 };

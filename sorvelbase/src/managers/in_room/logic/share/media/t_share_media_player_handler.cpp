@@ -138,8 +138,7 @@ void TShareMediaPlayerHandler::loadResource(const QString& path, const QString& 
 bool TShareMediaPlayerHandler::startPlay() {
     if (m_playAction)
         m_playAction->setChecked(true);
-    if (m_pauseTimer->isActive())
-        m_pauseTimer->stop();
+    stopPauseRepeats();
     m_open.playStarted = true;
     player()->start();
     return true;
@@ -148,8 +147,7 @@ bool TShareMediaPlayerHandler::startPlay() {
 void TShareMediaPlayerHandler::resumePlay() {
     if (m_playAction)
         m_playAction->setChecked(true);
-    if (m_pauseTimer->isActive())
-        m_pauseTimer->stop();
+    stopPauseRepeats();
     player()->resume();
 }
 
@@ -161,8 +159,7 @@ void TShareMediaPlayerHandler::pausePlay() {
 }
 
 void TShareMediaPlayerHandler::stopPlay() {
-    if (m_pauseTimer->isActive())
-        m_pauseTimer->stop();
+    stopPauseRepeats();
     if (m_playAction)
         m_playAction->setChecked(false);
     m_progressSyncTimer->stop();
@@ -283,7 +280,7 @@ void TShareMediaPlayerHandler::onPlayStateChanged(KivoMediaPlayerState state) {
             // The count stays: a pause after an interrupted run sends only the rest.
             m_pauseInfo.frame = isAudioFile() ? m_emptyFrame : m_lastFrame;
             m_pauseInfo.position = player()->getCurrentProgress();
-            m_pauseTimer->start();
+            startPauseRepeats();
             break;
         default:
             onPlayProgressChanged(0);
@@ -299,18 +296,43 @@ void TShareMediaPlayerHandler::onProgressSyncTimeout() {
                                      player()->getCurrentProgress());
 }
 
+void TShareMediaPlayerHandler::startPauseRepeats() {
+    if (m_pauseInfo.keeping) {
+        m_pauseInfo.sendCount = 0;
+        m_pauseInfo.keeping = false;
+    }
+    m_pauseTimer->setInterval(kPauseRepeatMs);
+    m_pauseTimer->start();
+}
+
+void TShareMediaPlayerHandler::stopPauseRepeats() {
+    if (m_pauseTimer->isActive())
+        m_pauseTimer->stop();
+    // A run that ended in full leaves five quick sends for the next pause;
+    // an interrupted one keeps its count.
+    if (m_pauseInfo.keeping)
+        m_pauseInfo.clear();
+}
+
 void TShareMediaPlayerHandler::onPauseTimeout() {
-    if (m_pauseInfo.sendCount < kPauseRepeats) {
-        ++m_pauseInfo.sendCount;
-        emit syncStateAndProgressRequest(TShareModel::kVideoPlayStatePaused, m_pauseInfo.position);
-        if (m_pauseInfo.frame) {
-            m_pauseInfo.frame->timestamp = QDateTime::currentMSecsSinceEpoch();
-            emit videoFrameReady(m_pauseInfo.frame);
-        }
+    if (!m_pauseInfo.keeping && m_pauseInfo.sendCount >= kPauseRepeats) {
+        // The members in the room know; one who comes in later gets no
+        // picture of a paused player but these.
+        m_pauseInfo.keeping = true;
+        m_pauseTimer->setInterval(kPausedKeepMs);
         return;
     }
-    m_pauseInfo.clear();
-    m_pauseTimer->stop();
+    if (!m_pauseInfo.keeping)
+        ++m_pauseInfo.sendCount;
+    sendPausedState();
+}
+
+void TShareMediaPlayerHandler::sendPausedState() {
+    emit syncStateAndProgressRequest(TShareModel::kVideoPlayStatePaused, m_pauseInfo.position);
+    if (m_pauseInfo.frame) {
+        m_pauseInfo.frame->timestamp = QDateTime::currentMSecsSinceEpoch();
+        emit videoFrameReady(m_pauseInfo.frame);
+    }
 }
 
 void TShareMediaPlayerHandler::onPlayProgressChanged(quint64 millisecond) {
@@ -358,7 +380,7 @@ void TShareMediaPlayerHandler::onMediaProgressValueChanged() {
     if (player()->getCurrentState() == KIVO::STRATA::KivoMediaPlayerStatePausing) {
         m_pauseInfo.position = position;
         m_pauseInfo.sendCount = 0;
-        m_pauseTimer->start();
+        startPauseRepeats();
         emit syncStateAndProgressRequest(TShareModel::kVideoPlayStatePaused, position);
     }
 }

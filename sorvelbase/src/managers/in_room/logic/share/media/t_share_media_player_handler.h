@@ -3,7 +3,9 @@
 // position in ms, length in s), shares the file once it has loaded and its
 // first picture is known (2000 ms at most), and hands on the decoded frames,
 // the play state and, every 500 ms while playing and five times after a
-// pause, a request to send state and position to the other members.
+// pause, a request to send state and position to the other members. A file
+// left paused then repeats its picture, state and position once a second:
+// a member who comes in later has no other way to see it as it stands.
 //
 // A failed load shows its tooltip and shares nothing. Setting an action's
 // data or checked state reaches the handler's reactions directly; its own
@@ -39,6 +41,7 @@ class TShareMediaPlayerHandler : public QObject {
     static constexpr int kPauseRepeatMs = 500;
     static constexpr int kFirstFrameWaitMs = 2000;
     static constexpr unsigned kPauseRepeats = 5;
+    static constexpr int kPausedKeepMs = 1000;
 
     explicit TShareMediaPlayerHandler(QObject* parent);
     ~TShareMediaPlayerHandler() override;
@@ -89,10 +92,13 @@ class TShareMediaPlayerHandler : public QObject {
         std::shared_ptr<TCustomVideoFrame> frame;
         quint64 position = 0;
         quint32 sendCount = 0;
+        // The five repeats went out: the slow ones keep the picture up.
+        bool keeping = false;
         void clear() {
             frame.reset();
             position = 0;
             sendCount = 0;
+            keeping = false;
         }
     };
     struct OpenResult {
@@ -110,6 +116,10 @@ class TShareMediaPlayerHandler : public QObject {
     };
 
     void initPlayerActions();
+    // The pause's repeats from their first, quick ones.
+    void startPauseRepeats();
+    void stopPauseRepeats();
+    void sendPausedState();
     bool isAudioFile();
     void checkIfLoadFinished();
     void connectProgressAction();
