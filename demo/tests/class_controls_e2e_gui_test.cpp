@@ -37,12 +37,15 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/class_files.h"
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
 
 namespace {
+
+using demo_test::captionCounts;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
@@ -69,12 +72,6 @@ QList<QStringList> menusOffered(const demo_test::ScriptedUser& user) {
     for (const QString& line : user.values("member_menu"))
         menus << line.section(' ', 1).split('|');
     return menus;
-}
-
-// The count a user's member-list caption shows last.
-bool captionCounts(const demo_test::ScriptedUser& user, int count) {
-    const QString caption = user.lastValue("member_caption");
-    return caption.contains(QString::number(count)) && !caption.contains("%1");
 }
 
 // Opens both member lists and waits until each shows both members.

@@ -19,12 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/class_files.h"
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
+
+using demo_test::writeDeck;
+using demo_test::captionCounts;
 
 using local_services::heldMembers;
 
@@ -92,21 +95,6 @@ TEST(RoomStallEndToEnd, AStudentBackFromAStallOfItsOwnComesBackIntoTheLockedClas
     EXPECT_TRUE(student.values("tip").isEmpty()) << student.report().toStdString();
     EXPECT_EQ(host.lastValue("lock_button"), "unlock") << host.report().toStdString();
     clients.stop();
-}
-
-// A deck of one green page, as the folder's "deck.pdf".
-QString writeDeck(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("deck.pdf"));
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}})));
-    return file.fileName();
-}
-
-// The count a user's member-list caption shows last.
-bool captionCounts(const demo_test::ScriptedUser& user, int count) {
-    const QString caption = user.lastValue("member_caption");
-    return caption.contains(QString::number(count)) && !caption.contains("%1");
 }
 
 // The notice that the link is back (the clients' own language, zh_CN).

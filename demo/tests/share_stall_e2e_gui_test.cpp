@@ -13,25 +13,18 @@
 #include <QString>
 #include <QTemporaryDir>
 
-#include "docsview/tests/shared/generated_pdf.h"
+#include "fixtures/class_files.h"
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
 namespace {
 
+using demo_test::writeDeck;
+
 using local_services::screenShareHeld;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-
-// A deck of two pages, the first green, as the folder's "deck.pdf".
-QString writeDeck(const QTemporaryDir& folder) {
-    QFile file(folder.filePath("deck.pdf"));
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(QByteArray::fromStdString(docs_testing::FilledPagesPdf({{0, 0.6, 0}, {0.8, 0, 0}})));
-    return file.fileName();
-}
 
 // What a member's window shows of the class's shares.
 // The share's ID is the room's: a type and a title tell it from others.
