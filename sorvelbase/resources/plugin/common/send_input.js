@@ -6,7 +6,8 @@
 // nothing typed since is joined to it. Text typed into a line given back
 // before it was touched starts a new line, wherever a press into the box
 // put the caret or what it selected: the line waits again for the box to
-// be free. A deletion or a move by key first makes it the user's to edit. The host enables the box and sets its placeholder.
+// be free. A deletion or a move by key first makes it the user's to edit.
+// The host enables the box and sets its placeholder.
 (function () {
     'use strict';
     var page = window.hallaPage;
