@@ -377,7 +377,10 @@ class RoomWindowFullScreen : public sorvel_test::SettingsFixture {
             manager->getMainWindow(ITMainWindowUIMgr::kMainWindowPrimary));
         ASSERT_NE(window, nullptr);
         window->setLeaveFullScreenRelayoutDelay(20);
-        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }, kDeadlineMs));
+        // A state asked of the window manager before it manages the window
+        // is dropped; it is done with a new window once it gave it the focus.
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible() && window->isActiveWindow(); },
+                              kDeadlineMs));
     }
     void TearDown() override {
         manager.reset();
@@ -408,7 +411,13 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
                    !window->titleBar()->isVisible() &&
                    window->size() == window->screen()->geometry().size();
         },
-        kDeadlineMs));
+        kDeadlineMs))
+        << "full " << window->isFullScreen() << " mode " << window->displayMode() << " title "
+        << window->titleBar()->isVisible() << " size " << window->width() << "x"
+        << window->height() << " screen " << window->screen()->geometry().width() << "x"
+        << window->screen()->geometry().height() << " wm full "
+        << desktop.hasState(window->winId(), "_NET_WM_STATE_FULLSCREEN") << " state "
+        << int(window->windowState()) << " handle " << int(window->windowHandle()->windowState());
     desktop.setFullScreenState(window->winId(), false);
     EXPECT_TRUE(waitUntil(
         [&] { return !window->isFullScreen() && normalLayout() && window->size() == normal; },
@@ -424,8 +433,6 @@ TEST_F(RoomWindowFullScreen, TheLayoutFollowsTheWindowManagersFullScreenInAndOut
 TEST_F(RoomWindowFullScreen, AWindowOnceMinimisedAndBroughtBackComesBackAfterAShare) {
     QToolButton* minimise = window->titleBar()->minimizeButton();
     ASSERT_NE(minimise, nullptr);
-    // The window manager is done with a new window once it gave it the focus.
-    ASSERT_TRUE(waitUntil([&] { return window->isActiveWindow(); }, kDeadlineMs));
     desktop.click(minimise->mapToGlobal(minimise->rect().center()));
     ASSERT_TRUE(waitUntil(
         [&] { return window->isMinimized() && !desktop.viewable(window->winId()); },

@@ -313,7 +313,11 @@ void TMainWindow::adjustMinimumSizeHintOnScreen(int screenIndex) {
         const QRect whole = ScreenInfo::geometry(screenIndex);
         m_ownSize = whole.isEmpty() ? kDefaultSize : whole.size();
         setMinimumSize(kMinimumSize.boundedTo(m_ownSize));
-        resize(m_ownSize);
+        // A full-screen window is sized by the window system; a resize of
+        // our own before it is done would take the toolkit's full-screen
+        // flag off a window that stays full screen.
+        if (!isFullScreen())
+            resize(m_ownSize);
         return;
     }
     // The window manager sizes a maximised window.
