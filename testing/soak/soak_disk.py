@@ -10,6 +10,7 @@ entries "menu_items" (disk_places_steps.h).
 """
 import json
 import os
+import re
 
 from soak_actions import DECK_NAME, FIRST_OPENING, ActionFailed, click, step
 
@@ -244,10 +245,17 @@ def move_into_folder(walk, rng):
     return "host uploads %s and moves it into %s" % (name, folder)
 
 
+def natural_name(name):
+    """A name as the disk orders it: case aside, a run of digits by its
+    number ("folder-7" before "folder-12")."""
+    return tuple(int(part) if part.isdigit() else part
+                 for part in re.split(r"(\d+)", name.casefold()))
+
+
 def sort_key(column, row, held):
     entry = held.get(row, {})
     folder_first = 0 if entry.get("file_type") == FOLDER_TYPE else 1
-    value = {"name": row.lower(), "size": int(entry.get("file_size") or 0),
+    value = {"name": natural_name(row), "size": int(entry.get("file_size") or 0),
              "time": int(entry.get("create_timestamp") or 0)}[column]
     return folder_first, value
 

@@ -17,7 +17,9 @@ FOLDER = soak_disk.FOLDER_TYPE
 HELD = {"b-folder": {"file_type": FOLDER, "file_size": 0, "create_timestamp": 5},
         "A-folder": {"file_type": FOLDER, "file_size": 0, "create_timestamp": 9},
         "deck.pdf": {"file_type": 1, "file_size": 900, "create_timestamp": 1},
-        "clip.mp4": {"file_type": 3, "file_size": 50, "create_timestamp": 7}}
+        "clip.mp4": {"file_type": 3, "file_size": 50, "create_timestamp": 7},
+        "folder-7": {"file_type": FOLDER, "file_size": 0, "create_timestamp": 2},
+        "Folder-12": {"file_type": FOLDER, "file_size": 0, "create_timestamp": 3}}
 
 
 class DiskListedTest(unittest.TestCase):
@@ -56,6 +58,10 @@ class DiskSortTest(unittest.TestCase):
              "name", True, "sorted by name down"),
             ("by size, out of order", ["A-folder", "b-folder", "deck.pdf", "clip.mp4"], "size",
              False, "sorted by size up"),
+            ("digits by their number, case aside", ["folder-7", "Folder-12"], "name", False,
+             None),
+            ("digits by their characters", ["Folder-12", "folder-7"], "name", False,
+             "sorted by name up"),
         ]
         for name, rows, column, descending, complaint in cases:
             with self.subTest(name):
