@@ -12,7 +12,7 @@ import json
 import os
 import re
 
-from soak_actions import DECK_NAME, FIRST_OPENING, ActionFailed, click, step
+from soak_actions import DECK_NAME, FIRST_OPENING, MEDIA_NAME, ActionFailed, click, step
 
 FOLDER_TYPE = 0x10000000
 RENAME_KEY = "file_rename"
@@ -156,7 +156,8 @@ def rename_folder(walk, rng):
     name = rng.choice(folders(walk))
     refused = []
     # An empty name, one with a character the disk refuses, one taken.
-    taken = next((other for other in folders(walk) if other != name), DECK_NAME)
+    # The media file is on every disk from the start; the deck only once shared.
+    taken = next((other for other in folders(walk) if other != name), MEDIA_NAME)
     for bad in ("", "a/b", taken):
         menu_entry(walk, name, RENAME_KEY)
         edit_name(walk, bad)
