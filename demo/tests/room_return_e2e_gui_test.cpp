@@ -30,6 +30,7 @@
 
 #include "fixtures/class_boards.h"
 #include "fixtures/local_services_calls.h"
+#include "fixtures/own_stall.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -187,17 +188,7 @@ bool bothOnPage(const demo_test::ScriptedUser& host,
 // The teacher's own client stops until the services dropped it and the
 // student too has seen it go; then it runs again.
 void stallTheTeacherUntilDropped(demo_test::TwoClients& clients) {
-    demo_test::ScriptedUser& host = clients.host();
-    const QString hostUid = clients.hostUid();
-    ASSERT_TRUE(host.process->Signal(SIGSTOP));
-    const bool dropped = kivo_testing::waitUntil(
-        [&] {
-            return !heldMembers(clients.services(), clients.roomId()).contains(hostUid) &&
-                   clients.student().has("member_leave " + hostUid);
-        },
-        kDeadlineMs);
-    ASSERT_TRUE(host.process->Signal(SIGCONT));
-    ASSERT_TRUE(dropped) << clients.both();
+    demo_test::stallUntilDropped(clients, clients.host(), clients.hostUid(), clients.student());
 }
 
 // The teacher's own client stops (a closed lid, a debugger) with the class's

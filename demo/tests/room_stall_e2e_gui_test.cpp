@@ -1,17 +1,20 @@
 // A class through stalls, end to end on demo clients and the local
 // services: a student whose own client stalled until the services dropped
-// it comes back into the class the teacher had locked meanwhile; after a
-// stall of the services past their time-out every window shows the class
-// as it is, its shared document, its cameras and its members, and says the
-// link is back.
+// it comes back into the class the teacher had locked meanwhile, and with
+// its camera and microphone as it left them; after a stall of the services
+// past their time-out every window shows the class as it is, its shared
+// document, its cameras and its members, and says the link is back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -21,6 +24,7 @@
 
 #include "fixtures/class_files.h"
 #include "fixtures/local_services_calls.h"
+#include "fixtures/own_stall.h"
 #include "fixtures/two_clients.h"
 #include "testing/qt_wait.h"
 
@@ -32,8 +36,9 @@ using demo_test::captionCounts;
 using local_services::heldMembers;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-// The services' "on" of a switch.
+// The services' "on" and "off" of a switch.
 constexpr int kSwitchOn = 2;
+constexpr int kSwitchOff = 1;
 // Past the services' time-out for a silent member (12 s) and, the test
 // waits for it too, the clients' own for the room.
 constexpr int kLongStallMs = 40000;
@@ -59,6 +64,11 @@ void lockTheClass(demo_test::TwoClients& clients) {
         << host.report().toStdString();
 }
 
+// The student's own client stops until the services dropped it.
+void stallTheStudentUntilDropped(demo_test::TwoClients& clients) {
+    demo_test::stallUntilDropped(clients, clients.student(), clients.studentUid(), clients.host());
+}
+
 // The student's own client stops (a closed lid, a debugger) in a class the
 // teacher locked, and runs again once the services dropped it and the
 // teacher saw it go. The lock keeps newcomers out, and the student is none:
@@ -72,15 +82,7 @@ TEST(RoomStallEndToEnd, AStudentBackFromAStallOfItsOwnComesBackIntoTheLockedClas
     const QString uid = clients.studentUid();
     ASSERT_NO_FATAL_FAILURE(lockTheClass(clients));
 
-    ASSERT_TRUE(student.process->Signal(SIGSTOP));
-    const bool dropped = kivo_testing::waitUntil(
-        [&] {
-            return !heldMembers(clients.services(), clients.roomId()).contains(uid) &&
-                   host.lastMemberLine(uid) == "member_leave " + uid;
-        },
-        2 * kDeadlineMs);
-    ASSERT_TRUE(student.process->Signal(SIGCONT));
-    ASSERT_TRUE(dropped) << clients.both();
+    ASSERT_NO_FATAL_FAILURE(stallTheStudentUntilDropped(clients));
 
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
@@ -94,6 +96,113 @@ TEST(RoomStallEndToEnd, AStudentBackFromAStallOfItsOwnComesBackIntoTheLockedClas
     EXPECT_TRUE(student.values("join_mask_failure").isEmpty()) << student.report().toStdString();
     EXPECT_TRUE(student.values("tip").isEmpty()) << student.report().toStdString();
     EXPECT_EQ(host.lastValue("lock_button"), "unlock") << host.report().toStdString();
+    clients.stop();
+}
+
+// A switch of the student's as a person sees it: the driver's line of its
+// own tool bar's button, the teacher's member list row, the services' key.
+struct Switch {
+    const char* own;
+    const char* row;
+    const char* held;
+};
+const Switch kCamera{"own_camera", "member_camera ", "camera"};
+const Switch kMicrophone{"own_mic", "member_mic ", "mic"};
+
+// Whether the student's own tool bar, the teacher's list and the services
+// all have the switch `on`.
+bool studentHas(demo_test::TwoClients& clients, const Switch& device, bool on) {
+    const QString uid = clients.studentUid();
+    int held = 0;
+    const QJsonObject room = local_services::heldRoom(clients.services(), clients.roomId());
+    for (const QJsonValue& member : room.value("members").toArray()) {
+        if (member.toObject().value("uid").toVariant().toString() == uid)
+            held = member.toObject().value(device.held).toInt();
+    }
+    const QString shown = on ? "1" : "0";
+    return held == (on ? kSwitchOn : kSwitchOff) &&
+           clients.student().lastValue(device.own) == shown &&
+           clients.host().lastValue(device.row + uid) == shown;
+}
+
+// The uids whose generated pictures the user's windows show now.
+QStringList picturesNow(demo_test::ScriptedUser& user) {
+    const int asked = user.values("pictures_now").size();
+    user.process->WriteLine("tiles_now");
+    if (!kivo_testing::waitUntil([&] { return user.values("pictures_now").size() > asked; },
+                                 kDeadlineMs))
+        return {QStringLiteral("no answer")};
+    return user.lastValue("pictures_now").section(' ', 0, 0).split(',');
+}
+
+// The student turns its camera off on its tool bar, as a person does, and
+// its own client stalls until the services dropped it. Back in the class by
+// itself, its camera is still off and its microphone on: on its tool bar
+// and its own tile, in the teacher's list and on the teacher's screen, and
+// on the services. Then it turns the microphone off and the camera on, and
+// stalls again: back, the microphone is off and the camera on, and no
+// notice says it was switched on.
+TEST(RoomStallEndToEnd, AStudentBackFromAStallOfItsOwnHasItsCameraAndMicrophoneAsItLeftThem) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    const QString uid = clients.studentUid();
+    const auto backInTheClass = [&](int joins) {
+        return student.count("join 0") == joins && student.lastValue("join_mask") == "hidden" &&
+               host.lastMemberLine(uid) == "member_join " + uid;
+    };
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return studentHas(clients, kCamera, true) && studentHas(clients, kMicrophone, true);
+        },
+        kDeadlineMs))
+        << clients.both();
+    student.process->WriteLine("camera_click");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return studentHas(clients, kCamera, false); }, kDeadlineMs))
+        << clients.both();
+
+    ASSERT_NO_FATAL_FAILURE(stallTheStudentUntilDropped(clients));
+    // The services hold the microphone on only once the return opened it,
+    // after whatever it did with the camera.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return backInTheClass(2) && studentHas(clients, kMicrophone, true); }, kDeadlineMs))
+        << clients.both();
+    // The teacher's list hears of the microphone going off after any switch
+    // of the return.
+    student.process->WriteLine("mic_click");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return studentHas(clients, kMicrophone, false); },
+                                        kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(studentHas(clients, kCamera, false)) << clients.both();
+    EXPECT_FALSE(picturesNow(student).contains(uid)) << student.report().toStdString();
+    EXPECT_FALSE(picturesNow(host).contains(uid)) << host.report().toStdString();
+
+    const QString cameraOn = "room_notice_shown " + QString::fromUtf8("已开启摄像头");
+    const int click = student.lines().size();
+    student.process->WriteLine("camera_click");
+    // Its own switch is told before the stall.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return studentHas(clients, kCamera, true) &&
+                   student.lines().mid(click).contains(cameraOn);
+        },
+        kDeadlineMs))
+        << clients.both();
+    const int back = student.lines().size();
+    ASSERT_NO_FATAL_FAILURE(stallTheStudentUntilDropped(clients));
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return backInTheClass(3) && studentHas(clients, kCamera, true); }, kDeadlineMs))
+        << clients.both();
+    // Its camera going off again comes after whatever the return switched.
+    student.process->WriteLine("camera_click");
+    ASSERT_TRUE(
+        kivo_testing::waitUntil([&] { return studentHas(clients, kCamera, false); }, kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(studentHas(clients, kMicrophone, false)) << clients.both();
+    EXPECT_FALSE(student.lines().mid(back).contains(cameraOn)) << student.report().toStdString();
     clients.stop();
 }
 

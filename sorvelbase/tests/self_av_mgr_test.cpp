@@ -463,37 +463,134 @@ TEST_F(SelfAVMgrTest, ARefusedSwitchOnAtEntryIsSilentAndTheUsersOwnIsAnswered) {
     EXPECT_TRUE(updates().empty());
 }
 
-// Back in the same room after the services dropped this member, the entry
-// state switches the camera on again and tells nothing: the user switched
-// nothing. Another room's entry is told as the first was.
-TEST_F(SelfAVMgrTest, TheEntryStateAppliedAgainInTheSameRoomTellsNoSwitchOn) {
+// Back in the same room after the services dropped this member, the camera
+// is as the user left it (off stays off, on comes back on) and nothing is
+// told: the user switched nothing. A break the link came back from, or an
+// attend again that failed before the return, changes nothing of that.
+// Another room's entry applies the join switches and is told as the first.
+TEST_F(SelfAVMgrTest, TheSameRoomAfterALossGetsTheCameraAsItWasAndTellsNoSwitch) {
     room(kMeeting, kMemberRoleAttendee);
     world->entrance->config.memberCameraOnJoin = true;
-    world->entrance->config.roomId = QStringLiteral("100");
     enter();
+    const Updates on{{ITMemberListService::kAttributeCameraEnabled, true}};
     const struct {
         const char* name;
         QString roomId;
+        bool cameraAtLoss;
+        int losses;  // 0: none; then each loss after the first finds the model cleared
+        bool temporaryBreakFirst;  // with the camera the other way
+        Updates sent;
         QStringList told;
     } entries[] = {
-        {"the first entry", "100", {KivoWordings::m_turn_on_camera}},
-        {"back in the same room", "100", {}},
-        {"another room", "200", {KivoWordings::m_turn_on_camera}},
+        {"the first entry", "100", false, 0, false, on, {KivoWordings::m_turn_on_camera}},
+        {"back in the same room, camera turned off", "100", false, 1, false, {}, {}},
+        {"back after a break and a failed attend again", "100", true, 2, true, on, {}},
+        {"back in the same room, camera on", "100", true, 1, false, on, {}},
+        {"another room", "200", false, 1, false, on, {KivoWordings::m_turn_on_camera}},
     };
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.name);
+        if (entry.temporaryBreakFirst) {
+            // Switched the other way during a break the link came back from.
+            self->setCameraEnabled(!entry.cameraAtLoss);
+            InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                         TInRoomEvent::kParamTemporaryDisconnect, true);
+        }
+        self->setCameraEnabled(entry.cameraAtLoss);
+        for (int loss = 0; loss < entry.losses; ++loss) {
+            InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                         TInRoomEvent::kParamTemporaryDisconnect, false);
+            // The member list clears the model, and the return reads it
+            // again as the services hold the new attend: off.
+            self->setCameraEnabled(false);
+        }
         world->entrance->config.roomId = entry.roomId;
-        self->setCameraEnabled(false);
         world->members->updates.clear();
         texts();
         emit world->members->initFinished(true, false);
-        EXPECT_EQ(updates(), (Updates{{ITMemberListService::kAttributeCameraEnabled, true}}));
+        EXPECT_EQ(updates(), entry.sent);
         EXPECT_EQ(texts(), entry.told);
     }
     // The user's own switch is told, in the same room too.
     self->setCameraEnabled(false);
     EXPECT_TRUE(manager->openCamera());
     EXPECT_EQ(texts(), QStringList(KivoWordings::m_turn_on_camera));
+}
+
+// The return brings back the switches the user left, not the join
+// switches, under the room's rules as they are now: a room that closed
+// every camera or microphone meanwhile, or consent withdrawn, keeps them off.
+TEST_F(SelfAVMgrTest, TheReturnsSwitchesFollowTheRoomsRulesAsTheyAreNow) {
+    const int camera = ITMemberListService::kAttributeCameraEnabled;
+    const int mic = ITMemberListService::kAttributeMicrophoneEnabled;
+    // What the user left, and the room as the return finds it.
+    struct Left {
+        bool camera;
+        bool mic;
+    };
+    struct Now {
+        bool onStage = true;
+        bool closeAll = false;
+        bool cameraConsent = true;
+        bool micConsent = true;
+    };
+    struct Case {
+        const char* name;
+        int type;
+        Left left;
+        Now now;
+        Updates sent;
+    };
+    const Case cases[] = {
+        {"meeting, both left on", kMeeting, {true, true}, {}, {{camera, true}, {mic, true}}},
+        {"meeting, both left off", kMeeting, {false, false}, {}, {}},
+        {"meeting, microphone left off", kMeeting, {true, false}, {}, {{camera, true}}},
+        {"meeting, all closed meanwhile", kMeeting, {true, true}, {true, true}, {}},
+        {"meeting, camera consent withdrawn",
+         kMeeting,
+         {true, true},
+         {true, false, false, true},
+         {{mic, true}}},
+        {"meeting, microphone consent withdrawn",
+         kMeeting,
+         {true, true},
+         {true, false, true, false},
+         {{camera, true}}},
+        {"large on stage, camera left off", kLarge, {false, true}, {}, {{mic, true}}},
+        {"large, sent off stage meanwhile", kLarge, {true, true}, {false}, {}},
+    };
+    enter();
+    world->entrance->config.roomId = QStringLiteral("100");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room(c.type, kMemberRoleAttendee, true);
+        // Join switches the other way round: the return must not read them.
+        RoomConfig& config = world->entrance->config;
+        config.memberCameraOnJoin = !c.left.camera;
+        config.memberMicrophoneOnJoin = !c.left.mic;
+        status.closeAllCamera = status.closeAllMicrophone = false;
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, 3);
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, 3);
+        self->setCameraEnabled(false);
+        self->setMicrophoneEnabled(false);
+        emit world->members->initFinished(true, false);
+
+        self->setCameraEnabled(c.left.camera);
+        self->setMicrophoneEnabled(c.left.mic);
+        InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                     TInRoomEvent::kParamTemporaryDisconnect, false);
+        self->setCameraEnabled(false);
+        self->setMicrophoneEnabled(false);
+        room(c.type, kMemberRoleAttendee, c.now.onStage);
+        status.closeAllCamera = status.closeAllMicrophone = c.now.closeAll;
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceCamera, c.now.cameraConsent ? 3 : 2);
+        setAuthorized(KivoSDKEngineMacUtils::kAuthorizedDeviceMicrophone, c.now.micConsent ? 3 : 2);
+        world->members->updates.clear();
+        texts();
+        emit world->members->initFinished(true, false);
+        EXPECT_EQ(updates(), c.sent);
+        EXPECT_TRUE(texts().isEmpty());
+    }
 }
 
 TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {

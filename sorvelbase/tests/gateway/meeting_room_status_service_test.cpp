@@ -208,6 +208,46 @@ TEST_F(MeetingRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
     EXPECT_EQ(modules().calls(kGetRoomInfo).size(), 1u);
 }
 
+// A broadcast missed while the link was down: a reconnection reads the room
+// again. What changed meanwhile is told once; the room-wide switches the
+// read merely confirms are not told again (they would read as the host's).
+TEST_F(MeetingRoomStatusServiceTest, AReconnectReadsTheRoomAgainAndTellsOnlyWhatChanged) {
+    attendPlainRoom();
+    const auto room = [](int camera, int locked, int mode) {
+        return reply(0,
+                     "{\"allow_turn_on_mic\":1,\"allow_turn_on_camera\":1,\"allow_chat\":1,"
+                     "\"camera\":" +
+                         std::to_string(camera) +
+                         ",\"mic\":1,\"video_layout_type\":0,\"sync_video_layout\":1,"
+                         "\"locked\":" +
+                         std::to_string(locked) + ",\"room_mode\":" + std::to_string(mode) + "}");
+    };
+    modules().script(kGetRoomInfo, room(1, 1, 2));
+    world.postRoomEvent(&service, TInRoomEvent::kEnterRoomResult);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return service.roomMode() == ITRoomStatusService::kRoomModeShare; }));
+    emitted.take();
+
+    // The share stopped while away; the cameras stayed closed.
+    modules().script(kGetRoomInfo, room(1, 1, 1));
+    world.postRoomEvent(&service, TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return service.roomMode() == ITRoomStatusService::kRoomModeVideo; }));
+    EXPECT_EQ(emitted.take(), QStringList({"mode(11)"}));
+
+    // The cameras opened and the room locked while away.
+    modules().script(kGetRoomInfo, room(2, 2, 1));
+    world.postRoomEvent(&service, TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return service.isLocked(); }));
+    EXPECT_EQ(emitted.take(), QStringList({"camera(11,,0)", "lock(11)"}));
+    EXPECT_FALSE(service.isCloseAllCamera());
+
+    // A failed reconnection reads nothing.
+    world.postRoomEvent(&service, TInRoomEvent::kTemporaryReconnected, 1);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(modules().calls(kGetRoomInfo).size(), 3u);
+}
+
 TEST_F(MeetingRoomStatusServiceTest, ARefusedOrUnreadablePullKeepsTheAttendValues) {
     attendPlainRoom();
     const std::string replies[] = {reply(20001), reply(0, "{\"locked\":2,\"room_mode\":\"2\"}")};

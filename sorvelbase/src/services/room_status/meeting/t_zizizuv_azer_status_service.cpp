@@ -53,7 +53,7 @@ TZizizuvAzerStatusService::TZizizuvAzerStatusService(QObject* parent)
     capture->attendedHandler = [this](TInRoomEvent* event) { onAttended(event); };
     capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     capture->leaveRoomHandler = [](TInRoomEvent*) {};
-    capture->roomReconnectHandler = [](TInRoomEvent*) {};
+    capture->roomReconnectHandler = [this](TInRoomEvent* event) { onReconnected(event); };
 }
 
 TZizizuvAzerStatusService::~TZizizuvAzerStatusService() = default;
@@ -73,13 +73,22 @@ void TZizizuvAzerStatusService::onAttended(TInRoomEvent* event) {
 }
 
 void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
-    if (event->errorCode() != 0)
-        return;
+    if (event->errorCode() == 0)
+        pullRoomInfo(false);
+}
+
+// A broadcast sent while the link was down is lost: the room is read again.
+void TZizizuvAzerStatusService::onReconnected(TInRoomEvent* event) {
+    if (event->errorCode() == 0)
+        pullRoomInfo(true);
+}
+
+void TZizizuvAzerStatusService::pullRoomInfo(bool afterReconnect) {
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestMeetingGetRoomInfo);
     // The service is the caller: no reply reaches it once it is gone.
     const quint32 sent = KivoGatewayManager::instance()->requestWithCaller(
         QPointer<QObject>(this), request,
-        [this](QSharedPointer<IKivoGatewayResponse> response) {
+        [this, afterReconnect](QSharedPointer<IKivoGatewayResponse> response) {
             const GetRoomInfoResponse* info =
                 response ? response->convert<GetRoomInfoResponse>() : nullptr;
             // An unreadable record would zero every value the attend gave.
@@ -87,7 +96,7 @@ void TZizizuvAzerStatusService::onEnterRoom(TInRoomEvent* event) {
                 HALLA_CRITICAL << "get room info failed";
                 return;
             }
-            setRoomInfoGatewayResponse(*info);
+            setRoomInfoGatewayResponse(*info, afterReconnect);
         },
         [](QSharedPointer<IKivoGatewayResponse> response) {
             HALLA_CRITICAL << "get room info failed" << (response ? response->errorCode() : 0);
@@ -108,12 +117,17 @@ void TZizizuvAzerStatusService::initRoomInfo(const KivoGateway::Meeting::RoomInf
     setLayout({status.videoLayoutType(), 0, status.syncVideoLayout(), 0}, false);
 }
 
-void TZizizuvAzerStatusService::setRoomInfoGatewayResponse(const GetRoomInfoResponse& response) {
+void TZizizuvAzerStatusService::setRoomInfoGatewayResponse(const GetRoomInfoResponse& response,
+                                                           bool afterReconnect) {
     setMicrophoneRule(response.allowTurnOnMic(), true);
     setCameraRule(response.allowTurnOnCamera(), true);
     setChatAllowed(response.allowChat(), true);
-    setCameraStatus(response.cameraEnabled(), true, QString(), false);
-    setMicrophoneStatus(response.micEnabled(), true, QString(), false);
+    // The room-wide switches are told on every setting; read again, only a
+    // switch made while away is news (the rest would read as the host's).
+    if (!afterReconnect || response.cameraEnabled() != m_allCamerasOn)
+        setCameraStatus(response.cameraEnabled(), true, QString(), false);
+    if (!afterReconnect || response.micEnabled() != m_allMicrophonesOn)
+        setMicrophoneStatus(response.micEnabled(), true, QString(), false);
     setLayout({response.videoLayoutType(), response.speakerUid(), response.syncVideoLayout(), 0},
               true);
     setRoomLocked(response.roomLocked(), true);

@@ -5,8 +5,9 @@
 // "Sorvel.ITZizizuvAzerStatusService".
 //
 // The values come from the attend response (4000), then the room-information
-// reply once the room is entered (4002), then notification 1201 and the
-// confirmations of this client's own changes. Every change is a signal;
+// reply once the room is entered (4002) and again after a reconnection
+// (4005), then notification 1201 and the confirmations of this client's own
+// changes. Every change is a signal;
 // isChangedByRemote tells the server's values from the attend response and
 // confirmations. Change requests report to their caller only while it
 // exists; a refused one changes nothing. Main thread.
@@ -99,9 +100,12 @@ class TZizizuvAzerStatusService : public TRoomStatusServiceBase, public ITZizizu
   private:
     void onAttended(TInRoomEvent* event);
     void onEnterRoom(TInRoomEvent* event);
+    void onReconnected(TInRoomEvent* event);
+    void pullRoomInfo(bool afterReconnect);
 
     void initRoomInfo(const KivoGateway::Meeting::RoomInfoFields& status);
-    void setRoomInfoGatewayResponse(const KivoGateway::Meeting::GetRoomInfoResponse& response);
+    void setRoomInfoGatewayResponse(const KivoGateway::Meeting::GetRoomInfoResponse& response,
+                                    bool afterReconnect);
     void applyNotify(const KivoGateway::Meeting::RoomStatusChangedNotify& notify);
 
     void setCameraStatus(bool isOpened,

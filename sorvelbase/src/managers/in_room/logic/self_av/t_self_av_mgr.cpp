@@ -67,6 +67,11 @@ TSelfAVMgr::TSelfAVMgr(QObject* parent)
             connectMemberList();
     };
     m_capture->leaveRoomHandler = [](TInRoomEvent*) {};
+    // Heard before the member list's clearing, which follows it.
+    m_capture->roomDisconnectHandler = [this](TInRoomEvent* event) {
+        if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+            rememberOwnSwitches();
+    };
 }
 
 TSelfAVMgr::~TSelfAVMgr() = default;
@@ -75,6 +80,17 @@ void TSelfAVMgr::connectMemberList() {
     context_helper::tconnect(TContextEngine::kContextTypeServices, kMemberListId,
                              "2initFinished(bool, bool)", this,
                              "1onMemberServiceFinished(bool, bool)", Qt::UniqueConnection);
+}
+
+// Only the first loss after an entry finds the user's own switches: later
+// ones (attends again that failed) find the model cleared.
+void TSelfAVMgr::rememberOwnSwitches() {
+    if (!m_settled)
+        return;
+    m_settled = false;
+    const TMemberModelSharedPointer member = self();
+    if (member)
+        m_beforeLoss = OwnSwitches{member->cameraEnabled(), member->microphoneEnabled()};
 }
 
 bool TSelfAVMgr::openCamera() {
@@ -193,16 +209,15 @@ TSelfAVMgr::InitialState TSelfAVMgr::videoEnableState() const {
     const RoomConfig* config = roomConfig();
     const TMemberModelSharedPointer member = self();
     if (config && member) {
-        const bool joinOn = member->role() == kMemberRoleHost ? config->hostCameraOnJoin
-                                                              : config->memberCameraOnJoin;
-        const bool disabled = installed_neighbours::current()->isDisableCameraEnterRoomEnabled();
+        const bool wanted =
+            cameraWanted(member->role() == kMemberRoleHost ? config->hostCameraOnJoin
+                                                           : config->memberCameraOnJoin);
         if (config->conferenceType == RoomConfig::kConferenceTypeMeeting) {
             ITZizizuvAzerStatusService* status = meetingStatus();
-            if (joinOn && !(status && status->isCloseAllCamera()))
-                state.on = !disabled;
+            state.on = wanted && !(status && status->isCloseAllCamera());
             state.changed = state.on != member->cameraEnabled();
         } else if (config->conferenceType == RoomConfig::kConferenceTypeLarge) {
-            state.on = joinOn && !disabled;
+            state.on = wanted;
             state.changed = state.on != member->cameraEnabled();
         }
     }
@@ -221,22 +236,35 @@ TSelfAVMgr::InitialState TSelfAVMgr::microphoneState() const {
     const TMemberModelSharedPointer member = self();
     if (!config || !member)
         return state;
-    const bool joinOn = member->role() == kMemberRoleHost ? config->hostMicrophoneOnJoin
-                                                          : config->memberMicrophoneOnJoin;
-    const bool muted = installed_neighbours::current()->isMicrophoneAutoMutedEnterRoomEnabled();
+    const bool wanted =
+        microphoneWanted(member->role() == kMemberRoleHost ? config->hostMicrophoneOnJoin
+                                                           : config->memberMicrophoneOnJoin);
     if (config->conferenceType == RoomConfig::kConferenceTypeMeeting) {
         ITZizizuvAzerStatusService* status = meetingStatus();
-        if (joinOn && !(status && status->isCloseAllMicrphone()))
-            state.on = !muted;
+        state.on = wanted && !(status && status->isCloseAllMicrphone());
         if (!member->meetingAttributes().isWait() && state.on &&
             !deviceAuthorized(DeviceName::kMicrophoneDeviceName, false))
             state.on = false;
         state.changed = state.on != member->microphoneEnabled();
     } else if (config->conferenceType == RoomConfig::kConferenceTypeLarge) {
-        state.on = joinOn && !muted;
+        state.on = wanted;
         state.changed = state.on != member->microphoneEnabled();
     }
     return state;
+}
+
+// A switch the user turned off stays off on the return to the room; the
+// join switches and the user's entry settings are for entering.
+bool TSelfAVMgr::cameraWanted(bool joinOn) const {
+    if (m_beforeLoss)
+        return m_beforeLoss->camera;
+    return joinOn && !installed_neighbours::current()->isDisableCameraEnterRoomEnabled();
+}
+
+bool TSelfAVMgr::microphoneWanted(bool joinOn) const {
+    if (m_beforeLoss)
+        return m_beforeLoss->microphone;
+    return joinOn && !installed_neighbours::current()->isMicrophoneAutoMutedEnterRoomEnabled();
 }
 
 void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
@@ -247,8 +275,10 @@ void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
         const QScopedValueRollback<bool> initial(m_applyingInitialState, true);
         const RoomConfig* config = roomConfig();
         const QString roomId = config ? config->roomId : QString();
-        const QScopedValueRollback<bool> returning(
-            m_returning, !roomId.isEmpty() && roomId == m_appliedRoomId);
+        const bool returning = !roomId.isEmpty() && roomId == m_appliedRoomId;
+        const QScopedValueRollback<bool> told(m_returning, returning);
+        if (!returning)
+            m_beforeLoss.reset();
         m_appliedRoomId = roomId;
         const InitialState camera = videoEnableState();
         if (camera.on) {
@@ -264,7 +294,9 @@ void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {
         } else if (microphone.changed) {
             member->setMicrophoneEnabled(microphone.on, TMemberModel::unannouncedChange());
         }
+        m_beforeLoss.reset();
     }
+    m_settled = true;
     emit avStatusInited();
 }
 

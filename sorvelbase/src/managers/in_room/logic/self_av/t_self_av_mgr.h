@@ -6,9 +6,14 @@
 // and the user's settings (a switch-on the room's rules refuse there is
 // logged, the refusal tooltip being for the user's own switch), then emits
 // avStatusInited (after a reconnection
-// it only emits). All state lives in the local member's model. Lives from
-// entering to leaving the room; main thread.
+// it only emits). Back in the same room after losing it, the camera and
+// microphone are applied as they were when the link went, the room's rules
+// and consent still deciding, and no switch is told. All other state lives
+// in the local member's model. Lives from entering to leaving the room;
+// main thread.
 #pragma once
+
+#include <optional>
 
 #include <QObject>
 #include <QString>
@@ -52,6 +57,10 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
         bool on = false;
         bool changed = false;
     };
+    struct OwnSwitches {
+        bool camera = false;
+        bool microphone = false;
+    };
 
     Rule canOpenCameraByConfig() const;
     Rule canOpenMicrophoneByConfig() const;
@@ -64,7 +73,10 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
     bool updateOwnAttribute(int attribute, bool on);
     InitialState videoEnableState() const;
     InitialState microphoneState() const;
+    bool cameraWanted(bool joinOn) const;
+    bool microphoneWanted(bool joinOn) const;
     void connectMemberList();
+    void rememberOwnSwitches();
 
     TInRoomEventCapture* m_capture;
     // True while the entry's initial state is applied: a room rule's refusal
@@ -75,6 +87,11 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
     // user having switched nothing.
     QString m_appliedRoomId;
     bool m_returning = false;
+    // True from the entry state's application until the room is lost: the
+    // model holds the user's switches only until the member list clears it.
+    bool m_settled = false;
+    // The switches as the room was lost; applied on the return to it.
+    std::optional<OwnSwitches> m_beforeLoss;
 };
 
 }  // namespace mgr
