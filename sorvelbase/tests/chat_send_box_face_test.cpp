@@ -96,13 +96,18 @@ TEST(ChatSendBoxFaceTest, TheInputHoldsItsWindowsFocusWhileAnotherWindowIsActive
 }
 
 TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
-    QWidget parent;
+    struct Parent : QWidget {
+        int resizes = 0;
+        void resizeEvent(QResizeEvent*) override { ++resizes; }
+    } parent;
     parent.resize(240, 34);
     ChatSendBoxFace face(&parent);
     EXPECT_EQ(face.geometry(), QRect(0, 0, 240, 34));
     parent.show();
+    const int resizes = parent.resizes;
     parent.resize(300, 40);
     EXPECT_EQ(face.geometry(), QRect(0, 0, 300, 40)) << "it follows its parent";
+    EXPECT_EQ(parent.resizes, resizes + 1) << "and leaves the parent its own events";
 
     QSignalSpy sent(&face, &ChatSendBoxFace::textSent);
     QSignalSpy emptied(&face, &ChatSendBoxFace::draftEmptied);
