@@ -124,6 +124,7 @@ TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {
     EXPECT_EQ(content(), QRect(QPoint(0, 0), window->size()));
     EXPECT_FALSE(window->titleBar()->isVisible());
     EXPECT_EQ(window->topContainer()->y(), 0);
+    EXPECT_EQ(window->childAt(640, 10), window->topContainer()) << "the bars float over the content";
     EXPECT_TRUE(window->bottomContainer()->property("full_screen").toBool());
 
     window->updateDisplayMode(false, TMainWindow::kAnimalNone);
@@ -202,9 +203,11 @@ TEST_F(MainWindowTest, ToolbarsAndContentViews) {
     EXPECT_EQ(window->currentMainContentView(), video);
     window->switchMainContentView(sharing);
     EXPECT_EQ(window->currentMainContentView(), sharing);
+    window->switchMainContentView(video);
+    EXPECT_EQ(window->currentMainContentView(), video) << "back to the first one added";
     QWidget stranger;
     window->switchMainContentView(&stranger);
-    EXPECT_EQ(window->currentMainContentView(), sharing);
+    EXPECT_EQ(window->currentMainContentView(), video);
 }
 
 // The send box in the bottom bar has the keyboard; a press on what takes
