@@ -119,10 +119,15 @@ TEST_F(MainWindowTest, AResizeLaysThePartsOut) {
 }
 
 // A size the user gave the window by hand is the one it comes back to when
-// its screen lays it out again.
-TEST_F(MainWindowTest, TheSizeTheUserGaveIsKeptByALaterLayout) {
+// its screen lays it out again; a fit to a small screen is not the user's.
+TEST_F(MainWindowTest, OnlyASizeTheUserGaveIsKeptByALaterLayout) {
     window->show();
+    useScreen(QSize(1000, 500));
     window->updateAllGeometry(nullptr);
+    ASSERT_EQ(window->size(), QSize(746, 490));
+    useScreen(QSize(1920, 1080));
+    window->updateAllGeometry(nullptr);
+    EXPECT_EQ(window->size(), QSize(1280, 840)) << "its own size back on a larger screen";
     window->resize(1000, 700);
     window->updateAllGeometry(nullptr);
     EXPECT_EQ(window->size(), QSize(1000, 700));
