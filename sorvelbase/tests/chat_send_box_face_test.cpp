@@ -210,6 +210,17 @@ TEST(ChatSendBoxFaceTest, TypingOverALineGivenBackStartsANewLineUnlessItWasEdite
     QTest::keyClicks(face.input(), "!");
     EXPECT_EQ(face.draft(), "a line too lon!");
     EXPECT_EQ(sent.count(), 1);
+
+    // An edit that came by no key (a paste with the pointer, an input
+    // method) makes the line the user's too, even once it reads as given
+    // back again.
+    face.input()->clear();
+    face.giveBack("second");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "second"; }, 5000));
+    face.input()->insert("x");
+    QTest::keyClick(face.input(), Qt::Key_Backspace);
+    QTest::keyClicks(face.input(), "!");
+    EXPECT_EQ(face.draft(), "second!");
 }
 
 TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {
