@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -61,6 +62,34 @@ TEST_F(DemoSettingsTest, ProductIdsFollowTheRoomTypeAndTheAccessEnvironment) {
     EXPECT_EQ(nextRun.value("HallaDemoEnvType").toInt(), 2);
     EXPECT_EQ(nextRun.value("HallaDemoLinkEnvType").toInt(), 1);
     settings->setLinkEnvType(KivoSettings::kLinkDomestic);
+}
+
+// What the join window held before a restart: the next start takes it once,
+// off the disk at once, and what is stored after keeping it stays where
+// every run reads it.
+TEST_F(DemoSettingsTest, AKeptJoinDraftIsTakenOnce) {
+    KivoSettings* settings = KivoSettings::instance();
+    const KivoSettings::EnvType envType = settings->envType();
+    KivoSettings::JoinDraft kept;
+    kept.roomId = QStringLiteral("731052");
+    kept.userName = QStringLiteral("Ann");
+    kept.roomTypeRow = 2;
+    kept.role = 1;
+    settings->keepJoinDraft(kept);
+    settings->setEnvType(KivoSettings::kEnvAlpha);
+
+    const KivoSettings::JoinDraft taken = settings->takeJoinDraft();
+    EXPECT_EQ(taken.roomId, kept.roomId);
+    EXPECT_EQ(taken.userName, kept.userName);
+    EXPECT_EQ(taken.roomTypeRow, kept.roomTypeRow);
+    EXPECT_EQ(taken.role, kept.role);
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("JoinDraft")) << "a start that ends at once opens empty";
+    EXPECT_TRUE(settings->takeJoinDraft().roomId.isEmpty());
+    QSettings nextRun(QStringLiteral("Kivo"), QStringLiteral("HallaDemo"));
+    EXPECT_EQ(nextRun.value("HallaDemoEnvType").toInt(), 1);
+    settings->setEnvType(envType);
 }
 
 TEST(DemoWordingsTest, KeysWithoutATranslatorThenTheLoadedTexts) {

@@ -96,13 +96,18 @@ TEST(ChatSendBoxFaceTest, TheInputHoldsItsWindowsFocusWhileAnotherWindowIsActive
 }
 
 TEST(ChatSendBoxFaceTest, ReturnOrSendSendsTheTextOnceUnlessEmptyOrDisabled) {
-    QWidget parent;
+    struct Parent : QWidget {
+        int resizes = 0;
+        void resizeEvent(QResizeEvent*) override { ++resizes; }
+    } parent;
     parent.resize(240, 34);
     ChatSendBoxFace face(&parent);
     EXPECT_EQ(face.geometry(), QRect(0, 0, 240, 34));
     parent.show();
+    const int resizes = parent.resizes;
     parent.resize(300, 40);
     EXPECT_EQ(face.geometry(), QRect(0, 0, 300, 40)) << "it follows its parent";
+    EXPECT_EQ(parent.resizes, resizes + 1) << "and leaves the parent its own events";
 
     QSignalSpy sent(&face, &ChatSendBoxFace::textSent);
     QSignalSpy emptied(&face, &ChatSendBoxFace::draftEmptied);
@@ -205,6 +210,17 @@ TEST(ChatSendBoxFaceTest, TypingOverALineGivenBackStartsANewLineUnlessItWasEdite
     QTest::keyClicks(face.input(), "!");
     EXPECT_EQ(face.draft(), "a line too lon!");
     EXPECT_EQ(sent.count(), 1);
+
+    // An edit that came by no key (a paste with the pointer, an input
+    // method) makes the line the user's too, even once it reads as given
+    // back again.
+    face.input()->clear();
+    face.giveBack("second");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return face.draft() == "second"; }, 5000));
+    face.input()->insert("x");
+    QTest::keyClick(face.input(), Qt::Key_Backspace);
+    QTest::keyClicks(face.input(), "!");
+    EXPECT_EQ(face.draft(), "second!");
 }
 
 TEST(ChatSendBoxFaceTest, TheArrowAndTheMarkShowTheirState) {

@@ -16,6 +16,7 @@
 #include <QStackedLayout>
 #include <QToolButton>
 
+#include "common/widgets/room_bars.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/login_mask/kivo_login_mask_page.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
@@ -117,6 +118,21 @@ TEST_F(MainWindowTest, AResizeLaysThePartsOut) {
     EXPECT_EQ(window->bottomContainer()->geometry(), QRect(0, 776, 1280, 64));
 }
 
+// A size the user gave the window by hand is the one it comes back to when
+// its screen lays it out again; a fit to a small screen is not the user's.
+TEST_F(MainWindowTest, OnlyASizeTheUserGaveIsKeptByALaterLayout) {
+    window->show();
+    useScreen(QSize(1000, 500));
+    window->updateAllGeometry(nullptr);
+    ASSERT_EQ(window->size(), QSize(746, 490));
+    useScreen(QSize(1920, 1080));
+    window->updateAllGeometry(nullptr);
+    EXPECT_EQ(window->size(), QSize(1280, 840)) << "its own size back on a larger screen";
+    window->resize(1000, 700);
+    window->updateAllGeometry(nullptr);
+    EXPECT_EQ(window->size(), QSize(1000, 700));
+}
+
 TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {
     window->show();
     enterFullScreen(TMainWindow::kAnimalFloatingBars);
@@ -124,6 +140,10 @@ TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {
     EXPECT_EQ(content(), QRect(QPoint(0, 0), window->size()));
     EXPECT_FALSE(window->titleBar()->isVisible());
     EXPECT_EQ(window->topContainer()->y(), 0);
+    EXPECT_EQ(window->childAt(640, 10), window->topContainer()) << "the bars float over the content";
+    EXPECT_EQ(room_bars::clearArea(window->contentContainer()),
+              QRect(0, 32, window->width(), window->height() - 32 - 64))
+        << "what the content shows to be read keeps clear of both";
     EXPECT_TRUE(window->bottomContainer()->property("full_screen").toBool());
 
     window->updateDisplayMode(false, TMainWindow::kAnimalNone);
@@ -176,6 +196,8 @@ TEST_F(MainWindowTest, WaitingViewCoversTheBottomBarAndChatViewLiesUnderIt) {
     chat->show();
     EXPECT_EQ(chat->geometry(), QRect(0, 840 - 294, 350, 230));
     EXPECT_EQ(window->childAt(10, 800), window->bottomContainer());
+    window->resize(1280, 700);
+    EXPECT_EQ(chat->geometry(), QRect(0, 700 - 294, 350, 230)) << "it follows the bottom bar";
     window->setInFrameChatView(nullptr);
 }
 
@@ -202,9 +224,11 @@ TEST_F(MainWindowTest, ToolbarsAndContentViews) {
     EXPECT_EQ(window->currentMainContentView(), video);
     window->switchMainContentView(sharing);
     EXPECT_EQ(window->currentMainContentView(), sharing);
+    window->switchMainContentView(video);
+    EXPECT_EQ(window->currentMainContentView(), video) << "back to the first one added";
     QWidget stranger;
     window->switchMainContentView(&stranger);
-    EXPECT_EQ(window->currentMainContentView(), sharing);
+    EXPECT_EQ(window->currentMainContentView(), video);
 }
 
 // The send box in the bottom bar has the keyboard; a press on what takes

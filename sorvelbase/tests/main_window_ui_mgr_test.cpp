@@ -276,16 +276,34 @@ TEST_F(MainWindowMgrTest, ANewWindowOpensCentredOnThePrimaryScreen) {
 
 TEST_F(MainWindowMgrTest, ANewWindowOpensFittedAndCentredOnASmallScreen) {
     const QRect small(0, 0, 1024, 768);
-    screens->setScreens({screen("left", small, true)});
-    enterRoom();
-    TMainWindow* window = primary();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-    const QRect placed = window->geometry();
-    EXPECT_TRUE(small.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width()
-                                        << "x" << placed.height();
-    EXPECT_LE((placed.center() - small.center()).manhattanLength(), 1)
-        << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+    const QRect large(0, 0, 1920, 1080);
+    const struct {
+        const char* what;
+        QList<ScreenDescription> screens;
+        QRect primary;
+    } cases[] = {
+        {"alone", {screen("left", small, true)}, small},
+        {"right of a larger one",
+         {screen("left", large, false), screen("right", small.translated(1920, 0), true)},
+         small.translated(1920, 0)},
+        {"left of a larger one",
+         {screen("left", small.translated(-1024, 0), true), screen("right", large, false)},
+         small.translated(-1024, 0)},
+    };
+    for (const auto& c : cases) {
+        screens->setScreens(c.screens);
+        manager = std::make_unique<TMainWindowUIMgr>();  // a window of its own each
+        manager->setSettingsModel(settings.get());
+        enterRoom();
+        TMainWindow* window = primary();
+        ASSERT_NE(window, nullptr) << c.what;
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); })) << c.what;
+        const QRect placed = window->geometry();
+        EXPECT_TRUE(c.primary.contains(placed))
+            << c.what << ": " << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+            << placed.height();
+        EXPECT_LE((placed.center() - c.primary.center()).manhattanLength(), 1) << c.what;
+    }
 }
 
 TEST_F(MainWindowMgrTest, FailedEntryMakesNoWindow) {
@@ -536,6 +554,17 @@ TEST_F(MainWindowMgrTest, ASecondScreenNotChosenChangesNothing) {
     screens->setScreens({screen("left", QRect(0, 0, 1920, 1080), true),
                          screen("right", QRect(1920, 0, 1920, 1080), false)});
     drainEvents();
+    EXPECT_FALSE(manager->isMultiScreen());
+    EXPECT_EQ(sharing(), primary());
+}
+
+// Two screens and two chosen in the settings, but a room without the right
+// to them: one window.
+TEST_F(MainWindowMgrTest, TwoScreensWithoutTheRightShowOneWindow) {
+    useTwoScreens();
+    room->grant({});
+    enterRoom();
+    ASSERT_NE(primary(), nullptr);
     EXPECT_FALSE(manager->isMultiScreen());
     EXPECT_EQ(sharing(), primary());
 }

@@ -25,7 +25,10 @@ TEST(ShareClearPlace, AWindowGoesNearTheBarWhereItCoversNeitherTheShareNorTheBar
         {"right of the region, kept on the screen", QRect(80, 60, 860, 500), bar, QPoint(940, 60)},
         {"no room beside: below the region", QRect(0, 60, 1000, 500), bar, QPoint(0, 570)},
         {"no bar: below the screen's top centre", QRect(0, 600, 300, 300), QRect(), QPoint(470, 10)},
-        // Every place covers some of the screen: below the bar.
+        // Every place covers some of the share: the one that covers least,
+        // below the bar on a tie.
+        {"the top left: the screen's bottom-right corner", QRect(0, 0, 1000, 600), bar, QPoint(930, 572)},
+        {"the top right: the screen's bottom-left corner", QRect(280, 0, 1000, 600), bar, QPoint(10, 572)},
         {"the whole screen", screen, bar, QPoint(470, 90)},
     };
     for (const auto& c : cases) {

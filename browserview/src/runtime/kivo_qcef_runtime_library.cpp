@@ -2,8 +2,8 @@
 
 #include <dlfcn.h>
 
-#include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QtDebug>
 
 namespace KivoQCefRuntimeLibrary {
@@ -26,17 +26,16 @@ QString ownFolder() {
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
-// Global, as it was when hosts linked it: Qt WebEngine's own look-ups of
-// optional symbols see what they saw then.
-void* open() {
+// Beside this library when it is there; elsewhere, wherever the loader finds
+// libraries.
+QString location() {
     const QString folder = ownFolder();
     if (!folder.isEmpty()) {
         const QString beside = folder + QLatin1Char('/') + QLatin1String(kFileName);
         if (QFileInfo::exists(beside))
-            return dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_GLOBAL);
+            return beside;
     }
-    // Elsewhere: wherever the loader finds libraries.
-    return dlopen(kFileName, RTLD_NOW | RTLD_GLOBAL);
+    return QLatin1String(kFileName);
 }
 
 }  // namespace
@@ -45,15 +44,17 @@ CreateBrowserFunction createBrowser() {
     if (tried)
         return factory;
     tried = true;
-    void* library = open();
-    if (!library) {
-        qWarning() << "the browser runtime library cannot be loaded:" << dlerror();
+    // Global, as it was when hosts linked it: Qt WebEngine's own look-ups of
+    // optional symbols see what they saw then. Never unloaded.
+    QLibrary library(location());
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::ExportExternalSymbolsHint);
+    if (!library.load()) {
+        qWarning() << "the browser runtime library cannot be loaded:" << library.errorString();
         return nullptr;
     }
-    factory = reinterpret_cast<CreateBrowserFunction>(dlsym(library, kCreateBrowserSymbol));
-    if (!factory) {
-        qWarning() << "the browser runtime library has no browser factory:" << dlerror();
-    }
+    factory = reinterpret_cast<CreateBrowserFunction>(library.resolve(kCreateBrowserSymbol));
+    if (!factory)
+        qWarning() << "the browser runtime library has no browser factory:" << library.errorString();
     return factory;
 }
 

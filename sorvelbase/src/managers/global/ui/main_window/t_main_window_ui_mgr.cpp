@@ -312,7 +312,11 @@ void TMainWindowUIMgr::showSingleScreenModeWindow() {
     // A new window opens centred on its screen; one the room had keeps its place.
     if (!m_primaryWindow) {
         m_primaryWindow = createWindow();
-        m_primaryWindow->move(defaultPosition(m_primaryWindow, primaryScreen()));
+        // Fitted to that screen before it is centred there: it was sized for
+        // the screen at the origin, which need not be the primary one.
+        const int screen = primaryScreen();
+        m_primaryWindow->adjustMinimumSizeHintOnScreen(screen);
+        m_primaryWindow->move(defaultPosition(m_primaryWindow, screen));
     }
     fillPrimaryWindow();
     m_windows.insert(kMainWindowSharing, m_primaryWindow.data());
