@@ -1,11 +1,15 @@
 // The meeting member list's hover bar under a window manager (openbox), as a
 // person with several programs open meets it: the bar of the row under a
 // resting pointer goes as soon as another program's window comes up over the
-// list, and nothing of it is left over that window.
+// list, whether the list had the keyboard or not, and nothing of it is left
+// over that window.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
+#include <string>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -62,6 +66,7 @@ class MemberHoverBarDesktopTest : public ::testing::Test {
         return table->viewport()->mapToGlobal(
             QPoint(table->viewport()->width() / 2, row * kRowHeight + kRowHeight / 2));
     }
+    void expectTheBarGoesUnderANewWindow(const char* shotName);
     void keepScreen(const char* name) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
             sorvel_test::keepShot(screen->grabWindow(0).toImage(), QString::fromLatin1(name));
@@ -73,9 +78,14 @@ class MemberHoverBarDesktopTest : public ::testing::Test {
     KivoMemberListModel model;
     std::unique_ptr<KivoMemberListWidget> panel;
     kivo_testing::XDesktop desktop;
+    // Other programs' windows, closed at the end.
+    std::list<kivo_testing::OtherProgramWindow> others;
 };
 
-TEST_F(MemberHoverBarDesktopTest, TheBarGoesWhenAnotherProgramsWindowComesUpOverTheList) {
+// The pointer rests on a row and its bar shows; a new program's window
+// comes up over the list, under the resting pointer, as a fresh client's
+// join window does: the bar goes, and nothing of it is over that window.
+void MemberHoverBarDesktopTest::expectTheBarGoesUnderANewWindow(const char* shotName) {
     const QPoint resting = rowCentre(2);
     desktop.moveTo(resting);
     KivoMemberListHoverView* bar = panel->hoverView();
@@ -90,13 +100,11 @@ TEST_F(MemberHoverBarDesktopTest, TheBarGoesWhenAnotherProgramsWindowComesUpOver
     if (!qEnvironmentVariableIsEmpty("KIVO_SHOT_DIR")) {
         ASSERT_TRUE(waitUntil([&] { return bar->windowHandle()->isExposed(); }, kDeadlineMs));
         kivo_testing::drainEvents();
-        keepScreen("hover_bar_over_its_row.png");
+        keepScreen((std::string(shotName) + "_bar_over_its_row.png").c_str());
     }
 
-    // A new program's window over the list, under the resting pointer, as a
-    // fresh client's join window comes up.
     const QRect listPlace = desktop.placeOf(listFrame());
-    kivo_testing::OtherProgramWindow other;
+    kivo_testing::OtherProgramWindow& other = others.emplace_back();
     ASSERT_TRUE(other.startOver(listPlace.adjusted(-20, -20, 20, 20))) << other.error().toStdString();
     const QPoint corner = listPlace.bottomRight() - QPoint(10, 10);
     ASSERT_TRUE(waitUntil(
@@ -117,7 +125,25 @@ TEST_F(MemberHoverBarDesktopTest, TheBarGoesWhenAnotherProgramsWindowComesUpOver
         kDeadlineMs))
         << "the bar lies over the other program's window";
     kivo_testing::drainEvents();
-    keepScreen("hover_bar_gone_under_another_program.png");
+    keepScreen((std::string(shotName) + "_bar_gone_under_another_program.png").c_str());
+}
+
+
+// The list's window has the keyboard: it loses it to the new window.
+TEST_F(MemberHoverBarDesktopTest, TheBarGoesWhenAnotherProgramsWindowComesUpOverTheActiveList) {
+    expectTheBarGoesUnderANewWindow("active_list");
+}
+
+// Another program has the keyboard, and the list is only pointed at: the
+// new window takes nothing from the list but the place under the pointer.
+TEST_F(MemberHoverBarDesktopTest, TheBarGoesWhenAnotherProgramsWindowComesUpOverAListPointedAt) {
+    kivo_testing::OtherProgramWindow& focused = others.emplace_back();
+    const QRect listPlace = desktop.placeOf(desktop.topLevelOf(xid(panel.get())));
+    ASSERT_TRUE(focused.startOver(QRect(listPlace.right() + 40, listPlace.top(), 200, 200)))
+        << focused.error().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == nullptr; }, kDeadlineMs))
+        << "the other program never took the keyboard";
+    expectTheBarGoesUnderANewWindow("pointed_list");
 }
 
 }  // namespace

@@ -112,9 +112,6 @@ bool KivoMemberHoverBar::eventFilter(QObject* watched, QEvent* event) {
                             event->type() == QEvent::Hide)) {
         if (isVisible())
             hide();
-    } else if (watched != this && event->type() == QEvent::WindowDeactivate) {
-        if (isVisible() && activationLeftTheList())
-            hide();
     } else if (watched == this) {
         switch (event->type()) {
             case QEvent::Wheel: {
@@ -187,9 +184,9 @@ bool KivoMemberHoverBar::menuHoldsPointer() {
     return QApplication::activePopupWidget() != nullptr;
 }
 
-// It shares its window's activation. Where the platform activates the bar
-// itself, or a menu opened from it (also once that menu is closing), the
-// activation has not left the list.
+// It shares its list's window's activation (a tool window). Where the
+// platform activates the bar itself, or a menu opened from it (also once
+// that menu is closing), the activation has not left the list.
 bool KivoMemberHoverBar::activationLeftTheList() const {
     const QWidget* active = QApplication::activeWindow();
     const QWidget* list = parentWidget() != nullptr ? parentWidget()->window() : nullptr;

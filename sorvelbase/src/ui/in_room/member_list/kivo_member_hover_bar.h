@@ -11,9 +11,9 @@
 // over it too), hidden until its list widget shows it, and hides itself once
 // the pointer is outside it or has left it (also when another window came
 // over it), checked every 200 ms, unless a pop-up menu holds the pointer; or
-// once its window or the list's is deactivated, or the list
-// under it moves or changes size (a row's place on the screen goes with it).
-// Main thread.
+// once its window (which shares the list's activation) is deactivated, or
+// the list under it moves or changes size (a row's place on the screen goes
+// with it). Main thread.
 #pragma once
 
 #include <QList>
