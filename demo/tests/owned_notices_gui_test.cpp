@@ -71,6 +71,7 @@ TEST_F(OwnedNoticesTest, AJoinWindowsNoticeGoesUnderAnotherProgramsWindowRaisedO
         << "the notice shows over its window";
     EXPECT_FALSE(desktop.overrideRedirect(xid(notice))) << "kept from the window manager";
     EXPECT_EQ(desktop.transientFor(xid(notice)), xid(&join));
+    EXPECT_TRUE(desktop.hasWindowType(xid(notice), "_NET_WM_WINDOW_TYPE_UTILITY"));
     EXPECT_TRUE(join.isActiveWindow()) << "the notice took the activation";
 
     const QRect joinPlace = desktop.placeOf(joinFrame());

@@ -1,8 +1,8 @@
 // A small window that floats over a window of ours (a notice, a hover bar,
 // a tip), as such windows are in any desktop program: owned by that window
-// (transient for it, so the window manager keeps it with its owner and out
-// of the task list), stacked with it, never above another program's window
-// that is raised over its owner, and never taking the keyboard focus or the
+// (transient for it, so the window manager keeps it with its owner and task
+// bars leave it out), stacked with its owner, never above another program's
+// window raised over its owner, and never taking the keyboard focus or the
 // activation when it shows. A tool tip's window would do none of that: the
 // window manager never sees it, and it lies over every program's windows
 // for as long as it is shown. Header-only, so that the demo and the in-room

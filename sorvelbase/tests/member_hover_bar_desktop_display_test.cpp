@@ -97,6 +97,8 @@ void MemberHoverBarDesktopTest::expectTheBarGoesUnderANewWindow(const char* shot
     const auto barFrame = [&] { return desktop.topLevelOf(xid(bar)); };
     const auto listFrame = [&] { return desktop.topLevelOf(xid(panel.get())); };
     ASSERT_TRUE(waitUntil([&] { return desktop.topLevelAt(resting) == barFrame(); }, kDeadlineMs));
+    EXPECT_EQ(desktop.transientFor(xid(bar)), xid(panel.get()));
+    EXPECT_TRUE(desktop.hasState(xid(bar), "_NET_WM_STATE_SKIP_TASKBAR")) << "in the task list";
     if (!qEnvironmentVariableIsEmpty("KIVO_SHOT_DIR")) {
         ASSERT_TRUE(waitUntil([&] { return bar->windowHandle()->isExposed(); }, kDeadlineMs));
         kivo_testing::drainEvents();

@@ -18,6 +18,7 @@
 #include "interfaces/services/member/it_member_list_service.h"
 #include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_owned_float.h"
+#include "platform/widget_toolkit/kivo_task_list.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
@@ -46,6 +47,7 @@ KivoMemberHoverBar::KivoMemberHoverBar(QWidget* parent)
     // window raised over the list, under the pointer, for as long as the
     // pointer rests there.
     kivo_owned_float::own(this);
+    kivo_task_list::keepOut(this);
     setObjectName(QStringLiteral("memberlist_tableview_hoverview"));
 
     m_nameEdit = new QLineEdit(this);
