@@ -85,6 +85,40 @@ class XDesktop {
         return place;
     }
 
+    // The root's child (a managed window's frame, or a window that keeps the
+    // window manager out) that holds `window`; 0 when it is gone.
+    unsigned long topLevelOf(unsigned long window) {
+        auto id = static_cast<xcb_window_t>(window);
+        for (;;) {
+            xcb_query_tree_reply_t* tree =
+                xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, id), nullptr);
+            if (tree == nullptr)
+                return 0;
+            const xcb_window_t parent = tree->parent;
+            std::free(tree);
+            if (parent == root() || parent == XCB_NONE)
+                return id;
+            id = parent;
+        }
+    }
+    // The topmost of the root's shown children at `at`: what a person sees
+    // there, whichever program it belongs to.
+    unsigned long topLevelAt(const QPoint& at) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, root()), nullptr);
+        if (tree == nullptr)
+            return 0;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        unsigned long found = 0;
+        // Bottom to top: the last that holds the point is on top.
+        for (int i = xcb_query_tree_children_length(tree) - 1; i >= 0 && found == 0; --i) {
+            if (viewable(children[i]) && placeOf(children[i]).contains(at))
+                found = children[i];
+        }
+        std::free(tree);
+        return found;
+    }
+
     // The window's WM_TRANSIENT_FOR, 0 when it has none.
     unsigned long transientFor(unsigned long window) {
         xcb_get_property_reply_t* reply = xcb_get_property_reply(

@@ -92,13 +92,15 @@ class MemberHoverBarsTest : public ::testing::Test {
     sorvel_test::InRoomFixture world;
 };
 
-TEST_F(MemberHoverBarsTest, TheBarIsAFramelessToolTipWindowOfNamedParts) {
+TEST_F(MemberHoverBarsTest, TheBarIsAFramelessFloatOfItsTablesWindowOfNamedParts) {
     QWidget table;
     KivoMemberListHoverView bar(&table);
     EXPECT_EQ(bar.objectName(), "memberlist_tableview_hoverview");
     EXPECT_TRUE(bar.windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(bar.windowFlags().testFlag(Qt::NoDropShadowWindowHint));
-    EXPECT_EQ(bar.windowType(), Qt::ToolTip) << "a pop-up would take the pointer";
+    EXPECT_EQ(bar.windowType(), Qt::Tool)
+        << "a pop-up would take the pointer, a tool tip lie over other programs";
+    EXPECT_TRUE(bar.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_EQ(bar.parentWidget(), &table);
     EXPECT_EQ(bar.nameEdit()->objectName(), "hover_view_name_eidt");
     EXPECT_TRUE(bar.nameEdit()->isReadOnly());

@@ -19,6 +19,7 @@
 #include "core_service/kivo_core_service.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/english_wordings.h"
+#include "support/host_and_attendees_rows.h"
 #include "support/kept_shots.h"
 #include "support/meeting_member_list_world.h"
 #include "testing/qt_wait.h"
@@ -40,15 +41,7 @@ class MemberRowsUnderPointerTest : public ::testing::Test {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
         KivoCoreService::instance()->initRoomService();
-        world.fixture.grant({ITAuthorityMgr::kAuthorityRoomControl});
-        self = world.members.addMember("me", false, true, true);
-        self->setRole(kMemberRoleHost);
-        QVector<TMemberModelSharedPointer> rows{self};
-        for (int i = 0; i < 3; ++i) {
-            rows << world.members.addMember(QString("m%1").arg(i), false, true);
-            rows.last()->setRole(kMemberRoleAttendee);
-        }
-        model.updateMemberList(rows);
+        self = sorvel_test::fillHostAndThreeAttendees(world, model);
         panel = std::make_unique<KivoMemberListWidget>();
         panel->attachListModel(&model);
         panel->setGeometry(100, 100, 380, 415);

@@ -5,10 +5,12 @@
 #include <QTimer>
 
 #include "platform/widget_toolkit/kivo_notice_placement.h"
+#include "platform/widget_toolkit/kivo_owned_float.h"
 #include "widgets/kivo_box_layouts.h"
 
 KivoTipItem::KivoTipItem(QWidget* parent) : QWidget(parent), m_label(new QLabel) {
-    setWindowFlags(Qt::FramelessWindowHint | Qt::ToolTip);
+    // The parent's own: under another program's window raised over it.
+    kivo_owned_float::own(this);
     setObjectName(QStringLiteral("SvTipItem"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new KivoHBoxLayout(this);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
@@ -16,6 +17,8 @@
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/services/member/it_member_list_service.h"
 #include "platform/widget_toolkit/kivo_name_fit.h"
+#include "platform/widget_toolkit/kivo_owned_float.h"
+#include "platform/widget_toolkit/kivo_task_list.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "ui/in_room/member_list/kivo_member_row_map.h"
@@ -38,10 +41,13 @@ int textWidth(const QWidget* widget, const QString& text) {
 
 KivoMemberHoverBar::KivoMemberHoverBar(QWidget* parent)
     : QWidget(parent) {
-    // A tool tip's window, not a pop-up's: a pop-up takes the pointer, and
-    // the press that closes it would never reach the button it was meant for.
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
-                   Qt::ToolTip);
+    // A float of the list's window, not a pop-up: a pop-up takes the pointer,
+    // and the press that closes it would never reach the button it was meant
+    // for. Nor a tool tip's window, which would lie over another program's
+    // window raised over the list, under the pointer, for as long as the
+    // pointer rests there.
+    kivo_owned_float::own(this);
+    kivo_task_list::keepOut(this);
     setObjectName(QStringLiteral("memberlist_tableview_hoverview"));
 
     m_nameEdit = new QLineEdit(this);
@@ -117,11 +123,15 @@ bool KivoMemberHoverBar::eventFilter(QObject* watched, QEvent* event) {
                     emit wheelRequest(steps > 0 ? 1 : -1);
                 break;
             }
+            case QEvent::Enter:
+                m_pointerLeft = false;
+                break;
             case QEvent::Leave:
+                m_pointerLeft = true;
                 emit mouseLeave();
                 break;
             case QEvent::WindowDeactivate:
-                if (isVisible())
+                if (isVisible() && activationLeftTheList())
                     hide();
                 break;
             default:
@@ -137,12 +147,13 @@ void KivoMemberHoverBar::timerEvent(QTimerEvent* event) {
         return;
     }
     ++m_hideChecks;
-    if (isVisible() && !geometry().contains(QCursor::pos()))
+    if (isVisible() && ((m_pointerLeft && !menuHoldsPointer()) || !geometry().contains(QCursor::pos())))
         hide();
 }
 
 void KivoMemberHoverBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_pointerLeft = false;
     watchRowPlace();
 }
 
@@ -167,6 +178,22 @@ void KivoMemberHoverBar::unwatchRowPlace() {
             widget->removeEventFilter(this);
     }
     m_rowPlace.clear();
+}
+
+// A menu opened from the bar holds the pointer (and, on some platforms, the
+// activation): the bar stays beside it.
+bool KivoMemberHoverBar::menuHoldsPointer() {
+    return QApplication::activePopupWidget() != nullptr;
+}
+
+// It shares its list's window's activation (a tool window). Where the
+// platform activates the bar itself, or a menu opened from it (also once
+// that menu is closing), the activation has not left the list.
+bool KivoMemberHoverBar::activationLeftTheList() const {
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* list = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const bool ownMenu = active != nullptr && active->windowType() == Qt::Popup;
+    return !menuHoldsPointer() && !ownMenu && active != this && (list == nullptr || active != list);
 }
 
 int KivoMemberHoverBar::localRole() {

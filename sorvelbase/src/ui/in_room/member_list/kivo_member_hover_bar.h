@@ -5,11 +5,15 @@
 // bar acts on nothing itself: the member-list
 // managers connect to its buttons and signals and read currentIndex().
 //
-// It is a frameless tool-tip window child of the table view (it takes no
-// pointer grab: a press elsewhere goes where it was made), hidden until its list
-// widget shows it, and hides itself once the cursor is outside it (checked
-// every 200 ms), its window is deactivated, or the list under it moves or
-// changes size (a row's place on the screen goes with it). Main thread.
+// It is a frameless float owned by the table view's window
+// (kivo_owned_float: it takes no pointer grab, so a press elsewhere goes
+// where it was made, and another program's window raised over the list goes
+// over it too), hidden until its list widget shows it, and hides itself once
+// the pointer is outside it or has left it (also when another window came
+// over it), checked every 200 ms, unless a pop-up menu holds the pointer; or
+// once its window (which shares the list's activation) is deactivated, or
+// the list under it moves or changes size (a row's place on the screen goes
+// with it). Main thread.
 #pragma once
 
 #include <QList>
@@ -78,6 +82,8 @@ class KivoMemberHoverBar : public QWidget {
   private:
     // The local user's role, read afresh; an attendee's when it is unknown.
     static int localRole();
+    static bool menuHoldsPointer();
+    bool activationLeftTheList() const;
     // Sets the three captions and fixes each button to its caption's width
     // plus padding. The captions are short words: the name is beside them
     // in the bar, and the worded forms that carry it (too wide for three
@@ -100,4 +106,7 @@ class KivoMemberHoverBar : public QWidget {
     QList<QPointer<QWidget>> m_rowPlace;
     int m_timerId = 0;
     int m_hideChecks = 0;
+    // The pointer left it (also for another window come over it, where the
+    // pointer may still be inside its place) and has not come back.
+    bool m_pointerLeft = false;
 };

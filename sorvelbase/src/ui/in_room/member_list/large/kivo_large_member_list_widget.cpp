@@ -266,9 +266,11 @@ void KivoLargeMemberListWidget::onHoverItemChanged(int row, int) {
         return;
     m_hoverView->moreBtn()->setVisible(showsMoreButton(member));
     const QVariantMap data = model->data(index, member_row::kMemberRowMapRole).toMap();
-    m_hoverView->show();
+    // Placed before it maps: the window manager places a window mapped
+    // without a place of its own.
     m_hoverView->updateUserData(data, index);
     m_hoverView->move(target);
+    m_hoverView->show();
     m_micConnection = connect(member.data(), &TMemberModel::microphoneEnabledChanged, this,
                               [this](QSharedPointer<TMemberModel> changed, bool value,
                                      QVariantMap) { onHoverMemberMicChanged(changed, value); });

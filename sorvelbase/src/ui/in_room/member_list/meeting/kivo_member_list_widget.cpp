@@ -234,9 +234,11 @@ void KivoMemberListWidget::onHoverItemChanged(int row, int) {
     const TMemberModelSharedPointer member = model->memberAt(index);
     if (!member || member->isCurrentMember())
         return;
-    m_hoverView->show();
+    // Placed before it maps: the window manager places a window mapped
+    // without a place of its own.
     m_hoverView->updateUserData(index.data(kRowMapRole).toMap(), index);
     m_hoverView->move(target);
+    m_hoverView->show();
 }
 
 void KivoMemberListWidget::onWheelRequest(int delta) {
