@@ -1378,6 +1378,29 @@ void ApplyUntakenLocked(const BoardChange& change) {
     }
 }
 
+// A stroke or drag under way, and points not notified yet, go on over a
+// link that came back; an item the server no longer holds stays gone.
+void KeepDrawingLocked(const Board& before, Board* board) {
+    board->updating = before.updating;
+    board->flush_posted = before.flush_posted;  // its flush finds this board
+    for (const auto& sent : before.sent_at) {
+        if (board->items.count(sent.first)) {
+            board->sent_at.insert(sent);
+        }
+    }
+    for (uint64_t gid : before.dirty) {
+        auto item = board->items.find(gid);
+        auto local = before.items.find(gid);
+        if (item != board->items.end() && local != before.items.end()) {
+            item->second = local->second;
+            board->dirty.insert(gid);
+        }
+    }
+    if (board->items.count(before.drawing)) {
+        board->drawing = before.drawing;
+    }
+}
+
 // What a link that came back changed on the boards this member shows: the
 // others' changes it missed meanwhile.
 void RejoinNoticesLocked(const std::map<uint64_t, Board>& before, Actions* actions) {
@@ -1454,6 +1477,9 @@ void RoomJoinedLocked(const Room& room) {
         }
         // The in-process room has taken all it was given.
         const uint64_t taken = room.link ? room.content.whiteboard_taken : M().outbox.sent();
+        // The same member's link back in the same room: what it draws goes on.
+        const bool resumed =
+            link_back && same_client && M().outbox.Holds(room.room_id, room.user_id);
         if (same_client && M().outbox.Holds(room.room_id, room.user_id)) {
             M().outbox.Rejoined(taken);
         } else {
@@ -1477,6 +1503,14 @@ void RoomJoinedLocked(const Room& room) {
         }
         for (const BoardChange& change : M().outbox.Untaken()) {
             ApplyUntakenLocked(change);
+        }
+        if (resumed) {
+            for (auto& board : M().boards) {
+                auto old = kept.find(board.first);
+                if (old != kept.end()) {
+                    KeepDrawingLocked(old->second, &board.second);
+                }
+            }
         }
         // A client of the same number before this one (an earlier run of
         // the program) left items whose IDs must not be given again.

@@ -377,6 +377,30 @@ TEST_F(WhiteboardRelayTest, AStrokeTakenAndErasedByAnotherStaysErasedWhenTheLink
               (std::vector<std::string>{PathLine(board, Num(after), 300, 100)}));
 }
 
+// A begins a stroke while the relay stalls and draws on once the link is
+// back: the peer and a late joiner get every point of it.
+TEST_F(WhiteboardRelayTest, AStrokeBegunWhileTheLinkIsDownGoesOnOnceItIsBack) {
+    ASSERT_NO_FATAL_FAILURE(JoinWithWhiteboards());
+    auto peer = JoinPeer("b");
+    const std::string board = CreateBoard();
+    const KivoWhiteboardId id = std::stoull(board);
+
+    relay_.Pause();
+    ASSERT_TRUE(
+        events_.WaitFor(RoomStateLine("r1", 1, KIVO_ERROR_ROOM_TEMP_BROKEN, ""), 1, kPeerWaitMs));
+    const KivoWhiteboardGraphicId gid =
+        kivo_whiteboard_canvas_begin_draw(id, KIVO_WHITEBOARD_GRAPHIC_PATH, 100, 100);
+    ASSERT_EQ(kivo_whiteboard_canvas_draw_path(id, 110, 110), 0);
+    relay_.Resume();
+    ASSERT_TRUE(events_.WaitFor(RoomStateLine("r1", 2, 0, ""), 2, kPeerWaitMs));
+    EXPECT_EQ(kivo_whiteboard_canvas_draw_path(id, 120, 120), 0);
+    EXPECT_EQ(kivo_whiteboard_canvas_end_draw(id), 0);
+
+    ASSERT_NE(peer->WaitEvent(PathLine(board, Num(gid), 100, 100), kPeerWaitMs), "");
+    EXPECT_EQ(LateJoinerPaths("c", board),
+              (std::vector<std::string>{PathLine(board, Num(gid), 100, 100)}));
+}
+
 // The relay drops every link, and another member draws before A's link is
 // back (A waits a second before it tries again): A's board shows the stroke
 // it heard of only in what the relay holds.
