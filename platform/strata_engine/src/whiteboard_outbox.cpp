@@ -1,5 +1,6 @@
 #include "platform/strata_engine/src/whiteboard_outbox.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/strata_engine/src/text.h"
@@ -46,6 +47,7 @@ void BoardOutbox::Reset(const std::string& room_id, const std::string& user_id, 
     user_id_ = user_id;
     last_ = taken;
     sent_ = taken;
+    carried_ = taken;
     entries_.clear();
 }
 
@@ -60,7 +62,7 @@ void BoardOutbox::Rejoined(uint64_t taken) {
 void BoardOutbox::Add(BoardChange change) {
     if (change.kind == BoardChange::kItem && !entries_.empty()) {
         Entry& newest = entries_.back();
-        if (newest.n > sent_ && newest.change.kind == BoardChange::kItem &&
+        if (newest.n > carried_ && newest.change.kind == BoardChange::kItem &&
             newest.change.board == change.board && newest.change.item.gid == change.item.gid) {
             newest.change = std::move(change);
             return;
@@ -81,6 +83,7 @@ std::vector<std::string> BoardOutbox::TakeUnsent() {
         if (entry.n > sent_) {
             messages.push_back(BoardChangeJson(entry.change, entry.n));
             sent_ = entry.n;
+            carried_ = std::max(carried_, entry.n);
         }
     }
     return messages;

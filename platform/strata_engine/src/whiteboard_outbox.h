@@ -41,7 +41,8 @@ class BoardOutbox {
     // rest is to be sent again.
     void Rejoined(uint64_t taken);
 
-    // A later state of the item last added replaces it while unsent.
+    // A later state of the item last added replaces it while no link has
+    // carried it: a broken link may have delivered it under its number.
     void Add(BoardChange change);
     // The server took everything up to `n`.
     void Taken(uint64_t n);
@@ -63,6 +64,7 @@ class BoardOutbox {
     std::string user_id_;
     uint64_t last_ = 0;  // the number of the newest change
     uint64_t sent_ = 0;  // sent on this link up to here
+    uint64_t carried_ = 0;  // sent on some link up to here
     std::deque<Entry> entries_;
 };
 
