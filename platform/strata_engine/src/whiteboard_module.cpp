@@ -1477,10 +1477,10 @@ void RoomJoinedLocked(const Room& room) {
         }
         // The in-process room has taken all it was given.
         const uint64_t taken = room.link ? room.content.whiteboard_taken : M().outbox.sent();
+        const bool same_member = same_client && M().outbox.Holds(room.room_id, room.user_id);
         // The same member's link back in the same room: what it draws goes on.
-        const bool resumed =
-            link_back && same_client && M().outbox.Holds(room.room_id, room.user_id);
-        if (same_client && M().outbox.Holds(room.room_id, room.user_id)) {
+        const bool resumed = link_back && same_member;
+        if (same_member) {
             M().outbox.Rejoined(taken);
         } else {
             M().outbox.Reset(room.room_id, room.user_id, taken);

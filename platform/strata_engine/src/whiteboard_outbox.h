@@ -62,8 +62,8 @@ class BoardOutbox {
 
     std::string room_id_;
     std::string user_id_;
-    uint64_t last_ = 0;  // the number of the newest change
-    uint64_t sent_ = 0;  // sent on this link up to here
+    uint64_t last_ = 0;     // the number of the newest change
+    uint64_t sent_ = 0;     // sent on this link up to here
     uint64_t carried_ = 0;  // sent on some link up to here
     std::deque<Entry> entries_;
 };
