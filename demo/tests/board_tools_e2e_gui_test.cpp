@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/board_items.h"
 #include "fixtures/class_boards.h"
 #include "fixtures/local_services_calls.h"
 #include "fixtures/two_clients.h"
@@ -38,23 +39,10 @@ QJsonArray jsonOf(const QString& value) {
     return QJsonDocument::fromJson(value.toUtf8()).array();
 }
 
-// The board's items as last told (JSON): "board_items" also tells their
-// count, on lines of its own.
-QString boardItems(const demo_test::ScriptedUser& user) {
-    const QStringList told = user.values("board_items");
-    for (auto it = told.crbegin(); it != told.crend(); ++it) {
-        if (it->startsWith('['))
-            return *it;
-    }
-    return QString();
-}
+using demo_test::boardItems;
 
-// The board's items as "type:text" words.
 QStringList items(demo_test::ScriptedUser& user) {
-    QStringList listed;
-    for (const QJsonValue& item : jsonOf(boardItems(user)))
-        listed << QStringLiteral("%1:%2").arg(item.toArray().at(0).toInt()).arg(item.toArray().at(1).toString());
-    return listed;
+    return demo_test::boardWords(user);
 }
 
 // Whether every item of the board shows at least `pixels` of its colour.

@@ -47,9 +47,11 @@ also broadcast {seq, text} and kick {user_id, code, message}. The command
 "barrage" {room_id, from_user_id, from_user_name, text} passes a chat line
 to every member of the room but its sender. The relay
 answers joined {members, streams, extra_info, heartbeat_ms, whiteboards,
-client} (the others; heartbeat_ms is the beat below, 0 when off; the room's
-whiteboards with their items; the member's client number in the room, from
-1 and kept for its user ID, which its graphic IDs carry), refused {code,
+client, wb_taken} (the others; heartbeat_ms is the beat below, 0 when off;
+the room's whiteboards with their items; the member's client number in the
+room, from 1 and kept for its user ID, which its graphic IDs carry; the
+number of the member's last board change taken, see fakelib/whiteboards.py),
+wb_taken {n} after each numbered board change of the member, refused {code,
 reason}, member_added/member_removed, stream_added/stream_removed,
 stream_extra_info, stream_state, extra_info (to every member, with update user
 and time), custom_command/barrage/broadcast (sender filled by the relay),
@@ -497,6 +499,7 @@ class Relay:
             "whiteboards": room.whiteboards.snapshot(),
             "client": room.clients.setdefault(user_id, len(room.clients) + 1) if role == "member"
             else 0,
+            "wb_taken": room.whiteboards.taken(user_id) if role == "member" else 0,
         }
         now = time.monotonic()
         if now < self.hold_joined_until:
@@ -532,12 +535,19 @@ class Relay:
 
     def whiteboard(self, conn, message):
         room = self.room_of(conn)
+        n = room.whiteboards.change_number(message)
+        if n and not room.whiteboards.take(conn.user_id, n):
+            # Sent again after a broken link, but it had arrived.
+            self.send(conn, {"op": "wb_taken", "n": room.whiteboards.taken(conn.user_id)})
+            return
         for audience, answer in room.whiteboards.handle(message["op"], message):
             if audience == "sender":
                 self.send(conn, answer)
             else:
                 for member in self.members(room, but=conn if audience == "others" else None):
                     self.send(member, answer)
+        if n:
+            self.send(conn, {"op": "wb_taken", "n": n})
 
     def remove_stream(self, room, stream_id):
         if room.streams.pop(stream_id, None) is None:

@@ -96,6 +96,8 @@ struct RoomContent {
     std::vector<ExtraInfo> extra_info;
     std::string whiteboards;    // the relay's whiteboards at the join (JSON array)
     int whiteboard_client = 0;  // this member's client number in the relay's room
+    // The number of this member's newest board change the relay has taken.
+    uint64_t whiteboard_taken = 0;
 };
 
 struct ScriptedState {

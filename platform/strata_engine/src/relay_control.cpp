@@ -85,6 +85,7 @@ RelayControlResult HandleRelayControl(uint64_t session,
             content.whiteboards.assign(buffer.GetString(), buffer.GetSize());
         }
         content.whiteboard_client = static_cast<int>(JsonInt(document, "client"));
+        content.whiteboard_taken = JsonUint(document, "wb_taken");
         const long long beat = JsonInt(document, "heartbeat_ms");
         *heartbeat_ms = beat > 0 && beat <= kMaxHeartbeatMs ? static_cast<int>(beat) : 0;
         ServerJoined(session, std::move(content));

@@ -274,6 +274,8 @@ void ServerJoined(uint64_t session, RoomContent content) {
     room->content = std::move(content);
     room->state = KIVO_ROOM_STATE_CONNECTED;
     room->joined_once = true;
+    // The boards first: whoever hears the room is connected may draw at once.
+    whiteboard::RoomJoinedLocked(*room);
     PostRoomState(room->room_id, KIVO_ROOM_STATE_CONNECTED, 0, "");
     if (rejoin) {
         PostJoinDifferences(room->room_id, before, room->content);
@@ -283,7 +285,6 @@ void ServerJoined(uint64_t session, RoomContent content) {
     AnnouncePublishingLocked(&state, *room);
     AnnouncePlayingLocked(&state, *room);
     RefreshMediaLocked(&state);
-    whiteboard::RoomJoinedLocked(*room);
 }
 
 void ServerLinkLost(uint64_t session) {

@@ -18,6 +18,7 @@
 #include "platform/strata_engine/src/text.h"
 #include "platform/strata_engine/src/whiteboard_emit.h"
 #include "platform/strata_engine/src/whiteboard_local_rooms.h"
+#include "platform/strata_engine/src/whiteboard_outbox.h"
 #include "platform/strata_engine/src/whiteboard_settings.h"
 
 namespace kivo {
@@ -79,6 +80,9 @@ struct Module {
     std::vector<uint64_t> order;  // creation order of the boards
     std::map<uint64_t, std::pair<int, int>> sizes;
     std::map<KivoSeq, PendingRequest> pending;
+    // Outlives logins and the module's stops: what a lost link did not carry
+    // goes when this member is back in the room.
+    BoardOutbox outbox;
     std::set<kivo_whiteboard_model*> made;
     std::map<Request, std::deque<int>> fail_next;
     int timeout_ms = kDefaultRequestTimeoutMs;
@@ -168,6 +172,46 @@ Action SendAction(uint64_t session, std::string json) {
     return [session, json = std::move(json)] { Transmit(session, json); };
 }
 
+// Sends this member's board changes that the present link has not carried,
+// oldest first; while the room is not connected they wait. On the lane.
+void SendChanges() {
+    std::shared_ptr<RelayLink> link;
+    std::string room_id;
+    uint64_t session = 0;
+    std::vector<std::string> messages;
+    {
+        std::lock_guard<std::mutex> engine(EngineCore::Get().mutex());
+        const Room* room = EngineCore::Get().state().room.get();
+        if (!room || room->state != KIVO_ROOM_STATE_CONNECTED) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(M().mutex);
+        if (M().session != room->session) {
+            return;
+        }
+        messages = M().outbox.TakeUnsent();
+        if (!room->link) {
+            M().outbox.Taken(UINT64_MAX);  // the in-process room takes what it is given
+        }
+        link = room->link;
+        room_id = room->room_id;
+        session = room->session;
+    }
+    for (const std::string& json : messages) {
+        if (link) {
+            link->SendControl(json);
+        } else {
+            LocalRoomMessage(room_id, session, json);
+        }
+    }
+}
+
+// Keeps a change of this member's for the room's server and sends it.
+void QueueChangeLocked(BoardChange change, Actions* actions) {
+    M().outbox.Add(std::move(change));
+    actions->push_back(SendChanges);
+}
+
 int WidthLocked(uint64_t id) {
     auto size = M().sizes.find(id);
     return size == M().sizes.end() ? kDefaultWidth : size->second.first;
@@ -236,10 +280,6 @@ Action ItemNotice(uint64_t id, const ItemRecord& item, int width) {
     };
 }
 
-std::string ItemMessage(uint64_t id, const ItemRecord& item) {
-    return "{\"op\":\"wb_item\",\"id\":" + std::to_string(id) + ",\"item\":" + ItemJson(item) + "}";
-}
-
 // Notifies this member and the others of the item's present state.
 void PublishLocked(uint64_t id, Board* board, uint64_t gid, Actions* actions) {
     auto item = board->items.find(gid);
@@ -249,7 +289,10 @@ void PublishLocked(uint64_t id, Board* board, uint64_t gid, Actions* actions) {
     }
     board->sent_at[gid] = NowMs();
     actions->push_back(ItemNotice(id, item->second, WidthLocked(id)));
-    actions->push_back(SendAction(M().session, ItemMessage(id, item->second)));
+    BoardChange change;
+    change.board = id;
+    change.item = item->second;
+    QueueChangeLocked(std::move(change), actions);
 }
 
 void ScheduleFlushLocked(uint64_t id, Board* board, int delay_ms);
@@ -363,7 +406,11 @@ std::vector<ItemRecord> RemoveLocked(uint64_t id,
                                      const std::vector<uint64_t>& gids,
                                      Actions* actions) {
     std::vector<ItemRecord> removed;
-    std::string list;
+    BoardChange change;
+    change.kind = BoardChange::kDelete;
+    change.board = id;
+    change.operator_id = M().user_id;
+    change.operator_name = M().user_name;
     for (uint64_t gid : gids) {
         auto item = board->items.find(gid);
         if (item == board->items.end()) {
@@ -378,7 +425,7 @@ std::vector<ItemRecord> RemoveLocked(uint64_t id,
         if (board->drawing == gid) {
             board->drawing = 0;
         }
-        list += (list.empty() ? "" : ",") + std::to_string(gid);
+        change.gids.push_back(gid);
         const std::string user_id = M().user_id;
         const std::string user_name = M().user_name;
         actions->push_back([id, gid, user_id, user_name] {
@@ -386,13 +433,7 @@ std::vector<ItemRecord> RemoveLocked(uint64_t id,
         });
     }
     if (!removed.empty()) {
-        actions->push_back(SendAction(M().session, JsonObject()
-                                                       .Str("op", "wb_delete")
-                                                       .Raw("id", std::to_string(id))
-                                                       .Raw("gids", "[" + list + "]")
-                                                       .Str("operator_id", M().user_id)
-                                                       .Str("operator_name", M().user_name)
-                                                       .Text()));
+        QueueChangeLocked(std::move(change), actions);
     }
     return removed;
 }
@@ -411,12 +452,12 @@ std::vector<ItemRecord> ClearLocked(uint64_t id, Board* board, Actions* actions)
     actions->push_back([id, user_id, user_name] {
         emit::whiteboard_cleared(id, user_id.c_str(), user_name.c_str());
     });
-    actions->push_back(SendAction(M().session, JsonObject()
-                                                   .Str("op", "wb_clear")
-                                                   .Raw("id", std::to_string(id))
-                                                   .Str("operator_id", user_id)
-                                                   .Str("operator_name", user_name)
-                                                   .Text()));
+    BoardChange change;
+    change.kind = BoardChange::kClear;
+    change.board = id;
+    change.operator_id = user_id;
+    change.operator_name = user_name;
+    QueueChangeLocked(std::move(change), actions);
     return removed;
 }
 
@@ -736,6 +777,10 @@ void HandleServerLocked(const rapidjson::Document& message, Actions* actions) {
         HandleResultLocked(message, actions);
         return;
     }
+    if (op == "wb_taken") {
+        M().outbox.Taken(JsonUint(message, "n"));
+        return;
+    }
     if (op == "wb_added") {
         auto member = message.FindMember("whiteboard");
         WhiteboardInfo info;
@@ -909,7 +954,7 @@ KivoSeq Init() {
         }
         M().initialized = error == 0;
     }
-    PostActions(generation, {[seq, error] { emit::whiteboard_init(seq, error); }});
+    PostActions(generation, {[seq, error] { emit::whiteboard_init(seq, error); }, SendChanges});
     MaybeAnswerInCall();
     return seq;
 }
@@ -1309,6 +1354,99 @@ int Redo(KivoWhiteboardId id) {
     return UndoOrRedo(id, true);
 }
 
+namespace {
+
+// A change of this member's that the room's server has not taken, on the
+// mirror made from what the server holds.
+void ApplyUntakenLocked(const BoardChange& change) {
+    Board* board = BoardLocked(change.board);
+    if (!board) {
+        return;
+    }
+    switch (change.kind) {
+        case BoardChange::kItem:
+            board->items[change.item.gid] = change.item;
+            break;
+        case BoardChange::kDelete:
+            for (uint64_t gid : change.gids) {
+                board->items.erase(gid);
+            }
+            break;
+        case BoardChange::kClear:
+            board->items.clear();
+            break;
+    }
+}
+
+// A stroke or drag under way, and points not notified yet, go on over a
+// link that came back; an item the server no longer holds stays gone.
+void KeepDrawingLocked(const Board& before, Board* board) {
+    board->updating = before.updating;
+    board->flush_posted = before.flush_posted;  // its flush finds this board
+    for (const auto& sent : before.sent_at) {
+        if (board->items.count(sent.first)) {
+            board->sent_at.insert(sent);
+        }
+    }
+    for (uint64_t gid : before.dirty) {
+        auto item = board->items.find(gid);
+        auto local = before.items.find(gid);
+        if (item != board->items.end() && local != before.items.end()) {
+            item->second = local->second;
+            board->dirty.insert(gid);
+        }
+    }
+    if (board->items.count(before.drawing)) {
+        board->drawing = before.drawing;
+    }
+}
+
+// What a link that came back changed on the boards this member shows: the
+// others' changes it missed meanwhile.
+void RejoinNoticesLocked(const std::map<uint64_t, Board>& before, Actions* actions) {
+    for (const auto& now : M().boards) {
+        const uint64_t id = now.first;
+        auto old = before.find(id);
+        if (old == before.end()) {
+            continue;  // a new whiteboard: its view loads its items
+        }
+        for (const auto& item : old->second.items) {
+            if (!now.second.items.count(item.first)) {
+                const uint64_t gid = item.first;
+                actions->push_back([id, gid] { emit::whiteboard_item_deleted(id, gid, "", ""); });
+            }
+        }
+        std::vector<const ItemRecord*> changed;
+        for (const auto& item : now.second.items) {
+            auto was = old->second.items.find(item.first);
+            if (was == old->second.items.end() || ItemJson(was->second) != ItemJson(item.second)) {
+                changed.push_back(&item.second);
+            }
+        }
+        std::stable_sort(
+            changed.begin(), changed.end(),
+            [](const ItemRecord* a, const ItemRecord* b) { return a->zorder < b->zorder; });
+        for (const ItemRecord* item : changed) {
+            actions->push_back(ItemNotice(id, *item, WidthLocked(id)));
+        }
+    }
+}
+
+// The highest counter of this member's graphic IDs among the boards.
+uint64_t HighestOwnCounterLocked(int client) {
+    uint64_t highest = 0;
+    for (const auto& board : M().boards) {
+        for (const auto& item : board.second.items) {
+            if ((item.first >> 40) == static_cast<uint64_t>(client)) {
+                highest = std::max(highest, item.first & ((uint64_t{1} << 40) - 1));
+            }
+        }
+    }
+    return highest;
+}
+
+}  // namespace
+
 void RoomJoinedLocked(const Room& room) {
     std::vector<BoardSnapshot> boards;
     int client = 1;
@@ -1328,12 +1466,24 @@ void RoomJoinedLocked(const Room& room) {
         std::lock_guard<std::mutex> lock(M().mutex);
         generation = M().generation.load();
         const bool same_client = M().client == client && client != 0;
+        // The same login whose link came back: its boards are on screen.
+        const bool link_back = M().session == room.session && M().initialized;
         M().session = room.session;
         M().client = client;
         M().user_id = room.user_id;
         M().user_name = room.user_name;
         if (!same_client) {
             M().counter = 0;
+        }
+        // The in-process room has taken all it was given.
+        const uint64_t taken = room.link ? room.content.whiteboard_taken : M().outbox.sent();
+        const bool same_member = same_client && M().outbox.Holds(room.room_id, room.user_id);
+        // The same member's link back in the same room: what it draws goes on.
+        const bool resumed = link_back && same_member;
+        if (same_member) {
+            M().outbox.Rejoined(taken);
+        } else {
+            M().outbox.Reset(room.room_id, room.user_id, taken);
         }
         std::map<uint64_t, Board> kept;
         kept.swap(M().boards);
@@ -1351,6 +1501,24 @@ void RoomJoinedLocked(const Room& room) {
             }
             M().order.push_back(snapshot.info.id);
         }
+        for (const BoardChange& change : M().outbox.Untaken()) {
+            ApplyUntakenLocked(change);
+        }
+        if (resumed) {
+            for (auto& board : M().boards) {
+                auto old = kept.find(board.first);
+                if (old != kept.end()) {
+                    KeepDrawingLocked(old->second, &board.second);
+                }
+            }
+        }
+        // A client of the same number before this one (an earlier run of
+        // the program) left items whose IDs must not be given again.
+        M().counter = std::max(M().counter, HighestOwnCounterLocked(client));
+        if (link_back) {
+            RejoinNoticesLocked(kept, &actions);
+        }
+        actions.push_back(SendChanges);
         for (auto& pending : M().pending) {
             if (!pending.second.sent) {
                 pending.second.sent = true;
@@ -1437,6 +1605,7 @@ void Reset() {
         m.order.clear();
         m.sizes.clear();
         m.pending.clear();
+        m.outbox = BoardOutbox();
         m.fail_next.clear();
         m.timeout_ms = kDefaultRequestTimeoutMs;
         m.answer_in_call = false;

@@ -16,6 +16,11 @@ pairs, audience "sender", "others" or "all":
   wb_clear {id, operator_id, operator_name} -> kept, then to the others
   wb_zorder {id, gid, zorder}, wb_laser {id, item}: as the service says
 Unknown whiteboards answer code 3100003; item messages for them are dropped.
+
+A member numbers its item, delete and clear messages ("n", from 1 per member
+of the room) and sends again, on a new link, those a broken one may have
+lost: take(member, n) says whether a number is new, and taken(member) is the
+last one taken, which the member hears at every join.
 """
 import math
 import time
@@ -62,6 +67,24 @@ class RoomWhiteboards:
     def __init__(self):
         self.boards = {}  # ID -> {"info": dict, "items": {gid: record}} in creation order
         self.next_id = 1
+        self.taken_by = {}  # member -> the number of its last change taken
+
+    @staticmethod
+    def change_number(message):
+        """The number of a member's numbered change, else 0."""
+        if message.get("op") not in ("wb_item", "wb_delete", "wb_clear"):
+            return 0
+        return _uint(message, "n")
+
+    def taken(self, member):
+        return self.taken_by.get(member, 0)
+
+    def take(self, member, n):
+        """Whether change n of the member is new; it counts from now on."""
+        if n <= self.taken(member):
+            return False
+        self.taken_by[member] = n
+        return True
 
     def snapshot(self):
         return [dict(board["info"], items=list(board["items"].values()))

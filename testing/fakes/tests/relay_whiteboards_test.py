@@ -67,6 +67,20 @@ class RoomWhiteboardsTest(unittest.TestCase):
         self.room.handle("wb_delete", {"id": board, "gids": [5, "x"]})
         self.assertEqual(self.room.snapshot()[0]["items"], [])
 
+    def test_a_members_numbered_changes_count_once_each(self):
+        self.assertEqual(RoomWhiteboards.change_number({"op": "wb_item", "n": 4}), 4)
+        for unnumbered in ({"op": "wb_scroll", "n": 4}, {"op": "wb_item"},
+                           {"op": "wb_delete", "n": True}, {"op": "wb_clear", "n": -1}):
+            self.assertEqual(RoomWhiteboards.change_number(unnumbered), 0, unnumbered)
+        self.assertEqual(self.room.taken("a"), 0)
+        self.assertTrue(self.room.take("a", 1))
+        self.assertTrue(self.room.take("a", 2))
+        # Sent again on a new link after it had arrived on the broken one.
+        self.assertFalse(self.room.take("a", 2))
+        self.assertFalse(self.room.take("a", 1))
+        self.assertTrue(self.room.take("b", 1))
+        self.assertEqual((self.room.taken("a"), self.room.taken("b")), (2, 1))
+
 
 if __name__ == "__main__":
     unittest.main()
