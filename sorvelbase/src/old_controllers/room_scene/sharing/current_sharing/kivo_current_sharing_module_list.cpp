@@ -1,9 +1,12 @@
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_list.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include "common/log/preformatted_line.h"
@@ -25,12 +28,16 @@ KivoCurrentSharingModuleList::KivoCurrentSharingModuleList(QWidget* parent) : QT
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The one column is the row: its hover bar reaches the list's edge.
+    horizontalHeader()->setStretchLastSection(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* floating = new KivoFloatScrollBar(Qt::Vertical, this);
     floating->setObjectName(QStringLiteral("floatscrollbar_room"));
     floating->setFixedWidth(6);
     connect(this, &QAbstractItemView::clicked, this, &KivoCurrentSharingModuleList::onClicked);
     setMouseTracking(true);
+    m_tipWake.setSingleShot(true);
+    connect(&m_tipWake, &QTimer::timeout, this, &KivoCurrentSharingModuleList::askForTip);
 }
 
 KivoCurrentSharingModuleListModel* KivoCurrentSharingModuleList::sharingModel() const {
@@ -39,8 +46,39 @@ KivoCurrentSharingModuleListModel* KivoCurrentSharingModuleList::sharingModel() 
 
 void KivoCurrentSharingModuleList::mouseMoveEvent(QMouseEvent* event) {
     QTableView::mouseMoveEvent(event);
+    setHoverRow(rowAt(event->pos().y()));
+    if (event->buttons() == Qt::NoButton) {
+        m_tipAt = event->pos();
+        m_tipWake.start(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, this));
+    }
+}
+
+bool KivoCurrentSharingModuleList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave || event->type() == QEvent::Hide) {
+        m_tipWake.stop();
+        setHoverRow(-1);
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void KivoCurrentSharingModuleList::setHoverRow(int row) {
     if (KivoCurrentSharingModuleListModel* shares = sharingModel())
-        shares->setHoverRow(rowAt(event->pos().y()));
+        shares->setHoverRow(row);
+    if (row == m_hoverRow)
+        return;
+    for (const int changed : {m_hoverRow, row}) {
+        if (changed >= 0)
+            viewport()->update(
+                QRect(0, rowViewportPosition(changed), viewport()->width(), rowHeight(changed)));
+    }
+    m_hoverRow = row;
+}
+
+void KivoCurrentSharingModuleList::askForTip() {
+    if (!viewport()->underMouse())
+        return;
+    QHelpEvent request(QEvent::ToolTip, m_tipAt, viewport()->mapToGlobal(m_tipAt));
+    QCoreApplication::sendEvent(viewport(), &request);
 }
 
 void KivoCurrentSharingModuleList::mouseReleaseEvent(QMouseEvent* event) {

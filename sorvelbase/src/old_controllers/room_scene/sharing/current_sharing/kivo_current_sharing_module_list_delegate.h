@@ -1,5 +1,7 @@
 // Paints a row of the open-shares drop-down: the shortened title (blue on
-// the current share), the hover and selection highlight, four wave bars on
+// the current share), the hover (the list's hover row) and selection
+// highlight across the whole row, the whole title as the tool tip of a
+// shortened one, four wave bars on
 // a playing media file (their level is handed in by the view's animation)
 // and the pause icon on the user's own playing media file, which is also
 // where a click asks for the pause.
@@ -13,6 +15,8 @@
 #include <QPoint>
 #include <QPointer>
 #include <QStyledItemDelegate>
+
+class TShareModel;
 
 class KivoCurrentSharingModuleList;
 class KivoCurrentSharingModuleListModel;
@@ -45,8 +49,16 @@ class KivoCurrentSharingModuleListDelegate : public QStyledItemDelegate {
     void paint(QPainter* painter,
                const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event,
+                   QAbstractItemView* view,
+                   const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   private:
+    // The title's room in the row.
+    int titleWidth(const QSharedPointer<TShareModel>& share, int row) const;
+    QString shownTitle(const QSharedPointer<TShareModel>& share, int row, const QFont& font) const;
+
     QMap<qulonglong, int> m_waves;
     QPixmap m_pauseNormal;
     QPixmap m_pauseSelected;

@@ -1,6 +1,7 @@
 // Paints a row of the bottom tool bar's open-shares menu: the shortened
 // title on the menu's background, blue on the current share, white on blue
-// under the mouse (the model's hover row).
+// under the mouse (its list's hover row), the whole title as the tool tip of
+// a shortened one.
 //
 // A child of its list; main thread only.
 #pragma once
@@ -24,6 +25,10 @@ class KivoCurrentSharingModuleMenuDelegate : public QItemDelegate {
     void paint(QPainter* painter,
                const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event,
+                   QAbstractItemView* view,
+                   const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
   private:
     QFont m_font;
