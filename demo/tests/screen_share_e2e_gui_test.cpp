@@ -151,8 +151,9 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
         kDeadlineMs))
         << both();
     const QString boardHeaders = host.lastValue("sharing_header") + "|" + student.lastValue("sharing_header");
-    // The class's board has no title: the student reads who shares it.
-    EXPECT_EQ(student.lastValue("sharing_header"), QString::fromUtf8("正在共享： Teacher")) << both();
+    // The class's board has no title: the student reads it as its sharer's.
+    EXPECT_EQ(student.lastValue("sharing_header"), QString::fromUtf8("正在共享： Teacher 的白板"))
+        << both();
 
     // The sharer's own window hides while its screen is shared.
     host.process->WriteLine("share_screen");

@@ -155,6 +155,37 @@ TEST_F(SharingToolPageTest, TheLabelIsFollowedByTheSharesNameInItsLanguagesPunct
     }
 }
 
+// A blank whiteboard has no title of its own: the row names it as its
+// sharer's, as a screen share's title does, in each language.
+TEST_F(SharingToolPageTest, ABlankWhiteboardIsNamedAsItsSharers) {
+    struct Case {
+        const char* language;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en", "Teacher's Whiteboard"}, Case{"zh_CN", "Teacher 的白板"},
+                          Case{"zh_TW", "Teacher 的白板"}, Case{"ja", "Teacherさんのホワイトボード"},
+                          Case{"ko", "Teacher 님의 화이트보드"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        page = std::make_unique<TRoomSharingToolPage>();
+        page->resize(600, 32);
+        me->setShareEnabled(false);
+        TShareModelSharedPointer share = makeShare(kShareContentWhiteboard);
+        share->setTitle(QString());
+        share->setCreatorName(QStringLiteral("Teacher"));
+        setShare(share, 3);
+        page->init();
+        page->show();
+        EXPECT_EQ(page->titleStackIndex(), 0);
+        EXPECT_TRUE(page->sharingLabel()->isVisible());
+        // Whole, or shortened to the row with the whole name as its tool tip.
+        EXPECT_EQ(page->screenShareTitle()->displayTitle(), QString::fromUtf8(c.shown));
+        const QStringList faults = text_fit::faults(page->titleContainer(), c.language);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
 // A large class stays in share mode when its share ends: the row names no
 // share and says none is on, and a later permission change keeps it so.
 TEST_F(SharingToolPageTest, WhenTheCurrentShareEndsTheRowNamesNoShare) {

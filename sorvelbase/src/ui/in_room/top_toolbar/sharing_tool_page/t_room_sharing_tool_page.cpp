@@ -37,12 +37,18 @@ bool listNames(const TShareModelSharedPointer& share) {
     return share && !share->getTitle().trimmed().isEmpty();
 }
 
-// What the row names a share by: its title, else who shares it.
+// What the row names a share by: its title, else who shares it; a blank
+// whiteboard as the sharer's, as a screen's title names it.
 QString nameOf(const TShareModelSharedPointer& share) {
     if (!share)
         return QString();
     const QString title = share->getTitle().trimmed();
-    return title.isEmpty() ? share->getCreatorName().trimmed() : title;
+    if (!title.isEmpty())
+        return title;
+    const QString sharer = share->getCreatorName().trimmed();
+    if (sharer.isEmpty() || share->getContentType() != kShareContentWhiteboard)
+        return sharer;
+    return KivoWordings::m_someone_sharing_whiteboard_p.arg(sharer);
 }
 
 }  // namespace
