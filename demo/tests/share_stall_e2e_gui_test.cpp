@@ -1,7 +1,8 @@
-// A screen share stopped while the services stall, end to end on demo
-// clients and the local services: the question of the stop stays clear of
-// the lost link's busy notice, and the stop of a screen share over a shared
-// deck ends as it ends on a sound link, in every window.
+// A screen share while the services stall, end to end on demo clients and
+// the local services: the question of the stop stays clear of the lost
+// link's busy notice, the stop of a screen share over a shared deck ends as
+// it ends on a sound link, in every window, and the member buttons keep
+// counting every member through the break.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +13,10 @@
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "fixtures/class_files.h"
 #include "fixtures/local_services_calls.h"
@@ -25,6 +30,9 @@ using demo_test::writeDeck;
 using local_services::screenShareHeld;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
+// Within the clients' and the services' time-outs: the links break and
+// come back.
+constexpr int kShortStallMs = 8000;
 
 // What a member's window shows of the class's shares.
 // The share's ID is the room's: a type and a title tell it from others.
@@ -133,6 +141,77 @@ TEST(ShareStallEndToEnd, AScreenShareOverADeckStoppedWhileTheServicesStallEndsAs
         EXPECT_TRUE(host.lastValue("open_shares").contains("2 deck.pdf")) << clients.both();
         clients.stop();
     }
+}
+
+// The counts a user's member badges showed at `where` ("bar": the floating
+// bar over the screen share, "room": the room window's toolbar), from its
+// line `from` on.
+QStringList badgesShown(const demo_test::ScriptedUser& user, const QString& where, int from = 0) {
+    QStringList shown;
+    for (const QString& line : user.lines().mid(from)) {
+        if (line.startsWith("member_badge " + where + ' '))
+            shown << line.section(' ', 2);
+    }
+    return shown;
+}
+
+// The teacher shares its screen to two students; then the services stall
+// for a short break, which every client sees and comes back from. Nobody
+// left: the teacher's floating bar and the students' toolbars count the
+// three members throughout, as their member lists do.
+TEST(ShareStallEndToEnd, TheMemberBadgesCountEveryMemberThroughAStallOfTheServices) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    std::unique_ptr<demo_test::ScriptedUser> third;
+    ASSERT_NO_FATAL_FAILURE(clients.joinThird("Cid", &third));
+    const auto all = [&] { return clients.both() + "\nthird: " + third->report().toStdString(); };
+    host.process->WriteLine("share_screen");
+    const std::vector<demo_test::ScriptedUser*> students{&clients.student(), third.get()};
+    // Where each member reads the count: the teacher over its share, the
+    // students in the room window showing it.
+    const std::vector<std::pair<demo_test::ScriptedUser*, QString>> badges{
+        {&host, "bar"}, {students[0], "room"}, {students[1], "room"}};
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            if (host.lastValue("screen_sharing") != "1")
+                return false;
+            for (const auto& [user, where] : badges) {
+                const QStringList shown = badgesShown(*user, where);
+                if (shown.isEmpty() || shown.last() != "3" ||
+                    (user != &host && !user->has("screen_paints")))
+                    return false;
+            }
+            return true;
+        },
+        kDeadlineMs))
+        << all();
+    std::vector<int> from;
+    for (const auto& badge : badges)
+        from.push_back(badge.first->lines().size());
+
+    ASSERT_TRUE(local_services::stall(clients.services(), kShortStallMs));
+    // Each client saw its link break (room event 1) and come back (3).
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            for (std::size_t i = 0; i < badges.size(); ++i) {
+                const QStringList since = badges[i].first->lines().mid(from[i]);
+                if (!since.contains("room_event 1") || !since.contains("room_event 3"))
+                    return false;
+            }
+            return true;
+        },
+        2 * kDeadlineMs))
+        << all();
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        const auto& [user, where] = badges[i];
+        EXPECT_TRUE(badgesShown(*user, where, from[i]).isEmpty())
+            << where.toStdString() << " badge through the stall: "
+            << badgesShown(*user, where, from[i]).join(", ").toStdString() << "\n"
+            << user->report().toStdString();
+    }
+    third->stop();
+    clients.stop();
 }
 
 }  // namespace

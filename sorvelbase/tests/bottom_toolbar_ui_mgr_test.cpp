@@ -318,9 +318,10 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberToolTipFollowsTheUsersRole) {
     }
 }
 
-// The member badge counts the room's members, and a lost connection takes it
-// back to one until the list is read again.
-TEST_F(BottomToolbarUIMgrTest, TheMemberBadgeStartsAgainAfterADisconnect) {
+// The member badge counts the room's members; a break the room comes back
+// from keeps the list and so the count, and a lost room takes it back to one
+// until the list is read again.
+TEST_F(BottomToolbarUIMgrTest, TheMemberBadgeKeepsItsCountThroughABreakNotALostRoom) {
     std::unique_ptr<QWidget> container(
         manager->createToolbar(ITBottomToolbarUIMgr::kBottomToolbarVideo));
     TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarVideo);
@@ -337,6 +338,10 @@ TEST_F(BottomToolbarUIMgrTest, TheMemberBadgeStartsAgainAfterADisconnect) {
     kivo_testing::drainEvents();
     const QImage five = member->grab().toImage();
     EXPECT_NE(five, one);
+    sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected, 0,
+                                              TInRoomEvent::kParamTemporaryDisconnect, true);
+    kivo_testing::drainEvents();
+    EXPECT_EQ(member->grab().toImage(), five);
     sorvel_test::InRoomFixture::postRoomEvent(manager.get(), TInRoomEvent::kDisconnected);
     kivo_testing::drainEvents();
     EXPECT_EQ(member->grab().toImage(), one);

@@ -40,7 +40,8 @@
 //   (wait_view, room_tip, offstage_shown, own_tile_menu, stage_accepted)
 //   and tool_steps.h (toolbox_picked, tool_panel, tool_text) and
 //   notice_steps.h (reconnect_notice), front_steps.h (minimised),
-//   invite_steps.h (invite_row, invite_copied), probe_steps.h (where,
+//   invite_steps.h (invite_row, invite_copied), member_badge_steps.h
+//   (member_badge), probe_steps.h (where,
 //   repainted, repaint_missing, screen_frame), class_cancel_steps.h
 //   (cancel_clicked, cancel_answered, cancel_question...) and
 //   room_fit_steps.h (room_size, covered_controls, full_screen,
@@ -182,6 +183,7 @@
 #include "e2e_driver/frame_copy_steps.h"
 #include "e2e_driver/front_steps.h"
 #include "e2e_driver/invite_steps.h"
+#include "e2e_driver/member_badge_steps.h"
 #include "e2e_driver/member_list_watch.h"
 #include "e2e_driver/member_rows_steps.h"
 #include "e2e_driver/notice_steps.h"
@@ -632,6 +634,7 @@ int main(int argc, char** argv) {
     join_window_steps::JoinWindowSteps joinWindow(manager, &out);
     seat_steps::SeatSteps seats(&out);
     member_rows_steps::MemberRowsSteps memberRows(&out);
+    member_badge_steps::MemberBadgeSteps memberBadges(&out);
     disk_places_steps::DiskPlacesSteps diskPlaces(&out);
     // A student joined through the join window by a walker's pointer and keys.
     const bool joinByHand = !host && qEnvironmentVariableIsSet("DEMO_E2E_JOIN_BY_HAND");
@@ -683,6 +686,7 @@ int main(int argc, char** argv) {
         stage.tick();
         roomSwitches.tick();
         memberList.tick();
+        memberBadges.tick();
         whiteboard.tick();
         share.tick();
         screenShare.tick();

@@ -157,11 +157,12 @@ void TBottomToolbarUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
 }
 
 // The member button follows the list, which a break it comes back from
-// leaves open.
+// leaves open and whole: its badge keeps counting the listed members.
 void TBottomToolbarUIMgr::onRoomDisconnect(TInRoomEvent* event) {
-    if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool())
+    if (!event->queryParam(TInRoomEvent::kParamTemporaryDisconnect).toBool()) {
         onMemberWindowClose();
-    updateToolBarMemberCount(0);
+        updateToolBarMemberCount(0);
+    }
     showMemberRedPoint(false);
 }
 
