@@ -398,18 +398,25 @@ void teacherSharesItsScreen(demo_test::TwoClients& clients) {
         << clients.both();
 }
 
+// The line the teacher's client logs when the close its drop sent timed out.
+constexpr char kDropsCloseFailed[] = "the close of a share the room's drop ended failed";
+// The line it logs as it sends the attend that brings it back.
+constexpr char kAttendsAgain[] = "attending the lost room again";
+
 // The teacher shares its screen, seen by the student, and the services
-// stall until the teacher's client gave the room up and the close it sent
-// then timed out; returns once they run again.
+// stall until the teacher's client gave the room up, which ended the share,
+// and logged `line` (by default: the close it sent then timed out); returns
+// once they run again.
 void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients,
-                                                 int closeNoticesLost = 0) {
+                                                 int closeNoticesLost = 0,
+                                                 const char* line = kDropsCloseFailed) {
     demo_test::ScriptedUser& host = clients.host();
     ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
     if (closeNoticesLost > 0)
         local_services::call(clients.services(), QJsonObject{{"cmd", "room.lose_broadcasts"},
                                                              {"number", kShareListBroadcast},
                                                              {"count", closeNoticesLost}});
-    host.process->WriteLine("log_level the close of a share the room's drop ended failed");
+    host.process->WriteLine(std::string("log_level ") + line);
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
     const bool lost = kivo_testing::waitUntil(
@@ -541,7 +548,8 @@ TEST(RoomReturnEndToEnd, AScreenShareClosedUnheardOnTheTeachersReturnLeavesItsOw
 // services are back and the screen share is closed there, the class's
 // whiteboard that stayed open is current again, on the services and in
 // every member's window alike (neither stays on a share that is gone).
-TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheClassBoardBack) {
+// The services run again once the teacher's client logged `stallLine`.
+void expectTheClassBoardBackAfterTheDrop(const char* stallLine) {
     demo_test::TwoClients clients({}, {}, {"5", "start"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
@@ -554,7 +562,7 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         },
         kDeadlineMs))
         << clients.both();
-    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients));
+    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients, 0, stallLine));
 
     QJsonObject room;
     EXPECT_TRUE(kivo_testing::waitUntil(
@@ -571,6 +579,17 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
     clients.stop();
+}
+
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheClassBoardBack) {
+    expectTheClassBoardBackAfterTheDrop(kDropsCloseFailed);
+}
+
+// The same, the services stopped on until the teacher's client is on its
+// way back: the close its drop sent is answered only then, among the reads
+// of its return, which may still name the closed share as current.
+TEST(RoomReturnEndToEnd, AScreenShareEndedByALongStallInALargeClassGivesTheClassBoardBack) {
+    expectTheClassBoardBackAfterTheDrop(kAttendsAgain);
 }
 
 // The notices of the room `user` showed from its line `from` on.

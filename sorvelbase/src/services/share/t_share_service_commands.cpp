@@ -2,6 +2,8 @@
 // They never add or remove a share themselves: the share-list notification
 // that follows a create or a close does. Only a switch takes effect at once,
 // and is undone when its request fails.
+#include <utility>
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -376,6 +378,19 @@ bool TShareService::updateCurrentShareModel(const QString& id, ShareSuccessCallB
 void TShareServicePrivate::oweStay(const QString& closedId) {
     stayOwed = closedId;
     stayOwedRoom = roomConfig().roomId;
+    // In the room, the services' switch may already have come.
+    settleOwedStay();
+}
+
+void TShareServicePrivate::settleOwedStay() {
+    if (stayOwed.isEmpty() || roomGone)
+        return;
+    if (stayOwedRoom == roomConfig().roomId && currentShare &&
+        currentShare->getID() == stayOwed)
+        return;
+    const QString owed = std::exchange(stayOwed, QString());
+    if (stayOwedRoom == roomConfig().roomId && !currentShare)
+        showShareThatStays(owed);
 }
 
 void TShareServicePrivate::showShareThatStays(const QString& closedId) {

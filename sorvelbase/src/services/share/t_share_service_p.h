@@ -77,6 +77,11 @@ class TShareServicePrivate : public QObject {
     QString stayOwed;
     QString stayOwedRoom;
     void oweStay(const QString& closedId);
+    // Once the room is read again: the stay owed is shown when the services
+    // hold no current share, dropped when they hold another. While they
+    // still hold the closed one (a read that came before the close's
+    // notices) it waits for their next switch.
+    void settleOwedStay();
 
     // ---- Share commands (t_share_service_commands.cpp) ----
 
@@ -124,8 +129,8 @@ class TShareServicePrivate : public QObject {
     // `closedId` is closed, the newest share that stays open becomes current
     // on the services, or every member would be left on an empty sharing area.
     // While the room is gone the list is empty: the close is remembered and
-    // the share that stays is made current after the room's start-up read,
-    // if the services then hold no current share.
+    // the share that stays is made current once the room is read again and
+    // the services hold no current share (settleOwedStay).
     void showShareThatStays(const QString& closedId);
 
   public slots:
