@@ -548,8 +548,12 @@ TEST(RoomReturnEndToEnd, AScreenShareClosedUnheardOnTheTeachersReturnLeavesItsOw
 // services are back and the screen share is closed there, the class's
 // whiteboard that stayed open is current again, on the services and in
 // every member's window alike (neither stays on a share that is gone).
-// The services run again once the teacher's client logged `stallLine`.
-void expectTheClassBoardBackAfterTheDrop(const char* stallLine) {
+// The services run again once the teacher's client logged `stallLine`;
+// `slowCurrentReadMs` delays their answers to a read of the current share,
+// and the notice of the screen share's close is lost when `closeNoticeLost`.
+void expectTheClassBoardBackAfterTheDrop(const char* stallLine,
+                                         int slowCurrentReadMs = 0,
+                                         bool closeNoticeLost = false) {
     demo_test::TwoClients clients({}, {}, {"5", "start"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
@@ -562,7 +566,11 @@ void expectTheClassBoardBackAfterTheDrop(const char* stallLine) {
         },
         kDeadlineMs))
         << clients.both();
-    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients, 0, stallLine));
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.slow"},
+                                                         {"path", "/large_room/get_current_share"},
+                                                         {"delay_ms", slowCurrentReadMs}});
+    ASSERT_NO_FATAL_FAILURE(
+        stallUntilTheTeachersDropEndsItsScreenShare(clients, closeNoticeLost ? 1 : 0, stallLine));
 
     QJsonObject room;
     EXPECT_TRUE(kivo_testing::waitUntil(
@@ -586,10 +594,13 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
 }
 
 // The same, the services stopped on until the teacher's client is on its
-// way back: the close its drop sent is answered only then, among the reads
-// of its return, which may still name the closed share as current.
+// way back: the close it sends again then is answered among the reads of
+// its return, here before the read of the current share, and the notice of
+// the close comes only after that read (lost, it is learnt from the list's
+// numbers): the read may still name the closed share as current, or name
+// none while the list read before still holds it.
 TEST(RoomReturnEndToEnd, AScreenShareEndedByALongStallInALargeClassGivesTheClassBoardBack) {
-    expectTheClassBoardBackAfterTheDrop(kAttendsAgain);
+    expectTheClassBoardBackAfterTheDrop(kAttendsAgain, 2000, true);
 }
 
 // The notices of the room `user` showed from its line `from` on.

@@ -346,6 +346,7 @@ TEST_F(ShareCommandsTest, ALargeClassCloseOfTheCurrentShareWhileTheRoomIsGoneIsF
                                        outcome.fail()));
         world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
                             TInRoomEvent::kParamTemporaryDisconnect, false);
+        world.entrance->config = RoomConfig();  // as the entrance clears it on the loss
         gone.set_value();
         ASSERT_TRUE(settled(outcome));
         EXPECT_EQ(outcome.lines, QStringList({row.answered ? "success" : "fail(-102)"}));
@@ -405,10 +406,12 @@ TEST_F(ShareCommandsTest, ALargeClassCloseAnsweredWhileGoneWaitsForItsNoticesOnR
                                        outcome.fail()));
         world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
                             TInRoomEvent::kParamTemporaryDisconnect, false);
+        world.entrance->config = RoomConfig();  // as the entrance clears it on the loss
         gone.set_value();
         ASSERT_TRUE(settled(outcome));
         ASSERT_EQ(outcome.lines, QStringList({"success"}));
 
+        world.setRoom(RoomConfig::kConferenceTypeLarge, "r1");
         modules().script(kSwitch, reply(0));
         enterRoom(std::string(kMovie) + "," + kBoard, row.currentRead);
         for (const auto& notice : row.notices)

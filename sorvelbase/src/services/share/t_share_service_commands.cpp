@@ -377,7 +377,7 @@ bool TShareService::updateCurrentShareModel(const QString& id, ShareSuccessCallB
 
 void TShareServicePrivate::oweStay(const QString& closedId) {
     stayOwed = closedId;
-    stayOwedRoom = roomConfig().roomId;
+    stayOwedRoom = roomGone ? readRoomId : roomConfig().roomId;
     // In the room, the services' switch may already have come.
     settleOwedStay();
 }
@@ -394,12 +394,13 @@ void TShareServicePrivate::settleOwedStay() {
 }
 
 void TShareServicePrivate::showShareThatStays(const QString& closedId) {
-    if (!roomConfig().isLargeRoom())
-        return;
     if (roomGone) {
-        oweStay(closedId);
+        if (readRoomLarge)
+            oweStay(closedId);
         return;
     }
+    if (!roomConfig().isLargeRoom())
+        return;
     // Another share made current meanwhile stays so.
     if (currentShare && currentShare->getID() != closedId)
         return;

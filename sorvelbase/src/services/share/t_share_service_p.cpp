@@ -217,6 +217,8 @@ void TShareServicePrivate::queryCurrentShare() {
             }
             roomGone = false;
             sharesRead = true;
+            readRoomId = roomConfig().roomId;
+            readRoomLarge = roomConfig().isLargeRoom();
             settleOwedStay();
             emit m_owner->initFinished(true);
         });

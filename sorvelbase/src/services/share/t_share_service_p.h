@@ -73,6 +73,10 @@ class TShareServicePrivate : public QObject {
     bool roomGone = false;
     // From the end of a successful start-up read to the room's loss.
     bool sharesRead = false;
+    // The room of the last start-up read, and whether it is a large class:
+    // the room's record is cleared while the room is gone.
+    QString readRoomId;
+    bool readRoomLarge = false;
     // The current share closed meanwhile and its room (see showShareThatStays).
     QString stayOwed;
     QString stayOwedRoom;
