@@ -389,7 +389,8 @@ void TShareServicePrivate::settleOwedStay() {
         currentShare->getID() == stayOwed)
         return;
     const QString owed = std::exchange(stayOwed, QString());
-    if (stayOwedRoom == roomConfig().roomId && !currentShare)
+    const QString room = std::exchange(stayOwedRoom, QString());
+    if (room == roomConfig().roomId && !currentShare)
         showShareThatStays(owed);
 }
 
