@@ -384,8 +384,10 @@ TEST_F(ShareCommandsTest, ALargeClassCloseAnsweredWhileGoneWaitsForItsNoticesOnR
         {"read current, then the close, then none", "m1",
          {{kListNotify, closeNotice}, {kSwitchNotify, switchNotice("")}}, "w1"},
         {"read none, the close still listed", "", {{kListNotify, closeNotice}}, "w1"},
-        {"read current, then another made current", "m1",
-         {{kSwitchNotify, switchNotice("w1")}, {kListNotify, closeNotice}}, ""},
+        {"read current, then another made current, later none", "m1",
+         {{kSwitchNotify, switchNotice("w1")}, {kListNotify, closeNotice},
+          {kSwitchNotify, switchNotice("")}},
+         ""},
         {"read current, nothing heard since", "m1", {}, ""},
     };
     for (const Case& row : cases) {
