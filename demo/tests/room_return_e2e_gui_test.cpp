@@ -389,18 +389,25 @@ void teacherSharesItsScreen(demo_test::TwoClients& clients) {
         << clients.both();
 }
 
+// The line the teacher's client logs when the close its drop sent timed out.
+constexpr char kDropsCloseFailed[] = "the close of a share the room's drop ended failed";
+// The line it logs as it sends the attend that brings it back.
+constexpr char kAttendsAgain[] = "attending the lost room again";
+
 // The teacher shares its screen, seen by the student, and the services
-// stall until the teacher's client gave the room up and the close it sent
-// then timed out; returns once they run again.
+// stall until the teacher's client gave the room up, which ended the share,
+// and logged `line` (by default: the close it sent then timed out); returns
+// once they run again.
 void stallUntilTheTeachersDropEndsItsScreenShare(demo_test::TwoClients& clients,
-                                                 int closeNoticesLost = 0) {
+                                                 int closeNoticesLost = 0,
+                                                 const char* line = kDropsCloseFailed) {
     demo_test::ScriptedUser& host = clients.host();
     ASSERT_NO_FATAL_FAILURE(teacherSharesItsScreen(clients));
     if (closeNoticesLost > 0)
         local_services::call(clients.services(), QJsonObject{{"cmd", "room.lose_broadcasts"},
                                                              {"number", kShareListBroadcast},
                                                              {"count", closeNoticesLost}});
-    host.process->WriteLine("log_level the close of a share the room's drop ended failed");
+    host.process->WriteLine(std::string("log_level ") + line);
 
     ASSERT_EQ(kill(clients.services().pid(), SIGSTOP), 0);
     const bool lost = kivo_testing::waitUntil(
@@ -532,7 +539,12 @@ TEST(RoomReturnEndToEnd, AScreenShareClosedUnheardOnTheTeachersReturnLeavesItsOw
 // services are back and the screen share is closed there, the class's
 // whiteboard that stayed open is current again, on the services and in
 // every member's window alike (neither stays on a share that is gone).
-TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheClassBoardBack) {
+// The services run again once the teacher's client logged `stallLine`;
+// `slowCurrentReadMs` delays their answers to a read of the current share,
+// and the notice of the screen share's close is lost when `closeNoticeLost`.
+void expectTheClassBoardBackAfterTheDrop(const char* stallLine,
+                                         int slowCurrentReadMs = 0,
+                                         bool closeNoticeLost = false) {
     demo_test::TwoClients clients({}, {}, {"5", "start"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
     demo_test::ScriptedUser& host = clients.host();
@@ -545,7 +557,11 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         },
         kDeadlineMs))
         << clients.both();
-    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients));
+    local_services::call(clients.services(), QJsonObject{{"cmd", "room.slow"},
+                                                         {"path", "/large_room/get_current_share"},
+                                                         {"delay_ms", slowCurrentReadMs}});
+    ASSERT_NO_FATAL_FAILURE(
+        stallUntilTheTeachersDropEndsItsScreenShare(clients, closeNoticeLost ? 1 : 0, stallLine));
 
     QJsonObject room;
     EXPECT_TRUE(kivo_testing::waitUntil(
@@ -562,6 +578,20 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheCl
         << ", current " << room.value("current_share").toString().toStdString() << "\n"
         << clients.both();
     clients.stop();
+}
+
+TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedInALargeClassGivesTheClassBoardBack) {
+    expectTheClassBoardBackAfterTheDrop(kDropsCloseFailed);
+}
+
+// The same, the services stopped on until the teacher's client is on its
+// way back: the close it sends again then is answered among the reads of
+// its return, here before the read of the current share, and the notice of
+// the close comes only after that read (lost, it is learnt from the list's
+// numbers): the read may still name the closed share as current, or name
+// none while the list read before still holds it.
+TEST(RoomReturnEndToEnd, AScreenShareEndedByALongStallInALargeClassGivesTheClassBoardBack) {
+    expectTheClassBoardBackAfterTheDrop(kAttendsAgain, 2000, true);
 }
 
 // The notices of the room `user` showed from its line `from` on.

@@ -10,6 +10,8 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,6 +48,12 @@ const char kCreate[] = "/share/create_share";
 const char kSwitch[] = "/share/switch_share";
 const char kClose[] = "/share/close_share";
 const char kSetState[] = "/share/set_share_state";
+const char kListNotify[] = "/share/notify_share_list";
+const char kSwitchNotify[] = "/share/notify_share_switch";
+
+std::string switchNotice(const char* id) {
+    return std::string(R"({"data":{"id":")") + id + "\"}}";
+}
 
 const char kBoard[] = R"({"id":"w1","title":"Board","type":1,"creator_id":7,)"
                       R"("meta_data":"{\"whiteboardId\":\"55\"}"})";
@@ -338,6 +346,7 @@ TEST_F(ShareCommandsTest, ALargeClassCloseOfTheCurrentShareWhileTheRoomIsGoneIsF
                                        outcome.fail()));
         world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
                             TInRoomEvent::kParamTemporaryDisconnect, false);
+        world.entrance->config = RoomConfig();  // as the entrance clears it on the loss
         gone.set_value();
         ASSERT_TRUE(settled(outcome));
         EXPECT_EQ(outcome.lines, QStringList({row.answered ? "success" : "fail(-102)"}));
@@ -350,6 +359,101 @@ TEST_F(ShareCommandsTest, ALargeClassCloseOfTheCurrentShareWhileTheRoomIsGoneIsF
         ASSERT_TRUE(roundTrip());
         ASSERT_TRUE(kivo_testing::drainQueued());
         expectSwitchTo(row.switched);
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+    }
+}
+
+// The same close answered while the room is gone, and the room's read on
+// return comes before the close's notices: the list still holds the closed
+// share and the current share read may still be it. The share that stays
+// becomes current once the services hold none, whichever notice comes
+// first, and not where they made another current.
+TEST_F(ShareCommandsTest, ALargeClassCloseAnsweredWhileGoneWaitsForItsNoticesOnReturn) {
+    const std::string closeNotice =
+        R"({"data":{"reason":2,"delta":-1,"change_list":[{"id":"m1"}]}})";
+    struct Case {
+        const char* what;
+        const char* currentRead;
+        std::vector<std::pair<const char*, std::string>> notices;
+        const char* switched;  // "" for no switch
+    };
+    const Case cases[] = {
+        {"read current, then none, then the close", "m1",
+         {{kSwitchNotify, switchNotice("")}, {kListNotify, closeNotice}}, "w1"},
+        {"read current, then the close, then none", "m1",
+         {{kListNotify, closeNotice}, {kSwitchNotify, switchNotice("")}}, "w1"},
+        {"read none, the close still listed", "", {{kListNotify, closeNotice}}, "w1"},
+        {"read current, then another made current, later none", "m1",
+         {{kSwitchNotify, switchNotice("w1")}, {kListNotify, closeNotice},
+          {kSwitchNotify, switchNotice("")}},
+         ""},
+        {"read current, nothing heard since", "m1", {}, ""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.what);
+        modules().reset();
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+        world.setRoom(RoomConfig::kConferenceTypeLarge, "r1");
+        enterRoom(std::string(kMovie) + "," + kBoard, "m1");
+
+        std::promise<void> gone;
+        std::shared_future<void> goneSeen = gone.get_future().share();
+        modules().scriptWith(kClose, [goneSeen](const std::string&) {
+            goneSeen.wait();
+            return reply(0);
+        });
+        Outcome outcome;
+        ASSERT_TRUE(service.closeShare(service.queryShareModel("m1"), outcome.success(),
+                                       outcome.fail()));
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+        world.entrance->config = RoomConfig();  // as the entrance clears it on the loss
+        gone.set_value();
+        ASSERT_TRUE(settled(outcome));
+        ASSERT_EQ(outcome.lines, QStringList({"success"}));
+
+        world.setRoom(RoomConfig::kConferenceTypeLarge, "r1");
+        modules().script(kSwitch, reply(0));
+        enterRoom(std::string(kMovie) + "," + kBoard, row.currentRead);
+        for (const auto& notice : row.notices)
+            notify(notice.first, notice.second);
+        ASSERT_TRUE(roundTrip());
+        ASSERT_TRUE(kivo_testing::drainQueued());
+        expectSwitchTo(row.switched);
+        world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
+                            TInRoomEvent::kParamTemporaryDisconnect, false);
+    }
+}
+
+// A large class's current share whose close goes unanswered in the room:
+// the services may have carried it out. Their switch to no share, which
+// may come before the close gives up, makes the share that stays current.
+TEST_F(ShareCommandsTest, ALargeClassCloseUnansweredInTheRoomIsFollowedByTheServicesSwitch) {
+    for (const bool switchFirst : {false, true}) {
+        SCOPED_TRACE(switchFirst ? "the switch before the time-out" : "the switch after it");
+        modules().reset();
+        KivoGatewayManager::instance()->setConferenceType(KivoGateway::kConferenceTypeLargeClass);
+        world.setRoom(RoomConfig::kConferenceTypeLarge, "r1");
+        enterRoom(std::string(kMovie) + "," + kBoard, "m1");
+        KivoGatewayManager::instance()->setRequestTimeout(300);
+        modules().hold(kClose);
+        modules().script(kSwitch, reply(0));
+        Outcome outcome;
+        ASSERT_TRUE(service.closeShare(service.queryShareModel("m1"), outcome.success(),
+                                       outcome.fail()));
+        if (switchFirst)
+            notify(kSwitchNotify, switchNotice(""));
+        ASSERT_TRUE(settled(outcome));
+        EXPECT_EQ(outcome.lines, QStringList({"fail(-102)"}));
+        KivoGatewayManager::instance()->setRequestTimeout(KivoGateway::kDefaultRequestTimeoutMs);
+        if (!switchFirst) {
+            EXPECT_TRUE(modules().calls(kSwitch).empty()) << "the services still hold it current";
+            notify(kSwitchNotify, switchNotice(""));
+        }
+        ASSERT_TRUE(roundTrip());
+        ASSERT_TRUE(kivo_testing::drainQueued());
+        expectSwitchTo("w1");
         world.postRoomEvent(&service, TInRoomEvent::kDisconnected, 0,
                             TInRoomEvent::kParamTemporaryDisconnect, false);
     }

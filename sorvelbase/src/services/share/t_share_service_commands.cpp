@@ -2,6 +2,8 @@
 // They never add or remove a share themselves: the share-list notification
 // that follows a create or a close does. Only a switch takes effect at once,
 // and is undone when its request fails.
+#include <utility>
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -375,16 +377,31 @@ bool TShareService::updateCurrentShareModel(const QString& id, ShareSuccessCallB
 
 void TShareServicePrivate::oweStay(const QString& closedId) {
     stayOwed = closedId;
-    stayOwedRoom = roomConfig().roomId;
+    stayOwedRoom = roomGone ? readRoomId : roomConfig().roomId;
+    // In the room, the services' switch may already have come.
+    settleOwedStay();
+}
+
+void TShareServicePrivate::settleOwedStay() {
+    if (stayOwed.isEmpty() || roomGone)
+        return;
+    if (stayOwedRoom == roomConfig().roomId && currentShare &&
+        currentShare->getID() == stayOwed)
+        return;
+    const QString owed = std::exchange(stayOwed, QString());
+    const QString room = std::exchange(stayOwedRoom, QString());
+    if (room == roomConfig().roomId && !currentShare)
+        showShareThatStays(owed);
 }
 
 void TShareServicePrivate::showShareThatStays(const QString& closedId) {
-    if (!roomConfig().isLargeRoom())
-        return;
     if (roomGone) {
-        oweStay(closedId);
+        if (readRoomLarge)
+            oweStay(closedId);
         return;
     }
+    if (!roomConfig().isLargeRoom())
+        return;
     // Another share made current meanwhile stays so.
     if (currentShare && currentShare->getID() != closedId)
         return;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <utility>
 
 #include <QSet>
 
@@ -218,10 +217,9 @@ void TShareServicePrivate::queryCurrentShare() {
             }
             roomGone = false;
             sharesRead = true;
-            const QString owed = std::exchange(stayOwed, QString());
-            if (!owed.isEmpty() && stayOwedRoom == roomConfig().roomId && id.isEmpty() &&
-                !shareIndex.contains(owed))
-                showShareThatStays(owed);
+            readRoomId = roomConfig().roomId;
+            readRoomLarge = roomConfig().isLargeRoom();
+            settleOwedStay();
             emit m_owner->initFinished(true);
         });
 }
@@ -279,10 +277,12 @@ void TShareServicePrivate::onShareSwitch(const QString& json) {
     const QString id = notify.id();
     if (id.isEmpty()) {
         updateCurrentShare({});
+        settleOwedStay();
         return;
     }
     if (const TShareModelSharedPointer model = shareIndex.value(id)) {
         updateCurrentShare(model);
+        settleOwedStay();
         return;
     }
     pendingSwitchId = id;

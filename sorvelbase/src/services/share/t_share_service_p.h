@@ -73,10 +73,19 @@ class TShareServicePrivate : public QObject {
     bool roomGone = false;
     // From the end of a successful start-up read to the room's loss.
     bool sharesRead = false;
+    // The room of the last start-up read, and whether it is a large class:
+    // the room's record is cleared while the room is gone.
+    QString readRoomId;
+    bool readRoomLarge = false;
     // The current share closed meanwhile and its room (see showShareThatStays).
     QString stayOwed;
     QString stayOwedRoom;
     void oweStay(const QString& closedId);
+    // Once the room is read again: the stay owed is shown when the services
+    // hold no current share, dropped when they hold another. While they
+    // still hold the closed one (a read that came before the close's
+    // notices) it waits for their next switch.
+    void settleOwedStay();
 
     // ---- Share commands (t_share_service_commands.cpp) ----
 
@@ -124,8 +133,8 @@ class TShareServicePrivate : public QObject {
     // `closedId` is closed, the newest share that stays open becomes current
     // on the services, or every member would be left on an empty sharing area.
     // While the room is gone the list is empty: the close is remembered and
-    // the share that stays is made current after the room's start-up read,
-    // if the services then hold no current share.
+    // the share that stays is made current once the room is read again and
+    // the services hold no current share (settleOwedStay).
     void showShareThatStays(const QString& closedId);
 
   public slots:
