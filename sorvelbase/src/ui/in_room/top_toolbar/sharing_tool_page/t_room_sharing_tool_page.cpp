@@ -37,12 +37,17 @@ bool listNames(const TShareModelSharedPointer& share) {
     return share && !share->getTitle().trimmed().isEmpty();
 }
 
-// What the row names a share by: its title, else who shares it.
+// What the row names a share by: its title, else who shares it. A screen
+// share's title is worded in its sharer's language: the viewer words it in
+// its own from who shares it.
 QString nameOf(const TShareModelSharedPointer& share) {
     if (!share)
         return QString();
+    const QString sharer = share->getCreatorName().trimmed();
+    if (share->getContentType() == kShareContentScreen && !sharer.isEmpty())
+        return KivoWordings::m_someone_sharing_screen.arg(sharer);
     const QString title = share->getTitle().trimmed();
-    return title.isEmpty() ? share->getCreatorName().trimmed() : title;
+    return title.isEmpty() ? sharer : title;
 }
 
 }  // namespace
