@@ -1,4 +1,5 @@
 // The sharing tool page on real widgets offscreen: the screen-share title
+// (the screen named in the viewer's language from its sharer)
 // within its row, the is-sharing label by permission and in its font, the page toolbar's
 // view mode by share kind, media shares, the zoom list; the list of open
 // shares of the controller the entry's neighbours hand out.
