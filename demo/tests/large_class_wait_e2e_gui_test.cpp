@@ -171,4 +171,46 @@ TEST(LargeClassWaitEndToEnd, AStageInvitationBeforeTheClassBeginsToldWhyAndSentO
     clients.stop();
 }
 
+// The notices that the class has begun, the teacher's and the student's,
+// lie clear of the strip of tiles above the class's board, in a window
+// large enough for the strip's tiles to be taller than a notice.
+TEST(LargeClassWaitEndToEnd, TheClassBegunNoticesLieClearOfTheStripOfTiles) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("class not_begun"); },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    for (demo_test::ScriptedUser* user : {&host, &student})
+        user->process->WriteLine("room_size 1500 950");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.has("room_size 1500x950") && student.has("room_size 1500x950"); },
+        kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("start");
+    // Each notice is placed as it lay when it went.
+    // In another language than Chinese, any notice placed.
+    const auto placed = [](const demo_test::ScriptedUser& user, const QString& text) {
+        return user.values("room_notice").filter(text).value(0);
+    };
+    const bool chinese = qEnvironmentVariable("KIVO_E2E_LANGUAGE", "zh_CN") == "zh_CN";
+    const QString begun = chinese ? QString::fromUtf8("已开始上课") : QString();
+    const QString started = chinese ? QString::fromUtf8("课堂已开始") : QString();
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("started") && student.has("class begun") &&
+                   !placed(host, begun).isEmpty() && !placed(student, started).isEmpty();
+        },
+        kDeadlineMs))
+        << clients.both();
+    for (const demo_test::ScriptedUser* user : {&host, &student}) {
+        for (const QString& placement : user->values("room_notice"))
+            EXPECT_TRUE(placement.startsWith("clear ")) << placement.toStdString();
+    }
+    for (demo_test::ScriptedUser* user : {&host, &student})
+        EXPECT_TRUE(save(*user, "class_begun")) << user->report().toStdString();
+    clients.stop();
+}
+
 }  // namespace

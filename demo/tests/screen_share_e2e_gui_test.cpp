@@ -192,6 +192,43 @@ TEST(LargeClassScreenShareEndToEnd, TheSharingHeaderFollowsTheTeachersScreenShar
     clients.stop();
 }
 
+// The teacher's client words its share's title in Chinese; a Korean and an
+// English student each read the screen named in their own language.
+TEST(LargeClassScreenShareEndToEnd, EachViewerReadsTheSharedScreenInItsOwnLanguage) {
+    struct Case {
+        const char* language;
+        const char* header;
+    };
+    for (const Case& c : {Case{"ko", "공유 중: Teacher 님의 화면"},
+                          Case{"en", "Sharing: Teacher's Screen"}}) {
+        SCOPED_TRACE(c.language);
+        // The teacher's client in its default language, the student's in its own.
+        demo_test::TwoClients clients({}, {}, {"5", "start"});
+        clients.setStudentEnvironment({std::string("DEMO_E2E_LANGUAGE=") + c.language});
+        ASSERT_NO_FATAL_FAILURE(clients.join());
+        demo_test::ScriptedUser& host = clients.host();
+        demo_test::ScriptedUser& student = clients.student();
+        ASSERT_TRUE(host.has("language zh_CN")) << clients.both();
+        ASSERT_TRUE(student.has("language " + QString::fromLatin1(c.language))) << clients.both();
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host.has("started") && student.has("class begun"); }, kDeadlineMs))
+            << clients.both();
+        host.process->WriteLine("share_screen");
+        const QString header = QString::fromUtf8(c.header);
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] {
+                return host.lastValue("screen_sharing") == "1" &&
+                       student.lastValue("sharing_header") == header;
+            },
+            kDeadlineMs))
+            << clients.both();
+        student.process->WriteLine(std::string("save screen_named_") + c.language);
+        EXPECT_TRUE(kivo_testing::waitUntil(
+            [&] { return !student.values("shot").filter("screen_named").isEmpty(); }, kDeadlineMs));
+        clients.stop();
+    }
+}
+
 // The IDs of the shares the services hold open in the room.
 QStringList heldShares(kivo::testing::FakeService& services, const QString& roomId) {
     QStringList held;

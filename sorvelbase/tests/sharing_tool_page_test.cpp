@@ -1,4 +1,5 @@
 // The sharing tool page on real widgets offscreen: the screen-share title
+// (the screen named in the viewer's language from its sharer)
 // within its row, the is-sharing label by permission and in its font, the page toolbar's
 // view mode by share kind, media shares, the zoom list; the list of open
 // shares of the controller the entry's neighbours hand out.
@@ -118,12 +119,14 @@ TEST_F(SharingToolPageTest, TheLabelIsFollowedByTheSharesNameInItsLanguagesPunct
         const char* sharer;
         const char* shown;  // null: no label
     };
+    const EnglishWordings english;
     const Named cases[] = {
         {"document by its title", kShareContentFile, "Lesson 5", "Teacher", "Lesson 5"},
         {"document by its sharer", kShareContentFile, "", "Teacher", "Teacher"},
         {"document with a blank title", kShareContentFile, "  ", "Teacher", "Teacher"},
         {"document unnamed", kShareContentFile, "", "", nullptr},
-        {"screen by its sharer", kShareContentScreen, "", "Teacher", "Teacher"},
+        {"screen by its sharer", kShareContentScreen, "", "Ann", "Ann's Screen"},
+        {"screen by its title alone", kShareContentScreen, "Desk", "", "Desk"},
         {"screen unnamed", kShareContentScreen, "", "", nullptr},
         {"camera unnamed", kShareContentAuxiliaryCamera, "", "", nullptr},
     };
@@ -183,6 +186,33 @@ TEST_F(SharingToolPageTest, ABlankWhiteboardIsNamedAsItsSharers) {
         EXPECT_EQ(page->screenShareTitle()->displayTitle(), QString::fromUtf8(c.shown));
         const QStringList faults = text_fit::faults(page->titleContainer(), c.language);
         EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+}
+
+// The sharer words its screen share's title in its own language; each
+// viewer reads the share named in the viewer's language, from who shares it.
+TEST_F(SharingToolPageTest, AScreenShareIsNamedInTheViewersLanguageNotTheSharers) {
+    struct Case {
+        const char* language;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en", "Tom's Screen"}, Case{"zh_CN", "Tom 的屏幕"},
+                          Case{"zh_TW", "Tom 的螢幕"}, Case{"ja", "Tomさんの画面"},
+                          Case{"ko", "Tom 님의 화면"}}) {
+        SCOPED_TRACE(c.language);
+        LanguageWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        page = std::make_unique<TRoomSharingToolPage>();
+        page->resize(600, 32);
+        me->setShareEnabled(false);
+        TShareModelSharedPointer share = makeShare(kShareContentScreen);
+        share->setTitle(QString::fromUtf8("Tom 的屏幕"));
+        share->setCreatorName(QStringLiteral("Tom"));
+        setShare(share, 3);
+        page->init();
+        page->show();
+        EXPECT_TRUE(page->screenShareTitle()->isVisible());
+        EXPECT_EQ(page->screenShareTitle()->titleLabel()->text(), QString::fromUtf8(c.shown));
     }
 }
 

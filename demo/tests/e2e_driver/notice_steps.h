@@ -201,8 +201,14 @@ inline QString coveredRoomPart(QWidget* window, const QRect& area) {
     bool sharing = false;
     for (QWidget* page : window->findChildren<QWidget*>(QStringLiteral("share_container")))
         sharing = sharing || shownIn(window, page);
+    // A tile's opaque video leaves the tile no visible region of its own: it
+    // counts where its parents show it.
     for (QWidget* tile : window->findChildren<QWidget*>(QStringLiteral("video_cell"))) {
-        if (sharing && shownIn(window, tile) && globalArea(tile).intersects(area))
+        QRect shown = tile->window() == window && tile->isVisible() ? globalArea(tile) : QRect();
+        for (const QWidget* parent = tile->parentWidget(); parent != nullptr && parent != window;
+             parent = parent->parentWidget())
+            shown &= globalArea(parent);
+        if (sharing && shown.intersects(area))
             return QStringLiteral("strip_tile:");
     }
     return QString();

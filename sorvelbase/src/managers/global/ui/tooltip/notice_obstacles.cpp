@@ -20,13 +20,27 @@ QRect areaIn(const QWidget* window, const QWidget* widget) {
     return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
 }
 
+// What its parents leave of a widget on screen (not scrolled or cut away).
+// Its own children count as the widget: a tile is covered whole by its
+// opaque video, which leaves the tile itself no visible region of its own.
+QRect shownAreaIn(const QWidget* window, const QWidget* widget) {
+    if (widget->window() != window || !widget->isVisible())
+        return QRect();
+    QRect area = areaIn(window, widget);
+    for (const QWidget* parent = widget->parentWidget(); parent != nullptr && parent != window;
+         parent = parent->parentWidget())
+        area &= areaIn(window, parent);
+    return area;
+}
+
 void addShown(const QWidget* window,
               const QString& name,
               int clearance,
               QVector<kivo_notice_placement::Obstacle>* out) {
     for (const QWidget* widget : window->findChildren<QWidget*>(name)) {
-        if (shownIn(window, widget))
-            out->append({areaIn(window, widget), clearance});
+        const QRect area = shownAreaIn(window, widget);
+        if (!area.isEmpty())
+            out->append({area, clearance});
     }
 }
 

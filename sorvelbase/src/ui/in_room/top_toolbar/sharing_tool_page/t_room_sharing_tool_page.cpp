@@ -38,14 +38,17 @@ bool listNames(const TShareModelSharedPointer& share) {
 }
 
 // What the row names a share by: its title, else who shares it; a blank
-// whiteboard as the sharer's, as a screen's title names it.
+// whiteboard as the sharer's. A screen share's title is worded in its
+// sharer's language: the viewer words it in its own from who shares it.
 QString nameOf(const TShareModelSharedPointer& share) {
     if (!share)
         return QString();
+    const QString sharer = share->getCreatorName().trimmed();
+    if (share->getContentType() == kShareContentScreen && !sharer.isEmpty())
+        return KivoWordings::m_someone_sharing_screen.arg(sharer);
     const QString title = share->getTitle().trimmed();
     if (!title.isEmpty())
         return title;
-    const QString sharer = share->getCreatorName().trimmed();
     if (sharer.isEmpty() || share->getContentType() != kShareContentWhiteboard)
         return sharer;
     return KivoWordings::m_someone_sharing_whiteboard_p.arg(sharer);
