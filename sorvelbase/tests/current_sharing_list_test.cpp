@@ -412,17 +412,18 @@ TEST_F(CurrentSharingListTest, PaintsBarsAtTheirLevelAndTheCurrentTitleBlue) {
     EXPECT_GT(whiteIn(image), 10);
 }
 
-TEST_F(CurrentSharingListTest, ASelectedRowIsFilledSevenPixelsPastItsCell) {
+// The one column is the row: its fill leaves no strip of the page beside it.
+TEST_F(CurrentSharingListTest, ASelectedRowIsFilledToTheListsEdge) {
     model.updateModules({share("1", kShareContentFile, "a.pdf", 30), share("2", kShareContentFile, "b.pdf", 20)});
     list.selectRow(0);
     list.viewport()->update();
     kivo_testing::drainEvents();
     const QImage image = list.viewport()->grab().toImage();
     const QColor page("#27292b");
-    // The cell is 248 px wide: the fill reaches x 254 and stops there.
-    EXPECT_NE(image.pixelColor(254, 30), page);
-    EXPECT_EQ(image.pixelColor(255, 30), page);
-    EXPECT_EQ(image.pixelColor(254, 36 + 30), page) << "an unselected row is not filled";
+    const int edge = image.width() - 1;
+    EXPECT_NE(image.pixelColor(0, 30), page);
+    EXPECT_NE(image.pixelColor(edge, 30), page);
+    EXPECT_EQ(image.pixelColor(edge, 36 + 30), page) << "an unselected row is not filled";
 }
 
 TEST_F(CurrentSharingListTest, TheMenuRowsPaintTitlesWithTheHoverRowOnBlue) {
