@@ -97,7 +97,10 @@ class ShareCalls:
         closed = [share for share in shares.shares if share["id"] in ids]
         if not closed:
             return {"code": 0}
-        operator = room.member(body.get("uid")) or {}
+        operator = room.member(body.get("uid"))
+        # A member the room dropped learns it here, as from any room call.
+        if operator is None:
+            return {"code": state.NOT_IN_ROOM, "message": "not in the room"}
         # A share is its creator's to close for the room, or a manager's.
         if not room.is_manager(body.get("uid")) and \
                 any(share["creator_id"] != operator.get("uid") for share in closed):

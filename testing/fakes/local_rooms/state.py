@@ -29,6 +29,7 @@ MANAGERS = (ROLE_HOST, ROLE_CO_HOST)
 MEMBER_RIGHTS = ("can_share", "can_draw")
 # The service's refusal of a call the member has no right to.
 NO_PERMISSION = 2
+NOT_IN_ROOM = 10005
 CLASS_NOT_STARTED = 1
 # The fields of a room's status that a change request may set.
 ROOM_FIELDS = ("room_mode", "allow_turn_on_mic", "allow_turn_on_camera", "allow_chat",

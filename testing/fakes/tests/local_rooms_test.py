@@ -20,6 +20,8 @@ import schedule_fake  # noqa: E402
 TEACHER = 1001
 STUDENT = 2002
 OTHER = 3003
+# Never logged in: not in any room.
+OUTSIDER = 4004
 
 
 class RoomsFixture(unittest.TestCase):
@@ -571,7 +573,7 @@ class RightsTest(RoomsFixture):
     def test_a_share_is_closed_for_the_room_by_its_creator_or_a_manager_only(self):
         cases = [  # creator, closer, code
             (TEACHER, STUDENT, 2), (OTHER, STUDENT, 2), (STUDENT, STUDENT, 0),
-            (STUDENT, TEACHER, 0), (TEACHER, OTHER, 0)]
+            (STUDENT, TEACHER, 0), (TEACHER, OTHER, 0), (TEACHER, OUTSIDER, 10005)]
         for number, (creator, closer, code) in enumerate(cases):
             with self.subTest(creator=creator, closer=closer):
                 room_id = str(940 + number)
