@@ -75,8 +75,16 @@ class MediaControlSteps {
 
     void tick() {
         TSharingMediaPage* page = room_watch::shownOfType<TSharingMediaPage>();
-        if (page == nullptr)
+        if (page == nullptr) {
+            // The next media shown is told whole, also where it repeats the last.
+            if (m_pageShown) {
+                for (ChangeLine* line : {&m_state, &m_second, &m_footer, &m_texts})
+                    line->forget();
+                m_pageShown = false;
+            }
             return;
+        }
+        m_pageShown = true;
         watchTexts(page);
         if (page->isOperable()) {
             auto* centre = page->findChild<QWidget*>(QStringLiteral("center_play_btn"));
@@ -242,6 +250,7 @@ class MediaControlSteps {
     ChangeLine m_second;
     ChangeLine m_footer;
     ChangeLine m_texts;
+    bool m_pageShown = false;
     QSet<QString> m_over;
     QSet<QString> m_cut;
     QTimer m_gap;
