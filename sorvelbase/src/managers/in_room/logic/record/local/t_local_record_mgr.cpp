@@ -131,12 +131,8 @@ void TLocalRecordMgr::releaseRunningRecorder() {
                          finishWorker(process, thread);
                      });
     const int timeoutMs = local_record_settings::current().stopTimeoutMs;
-    QMetaObject::invokeMethod(
-        process,
-        [process, timeoutMs] {
-            QTimer::singleShot(timeoutMs, process, [process] { process->terminate(); });
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(process, "terminateAfter", Qt::QueuedConnection,
+                              Q_ARG(int, timeoutMs));
 }
 
 // ---- operations ----
@@ -496,8 +492,7 @@ void TLocalRecordMgr::onStopTimeOut() {
 
 void TLocalRecordMgr::endRecorder() {
     TLocalRecordProcess* process = m_process;
-    QMetaObject::invokeMethod(
-        process, [process] { process->terminate(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(process, "terminate", Qt::QueuedConnection);
 }
 
 // One report per run: after a failure report or a leave, the exit adds none.

@@ -90,6 +90,10 @@ void TLocalRecordProcess::terminate(int killAfterMs) {
     });
 }
 
+void TLocalRecordProcess::terminateAfter(int delayMs) {
+    QTimer::singleShot(delayMs, this, [this] { terminate(); });
+}
+
 void TLocalRecordProcess::setStartTimeout(int ms) {
     m_startTimeoutMs = ms;
 }

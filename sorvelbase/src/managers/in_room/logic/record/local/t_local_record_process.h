@@ -28,7 +28,11 @@ class TLocalRecordProcess : public QObject {
     // Waits at most the start time-out, then emits processLanuched.
     void start();
     // Ends the recorder: SIGTERM, then SIGKILL after `killAfterMs`.
-    void terminate(int killAfterMs = 2000);
+    // Invokable: other threads queue it by name, so no functor of theirs
+    // is read on this thread.
+    Q_INVOKABLE void terminate(int killAfterMs = 2000);
+    // Ends the recorder after `delayMs` unless it has exited by then.
+    Q_INVOKABLE void terminateAfter(int delayMs);
     // 30000 ms unless set.
     void setStartTimeout(int ms);
 
