@@ -171,6 +171,44 @@ TEST(LargeClassWaitEndToEnd, AStageInvitationBeforeTheClassBeginsToldWhyAndSentO
     clients.stop();
 }
 
+// One start, one notice each: the teacher who started the class is told its
+// start went through, the student that the class has begun, and neither is
+// told the other's. The stage invitation's notice marks the end: it waits
+// behind any notice of the start.
+TEST(LargeClassWaitEndToEnd, TheTeacherWhoStartsIsToldOnceAndTheStudentThatItBegan) {
+    demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("class not_begun"); },
+                                        kDeadlineMs))
+        << student.report().toStdString();
+    host.process->WriteLine("start");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.has("class begun") && student.has("class begun") &&
+                   host.has("room_tip large_room_tips_start_succeeded") &&
+                   student.has("room_tip large_room_tips_room_is_start");
+        },
+        kDeadlineMs))
+        << clients.both();
+    ASSERT_TRUE(pickStageInvitation(host, clients.studentUid())) << host.report().toStdString();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.has("room_tip invite_to_stage_sent"); },
+                                        kDeadlineMs))
+        << host.report().toStdString();
+    for (demo_test::ScriptedUser* user : {&host, &student})
+        EXPECT_TRUE(save(*user, "class_start_notices")) << user->report().toStdString();
+    EXPECT_EQ(countStarting(host, "room_tip large_room_tips_start_succeeded"), 1)
+        << host.report().toStdString();
+    EXPECT_EQ(countStarting(host, "room_tip large_room_tips_room_is_start"), 0)
+        << host.report().toStdString();
+    EXPECT_EQ(countStarting(student, "room_tip large_room_tips_room_is_start"), 1)
+        << student.report().toStdString();
+    EXPECT_EQ(countStarting(student, "room_tip large_room_tips_start_succeeded"), 0)
+        << student.report().toStdString();
+    clients.stop();
+}
+
 // The notices that the class has begun, the teacher's and the student's,
 // lie clear of the strip of tiles above the class's board, in a window
 // large enough for the strip's tiles to be taller than a notice.

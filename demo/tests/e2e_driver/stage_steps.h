@@ -12,6 +12,7 @@
 //   room_tip <text>     a tooltip the room shows over its windows, by the key
 //                       of its text for the stage refusals and the rights
 //                       notices (chat, share, draw, microphone, camera)
+//                       and the class start's
 //   room_tip_window <window> <text>  the same tooltip (written first) and the
 //                       window it shows over, by its object name else class
 //   offstage_shown 1|0  whether a shown button, label or menu entry reads the
@@ -131,7 +132,9 @@ class StageSteps {
                                            "turn_on_mic_by_host",
                                            "turn_off_mic_by_host",
                                            "all_attendee_camera_off_by_host",
-                                           "all_attendee_camera_off"}));
+                                           "all_attendee_camera_off",
+                                           "large_room_tips_start_succeeded",
+                                           "large_room_tips_room_is_start"}));
                 }
                 if (auto* button = qobject_cast<QAbstractButton*>(widget))
                     offShown = offShown || button->text() == offText;

@@ -176,6 +176,35 @@ TEST_F(LargeRoomStatusServiceTest, TheClassStartsOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(service.roomStatusTimeStamp(), 1000);
 }
 
+// The member who started the class is told by its own request's answer; the
+// server's report of that start is a remote change for everyone else only.
+TEST_F(LargeRoomStatusServiceTest, TheStartIsRemoteUnlessTheCurrentMemberStartedIt) {
+    world.members->addMember("42", false, false, true);
+    const struct {
+        std::string notify;
+        QString emitted;
+    } cases[] = {
+        {"{\"type\":11,\"status\":2,\"operator_uid\":42}", "status(20)"},
+        {"{\"type\":11,\"status\":2,\"operator_uid\":7}", "status(21)"},
+        {"{\"type\":11,\"status\":2}", "status(21)"},
+    };
+    for (const auto& c : cases) {
+        TLargeRoomStatusService fresh;
+        SignalLines lines(&fresh);
+        attend(&fresh, "{}");
+        lines.take();
+        notifyStatus(c.notify);
+        EXPECT_EQ(lines.take(), QStringList({c.emitted})) << c.notify;
+    }
+    world.members->member.reset();
+    TLargeRoomStatusService alone;
+    SignalLines lines(&alone);
+    attend(&alone, "{}");
+    lines.take();
+    notifyStatus("{\"type\":11,\"status\":2,\"operator_uid\":42}");
+    EXPECT_EQ(lines.take(), QStringList({"status(21)"})) << "no current member";
+}
+
 TEST_F(LargeRoomStatusServiceTest, EachNotificationTypeAppliesItsPart) {
     struct Case {
         const char* data;

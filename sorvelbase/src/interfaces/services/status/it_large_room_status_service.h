@@ -15,7 +15,8 @@
 class ITLargeRoomStatusService {
   public:
     // Asks the room to start the class. The status itself changes only when
-    // the server reports it (statusChanged with isChangedByRemote true).
+    // the server reports it; isChangedByRemote is false when the report
+    // names the current member as the one who started it.
     virtual void beginClass(const QPointer<QObject>& caller,
                             const std::function<void()>& ok,
                             const std::function<void(int)>& fail) = 0;

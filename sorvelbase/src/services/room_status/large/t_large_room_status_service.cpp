@@ -6,6 +6,7 @@
 #include "common/log/log_stream.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "platform/sdk_engine/kivo_gateway_manager.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_set_room_info_request.h"
 #include "platform/sdk_engine/large_room/kivo_large_room_status_fields.h"
@@ -34,6 +35,12 @@ class AttendStatus : public RoomStatusFields {
 
 void registerType() {
     qRegisterMetaType<TLargeRoomStatusService*>();
+}
+
+bool isCurrentMember(qint64 uid) {
+    const auto* members = context_helper::servicesInstance<ITMemberListService>();
+    const TMemberModelSharedPointer me = members ? members->currentMember() : nullptr;
+    return uid != 0 && me && me->id() == QString::number(uid);
 }
 
 }  // namespace
@@ -135,7 +142,9 @@ void TLargeRoomStatusService::applyNotify(const RoomStatusChangedNotify& notify)
             setLayout(layout, true);
             break;
         case Room::kRoomStatusClass:
-            setRoomStatus(static_cast<RoomStatus>(notify.status()), notify.statusTimestamp(), true);
+            // The member who started the class was told so by its own request.
+            setRoomStatus(static_cast<RoomStatus>(notify.status()), notify.statusTimestamp(),
+                          !isCurrentMember(notify.operatorUID()));
             break;
         default:
             break;

@@ -6,7 +6,8 @@
 //
 // The values come from the attend response (4000), the room-information
 // reply once the room is entered (4002) and notification 1601. The class
-// status follows the server only: beginClass asks, 1601 type 11 reports.
+// status follows the server only: beginClass asks, 1601 type 11 reports
+// (as a remote change unless the current member started the class).
 // A layout change is shown at once and taken back on a refusal unless a
 // newer layout arrived meanwhile. Change requests report to their caller
 // only while it exists. Main thread.
