@@ -271,6 +271,7 @@ TEST_F(BottomToolbarRoomToolsTest, ARunningRecordingIsStoppedOnlyOnConfirmation)
     record.recordState = ITRecordMgr::kRecordStateStarting;
     trigger("record");
     ASSERT_NE(shown(), nullptr);
+    EXPECT_EQ(dialog.title(), KivoWordings::m_end_record_alert_title);
     EXPECT_EQ(shownMessage(), KivoWordings::m_close_record);
     EXPECT_EQ(shown()->windowTitle(), KivoWordings::m_toolbar_stop_record);
     press(KivoWordings::m_cancel);

@@ -249,6 +249,7 @@ void TBottomToolbarUIMgr::recordBtnClicked(BottomToolbarType type, bool) {
     }
     if (state != ITRecordMgr::kRecordStateIdle) {
         ITDialogUIMgr::DialogParam question;
+        question.title = KivoWordings::m_end_record_alert_title;
         question.windowTitle = KivoWordings::m_toolbar_stop_record;
         question.message = KivoWordings::m_close_record;
         if (auto* dialogs = context_helper::globalInstance<ITDialogUIMgr>())
