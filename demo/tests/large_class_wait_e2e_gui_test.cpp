@@ -77,6 +77,14 @@ bool pickStageInvitation(demo_test::ScriptedUser& host, const QString& studentUi
         [&] { return countStarting(host, "member_picked invite_to_stage") > picked; }, kDeadlineMs);
 }
 
+// Both in the class, the student shown that it has not begun.
+void joinBeforeTheStart(demo_test::TwoClients& clients) {
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return clients.student().has("class not_begun"); },
+                                        kDeadlineMs))
+        << clients.student().report().toStdString();
+}
+
 TEST(LargeClassWaitEndToEnd, AnEarlyStudentWaitsWithoutCountOrStageControlsUntilBroughtOnStage) {
     demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
     ASSERT_NO_FATAL_FAILURE(clients.join());
@@ -177,12 +185,9 @@ TEST(LargeClassWaitEndToEnd, AStageInvitationBeforeTheClassBeginsToldWhyAndSentO
 // behind any notice of the start.
 TEST(LargeClassWaitEndToEnd, TheTeacherWhoStartsIsToldOnceAndTheStudentThatItBegan) {
     demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(joinBeforeTheStart(clients));
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("class not_begun"); },
-                                        kDeadlineMs))
-        << student.report().toStdString();
     host.process->WriteLine("start");
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] {
@@ -214,12 +219,9 @@ TEST(LargeClassWaitEndToEnd, TheTeacherWhoStartsIsToldOnceAndTheStudentThatItBeg
 // large enough for the strip's tiles to be taller than a notice.
 TEST(LargeClassWaitEndToEnd, TheClassBegunNoticesLieClearOfTheStripOfTiles) {
     demo_test::TwoClients clients(languageEnvironment(), {}, {"5"});
-    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_NO_FATAL_FAILURE(joinBeforeTheStart(clients));
     demo_test::ScriptedUser& host = clients.host();
     demo_test::ScriptedUser& student = clients.student();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return student.has("class not_begun"); },
-                                        kDeadlineMs))
-        << student.report().toStdString();
     for (demo_test::ScriptedUser* user : {&host, &student})
         user->process->WriteLine("room_size 1500 950");
     ASSERT_TRUE(kivo_testing::waitUntil(
