@@ -173,6 +173,22 @@ class ShareMgrTest : public ::testing::Test {
         calls.swap(contentCalls());
         return calls;
     }
+    // The tooltips shown once every notice queued so far is handled and the
+    // manager's own queued step after it has run.
+    QStringList told() {
+        EXPECT_TRUE(kivo_testing::drainQueued());
+        EXPECT_TRUE(kivo_testing::drainQueued());
+        return tooltips.take();
+    }
+    // Queues the notice as the services' thread hands it on.
+    void queueListNotice(const TShareModelSharedPointer& share, bool isAdded) {
+        QMetaObject::invokeMethod(
+            &shares,
+            [this, share, isAdded] {
+                emit shares.listItemUpdated(share, isAdded, kOther.toULongLong());
+            },
+            Qt::QueuedConnection);
+    }
     StatusUpdates takeStatusUpdates() {
         StatusUpdates updates;
         updates.swap(world.roomStatus->statusUpdates);
@@ -476,9 +492,15 @@ TEST_F(ShareMgrTest, LeavingAScreenShareClosesItAndReportsTheSharer) {
 TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
     enterRoom();
     const quint64 other = kOther.toULongLong();
-    emit shares.listItemUpdated(makeShare(kShareContentWhiteboard, kOther), true, other);
-    emit shares.listItemUpdated(makeShare(kShareContentScreen, kOther), true, other);
-    emit shares.listItemUpdated(makeShare(kShareContentAuxiliaryCamera, kOther), true, other);
+    emit shares.listItemUpdated(makeShare(kShareContentWhiteboard, kOther, "board"), true, other);
+    emit shares.listItemUpdated(makeShare(kShareContentScreen, kOther, "screen"), true, other);
+    emit shares.listItemUpdated(makeShare(kShareContentAuxiliaryCamera, kOther, "camera"), true,
+                                other);
+    EXPECT_EQ(told(), QStringList({
+                          "name of 8 is sharing Lesson",
+                          "name of 8 is sharing Screen",
+                          "name of 8 is sharing Virtual Camera",
+                      }));
     emit shares.listItemUpdated(makeShare(kShareContentScreen, kOther), false, other);
     emit shares.listItemUpdated(makeShare(kShareContentFile, kOther), false, other);
     emit shares.listItemUpdated(makeShare(kShareContentAuxiliaryCamera, kOther), false, other);
@@ -486,22 +508,36 @@ TEST_F(ShareMgrTest, OthersSharesAreToldAndOwnOnesAreNot) {
     emit shares.listItemUpdated(makeShare(kShareContentWhiteboard, kSelf), true, kSelf.toULongLong());
     emit shares.listItemUpdated(makeShare(kShareContentWhiteboard, kOther), false, kSelf.toULongLong());
     emit shares.listItemUpdated({}, true, other);
-    EXPECT_EQ(tooltips.take(), QStringList({
-                                   "name of 8 is sharing Lesson",
-                                   "name of 8 is sharing Screen",
-                                   "name of 8 is sharing Virtual Camera",
-                                   // A screen share's end is told by the
-                                   // screen share, with the sharer's name.
-                                   "Sharing of Lesson ended",
-                                   "name of 8 stopped the virtual camera share",
-                                   " stopped the virtual camera share",
-                               }));
+    EXPECT_EQ(told(), QStringList({
+                          // A screen share's end is told by the screen
+                          // share, with the sharer's name.
+                          "Sharing of Lesson ended",
+                          "name of 8 stopped the virtual camera share",
+                          " stopped the virtual camera share",
+                      }));
 
     // A blank whiteboard has no name of its own: it is told as a whiteboard.
     const auto blank = makeShare(kShareContentWhiteboard, kOther);
     blank->setTitle(QString());
     emit shares.listItemUpdated(blank, true, other);
-    EXPECT_EQ(tooltips.take(), QStringList({"name of 8 is sharing Whiteboard"}));
+    EXPECT_EQ(told(), QStringList({"name of 8 is sharing Whiteboard"}));
+}
+
+// Back from a stall of its own, a client hears a share's start and its end,
+// the end already waiting while the start is handled: the user is told it
+// ended, never that it goes on. A share that really starts is told.
+TEST_F(ShareMgrTest, AShareThatEndedBeforeItsStartWasToldIsNotToldAsGoingOn) {
+    enterRoom();
+    for (const int kind : {kShareContentWhiteboard, kShareContentAuxiliaryCamera}) {
+        SCOPED_TRACE(kind);
+        const auto ended = makeShare(kind, kOther, "ended");
+        queueListNotice(ended, true);
+        queueListNotice(ended, false);
+        for (const QString& tip : told())
+            EXPECT_FALSE(tip.contains(" is sharing ")) << tip.toStdString();
+    }
+    queueListNotice(makeShare(kShareContentWhiteboard, kOther, "next"), true);
+    EXPECT_EQ(told(), QStringList({"name of 8 is sharing Lesson"}));
 }
 
 // The room's start-up read (a first entry, or the return after a loss)
@@ -516,7 +552,7 @@ TEST_F(ShareMgrTest, TheStartUpReadTellsOfTheCurrentShareOfAnotherMemberOnly) {
     shares.sharesRead = false;
     emit shares.listItemUpdated(others, true, 0);
     emit shares.listItemUpdated(own, true, 0);
-    EXPECT_TRUE(tooltips.take().isEmpty()) << "what the read lists is not just started";
+    EXPECT_TRUE(told().isEmpty()) << "what the read lists is not just started";
 
     shares.sharesRead = true;
     const struct {
@@ -542,7 +578,7 @@ TEST_F(ShareMgrTest, TheStartUpReadTellsOfTheCurrentShareOfAnotherMemberOnly) {
     // Once read, an own share is not told in the third person whoever
     // the operator the notice names.
     emit shares.listItemUpdated(own, true, 0);
-    EXPECT_TRUE(tooltips.take().isEmpty());
+    EXPECT_TRUE(told().isEmpty());
 }
 
 TEST_F(ShareMgrTest, ALargeClassTellsOfSharesOnlyOnceItBegan) {
@@ -550,10 +586,10 @@ TEST_F(ShareMgrTest, ALargeClassTellsOfSharesOnlyOnceItBegan) {
     enterRoom();
     const auto share = makeShare(kShareContentWhiteboard, kOther);
     emit shares.listItemUpdated(share, true, kOther.toULongLong());
-    EXPECT_TRUE(tooltips.take().isEmpty());
+    EXPECT_TRUE(told().isEmpty());
     world.largeRoomStatus->setStatus(ITRoomStatusService::kRoomStatusInProgress);
     emit shares.listItemUpdated(share, true, kOther.toULongLong());
-    EXPECT_EQ(tooltips.take().size(), 1);
+    EXPECT_EQ(told().size(), 1);
 }
 
 }  // namespace

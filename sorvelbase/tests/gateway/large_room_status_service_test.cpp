@@ -156,6 +156,28 @@ TEST_F(LargeRoomStatusServiceTest, EnteringPullsTheRoomInformationAsRemote) {
     EXPECT_TRUE(emitted.take().isEmpty());
 }
 
+// The class may begin, or chat close, while the link is down; their
+// broadcasts are lost: a reconnection reads the room again and tells only
+// what changed. A failed reconnection reads nothing.
+TEST_F(LargeRoomStatusServiceTest, AReconnectReadsTheRoomAgainAndTellsWhatChangedMeanwhile) {
+    attend(&service, "{\"allow_chat\":2,\"status\":1,\"video_layout_type\":2}");
+    emitted.take();
+    modules().script(kGetRoomInfo,
+                     reply(0,
+                           "{\"allow_chat\":1,\"status\":2,\"status_ch_time\":1800,"
+                           "\"video_layout_type\":2}"));
+    world.postRoomEvent(&service, TInRoomEvent::kTemporaryReconnected);
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return service.roomStatus() == ITRoomStatusService::kRoomStatusInProgress; }));
+    EXPECT_EQ(emitted.take(), QStringList({"chat(01)", "status(21)"}));
+    EXPECT_EQ(service.roomStatusTimeStamp(), 1800);
+
+    world.postRoomEvent(&service, TInRoomEvent::kTemporaryReconnected, 1);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(modules().calls(kGetRoomInfo).size(), 1u);
+    EXPECT_TRUE(emitted.take().isEmpty());
+}
+
 TEST_F(LargeRoomStatusServiceTest, TheClassStartsOnlyWhenTheServerSaysSo) {
     attend(&service, "{}");
     emitted.take();

@@ -53,7 +53,7 @@ TLargeRoomStatusService::TLargeRoomStatusService(QObject* parent)
     capture->attendedHandler = [this](TInRoomEvent* event) { onAttended(event); };
     capture->enterRoomHandler = [this](TInRoomEvent* event) { onEnterRoom(event); };
     capture->leaveRoomHandler = [](TInRoomEvent*) {};
-    capture->roomReconnectHandler = [](TInRoomEvent*) {};
+    capture->roomReconnectHandler = [this](TInRoomEvent* event) { onReconnected(event); };
 }
 
 TLargeRoomStatusService::~TLargeRoomStatusService() = default;
@@ -73,8 +73,16 @@ void TLargeRoomStatusService::onAttended(TInRoomEvent* event) {
 }
 
 void TLargeRoomStatusService::onEnterRoom(TInRoomEvent* event) {
-    if (event->errorCode() != 0)
-        return;
+    if (event->errorCode() == 0)
+        pullRoomInfo();
+}
+
+void TLargeRoomStatusService::onReconnected(TInRoomEvent* event) {
+    if (event->errorCode() == 0)
+        pullRoomInfo();
+}
+
+void TLargeRoomStatusService::pullRoomInfo() {
     const KivoGateway::KivoGatewayEmptyRequest request(KivoGateway::kRequestLargeRoomGetRoomInfo);
     const QPointer<TLargeRoomStatusService> self(this);
     KivoGatewayManager::instance()->requestWithCaller(

@@ -5,9 +5,10 @@
 // and "Sorvel.IITLargeRoomStatusService".
 //
 // The values come from the attend response (4000), the room-information
-// reply once the room is entered (4002) and notification 1601. The class
-// status follows the server only: beginClass asks, 1601 type 11 reports
-// (as a remote change unless the current member started the class).
+// reply once the room is entered (4002) and again after a reconnection
+// (4005), and notification 1601. The class status follows the server only:
+// beginClass asks, 1601 type 11 reports (as a remote change unless the
+// current member started the class).
 // A layout change is shown at once and taken back on a refusal unless a
 // newer layout arrived meanwhile. Change requests report to their caller
 // only while it exists. Main thread.
@@ -68,6 +69,9 @@ class TLargeRoomStatusService : public TRoomStatusServiceBase, public ITLargeRoo
   private:
     void onAttended(TInRoomEvent* event);
     void onEnterRoom(TInRoomEvent* event);
+    // A broadcast sent while the link was down is lost: the room is read again.
+    void onReconnected(TInRoomEvent* event);
+    void pullRoomInfo();
 
     // Chat, class status and layout (speaker `speakerUid`, changer `changer`).
     void applyStatus(const KivoGateway::LargeRoom::RoomStatusFields& status,

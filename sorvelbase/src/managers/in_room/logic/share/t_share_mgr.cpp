@@ -81,14 +81,17 @@ bool isOwnShare(const TShareModelSharedPointer& share) {
 }
 
 // A large class's notices wait for the class to begin.
-void showUnlessClassNotBegun(const QString& text) {
+bool classNotBegun() {
     const RoomConfig* config = roomConfig();
-    if (config != nullptr && config->isLargeRoom()) {
-        const auto* large = context_helper::servicesInstance<ITLargeRoomStatusService>();
-        if (large == nullptr || large->roomStatus() != ITRoomStatusService::kRoomStatusInProgress)
-            return;
-    }
-    showOnMainWindows(text);
+    if (config == nullptr || !config->isLargeRoom())
+        return false;
+    const auto* large = context_helper::servicesInstance<ITLargeRoomStatusService>();
+    return large == nullptr || large->roomStatus() != ITRoomStatusService::kRoomStatusInProgress;
+}
+
+void showUnlessClassNotBegun(const QString& text) {
+    if (!classNotBegun())
+        showOnMainWindows(text);
 }
 
 void closeSwitchDialog() {
@@ -240,9 +243,10 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
                                          quint64 operatorID) {
     if (!shareModel)
         return;
-    // An ended share is not going on: its notice, still waiting or shown
-    // (both come at once after a stall of this client), is taken back.
+    // An ended share is not going on: its notice, not yet decided, waiting
+    // or shown, is taken back.
     if (!isAdded) {
+        m_startsToTell.remove(shareModel->getID());
         if (auto* tooltips = context_helper::globalInstance<ITTooltipUIMgr>())
             tooltips->withdrawTooltip(sharingNotice(shareModel));
     }
@@ -255,12 +259,20 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
     const ITShareService* shares = shareService();
     if (isAdded && (isOwnShare(shareModel) || shares == nullptr || !shares->areRoomSharesRead()))
         return;
-    QString text;
     if (isAdded) {
-        text = sharingNotice(shareModel);
-        m_toldShareId = shareModel->getID();
+        if (classNotBegun())
+            return;
+        // Decided once every notice already queued to this thread is
+        // handled: the close of a share that ended meanwhile comes first.
+        const QString id = shareModel->getID();
+        m_toldShareId = id;
+        m_startsToTell.insert(id, shareModel);
+        QMetaObject::invokeMethod(
+            this, [this, id] { tellStartedUnlessClosed(id); }, Qt::QueuedConnection);
+        return;
     }
-    else if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
+    QString text;
+    if (shareModel->getContentType() == kShareContentAuxiliaryCamera)
         text = KivoWordings::m_share_virtual_camera_finish_p.arg(memberName(operatorID));
     else if (shareModel->getContentType() == kShareContentScreen)
         return;  // the screen share's own notice of its end names the sharer
@@ -268,6 +280,11 @@ void TShareMgrPrivate::onListItemUpdated(TShareModelSharedPointer shareModel,
         text = wordings::fillHanSpaced(KivoWordings::m_sb_ended_sharing_module_p,
                                        {shareShownName(shareModel)});
     showUnlessClassNotBegun(text);
+}
+
+void TShareMgrPrivate::tellStartedUnlessClosed(const QString& id) {
+    if (const TShareModelSharedPointer share = m_startsToTell.take(id))
+        showOnMainWindows(sharingNotice(share));
 }
 
 void TShareMgrPrivate::onShareServiceInitFinished(bool success) {

@@ -3,9 +3,11 @@
 // (whichever of them are registered), rearranges the local user's streams in
 // a large room's mixed stream while the user's own share is current, switches
 // the room between video and share mode (asking the user while a share is
-// open), and tells the user when another member starts or ends a share. The
-// share list and the current share stay in the share service, the room's
-// mode in the room-status service: the manager keeps no share state.
+// open), and tells the user when another member starts or ends a share (a
+// start once the notices already queued are handled, and not at all when the
+// share ended meanwhile). The share list and the current share stay in the
+// share service, the room's mode in the room-status service: the manager
+// keeps only the starts it has yet to tell.
 // Created by the in-room module at each successful enter-room event and
 // destroyed with the in-meeting context. Main thread.
 #pragma once

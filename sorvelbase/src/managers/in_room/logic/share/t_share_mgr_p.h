@@ -3,6 +3,7 @@
 // signatures the services emit). Main thread.
 #pragma once
 
+#include <QMap>
 #include <QObject>
 
 #include "common/models/member_model.h"
@@ -41,7 +42,14 @@ class TShareMgrPrivate : public QObject {
     void onRoomModeChanged(ITRoomStatusService::RoomMode roomMode, bool isChangedByRemote);
 
   private:
+    // Tells of `id`'s start unless its close came meanwhile.
+    void tellStartedUnlessClosed(const QString& id);
+
     TShareMgr* q;
+    // Starts heard of and not told yet: a client back from a stall of its
+    // own hears a share's start and its end in separate passes, and the
+    // user is never to be told of a share that already ended.
+    QMap<QString, TShareModelSharedPointer> m_startsToTell;
     // The share the user was last told another member shares; a read of the
     // room's shares on the way back that finds it still current is no news.
     QString m_toldShareId;
