@@ -167,8 +167,8 @@ TEST(SettingsWindowTabsTest, TheButtonsUnderTheTabsShareTheWidestCaptionsWidth) 
         ASSERT_TRUE(words.loaded());
         KivoSettingWidget window;
         window.show();
-        const QList<QPushButton*> column = {window.generalSettingsButton(),
-                                            window.feedbackButton(), window.uploadLogButton()};
+        const QList<QPushButton*> column = {window.generalSettingsButton(), window.feedbackButton(),
+                                            window.uploadLogButton()};
         int widest = 0;
         for (QPushButton* button : column)
             widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()));

@@ -417,8 +417,7 @@ TEST_F(CentralPageTest, TheAudioOnlyStateReadsInItsLanguagesPunctuation) {
         EXPECT_EQ(audioOnly->text(), QString::fromUtf8(c.off));
         room.onAudioOnlyChanged(true);
         EXPECT_EQ(audioOnly->text(), QString::fromUtf8(c.on));
-        keepShot(audioOnly->grab().toImage(),
-                 QStringLiteral("audio_only_%1.png").arg(c.language));
+        keepShot(audioOnly->grab().toImage(), QStringLiteral("audio_only_%1.png").arg(c.language));
     }
 }
 

@@ -300,9 +300,9 @@ TEST_F(TopToolbarTest, TheLayoutTitleKeepsAGapBeforeItsArrowInEveryLanguage) {
             const QRect text = label->geometry();
             EXPECT_GE(text.width(), label->fontMetrics().horizontalAdvance(*title));
             EXPECT_GE(button->arrowButton()->geometry().left() - text.right() - 1, 4);
-            const QRect icon = button->findChild<KivoToolButton*>(
-                                         QStringLiteral("layout_select_button_left"))
-                                   ->geometry();
+            const QRect icon =
+                button->findChild<KivoToolButton*>(QStringLiteral("layout_select_button_left"))
+                    ->geometry();
             EXPECT_GE(text.left() - icon.right() - 1, 4);
             if (title == &KivoWordings::m_sync_layout_mode_gallery)
                 keepShot(button->grab().toImage(),

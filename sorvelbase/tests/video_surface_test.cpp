@@ -268,12 +268,12 @@ TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) 
     for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
         const sorvel_test::LanguageWordings words(language);
         ASSERT_TRUE(words.loaded()) << language;
-        for (const Tile& tile : {Tile{Surface::kSeatStyle, {640, 360}},
-                                 Tile{Surface::kSeatStyle, {240, 30}},
-                                 Tile{Surface::kPureVideoStyle, {640, 480}}}) {
+        for (const Tile& tile :
+             {Tile{Surface::kSeatStyle, {640, 360}}, Tile{Surface::kSeatStyle, {240, 30}},
+              Tile{Surface::kPureVideoStyle, {640, 480}}}) {
             for (const bool host : {true, false}) {
-                SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.size.width()) +
-                             "x" + std::to_string(tile.size.height()) + (host ? " host" : ""));
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.size.width()) + "x" +
+                             std::to_string(tile.size.height()) + (host ? " host" : ""));
                 QWidget window;
                 window.resize(tile.size);
                 auto* surface = new Surface(tile.mode, nullptr);

@@ -207,8 +207,7 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     m_uploadLog->setObjectName(QStringLiteral("KivoSettingLeftTabUploadLog"));
     m_uploadLog->setFixedHeight(24);
     connect(m_uploadLog, &QPushButton::clicked, this, &KivoSettingWidget::uploadLog);
-    kivo_halla_demo::fitWidthsToWidestCaption({m_generalSettings, m_feedback, m_uploadLog}, 80,
-                                               12);
+    kivo_halla_demo::fitWidthsToWidestCaption({m_generalSettings, m_feedback, m_uploadLog}, 80, 12);
     auto* buttons = new KivoHBoxLayout;
     buttons->addStretch();
     auto* column = new KivoVBoxLayout;

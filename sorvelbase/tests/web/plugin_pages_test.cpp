@@ -204,26 +204,26 @@ TEST_F(PluginPagesTest, ACallbackCountsOnlyFromThePageItsHostLoaded) {
 TEST_F(PluginPagesTest, TheSendersOwnLineStartsAtTheListsEdgeAsTheOthersDo) {
     RecordingPageView* view = open("messageBox", 2);
     ASSERT_TRUE(view->waitReady());
-    const QString own = messageJson("Me", "hi", "7").replace("\"is_self_message\":false",
-                                                             "\"is_self_message\":true");
+    const QString own = messageJson("Me", "hi", "7")
+                            .replace("\"is_self_message\":false", "\"is_self_message\":true");
     ASSERT_TRUE(host->run(plugin_bridge::valueScript(
         "/InsertMessage", messageJson("Bo", "a longer line from another member", "6").toUtf8())));
     ASSERT_TRUE(host->run(plugin_bridge::valueScript("/InsertMessage", own.toUtf8())));
     ASSERT_EQ(view->ask("document.querySelectorAll('.message.self').length"), "1");
     // The left edge of each line's row, name and text, as drawn.
     const auto lefts = [&](const char* row) {
-        return view->ask(QStringLiteral(
-                             "(function () {"
-                             " var row = document.querySelector('%1');"
-                             " var left = function (node) {"
-                             "  var range = document.createRange();"
-                             "  range.selectNodeContents(node);"
-                             "  return Math.round(range.getBoundingClientRect().left); };"
-                             " return [Math.round(row.getBoundingClientRect().left),"
-                             "  left(row.querySelector('.nick_name')),"
-                             "  left(row.querySelector('.context'))].join(' ');"
-                             "})()")
-                             .arg(QString::fromLatin1(row)));
+        return view->ask(
+            QStringLiteral("(function () {"
+                           " var row = document.querySelector('%1');"
+                           " var left = function (node) {"
+                           "  var range = document.createRange();"
+                           "  range.selectNodeContents(node);"
+                           "  return Math.round(range.getBoundingClientRect().left); };"
+                           " return [Math.round(row.getBoundingClientRect().left),"
+                           "  left(row.querySelector('.nick_name')),"
+                           "  left(row.querySelector('.context'))].join(' ');"
+                           "})()")
+                .arg(QString::fromLatin1(row)));
     };
     EXPECT_EQ(lefts(".message.self"), lefts(".message:not(.self)"));
     sorvel_test::keepShot(view->grab().toImage(), QStringLiteral("chat_stream_own_line.png"));

@@ -57,9 +57,11 @@ void repolish(QWidget* widget) {
 
 }  // namespace
 
+// The seat badge's edges gave a pixel each to the gap before its
+// microphone: a strip tile's badge is no wider for it, and keeps its plate.
 const KivoVideoSourcePlayerSurface::Sizes& KivoVideoSourcePlayerSurface::sizes() const {
-    static const Sizes seat{
-        28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, QMargins(3, 0, 3, 0), 2};
+    static const Sizes seat{28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, QMargins(3, 0, 3, 0),
+                            2};
     static const Sizes large{
         32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, QMargins(12, 0, 10, 0), 4};
     return isLargeMode() ? large : seat;
