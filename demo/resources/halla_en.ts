@@ -271,5 +271,9 @@
         <source>setting_version</source>
         <translation>Version</translation>
     </message>
+    <message>
+        <source>setting_version_number_p</source>
+        <translation>Version: %1</translation>
+    </message>
 </context>
 </TS>

@@ -271,5 +271,9 @@
         <source>setting_version</source>
         <translation>バージョン</translation>
     </message>
+    <message>
+        <source>setting_version_number_p</source>
+        <translation>バージョン：%1</translation>
+    </message>
 </context>
 </TS>

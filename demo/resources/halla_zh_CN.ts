@@ -271,5 +271,9 @@
         <source>setting_version</source>
         <translation>版本号</translation>
     </message>
+    <message>
+        <source>setting_version_number_p</source>
+        <translation>版本号：%1</translation>
+    </message>
 </context>
 </TS>

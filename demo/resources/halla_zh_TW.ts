@@ -271,5 +271,9 @@
         <source>setting_version</source>
         <translation>版本</translation>
     </message>
+    <message>
+        <source>setting_version_number_p</source>
+        <translation>版本：%1</translation>
+    </message>
 </context>
 </TS>

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
-// Enough lines to fill the list to its bottom, the host's own on the right.
+// Enough lines to fill the list to its bottom, the host's own among them.
 constexpr int kLines = 9;
 // Longer than the least time the chat service leaves between two lines.
 constexpr qint64 kSendIntervalMs = 600;

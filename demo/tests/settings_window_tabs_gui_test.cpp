@@ -3,6 +3,7 @@
 // tab, where its parts sit, the feedback and upload buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QStackedLayout>
 
 #include "settings/kivo_deployment_settings.h"
+#include "support/kept_shots.h"
+#include "testing/text_language.h"
 #include "widgets/kivo_slider_button.h"
 #include "windows/kivo_setting_feedback_view.h"
 #include "windows/kivo_setting_mgr.h"
@@ -155,6 +158,49 @@ TEST(SettingsWindowTabsTest, ThePartsOfTheWindowSitApartInTheirPlaces) {
     }
 }
 
+// The buttons under the tabs are one column of one width, the widest
+// caption's, whichever caption that is in the language.
+TEST(SettingsWindowTabsTest, TheButtonsUnderTheTabsShareTheWidestCaptionsWidth) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        const kivo::testing::ScopedTextLanguage words(QString::fromLatin1(language));
+        ASSERT_TRUE(words.loaded());
+        KivoSettingWidget window;
+        window.show();
+        const QList<QPushButton*> column = {window.generalSettingsButton(), window.feedbackButton(),
+                                            window.uploadLogButton()};
+        int widest = 0;
+        for (QPushButton* button : column)
+            widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()));
+        for (QPushButton* button : column) {
+            EXPECT_EQ(button->width(), column.first()->width()) << button->text().toStdString();
+            EXPECT_GE(button->width(), widest) << button->text().toStdString();
+        }
+        sorvel_test::keepShot(window.grab().toImage(),
+                              QStringLiteral("join_settings_%1.png").arg(language));
+    }
+}
+
+// Chinese and Japanese set the full-width colon, tight on both sides; the
+// feedback page is told the number alone, whatever the punctuation.
+TEST(SettingsWindowTabsTest, TheVersionReadsInItsLanguagesPunctuation) {
+    struct Case {
+        const char* language;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"en", "Version: 2.3.4"}, Case{"zh_CN", "版本号：2.3.4"},
+                          Case{"zh_TW", "版本：2.3.4"}, Case{"ja", "バージョン：2.3.4"},
+                          Case{"ko", "버전: 2.3.4"}}) {
+        SCOPED_TRACE(c.language);
+        const kivo::testing::ScopedTextLanguage words(QString::fromLatin1(c.language));
+        ASSERT_TRUE(words.loaded());
+        KivoSettingWidget window;
+        window.setVersion(QStringLiteral("2.3.4"));
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("KivoSettingLeftTabVersion"))->text(),
+                  QString::fromUtf8(c.shown));
+    }
+}
+
 class SettingsWindowButtonsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -224,7 +270,7 @@ TEST_F(SettingsWindowButtonsTest, TheManagerPassesEachSettingToItsWindow) {
     manager->setVersion(QStringLiteral("2.3.4"));
     EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("KivoSettingLeftTabVersion"))
                     ->text()
-                    .endsWith(": 2.3.4"));
+                    .endsWith("2.3.4"));
     manager->setCameraStatus(true);
     manager->setMicStatus(true);
     EXPECT_TRUE(manager->isJoinCloseCamera());

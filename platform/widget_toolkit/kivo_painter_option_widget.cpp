@@ -115,8 +115,8 @@ KivoPainterOptionWidget::KivoPainterOptionWidget(QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("kivo_painter_option"));
     setAttribute(Qt::WA_StyledBackground);
     m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(16, 16, 16, 16);
-    m_layout->setSpacing(16);
+    m_layout->setContentsMargins(kMargin, 0, kMargin, 0);
+    m_layout->setSpacing(0);
 }
 
 KivoPainterOptionWidget::~KivoPainterOptionWidget() = default;
@@ -146,9 +146,16 @@ void KivoPainterOptionWidget::setOptionModel(KivoPainterOptionModel* model) {
             grid->addWidget(new KivoPainterOptionItem(model, section.name, index, block),
                             index / kColumns, index % kColumns);
         }
+        addGap();
         m_layout->addWidget(block);
     }
-    m_layout->addStretch(1);
+    addGap();
+}
+
+// The gaps above, between and under the blocks share what height the
+// pop-up has beyond its rows: no band stays empty under the last row.
+void KivoPainterOptionWidget::addGap() {
+    m_layout->addItem(new QSpacerItem(0, kMargin, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
 KivoPainterOptionItem* KivoPainterOptionWidget::item(const QString& section, int index) const {

@@ -38,6 +38,8 @@ class KivoPainterOptionWidget : public QWidget {
   public:
     static constexpr int kItemSize = 24;
     static constexpr int kColumns = 6;
+    // The least gap at the pop-up's edges and between its blocks.
+    static constexpr int kMargin = 16;
 
     explicit KivoPainterOptionWidget(QWidget* parent = nullptr);
     ~KivoPainterOptionWidget() override;
@@ -49,6 +51,7 @@ class KivoPainterOptionWidget : public QWidget {
 
   private:
     void clear();
+    void addGap();
 
     QPointer<KivoPainterOptionModel> m_model;
     QVBoxLayout* m_layout = nullptr;

@@ -375,10 +375,12 @@ TEST_F(CentralPageTest, RoomMoreMenuAudioOnlyAndLock) {
 
     QToolButton* audioOnly = find<QToolButton>("menu_btn_stream_economize");
     audioOnly->click();
-    EXPECT_EQ(audioOnly->text(), KivoWordings::m_audio_only + ": " + KivoWordings::m_on);
+    EXPECT_EQ(audioOnly->text(),
+              KivoWordings::m_caption_value_p.arg(KivoWordings::m_audio_only, KivoWordings::m_on));
     audioOnly->click();
     EXPECT_EQ(streams.audioOnly, QVector<bool>({true, false}));
-    EXPECT_EQ(audioOnly->text(), KivoWordings::m_audio_only + ": " + KivoWordings::m_off);
+    EXPECT_EQ(audioOnly->text(),
+              KivoWordings::m_caption_value_p.arg(KivoWordings::m_audio_only, KivoWordings::m_off));
     page.onAudioOnlyChanged(true);
     EXPECT_TRUE(audioOnly->isChecked());
     EXPECT_TRUE(audioOnly->property("is_checked").toBool());
@@ -391,6 +393,32 @@ TEST_F(CentralPageTest, RoomMoreMenuAudioOnlyAndLock) {
     EXPECT_EQ(lockButton->text(), KivoWordings::m_unlock_conference);
     lockButton->click();
     EXPECT_EQ(lock.requests, QVector<bool>({false}));
+}
+
+// Chinese and Japanese set the full-width colon, tight on both sides.
+TEST_F(CentralPageTest, TheAudioOnlyStateReadsInItsLanguagesPunctuation) {
+    struct Case {
+        const char* language;
+        const char* off;
+        const char* on;
+    };
+    for (const Case& c : {Case{"en", "Audio Only: Off", "Audio Only: On"},
+                          Case{"zh_CN", "仅音频：关闭", "仅音频：开启"},
+                          Case{"zh_TW", "僅音訊：關閉", "僅音訊：開啟"},
+                          Case{"ja", "音声のみ：オフ", "音声のみ：オン"},
+                          Case{"ko", "오디오만: 꺼짐", "오디오만: 켜짐"}}) {
+        SCOPED_TRACE(c.language);
+        const LanguageWordings words(c.language);
+        ASSERT_TRUE(words.loaded());
+        TRoomBottomCentralPage room;
+        room.attachCentralToolbarModel(new KivoToolElementList(QStringLiteral("central"), &room));
+        auto* audioOnly = room.findChild<QToolButton*>(QStringLiteral("menu_btn_stream_economize"));
+        ASSERT_NE(audioOnly, nullptr);
+        EXPECT_EQ(audioOnly->text(), QString::fromUtf8(c.off));
+        room.onAudioOnlyChanged(true);
+        EXPECT_EQ(audioOnly->text(), QString::fromUtf8(c.on));
+        keepShot(audioOnly->grab().toImage(), QStringLiteral("audio_only_%1.png").arg(c.language));
+    }
 }
 
 TEST_F(CentralPageTest, RoomMoreMenuWithoutTheLock) {

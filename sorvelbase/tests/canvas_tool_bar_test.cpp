@@ -4,6 +4,8 @@
 // Chinese are saved for a look (CANVAS_TOOL_BAR_SHOTS names the folder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <QAction>
@@ -23,6 +25,7 @@
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_tool_element_list.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
@@ -123,6 +126,35 @@ TEST_F(CanvasToolBarTest, AToolWithOptionsOpensThemBesideItsRowAndASecondTrigger
     ASSERT_TRUE(options()->isVisible());
     emit model->optionWidgetVisible(true);
     EXPECT_FALSE(options()->isVisible());
+}
+
+// A pop-up's rows spread over its height: the gap under its last row (the
+// sizes) is no wider than the one over its first row or between two.
+TEST_F(CanvasToolBarTest, APopupLeavesNoEmptyBandUnderItsLastRow) {
+    for (const char* tool : {"path", "shape", "text"}) {
+        SCOPED_TRACE(tool);
+        trigger(tool);
+        KivoPainterOptionWidget* popup = shownOptions();
+        ASSERT_NE(popup, nullptr);
+        QList<QRect> blocks;
+        for (QObject* child : popup->children()) {
+            auto* block = qobject_cast<QWidget*>(child);
+            if (block && !block->isHidden())
+                blocks << block->geometry();
+        }
+        ASSERT_GE(blocks.size(), 2);
+        std::sort(blocks.begin(), blocks.end(),
+                  [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        const int top = blocks.first().top();
+        const int under = popup->height() - blocks.last().bottom() - 1;
+        EXPECT_GE(top, 16);
+        EXPECT_LE(std::abs(under - top), 1) << "over " << top << ", under " << under;
+        for (int i = 1; i < blocks.size(); ++i)
+            EXPECT_LE(under, blocks[i].top() - blocks[i - 1].bottom() - 1 + 1) << i;
+        sorvel_test::keepShot(popup->grab().toImage(),
+                              QStringLiteral("board_%1_options.png").arg(tool));
+        trigger(tool);
+    }
 }
 
 TEST_F(CanvasToolBarTest, PopupsOpenRightOfTheColumnNearTheLeftEdgeAndLeftOfItElsewhere) {

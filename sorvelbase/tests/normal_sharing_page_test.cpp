@@ -151,6 +151,30 @@ TEST_F(NormalSharingPageTest, TheCanvasToolBarKeepsItsRelativePlace) {
     EXPECT_EQ(bar->pos(), QPoint(300, 200));
 }
 
+// In a page too low for the bar's own place (the smallest room window), the
+// bar's foot keeps the margin above the room's bottom bar that larger pages
+// leave it, on its first placement and after a resize; a page too low even
+// for that holds the bar at its top.
+TEST_F(NormalSharingPageTest, TheCanvasToolBarsFootStaysClearOfTheContainersBottom) {
+    auto* bar = new QWidget;
+    bar->resize(40, 331);
+    page.attachTooBarView(bar);
+    resize(880, 400);
+    const int bottom = page.container()->height();
+    ASSERT_LT(bottom, 74 + 331 + 20);
+    EXPECT_EQ(bar->geometry().bottom() + 1, bottom - 20) << "first placement";
+    EXPECT_EQ(bar->x(), 880 - 40 - 20);
+
+    // Dragged low in a larger page, it is lifted as the page shrinks.
+    page.resize(1000, 720);
+    bar->move(900, 639 - 331 - 20);
+    page.resize(880, 400);
+    EXPECT_EQ(bar->geometry().bottom() + 1, bottom - 20) << "after a resize";
+    EXPECT_GE(bar->y(), 0);
+    page.resize(880, 300);
+    EXPECT_EQ(bar->y(), 0);
+}
+
 TEST_F(NormalSharingPageTest, WithoutToolBarNoAreaIsReportedAndPluginViewsJoinTheContainer) {
     QSignalSpy areas(&page, &TNormalSharingPage::effectiveGeometryChanged);
     resize(1000, 720);

@@ -99,7 +99,9 @@ TEST_F(SettingsControllerTest, APreferenceUpdateFillsTheAboutPageWhereThereIsOne
     emit app->preference()->updated(true);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return capture.count(LogChannel::kNotice, entry) == 2; }));
     EXPECT_EQ(capture.count(LogChannel::kNotice, filled), 1);
-    EXPECT_EQ(version->text(), KivoWordings::m_toolbar_version + ": " + app->appReadableVersionString());
+    EXPECT_EQ(version->text(),
+              KivoWordings::m_caption_value_p.arg(KivoWordings::m_toolbar_version,
+                                                  app->appReadableVersionString()));
 }
 
 TEST_F(SettingsControllerTest, MirrorModeOfTheMainChannel) {

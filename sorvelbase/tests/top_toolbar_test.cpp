@@ -14,7 +14,9 @@
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
+#include "support/kept_shots.h"
 #include "support/service_doubles.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -269,6 +271,44 @@ TEST_F(TopToolbarTest, LayoutButtonWidensForItsTitle) {
     button->setTitle(QStringLiteral("Grid"));
     kivo_testing::drainEvents();
     EXPECT_EQ(button->width(), 90);
+}
+
+// However long the mode's title is in its language, it stands whole and
+// clear of the icon before it and of the drop arrow after it.
+TEST_F(TopToolbarTest, TheLayoutTitleKeepsAGapBeforeItsArrowInEveryLanguage) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded()) << language;
+        for (const QString* title :
+             {&KivoWordings::m_sync_layout_mode_gallery, &KivoWordings::m_sync_layout_mode_speech,
+              &KivoWordings::m_sync_layout_mode_side_by_side,
+              &KivoWordings::m_sync_layout_mode_embed,
+              &KivoWordings::m_sync_layout_mode_data_only}) {
+            SCOPED_TRACE(std::string(language) + " " + title->toStdString());
+            QWidget host;
+            auto* row = new QHBoxLayout(&host);
+            auto* button = new sorvel::inroom::ui::TRoomLayoutSelectButton;
+            row->addWidget(button);
+            row->addStretch();
+            button->setTitle(*title);
+            host.resize(600, 40);
+            host.show();
+            kivo_testing::drainEvents();
+            auto* label = button->findChild<QLabel*>(
+                QStringLiteral("top_toolbar_layout_select_button_title"));
+            ASSERT_NE(label, nullptr);
+            const QRect text = label->geometry();
+            EXPECT_GE(text.width(), label->fontMetrics().horizontalAdvance(*title));
+            EXPECT_GE(button->arrowButton()->geometry().left() - text.right() - 1, 4);
+            const QRect icon =
+                button->findChild<KivoToolButton*>(QStringLiteral("layout_select_button_left"))
+                    ->geometry();
+            EXPECT_GE(text.left() - icon.right() - 1, 4);
+            if (title == &KivoWordings::m_sync_layout_mode_gallery)
+                keepShot(button->grab().toImage(),
+                         QStringLiteral("layout_button_%1.png").arg(language));
+        }
+    }
 }
 
 TEST_F(TopToolbarTest, FullScreenButtonAssignsItsShortcutOnClicks) {

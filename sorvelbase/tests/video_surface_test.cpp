@@ -21,6 +21,8 @@
 #include "platform/widget_toolkit/kivo_draw_mic_wave_helper.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/log_capture.h"
 #include "support/video_tile_doubles.h"
 #include "testing/qt_wait.h"
@@ -256,6 +258,49 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
 // Full screen lays the room's bars over the tiles: a name, in the corner or
 // centred, stands clear of them, its inset kept; without bars it is where
 // it was.
+// The microphone keeps a gap from the caption's last glyph, the role's
+// bracket as a bare name's last letter, in every language and tile size.
+TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) {
+    struct Tile {
+        Surface::SurfaceMode mode;
+        QSize size;
+    };
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const sorvel_test::LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded()) << language;
+        for (const Tile& tile :
+             {Tile{Surface::kSeatStyle, {640, 360}}, Tile{Surface::kSeatStyle, {240, 30}},
+              Tile{Surface::kPureVideoStyle, {640, 480}}}) {
+            for (const bool host : {true, false}) {
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.size.width()) + "x" +
+                             std::to_string(tile.size.height()) + (host ? " host" : ""));
+                QWidget window;
+                window.resize(tile.size);
+                auto* surface = new Surface(tile.mode, nullptr);
+                surface->setParent(&window);
+                surface->setGeometry(QRect(QPoint(), tile.size));
+                window.show();
+                surface->videoFrameRenderring(true);
+                surface->setUserInfo("r1", "Tom", false, host, false);
+                surface->updateVideoFrameRect(QRectF(QPointF(0, 0), tile.size));
+                surface->updateUserInfoViewGeometry();
+                kivo_testing::drainEvents();
+                QLabel* name = nameLabel(*surface);
+                auto* role = surface->findChild<QLabel*>("user_role");
+                const bool roleBeside = role->isVisibleTo(surface) &&
+                                        role->geometry().top() < name->geometry().bottom();
+                const QLabel* last = roleBeside ? role : name;
+                EXPECT_GE(waveButton(*surface)->x() - (last->geometry().right() + 1), 2)
+                    << last->text().toStdString();
+                if (host && tile.mode == Surface::kSeatStyle && tile.size.height() > 30)
+                    sorvel_test::keepShot(
+                        surface->findChild<QFrame*>("user_displayer")->grab().toImage(),
+                        QStringLiteral("name_badge_%1.png").arg(language));
+            }
+        }
+    }
+}
+
 TEST_F(VideoSurfaceTest, TheNameStandsClearOfTheRoomsBarsOverTheTile) {
     for (const bool corner : {true, false}) {
         SCOPED_TRACE(corner);

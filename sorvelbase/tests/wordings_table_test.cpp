@@ -41,6 +41,7 @@ const QSet<QString> kWithoutChinese = {
     "file_size_zb",
     "qq",
     "symbol_colon",
+    "caption_value_p",
     // Arrow keys are drawn as arrows in every language.
     "text_down",
     "text_left",
@@ -173,6 +174,25 @@ TEST(WordingsTableTest, NoBracketHasABlankInside) {
                 loose << keyAt(i) + "=" + texts.at(i);
         }
         EXPECT_TRUE(loose.isEmpty()) << language << ": " << loose.join(", ").toStdString();
+    }
+}
+
+// Chinese and Japanese set the full-width colon: "仅音频：关闭", never
+// "仅音频: 关闭". A narrow colon stays where it is a sign of its own (a time
+// "12:30", an address "https://", the hour:minute pattern a setting names).
+TEST(WordingsTableTest, ChineseAndJapaneseTextsSetTheFullWidthColon) {
+    static const QRegularExpression narrowColon(
+        ":(?=[ \\x{3040}-\\x{30ff}\\x{3400}-\\x{4dbf}\\x{4e00}-\\x{9fff}%]|$)");
+    const QSet<QString> colonAsSign = {"use_hour_minutes_time_format"};
+    for (const char* language : {"zh_CN", "zh_TW", "ja"}) {
+        const QStringList texts = textsIn(language);
+        ASSERT_EQ(texts.size(), kivoWordingCount()) << language;
+        QStringList narrow;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (!colonAsSign.contains(keyAt(i)) && texts.at(i).contains(narrowColon))
+                narrow << keyAt(i) + "=" + texts.at(i);
+        }
+        EXPECT_TRUE(narrow.isEmpty()) << language << ": " << narrow.join(", ").toStdString();
     }
 }
 

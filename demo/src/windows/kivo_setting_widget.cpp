@@ -195,7 +195,6 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     m_generalSettings = new QPushButton(KivoWordings::m_setting_general, bar);
     m_generalSettings->setObjectName(QStringLiteral("KivoSettingLeftTabGeneral"));
     m_generalSettings->setFixedHeight(24);
-    kivo_halla_demo::fitWidthToCaption(m_generalSettings, 80, 12);
     connect(m_generalSettings, &QPushButton::clicked, this, [this] {
         hide();
         kivo_halla::KivoHalla::instance()->showSettingsWindow();
@@ -203,13 +202,12 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     m_feedback = new QPushButton(KivoWordings::m_setting_feedback, bar);
     m_feedback->setObjectName(QStringLiteral("KivoSettingLeftTabFeedback"));
     m_feedback->setFixedHeight(24);
-    kivo_halla_demo::fitWidthToCaption(m_feedback, 80, 12);
     connect(m_feedback, &QPushButton::clicked, this, &KivoSettingWidget::onFeedbackClicked);
     m_uploadLog = new QPushButton(KivoWordings::m_setting_upload_log, bar);
     m_uploadLog->setObjectName(QStringLiteral("KivoSettingLeftTabUploadLog"));
     m_uploadLog->setFixedHeight(24);
-    kivo_halla_demo::fitWidthToCaption(m_uploadLog, 80, 12);
     connect(m_uploadLog, &QPushButton::clicked, this, &KivoSettingWidget::uploadLog);
+    kivo_halla_demo::fitWidthsToWidestCaption({m_generalSettings, m_feedback, m_uploadLog}, 80, 12);
     auto* buttons = new KivoHBoxLayout;
     buttons->addStretch();
     auto* column = new KivoVBoxLayout;
@@ -223,7 +221,7 @@ QWidget* KivoSettingWidget::initLeftBarWidget() {
     layout->addLayout(buttons);
     layout->addSpacing(16);
 
-    m_version = new QLabel(KivoWordings::m_setting_version + QStringLiteral(": 1.0.0"), bar);
+    m_version = new QLabel(KivoWordings::m_setting_version_number_p.arg(m_versionNumber), bar);
     m_version->setObjectName(QStringLiteral("KivoSettingLeftTabVersion"));
     m_version->setContentsMargins(0, 0, 0, 0);
     m_version->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -279,18 +277,15 @@ void KivoSettingWidget::setLinkEnvType(KivoSettings::LinkEnvType type) {
 }
 
 void KivoSettingWidget::setVersion(const QString& version) {
-    m_version->setText(KivoWordings::m_setting_version + QStringLiteral(": ") + version);
+    m_versionNumber = version;
+    m_version->setText(KivoWordings::m_setting_version_number_p.arg(version));
 }
 
 void KivoSettingWidget::onFeedbackClicked() {
     if (m_feedbackView.isNull()) {
         m_feedbackView = new KivoSettingFeedbackView(nullptr);
-        const QStringList parts = m_version->text().split(QLatin1Char(':'), Qt::KeepEmptyParts);
-        if (parts.size() > 1) {
-            const QString version = parts.last().trimmed();
-            m_feedbackView->setAppVersion(version);
-            m_feedbackView->setSDKVersion(version);
-        }
+        m_feedbackView->setAppVersion(m_versionNumber);
+        m_feedbackView->setSDKVersion(m_versionNumber);
         m_feedbackView->setUID(m_userId);
         m_feedbackView->setDeviceID(m_deviceId);
         connect(m_feedbackView, &KivoSettingFeedbackView::uploadLogRequest, this,

@@ -72,6 +72,8 @@ class KivoSettingWidget : public QFrame {
     QPushButton* m_feedback = nullptr;
     QPushButton* m_generalSettings = nullptr;
     QLabel* m_version = nullptr;
+    // The number the version label shows, which the feedback page is told.
+    QString m_versionNumber = QStringLiteral("1.0.0");
     QMap<KivoSettings::LinkEnvType, QRadioButton*> m_linkEnvButtons;
     QMap<QString, KivoSliderButton*> m_switches;
     QString m_deviceId;

@@ -14,6 +14,7 @@
 #include "manager/kivo_qcef_manager.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_bridge.h"
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "support/recording_page_view.h"
 #include "testing/qt_wait.h"
@@ -195,6 +196,37 @@ TEST_F(PluginPagesTest, ACallbackCountsOnlyFromThePageItsHostLoaded) {
     ASSERT_TRUE(view->runJavaScript("hallaPage.send({type: 1103, data: {}})"));
     ASSERT_TRUE(waitUntil([&] { return bridge.calls.size() == 2; }));
     EXPECT_TRUE(bridge.calls.at(1).taken);
+}
+
+// Over the video the sender's own line runs down the list's left edge as
+// the others do, its name and text from that edge: a short own line on the
+// right would stand in the middle of the tile under the list.
+TEST_F(PluginPagesTest, TheSendersOwnLineStartsAtTheListsEdgeAsTheOthersDo) {
+    RecordingPageView* view = open("messageBox", 2);
+    ASSERT_TRUE(view->waitReady());
+    const QString own = messageJson("Me", "hi", "7")
+                            .replace("\"is_self_message\":false", "\"is_self_message\":true");
+    ASSERT_TRUE(host->run(plugin_bridge::valueScript(
+        "/InsertMessage", messageJson("Bo", "a longer line from another member", "6").toUtf8())));
+    ASSERT_TRUE(host->run(plugin_bridge::valueScript("/InsertMessage", own.toUtf8())));
+    ASSERT_EQ(view->ask("document.querySelectorAll('.message.self').length"), "1");
+    // The left edge of each line's row, name and text, as drawn.
+    const auto lefts = [&](const char* row) {
+        return view->ask(
+            QStringLiteral("(function () {"
+                           " var row = document.querySelector('%1');"
+                           " var left = function (node) {"
+                           "  var range = document.createRange();"
+                           "  range.selectNodeContents(node);"
+                           "  return Math.round(range.getBoundingClientRect().left); };"
+                           " return [Math.round(row.getBoundingClientRect().left),"
+                           "  left(row.querySelector('.nick_name')),"
+                           "  left(row.querySelector('.context'))].join(' ');"
+                           "})()")
+                .arg(QString::fromLatin1(row)));
+    };
+    EXPECT_EQ(lefts(".message.self"), lefts(".message:not(.self)"));
+    sorvel_test::keepShot(view->grab().toImage(), QStringLiteral("chat_stream_own_line.png"));
 }
 
 TEST_F(PluginPagesTest, EveryChatPageLoadsFromTheLibrarysResources) {

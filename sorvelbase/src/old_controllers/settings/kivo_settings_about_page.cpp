@@ -25,6 +25,10 @@ constexpr char kTag[] = "Settings";
 const QSize kUpgradeButtonSize(98, 30);
 const QSize kBadgeSize(42, 16);
 
+QString versionText(const QString& version) {
+    return KivoWordings::m_caption_value_p.arg(KivoWordings::m_toolbar_version, version);
+}
+
 QPushButton* link(QWidget* parent) {
     auto* button = new QPushButton(parent);
     button->setProperty("textdecoration", QStringLiteral("underline"));
@@ -124,7 +128,7 @@ void KivoSettingsAboutPage::retranslateUi() {
     if (m_privacyLink != nullptr)
         m_privacyLink->setText(KivoWordings::m_about_privacy);
     if (m_versionLabel != nullptr && !m_version.isEmpty())
-        m_versionLabel->setText(KivoWordings::m_toolbar_version + QStringLiteral(": ") + m_version);
+        m_versionLabel->setText(versionText(m_version));
 }
 
 bool KivoSettingsAboutPage::openWebLink(const QString& link) {
@@ -152,7 +156,7 @@ void KivoSettingsAboutPage::setVersionAndCopyright(const QString& version, const
                                                    const QString&) {
     m_version = version;
     if (m_versionLabel != nullptr)
-        m_versionLabel->setText(KivoWordings::m_toolbar_version + QStringLiteral(": ") + version);
+        m_versionLabel->setText(versionText(version));
     m_copyright = copyright;
     if (m_copyrightLabel != nullptr)
         m_copyrightLabel->setText(copyright);

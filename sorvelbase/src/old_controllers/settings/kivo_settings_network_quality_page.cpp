@@ -44,11 +44,14 @@ void KivoSettingsNetworkQualityPage::setupUi() {
 
 void KivoSettingsNetworkQualityPage::retranslateUi() {
     m_pageTitle = KivoWordings::m_network_quality;
-    const QString separator = QStringLiteral(": ");
+    // The figure stands in a label of its own beside the caption.
+    const auto caption = [](const QString& name) {
+        return KivoWordings::m_caption_value_p.arg(name, QString());
+    };
     if (m_framerateName != nullptr)
-        m_framerateName->setText(KivoWordings::m_framerate + separator);
+        m_framerateName->setText(caption(KivoWordings::m_framerate));
     if (m_bitrateName != nullptr)
-        m_bitrateName->setText(KivoWordings::m_bitrate + separator);
+        m_bitrateName->setText(caption(KivoWordings::m_bitrate));
     if (m_rttName != nullptr)
         m_rttName->setText(KivoWordings::m_rtt);
     if (m_lossName != nullptr)

@@ -34,6 +34,13 @@
 namespace {
 
 constexpr char kNormalWaveName[] = "normal_mic_wave_button";
+// The badge's columns: the name, the role where it stands beside it, the
+// gap that keeps the microphone off the caption's last glyph, the
+// microphone.
+constexpr int kNameColumn = 0;
+constexpr int kRoleColumn = 1;
+constexpr int kMicGapColumn = 2;
+constexpr int kMicColumn = 3;
 constexpr char kLargeWaveName[] = "mic_wave_button";
 constexpr qint64 kWaveHoldMs = 500;
 constexpr qint64 kStatisticsPressGapMs = 600;
@@ -50,11 +57,13 @@ void repolish(QWidget* widget) {
 
 }  // namespace
 
+// The seat badge's edges gave a pixel each to the gap before its
+// microphone: a strip tile's badge is no wider for it, and keeps its plate.
 const KivoVideoSourcePlayerSurface::Sizes& KivoVideoSourcePlayerSurface::sizes() const {
-    static const Sizes seat{
-        28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, QMargins(4, 0, 4, 0)};
+    static const Sizes seat{28, 0.4, 22, 12, 11, 12, "#e1e4ec", 12, -2, 9, 4, QMargins(3, 0, 3, 0),
+                            2};
     static const Sizes large{
-        32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, QMargins(12, 0, 10, 0)};
+        32, 0.6, 30, 22, 15, 16, "#edf1fa", 18, 14, 20, 8, QMargins(12, 0, 10, 0), 4};
     return isLargeMode() ? large : seat;
 }
 
@@ -188,14 +197,14 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->installEventFilter(this);
-    frameLayout->addWidget(m_nameLabel, 0, 0);
+    frameLayout->addWidget(m_nameLabel, 0, kNameColumn);
     m_roleLabel = new QLabel(m_nameFrame);
     m_roleLabel->setObjectName(QStringLiteral("user_role"));
     m_roleLabel->setTextFormat(Qt::PlainText);
     m_roleLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_roleLabel->setAlignment(Qt::AlignCenter);
     m_roleLabel->hide();
-    frameLayout->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
+    frameLayout->addWidget(m_roleLabel, 1, kNameColumn, 1, kMicColumn + 1, Qt::AlignHCenter);
 
     m_waveButton = new KivoToolButton(QString(), m_nameFrame);
     m_waveButton->setCheckable(true);
@@ -206,7 +215,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_waveButton->installEventFilter(this);
     if (isLargeMode())
         m_waveButton->setProperty("highlight", false);
-    frameLayout->addWidget(m_waveButton, 0, 1);
+    frameLayout->addWidget(m_waveButton, 0, kMicColumn);
     applyWaveButtonLook(false);
     strip->addWidget(m_nameFrame);
     applyNameFrameStyle();
@@ -375,7 +384,8 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     m_nameLabel->ensurePolished();
     const QMargins frame = m_nameFrame->layout()->contentsMargins();
     const int padding = caption_fit::labelWidth(m_nameLabel, QString());
-    const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
+    updateMicGap();
+    const int wave = micWidth();
     name_badge_text::Room room;
     room.line = nameRoom() - padding;
     room.roleLine = room.line + wave;
@@ -405,13 +415,11 @@ void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText
     auto* grid = static_cast<QGridLayout*>(m_nameFrame->layout());
     grid->removeWidget(m_roleLabel);
     grid->removeWidget(m_waveButton);
-    if (text.roleBeside) {
-        grid->addWidget(m_roleLabel, 0, 1);
-        grid->addWidget(m_waveButton, 0, 2);
-    } else {
-        grid->addWidget(m_waveButton, 0, 1);
-        grid->addWidget(m_roleLabel, 1, 0, 1, 2, Qt::AlignHCenter);
-    }
+    grid->addWidget(m_waveButton, 0, kMicColumn);
+    if (text.roleBeside)
+        grid->addWidget(m_roleLabel, 0, kRoleColumn);
+    else
+        grid->addWidget(m_roleLabel, 1, kNameColumn, 1, kMicColumn + 1, Qt::AlignHCenter);
     m_roleLabel->setText(text.roleLine);
     m_roleLabel->setVisible(shown);
     showPlate(text.plate || !m_bottomRight);
@@ -447,10 +455,22 @@ void KivoVideoSourcePlayerSurface::showPlate(bool plate) {
     m_nameFrame->setGraphicsEffect(outline);
 }
 
+int KivoVideoSourcePlayerSurface::micWidth() const {
+    if (!m_waveButton || m_waveButton->isHidden())
+        return 0;
+    return m_waveButton->width() + sizes().micGap;
+}
+
+void KivoVideoSourcePlayerSurface::updateMicGap() {
+    if (m_nameFrame)
+        static_cast<QGridLayout*>(m_nameFrame->layout())
+            ->setColumnMinimumWidth(kMicGapColumn, micWidth() > 0 ? sizes().micGap : 0);
+}
+
 int KivoVideoSourcePlayerSurface::nameRoom() const {
     const QMargins strip = m_userInfoView->layout()->contentsMargins();
     const QMargins frame = m_nameFrame->layout()->contentsMargins();
-    const int wave = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->width() : 0;
+    const int wave = micWidth();
     // The badge's strip lies that far left of the tile's edge.
     const int inset = m_bottomRight ? sizes().inset : 0;
     return width() - inset - strip.left() - strip.right() - frame.left() - frame.right() - wave;
@@ -462,6 +482,7 @@ void KivoVideoSourcePlayerSurface::setUserSubInfo(const QString& text) {
     m_subInfoView->setVisible(!text.isEmpty());
     if (m_waveButton)
         m_waveButton->setVisible(text.isEmpty());
+    updateMicGap();
     // An empty text also clears the label: a stale second line would keep the
     // name lifted.
     m_subInfoLabel->setText(text);

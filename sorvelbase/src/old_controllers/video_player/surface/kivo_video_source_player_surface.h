@@ -150,10 +150,14 @@ class KivoVideoSourcePlayerSurface : public QWidget {
         int lift;
         int inset;
         QMargins frameMargins;
+        int micGap;  // between the caption's last glyph and the microphone
     };
     const Sizes& sizes() const;
     // The width the tile leaves for the name label beside the microphone.
     int nameRoom() const;
+    // The microphone's width and the gap before it; 0 while it is hidden.
+    int micWidth() const;
+    void updateMicGap();
     // `y`, the name strip's top, moved where no bar of the room lies over it.
     int clearOfBars(int y, int gap) const;
     void showRoleLine(const name_badge_text::BadgeText& text);

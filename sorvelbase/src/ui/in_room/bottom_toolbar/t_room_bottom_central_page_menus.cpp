@@ -57,8 +57,8 @@ const QString kSpeakerSlider = QStringLiteral("menu_speaker_volumn_slider");
 const QString kSpeakerLabel = QStringLiteral("label_speaker_slider_display");
 
 QString audioOnlyText(bool on) {
-    return QStringLiteral("%1: %2").arg(KivoWordings::m_audio_only,
-                                        on ? KivoWordings::m_on : KivoWordings::m_off);
+    return KivoWordings::m_caption_value_p.arg(KivoWordings::m_audio_only,
+                                               on ? KivoWordings::m_on : KivoWordings::m_off);
 }
 
 QString lockText(bool locked) {

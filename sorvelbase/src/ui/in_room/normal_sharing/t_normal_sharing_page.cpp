@@ -1,5 +1,7 @@
 #include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -28,6 +30,9 @@ constexpr int kEmbedRightMargin = 16;
 constexpr int kEmbedBottomMargin = 14;
 constexpr int kToolBarRightMargin = 20;
 constexpr int kToolBarTop = 74;
+// Kept between the bar's foot and the container's bottom (the room's bottom
+// bar) wherever the container is too short for the bar's own place.
+constexpr int kToolBarBottomMargin = 20;
 
 // A ratio taken from a pixel gives that pixel back at the same length: the
 // slack absorbs the rounding of the division, which truncation alone would
@@ -296,6 +301,11 @@ void TNormalSharingPage::onEmbedVideoDragged() {
                                 double(m_embedVideoView->y()) / area.height());
 }
 
+int TNormalSharingPage::liftedAboveTheBottom(int y, int containerHeight) const {
+    const int lowest = containerHeight - m_toolBarView->height() - kToolBarBottomMargin;
+    return y > lowest ? std::max(0, lowest) : y;
+}
+
 void TNormalSharingPage::initCanvasToolBarGeometry() {
     if (m_toolBarView.isNull() || m_toolBarRatio.x() >= 0 || m_toolBarRatio.y() >= 0)
         return;
@@ -303,7 +313,8 @@ void TNormalSharingPage::initCanvasToolBarGeometry() {
     const int hc = m_container->height();
     if (wc <= 0 || hc <= 0)
         return;
-    m_toolBarView->move(wc - m_toolBarView->width() - kToolBarRightMargin, kToolBarTop);
+    m_toolBarView->move(wc - m_toolBarView->width() - kToolBarRightMargin,
+                        liftedAboveTheBottom(kToolBarTop, hc));
     m_toolBarRatio =
         QPointF(double(m_toolBarView->x()) / wc, double(m_toolBarView->y()) / hc);
 }
@@ -316,7 +327,7 @@ void TNormalSharingPage::updateCanvasToolBarGeometry() {
     const QPoint target(scaled(m_toolBarRatio.x(), wc), scaled(m_toolBarRatio.y(), hc));
     const QRect area(0, 0, wc, hc);
     if (area.contains(target))
-        m_toolBarView->move(target);
+        m_toolBarView->move(target.x(), liftedAboveTheBottom(target.y(), hc));
     emit effectiveGeometryChanged(size(), area);
 }
 

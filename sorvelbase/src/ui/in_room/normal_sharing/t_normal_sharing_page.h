@@ -100,6 +100,9 @@ class TNormalSharingPage : public QFrame {
     void updateGeometry();
     void updateEmbedVideoViewGeometry();
     void onEmbedVideoDragged();
+    // `y`, or higher where the tool bar's foot would come nearer the
+    // container's bottom than its margin (never above the top).
+    int liftedAboveTheBottom(int y, int containerHeight) const;
     void initCanvasToolBarGeometry();
     void updateCanvasToolBarGeometry();
     void updateCanvasToolBarPosRatio(const QSize& oldSize);

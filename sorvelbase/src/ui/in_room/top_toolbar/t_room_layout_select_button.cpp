@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kHeight = 20;
 constexpr int kLeastWidth = 90;
+// Between the icon and the title, and the title and its arrow: a title as
+// wide as the button still stands clear of both.
+constexpr int kGap = 6;
 
 }  // namespace
 
@@ -42,8 +45,9 @@ TRoomLayoutSelectButton::TRoomLayoutSelectButton(QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     box->addWidget(m_left, 0, Qt::AlignVCenter);
-    box->addSpacing(6);
+    box->addSpacing(kGap);
     box->addWidget(m_title, 0, Qt::AlignVCenter);
+    box->addSpacing(kGap);
     box->addStretch();
     box->addWidget(m_right, 0, Qt::AlignVCenter);
     updateTitleStyle();
