@@ -589,6 +589,61 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
     }
 }
 
+// Framing a region, the user sees the desktop: blended, through the clear
+// overlay; unblended, as a picture of it taken before the overlay showed,
+// dimmed round the selection. Once the region is shared the live desktop
+// shows in it, not the picture.
+TEST_F(ShareWindowsTest, WhileFramingARegionTheDesktopShowsBeneathTheOverlayWithOrWithoutCompositing) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QColor desk(40, 160, 80);
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        std::unique_ptr<Wallpaper> wallpaper;
+        if (composited) {
+            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
+            ASSERT_TRUE(compositor.start());
+        }
+        ASSERT_EQ(kivo_translucency::compositingActive(), composited);
+        auto backdrop = std::make_unique<PlainWindow>(desk, screen);
+        ASSERT_TRUE(waitUntil([&] { return backdrop->exposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return dominant(QRect(screen.center(), QSize(8, 8))) == desk.rgb(); }));
+
+        manager->popupRegionScreenshotView();
+        QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+        ASSERT_TRUE(overlay);
+        KivoScreenshotSelector* selector = overlay->selectorWidget();
+        ASSERT_TRUE(waitUntil([&] { return selector->isVisible() && overlay->windowHandle()->isExposed(); }));
+        const QRect frame(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+        const QRect inside(frame.center(), QSize(8, 8));
+        const QRect outside(screen.topLeft() + QPoint(20, 20), QSize(8, 8));
+        ASSERT_FALSE(frame.intersects(outside));
+        const int kept = composited ? 255 : 145;
+        const QColor veiled(desk.red() * kept / 255, desk.green() * kept / 255, desk.blue() * kept / 255);
+        const auto near = [](QRgb seen, const QColor& wanted) {
+            const QColor c(seen);
+            return std::abs(c.red() - wanted.red()) <= 3 && std::abs(c.green() - wanted.green()) <= 3 &&
+                   std::abs(c.blue() - wanted.blue()) <= 3;
+        };
+        EXPECT_TRUE(waitUntil([&] { return dominant(inside) == desk.rgb() && near(dominant(outside), veiled); }))
+            << "in the frame " << QColor(dominant(inside)).name().toStdString() << ", round it "
+            << QColor(dominant(outside)).name().toStdString() << " for " << veiled.name().toStdString();
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                              composited ? QStringLiteral("framing_region_blended.png")
+                                         : QStringLiteral("framing_region_unblended.png"));
+
+        manager->putRegionScreenshotViewEffect(0);
+        backdrop.reset();
+        const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
+        EXPECT_TRUE(waitUntil([&] { return dominant(bare) != desk.rgb() && dominant(inside) == dominant(bare); }))
+            << "the shared region shows " << QColor(dominant(inside)).name().toStdString()
+            << " where the desktop is " << QColor(dominant(bare)).name().toStdString();
+        manager->closeAllView();
+        ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+        if (composited)
+            ASSERT_TRUE(compositor.stop());
+    }
+}
+
 // Unblended, the share's count-down is its dark circle over what lies
 // beneath, the floating bar shows its rounded parts and nothing round
 // them (no box in the window's own colour, light or dark), and the picker
