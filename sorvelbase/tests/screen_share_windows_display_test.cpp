@@ -624,9 +624,19 @@ TEST_F(ShareWindowsTest, WhileFramingARegionTheDesktopShowsBeneathTheOverlayWith
             return std::abs(c.red() - wanted.red()) <= 3 && std::abs(c.green() - wanted.green()) <= 3 &&
                    std::abs(c.blue() - wanted.blue()) <= 3;
         };
+        // The overlay is on the screen once its frame is.
+        const QRect band(frame.topLeft() + QPoint(30, 6), QSize(16, 12));
+        ASSERT_TRUE(waitUntil([&] { return dominant(band) == QColor("#0a84fe").rgb(); }));
         EXPECT_TRUE(waitUntil([&] { return dominant(inside) == desk.rgb() && near(dominant(outside), veiled); }))
             << "in the frame " << QColor(dominant(inside)).name().toStdString() << ", round it "
             << QColor(dominant(outside)).name().toStdString() << " for " << veiled.name().toStdString();
+        // The frame's corner dragged out by 60 x 40: what it takes in is no
+        // longer dimmed.
+        const QPoint corner = frame.bottomRight() - QPoint(2, 2);
+        Pointer().drag(corner, corner + QPoint(60, 40));
+        const QRect takenIn(frame.bottomRight() + QPoint(20, 10), QSize(8, 8));
+        EXPECT_TRUE(waitUntil([&] { return dominant(takenIn) == desk.rgb(); }))
+            << "taken into the frame " << QColor(dominant(takenIn)).name().toStdString();
         sorvel_test::keepShot(kivo_testing::grabScreen(screen),
                               composited ? QStringLiteral("framing_region_blended.png")
                                          : QStringLiteral("framing_region_unblended.png"));

@@ -317,8 +317,6 @@ bool KivoScreenshotView::eventFilter(QObject* watched, QEvent* event) {
             // Fractional ratios leave traces of the old frame behind.
             if (!fuzzyEqual(ratio, 1.0) && !fuzzyEqual(ratio, 2.0))
                 repaintBandsAround(m_selector->geometry());
-            if (!m_still.isNull() && type != QEvent::MouseButtonRelease)
-                update();
             if (type == QEvent::Show || type == QEvent::MouseButtonRelease)
                 emit selectorChange(selectedArea());
             adjustToolBarGeometry();
