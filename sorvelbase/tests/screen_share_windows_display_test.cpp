@@ -484,6 +484,17 @@ class Wallpaper {
     xcb_atom_t m_atom = XCB_ATOM_NONE;
 };
 
+// The desktop of one round, blended or not: blended, a compositing manager
+// runs over a wallpaper of one colour (kept in `wallpaper`). False when the
+// manager did not come up.
+bool setDesktop(bool composited, kivo_testing::CompositingManager* compositor,
+                std::unique_ptr<Wallpaper>* wallpaper) {
+    if (!composited)
+        return true;
+    *wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
+    return compositor->start();
+}
+
 // The frames of a capture service, kept as they come.
 struct SharedFrames {
     explicit SharedFrames(TScreenCaptureService* service) {
@@ -514,10 +525,7 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
         // Blended, the desktop shows the wallpaper the compositing manager is given.
         std::unique_ptr<Wallpaper> wallpaper;
-        if (composited) {
-            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
-            ASSERT_TRUE(compositor.start());
-        }
+        ASSERT_TRUE(setDesktop(composited, &compositor, &wallpaper));
         // A place of the desktop that nothing covers at any time.
         const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
         auto room = std::make_unique<PlainWindow>(roomColour, QRect(300, 320, 400, 300));
@@ -599,10 +607,7 @@ TEST_F(ShareWindowsTest, WhileFramingARegionTheDesktopShowsBeneathTheOverlayWith
     for (const bool composited : {false, true}) {
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
         std::unique_ptr<Wallpaper> wallpaper;
-        if (composited) {
-            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
-            ASSERT_TRUE(compositor.start());
-        }
+        ASSERT_TRUE(setDesktop(composited, &compositor, &wallpaper));
         ASSERT_EQ(kivo_translucency::compositingActive(), composited);
         auto backdrop = std::make_unique<PlainWindow>(desk, screen);
         ASSERT_TRUE(waitUntil([&] { return backdrop->exposed(); }));
