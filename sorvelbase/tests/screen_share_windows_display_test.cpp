@@ -484,6 +484,17 @@ class Wallpaper {
     xcb_atom_t m_atom = XCB_ATOM_NONE;
 };
 
+// The desktop of one round, blended or not: blended, a compositing manager
+// runs over a wallpaper of one colour (kept in `wallpaper`). False when the
+// manager did not come up.
+bool setDesktop(bool composited, kivo_testing::CompositingManager* compositor,
+                std::unique_ptr<Wallpaper>* wallpaper) {
+    if (!composited)
+        return true;
+    *wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
+    return compositor->start();
+}
+
 // The frames of a capture service, kept as they come.
 struct SharedFrames {
     explicit SharedFrames(TScreenCaptureService* service) {
@@ -514,10 +525,7 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
         SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
         // Blended, the desktop shows the wallpaper the compositing manager is given.
         std::unique_ptr<Wallpaper> wallpaper;
-        if (composited) {
-            wallpaper = std::make_unique<Wallpaper>(QColor(50, 80, 120));
-            ASSERT_TRUE(compositor.start());
-        }
+        ASSERT_TRUE(setDesktop(composited, &compositor, &wallpaper));
         // A place of the desktop that nothing covers at any time.
         const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
         auto room = std::make_unique<PlainWindow>(roomColour, QRect(300, 320, 400, 300));
@@ -586,6 +594,68 @@ TEST_F(ShareWindowsTest, ARegionShareLeavesNoPictureOfItselfOnTheDesktopOrInLate
         EXPECT_EQ(captureBackgrounds(), 0);
         ASSERT_TRUE(compositor.stop());
         wallpaper.reset();
+    }
+}
+
+// Framing a region, the user sees the desktop: blended, through the clear
+// overlay; unblended, as a picture of it taken before the overlay showed,
+// dimmed round the selection. Once the region is shared the live desktop
+// shows in it, not the picture.
+TEST_F(ShareWindowsTest, WhileFramingARegionTheDesktopShowsBeneathTheOverlayWithOrWithoutCompositing) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QColor desk(40, 160, 80);
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "with a compositing manager" : "without one");
+        std::unique_ptr<Wallpaper> wallpaper;
+        ASSERT_TRUE(setDesktop(composited, &compositor, &wallpaper));
+        ASSERT_EQ(kivo_translucency::compositingActive(), composited);
+        auto backdrop = std::make_unique<PlainWindow>(desk, screen);
+        ASSERT_TRUE(waitUntil([&] { return backdrop->exposed(); }));
+        ASSERT_TRUE(waitUntil([&] { return dominant(QRect(screen.center(), QSize(8, 8))) == desk.rgb(); }));
+
+        manager->popupRegionScreenshotView();
+        QPointer<KivoScreenshotView> overlay = manager->regionOverlay();
+        ASSERT_TRUE(overlay);
+        KivoScreenshotSelector* selector = overlay->selectorWidget();
+        ASSERT_TRUE(waitUntil([&] { return selector->isVisible() && overlay->windowHandle()->isExposed(); }));
+        const QRect frame(selector->mapToGlobal(QPoint(0, 0)), selector->size());
+        const QRect inside(frame.center(), QSize(8, 8));
+        const QRect outside(screen.topLeft() + QPoint(20, 20), QSize(8, 8));
+        ASSERT_FALSE(frame.intersects(outside));
+        const int kept = composited ? 255 : 145;
+        const QColor veiled(desk.red() * kept / 255, desk.green() * kept / 255, desk.blue() * kept / 255);
+        const auto near = [](QRgb seen, const QColor& wanted) {
+            const QColor c(seen);
+            return std::abs(c.red() - wanted.red()) <= 3 && std::abs(c.green() - wanted.green()) <= 3 &&
+                   std::abs(c.blue() - wanted.blue()) <= 3;
+        };
+        // The overlay is on the screen once its frame is.
+        const QRect band(frame.topLeft() + QPoint(30, 6), QSize(16, 12));
+        ASSERT_TRUE(waitUntil([&] { return dominant(band) == QColor("#0a84fe").rgb(); }));
+        EXPECT_TRUE(waitUntil([&] { return dominant(inside) == desk.rgb() && near(dominant(outside), veiled); }))
+            << "in the frame " << QColor(dominant(inside)).name().toStdString() << ", round it "
+            << QColor(dominant(outside)).name().toStdString() << " for " << veiled.name().toStdString();
+        // The frame's corner dragged out by 60 x 40: what it takes in is no
+        // longer dimmed.
+        const QPoint corner = frame.bottomRight() - QPoint(2, 2);
+        Pointer().drag(corner, corner + QPoint(60, 40));
+        const QRect takenIn(frame.bottomRight() + QPoint(20, 10), QSize(8, 8));
+        EXPECT_TRUE(waitUntil([&] { return dominant(takenIn) == desk.rgb(); }))
+            << "taken into the frame " << QColor(dominant(takenIn)).name().toStdString();
+        sorvel_test::keepShot(kivo_testing::grabScreen(screen),
+                              composited ? QStringLiteral("framing_region_blended.png")
+                                         : QStringLiteral("framing_region_unblended.png"));
+
+        manager->putRegionScreenshotViewEffect(0);
+        backdrop.reset();
+        const QRect bare(screen.bottomRight() - QPoint(40, 40), QSize(16, 16));
+        EXPECT_TRUE(waitUntil([&] { return dominant(bare) != desk.rgb() && dominant(inside) == dominant(bare); }))
+            << "the shared region shows " << QColor(dominant(inside)).name().toStdString()
+            << " where the desktop is " << QColor(dominant(bare)).name().toStdString();
+        manager->closeAllView();
+        ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
+        if (composited)
+            ASSERT_TRUE(compositor.stop());
     }
 }
 

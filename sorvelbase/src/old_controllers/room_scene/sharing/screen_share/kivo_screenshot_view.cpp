@@ -31,6 +31,7 @@ constexpr QSize kFirstSelection(768, 432);
 constexpr QPoint kFirstSelectionOnManyScreens(400, 200);
 constexpr int kToolBarGap = 10;
 constexpr int kRepaintBand = 200;
+const QColor kDimmed(0, 0, 0, 110);
 
 bool s_active = false;
 std::atomic<quint64> s_escapePresses{0};
@@ -116,8 +117,19 @@ KivoScreenshotView::KivoScreenshotView() : QWidget(nullptr) {
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen)
-        setGeometry(screen->geometry());
+    if (screen) {
+        const QRect place = screen->geometry();
+        setGeometry(place);
+        if (!kivo_translucency::compositingActive(this))
+            m_still = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height());
+    }
+    // Blended from now on, the desktop shows through as it is.
+    kivo_translucency::followCompositing(this, [this](bool blended) {
+        if (blended && !m_still.isNull()) {
+            m_still = QPixmap();
+            update();
+        }
+    });
     showFullScreen();
     stayOnTop(true);
     const QPoint cursor = QCursor::pos();
@@ -232,6 +244,9 @@ void KivoScreenshotView::setPassThrough(bool on) {
         return;
     m_passThrough = on;
     if (on) {
+        // Shared, the region is the live desktop: the picture would hide it.
+        m_still = QPixmap();
+        update();
         updateInputShape();
         return;
     }
@@ -390,6 +405,19 @@ void KivoScreenshotView::closeEvent(QCloseEvent* event) {
 void KivoScreenshotView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     s_active = false;
+}
+
+void KivoScreenshotView::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_still.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_still);
+    QRegion veil(rect());
+    if (m_selector && m_selector->isVisible())
+        veil -= m_selector->geometry();
+    painter.setClipRegion(veil);
+    painter.fillRect(rect(), kDimmed);
 }
 
 void KivoScreenshotView::endSelect() {

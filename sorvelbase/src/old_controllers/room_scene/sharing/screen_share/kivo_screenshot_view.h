@@ -7,6 +7,10 @@
 // exists; destroy() deletes an inactive one later. Closing it ends the
 // selection and emits finished(); it stays stored until destroy().
 //
+// Without a compositing manager the clear overlay would show opaque: it
+// paints the screen as it was before it showed, dimmed round the selection,
+// until the region is shared.
+//
 // The owner opens it as create, installToolBar, its connections, clearPixmap,
 // setTransparent(true) (refused: not ready yet), showSelector, and ends it
 // with exit() then destroy(). Main thread only; needs the room service.
@@ -15,6 +19,7 @@
 #include <functional>
 
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QRegion>
@@ -91,6 +96,7 @@ class KivoScreenshotView : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     KivoScreenshotView();
@@ -104,6 +110,9 @@ class KivoScreenshotView : public QWidget {
     QPoint m_pressPoint;
 
     QLabel* m_background = nullptr;
+    // The screen beneath, grabbed before the overlay covered it; null while
+    // the overlay is blended or the region is shared.
+    QPixmap m_still;
     QSharedPointer<KivoScreenshotSelector> m_selector;
     QPointer<QWidget> m_toolBar;
     bool m_ready = false;
