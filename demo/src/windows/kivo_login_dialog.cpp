@@ -17,6 +17,7 @@
 
 #include "kivo_halla/kivo_halla.h"
 #include "platform/widget_toolkit/kivo_window_placement.h"
+#include "platform/widget_toolkit/kivo_window_states.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
@@ -411,6 +412,13 @@ void KivoLoginDialog::showEvent(QShowEvent* event) {
     // Without a window manager nothing gives a new window the keyboard: the
     // ID field would miss what a person types as soon as the window shows.
     activateWindow();
+}
+
+bool KivoLoginDialog::event(QEvent* event) {
+    // The window manager has placed the window by the time it activates it.
+    if (event->type() == QEvent::WindowActivate)
+        kivo_window_states::followServerPlace(this);
+    return QDialog::event(event);
 }
 
 void KivoLoginDialog::joinFromKeys() {

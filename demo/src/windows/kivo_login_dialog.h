@@ -55,6 +55,8 @@ class KivoLoginDialog : public QDialog {
     // its screen; shown, it takes the keyboard, with or without a window
     // manager.
     void showEvent(QShowEvent* event) override;
+    // The window's position as the X server has it, once it is placed.
+    bool event(QEvent* event) override;
 
   signals:
     void loginClicked();
