@@ -20,6 +20,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 namespace kivo_testing {
@@ -191,6 +192,35 @@ class XDesktop {
         xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
         sync();
+    }
+
+    // Resizes a top-level window as another program (or a window manager)
+    // can: straight through the X server, whatever the window asks for.
+    void resizeWindow(unsigned long window, const QSize& to) {
+        const uint32_t values[] = {static_cast<uint32_t>(to.width()),
+                                   static_cast<uint32_t>(to.height())};
+        xcb_configure_window(m_connection, static_cast<xcb_window_t>(window),
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+        sync();
+    }
+
+    // The least size the window asks a window manager for (the minimum of
+    // its WM_NORMAL_HINTS); empty when it asks for none.
+    QSize leastSizeOf(unsigned long window) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, 0, static_cast<xcb_window_t>(window),
+                             XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+            nullptr);
+        QSize least;
+        constexpr uint32_t kMinimumGiven = 1u << 4;
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) >= 7 * 4) {
+            const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            if ((hints[0] & kMinimumGiven) != 0)
+                least = QSize(static_cast<int>(hints[5]), static_cast<int>(hints[6]));
+        }
+        std::free(reply);
+        return least;
     }
 
     // The window's _NET_WM_NAME (UTF-8), empty when it has none.

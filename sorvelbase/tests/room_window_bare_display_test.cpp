@@ -1,7 +1,8 @@
 // The room window on an X display with no window manager (scripts/xvfb-test),
 // where nothing places a window for its states but the client: full screen
 // covers the screen exactly, the title bar's maximise fills the screen's
-// available area, and leaving either brings back the window's place.
+// available area, leaving either brings back the window's place, and a resize
+// below the window's least size is taken back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,6 +103,23 @@ TEST_F(RoomWindowWithoutAWindowManager, TheTitleBarsMaximiseFillsTheAvailableAre
     desktop.click(maximise->mapToGlobal(maximise->rect().center()));
     EXPECT_TRUE(waitUntil([&] { return !window->isMaximized() && placedAt(kPlace); }, kDeadlineMs))
         << where();
+}
+
+// Nothing but the client holds the window to its least size here: it asks
+// the X server for it, and a resize from outside below it is taken back and
+// not kept as the user's size.
+TEST_F(RoomWindowWithoutAWindowManager, AResizeBelowTheLeastSizeIsTakenBack) {
+    const QSize least(880, 540);
+    EXPECT_EQ(desktop.leastSizeOf(window->winId()), least);
+    desktop.resizeWindow(window->winId(), QSize(600, 400));
+    const QRect back(kPlace.topLeft(), least);
+    EXPECT_TRUE(waitUntil([&] { return placedAt(back); }, kDeadlineMs)) << where();
+    sorvel_test::keepShot(window->grab().toImage(), QStringLiteral("bare_least_size.png"));
+    // A fit to the screen keeps the least size and what the user had.
+    window->updateAllGeometry(nullptr);
+    EXPECT_EQ(window->minimumSize(), least);
+    EXPECT_EQ(desktop.leastSizeOf(window->winId()), least);
+    EXPECT_TRUE(waitUntil([&] { return placedAt(back); }, kDeadlineMs)) << where();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,6 +16,8 @@
 #include <QStyleFactory>
 
 #include "kivo_halla/kivo_halla.h"
+#include "platform/widget_toolkit/kivo_window_placement.h"
+#include "platform/widget_toolkit/kivo_window_states.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
@@ -398,6 +401,24 @@ void KivoLoginDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void KivoLoginDialog::showEvent(QShowEvent* event) {
+    // A window manager would put a window without a place in a corner of its
+    // own choice, and without one it stays at the screen's top left.
+    if (!testAttribute(Qt::WA_Moved))
+        move(kivo_window_placement::centredOn(nullptr, size()));
+    QDialog::showEvent(event);
+    // Without a window manager nothing gives a new window the keyboard: the
+    // ID field would miss what a person types as soon as the window shows.
+    activateWindow();
+}
+
+bool KivoLoginDialog::event(QEvent* event) {
+    // The window manager has placed the window by the time it activates it.
+    if (event->type() == QEvent::WindowActivate)
+        kivo_window_states::followServerPlace(this);
+    return QDialog::event(event);
 }
 
 void KivoLoginDialog::joinFromKeys() {

@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QShowEvent;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -50,6 +51,12 @@ class KivoLoginDialog : public QDialog {
     // empty; an open list takes its own Return and only picks. Escape closes
     // only an open list, never the window.
     void keyPressEvent(QKeyEvent* event) override;
+    // Shown without a place of its own, the window stands in the middle of
+    // its screen; shown, it takes the keyboard, with or without a window
+    // manager.
+    void showEvent(QShowEvent* event) override;
+    // The window's position as the X server has it, once it is placed.
+    bool event(QEvent* event) override;
 
   signals:
     void loginClicked();

@@ -19,6 +19,7 @@
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_window_border_resizer.h"
+#include "platform/widget_toolkit/kivo_window_states.h"
 #include "ui/global/t_main_window_animation.h"
 #include "ui/global/text_focus_release.h"
 
@@ -400,8 +401,21 @@ void TMainWindow::mouseReleaseEvent(QMouseEvent*) {
 
 void TMainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (!m_fullScreen && !isMaximized() && event->size() != m_ownSize && isVisible())
+    const bool normal = !m_fullScreen && !isMaximized() && isVisible();
+    const QSize least = minimumSize();
+    const bool belowLeast =
+        event->size().width() < least.width() || event->size().height() < least.height();
+    if (normal && belowLeast && !isMinimized() && !kivo_window_states::windowManagerRuns()) {
+        // Without a window manager nothing holds the window to its minimum:
+        // a resize the X server carried out below it is taken back, and is
+        // not kept as the user's size. A window manager's own size stands.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_fullScreen && !isMaximized() && !isMinimized())
+                resize(size().expandedTo(minimumSize()));
+        });
+    } else if (normal && event->size() != m_ownSize) {
         m_normalSize = event->size();
+    }
     // The bars and the content follow any new size, not only a screen's.
     layoutParts();
     if (m_joinMask) {
