@@ -594,6 +594,17 @@ TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
     EXPECT_EQ(bar->y(), (66 - bar->height()) / 2);
     EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
     EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
+    // A box without width limits keeps its width: it never stretches, and
+    // where it has no room it gives way rather than shrink.
+    EXPECT_EQ(chat.view->size(), QSize(200, 40));
+    EXPECT_FALSE(chat.view->isHidden());
+    for (int width : {800, 700}) {
+        SCOPED_TRACE(width);
+        container->resize(width, 66);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(chat.view->width(), 200);
+    }
+    EXPECT_TRUE(chat.view->isHidden());
     chat.view->setParent(nullptr);
 }
 
