@@ -35,6 +35,7 @@
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 #include "ui/global/t_main_window.h"
+#include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
 namespace {
@@ -45,6 +46,8 @@ using sorvel::inroom::ui::TRoomBottomCentralPage;
 
 class BottomToolbarUIMgrTest : public sorvel_test::BottomToolbarWorld {
   protected:
+    static constexpr int kChatLeast = 160;
+
     void SetUp() override {
         KivoWordings::translate();
         BottomToolbarWorld::SetUp();
@@ -61,7 +64,11 @@ class BottomToolbarUIMgrTest : public sorvel_test::BottomToolbarWorld {
         container->setStyleSheet(
             QStringLiteral("KivoToolButton { font-size: 12px; padding: 0px 4px; border: none; }"));
         exported.setMessageBoxVisible(true);
-        chat.view->setFixedSize(240, 34);
+        // As the chat box: 240 wide where there is room, down to 160.
+        chat.view->setFixedHeight(34);
+        chat.view->setMinimumWidth(kChatLeast);
+        chat.view->setMaximumWidth(240);
+        chat.view->resize(240, 34);
         manager->setChatViewInBottomType(type);
         container->setAttribute(Qt::WA_DontShowOnScreen);
         container->resize(1280, 66);
@@ -587,13 +594,25 @@ TEST_F(BottomToolbarUIMgrTest, AResizeLaysThePageOut) {
     EXPECT_EQ(bar->y(), (66 - bar->height()) / 2);
     EXPECT_EQ(page->x(), (1001 - page->width()) / 2);
     EXPECT_EQ(chat.view->pos(), QPoint(16, 13));
+    // A box without width limits keeps its width: it never stretches, and
+    // where it has no room it gives way rather than shrink.
+    EXPECT_EQ(chat.view->size(), QSize(200, 40));
+    EXPECT_FALSE(chat.view->isHidden());
+    for (int width : {800, 700}) {
+        SCOPED_TRACE(width);
+        container->resize(width, 66);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(chat.view->width(), 200);
+    }
+    EXPECT_TRUE(chat.view->isHidden());
     chat.view->setParent(nullptr);
 }
 
 // The chat box is raised over the central tools: in a narrower window they
-// move off centre, clear of it and of the right bar, and where they cannot
-// the chat box gives way until the window is wide enough again. Shown again
-// by its owner meanwhile, it gives way again.
+// move off centre, clear of it and of the right bar; where they cannot, the
+// chat box narrows down to its least width, and narrower still it gives way
+// until the window is wide enough again. Shown again by its owner
+// meanwhile, it gives way again.
 TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBar) {
     std::unique_ptr<QWidget> container = barWithChatBox(ITBottomToolbarUIMgr::kBottomToolbarSharing);
     TRoomBottomCentralPage* page = central(ITBottomToolbarUIMgr::kBottomToolbarSharing);
@@ -620,10 +639,23 @@ TEST_F(BottomToolbarUIMgrTest, TheCentralToolsKeepClearOfTheChatBoxAndTheRightBa
     EXPECT_GT(page->x(), (beside - page->width()) / 2);
     EXPECT_TRUE(clear());
 
-    container->resize(beside - 1, 66);
-    kivo_testing::drainEvents();
-    EXPECT_TRUE(chat.view->isHidden()) << "one pixel less";
-    EXPECT_TRUE(clear());
+    EXPECT_EQ(chat.view->width(), 240);
+    const int captions = page->width();
+    const struct {
+        int width;
+        int chat;  // 0: gives way
+    } narrower[] = {{beside - 1, 239},
+                    {beside - 40, 200},
+                    {beside - (240 - kChatLeast), kChatLeast},
+                    {beside - (240 - kChatLeast) - 1, 0}};
+    for (const auto& n : narrower) {
+        SCOPED_TRACE(testing::Message() << beside - n.width << " less");
+        container->resize(n.width, 66);
+        kivo_testing::drainEvents();
+        EXPECT_EQ(chat.view->isHidden() ? 0 : chat.view->width(), n.chat);
+        EXPECT_EQ(page->width(), captions) << "the captions stay whole";
+        EXPECT_TRUE(clear());
+    }
     chat.view->show();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return chat.view->isHidden(); }));
     EXPECT_TRUE(clear());
@@ -673,8 +705,14 @@ TEST_F(BottomToolbarUIMgrTest, WhereTheChatBoxGivesWayTheMoreMenuOpensTheChat) {
     ASSERT_FALSE(chat.view->isHidden());
     EXPECT_FALSE(offered());
 
-    // The room window at its smallest width, and a screen of 800 x 600.
-    for (int width : {880, 790}) {
+    // The room window at its smallest width keeps the chat box, narrowed;
+    // a screen of 800 x 600 leaves no room even for its least width.
+    container->resize(880, 66);
+    kivo_testing::drainEvents();
+    EXPECT_FALSE(chat.view->isHidden());
+    EXPECT_LT(chat.view->width(), 240);
+    EXPECT_FALSE(offered());
+    for (int width : {790, 700}) {
         SCOPED_TRACE(width);
         container->resize(width, 66);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return chat.view->isHidden(); }));
@@ -838,5 +876,110 @@ TEST_F(BottomToolbarUIMgrTest, ALargeClassSharingBarShowsEveryCaptionInEachLangu
         chat.view->setParent(nullptr);
     }
     ScreenInfo::setBackend(nullptr);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// Where the central tools may reach: the right bar less its gap, else the
+// bar's edge.
+int toolsRight(QWidget* container, KivoToolBar* page) {
+    for (KivoToolBar* bar :
+         container->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (bar != page && !bar->isHidden() && bar->width() > 0)
+            return bar->x() - 8;
+    }
+    return container->width();
+}
+
+// The room window at its smallest width (880), a small and a large class,
+// teacher and student, over the tiles and over a share, in each language:
+// the chat box narrows to what the tools with every caption whole leave
+// beside them, and gives way only where that is less than its hint needs (a
+// small class in Chinese keeps it); at 1280 it has its whole width.
+TEST_F(BottomToolbarUIMgrTest, AtTheSmallestWidthTheChatBoxNarrowsBesideWholeCaptions) {
+    exported.setMessageBoxVisible(true);
+    const int kWholeChat = sorvel::inroom::mgr::TChatBottomUIMgr::kWidth;
+    const struct {
+        int room;
+        TMemberRole role;
+        const char* who;
+    } classes[] = {{1, kMemberRoleHost, "small class teacher"},
+                   {1, kMemberRoleAttendee, "small class student"},
+                   {5, kMemberRoleHost, "large class teacher"},
+                   {5, kMemberRoleAttendee, "large class student"}};
+    QStringList faults;
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        // As the chat box sizes itself.
+        auto* face = new ChatSendBoxFace(chat.view);
+        const int least = face->leastWidthShowing(KivoWordings::m_send_message_placeholder);
+        chat.view->setFixedHeight(sorvel::inroom::mgr::TChatBottomUIMgr::kHeight);
+        chat.view->setMaximumWidth(sorvel::inroom::mgr::TChatBottomUIMgr::kWidth);
+        chat.view->setMinimumWidth(least);
+        if (least >= sorvel::inroom::mgr::TChatBottomUIMgr::kWidth - 40)
+            faults << QStringLiteral("%1: the hint leaves the box no room to narrow (%2)")
+                          .arg(language)
+                          .arg(least);
+        for (const auto& c : classes) {
+            world.setRoom(c.room, QStringLiteral("r%1").arg(c.room));
+            self->setRole(c.role);
+            for (auto type : {ITBottomToolbarUIMgr::kBottomToolbarVideo,
+                              ITBottomToolbarUIMgr::kBottomToolbarSharing}) {
+                manager = std::make_unique<TBottomToolbarUIMgr>();
+                sorvel::global::ui::TMainWindow window;
+                window.setAttribute(Qt::WA_DontShowOnScreen);
+                window.setMinimumSize(880, 540);
+                window.show();
+                window.setBottomToolbar(manager->createToolbar(type));
+                manager->setChatViewInBottomType(type);
+                QWidget* container = manager->getToolbar(type);
+                TRoomBottomCentralPage* page = central(type);
+                for (int width : {1280, 880}) {
+                    window.resize(width, 540);
+                    kivo_testing::drainEvents();
+                    const QString state =
+                        QStringLiteral("%1 %2 %3 at %4")
+                            .arg(language, c.who,
+                                 type == ITBottomToolbarUIMgr::kBottomToolbarVideo ? "tiles"
+                                                                                   : "share")
+                            .arg(width);
+                    if (container->width() != width) {
+                        faults << state + ": the bar is " + QString::number(container->width());
+                        continue;
+                    }
+                    faults << text_fit::faults(container, state);
+                    for (const QString& name : page->currentToolElements()->topLevelNames()) {
+                        KivoToolButton* button = page->toToolButton(name);
+                        QAction* action = page->currentToolElements()->action(name);
+                        if (button != nullptr && action != nullptr && !button->isHidden() &&
+                            button->text() != action->text())
+                            faults << state + ": " + name + " shows '" + button->text() + "'";
+                    }
+                    // The widest box the whole captions leave, up to its whole width.
+                    const int room = qMin(kWholeChat, toolsRight(container, page) -
+                                                          page->wholeCaptionsWidth() - 8 - 16);
+                    const int expected = room >= least ? room : 0;
+                    const int shown = chat.view->isHidden() ? 0 : chat.view->width();
+                    if (shown != expected)
+                        faults << state + QStringLiteral(": the chat box is %1 wide, not %2")
+                                              .arg(shown)
+                                              .arg(expected);
+                    else if (shown > 0 && page->x() <= chat.view->geometry().right())
+                        faults << state + ": the tools run under the chat box";
+                    // Where the box just missed its room by a few pixels.
+                    if (c.room == 1 && QString(language) == "zh_CN" && shown == 0)
+                        faults << state + ": the chat box gave way";
+                    if (width == 1280 && shown != kWholeChat)
+                        faults << state + ": the chat box lacks its whole width";
+                    if (width == 880 && QStringList({"en", "zh_CN"}).contains(language))
+                        sorvel_test::keepShot(window.grab().toImage(),
+                                              QStringLiteral("smallest_bar_%1_%2_%3.png")
+                                                  .arg(language, QString(c.who).replace(' ', '_'))
+                                                  .arg(int(type)));
+                }
+                chat.view->setParent(nullptr);
+            }
+        }
+        delete face;
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

@@ -317,3 +317,50 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The least width for a hint shows it whole as the placeholder and typed
+// (the cursor after it); a pixel less moves the typed line, two cut the
+// placeholder. Whole means drawn as in a box 60 pixels wider.
+TEST(ChatSendBoxFaceTest, TheLeastWidthForAHintShowsItWhole) {
+    const QString hints[] = {QStringLiteral("Type a message"),
+                             QString::fromUtf8("\xe8\xbe\x93\xe5\x85\xa5\xe6\xb6\x88\xe6\x81\xaf"),
+                             QString::fromUtf8("\xe3\x83\xa1\xe3\x83\x83\xe3\x82\xbb\xe3\x83\xbc"
+                                               "\xe3\x82\xb8\xe3\x82\x92\xe5\x85\xa5\xe5\x8a\x9b"),
+                             QStringLiteral("The host has turned off chat")};
+    for (const QString& hint : hints) {
+        SCOPED_TRACE(hint.toStdString());
+        QWidget parent;
+        parent.setAttribute(Qt::WA_DontShowOnScreen);
+        ChatSendBoxFace face(&parent);
+        face.setInputState(true, hint);
+        const int least = face.leastWidthShowing(hint);
+        parent.resize(least, 34);
+        parent.show();
+        // What the input shows at `width`, against a wider box's left part.
+        const auto whole = [&](int width) {
+            parent.resize(width, 34);
+            QCoreApplication::processEvents();
+            const QImage narrow = face.input()->grab().toImage();
+            parent.resize(width + 60, 34);
+            QCoreApplication::processEvents();
+            const QImage wide = face.input()->grab().toImage();
+            return !narrow.isNull() && wide.copy(narrow.rect()) == narrow;
+        };
+        const struct {
+            int less;
+            bool placeholder;
+            bool typed;
+        } cases[] = {{0, true, true}, {1, true, false}, {2, false, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.less);
+            face.input()->clear();
+            EXPECT_EQ(whole(least - c.less), c.placeholder) << "the placeholder";
+            face.input()->setText(hint);
+            EXPECT_EQ(whole(least - c.less), c.typed) << "typed";
+        }
+    }
+}
+
+}  // namespace

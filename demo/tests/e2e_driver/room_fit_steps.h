@@ -19,6 +19,14 @@
 //                            watches (what it showed before is written first)
 //   clipboard <text>         "clipboard": what the clipboard holds ("-" for
 //                            nothing)
+//   bottom_bar <chat> <w> <least> <room> <n> <faults>  "bottom_bar":
+//                            whether the bottom bar shows the chat box whole
+//                            and clear of each of its shown buttons (1, else
+//                            0), the chat box's width and least width, the
+//                            room the central tools with whole captions leave
+//                            it (less the gaps), and the bar's n captions that
+//                            are not whole or shortened, "|" between them ("-"
+//                            for none)
 //   badges_clear <0|1> <n> <names>  "badges_clear": whether each of the n
 //                            shown tiles' name badges lies clear of the room
 //                            window's shown bars, with the names of those
@@ -34,12 +42,16 @@
 #include <QLabel>
 #include <QList>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
+#include "testing/text_fit.h"
 #include "ui/global/t_main_window.h"
+#include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
 
 namespace room_fit_steps {
 
@@ -69,6 +81,8 @@ class RoomFitSteps {
             m_step = kFullScreen;
         } else if (command == "badges_clear") {
             m_step = kBadges;
+        } else if (command == "bottom_bar") {
+            m_step = kBottomBar;
         } else if (command == "window_state") {
             m_step = kState;
         } else if (command == "clipboard") {
@@ -116,6 +130,10 @@ class RoomFitSteps {
                 writeBadges(room);
                 m_step = kIdle;
                 break;
+            case kBottomBar:
+                writeBottomBar(room);
+                m_step = kIdle;
+                break;
             case kState:
                 m_out->write(QStringLiteral("window_state %1")
                                  .arg(room->isFullScreen()  ? "full_screen"
@@ -137,6 +155,7 @@ class RoomFitSteps {
         kFullScreen,
         kFullScreenShown,
         kBadges,
+        kBottomBar,
         kState
     };
 
@@ -185,6 +204,43 @@ class RoomFitSteps {
                 return false;
         }
         return true;
+    }
+
+    void writeBottomBar(sorvel::global::ui::TMainWindow* room) {
+        QWidget* bar = room->bottomContainer();
+        QWidget* chat = bar->findChild<QWidget*>(QStringLiteral("chat_send_box"));
+        bool chatShown = chat != nullptr && chat->isVisible() &&
+                         QRect(QPoint(0, 0), bar->size()).contains(areaIn(bar, chat)) &&
+                         room->rect().contains(areaIn(room, chat));
+        for (QAbstractButton* button : bar->findChildren<QAbstractButton*>()) {
+            if (chatShown && button->isVisible() && !chat->isAncestorOf(button) &&
+                areaIn(bar, button).intersects(areaIn(bar, chat)))
+                chatShown = false;
+        }
+        QStringList faults = text_fit::faults(bar, QStringLiteral("bottom bar"));
+        // A caption cut short reads in its tool tip only: not whole here.
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->text().contains(QChar(0x2026)))
+                faults << QStringLiteral("shortened: ") + button->text();
+        }
+        // The bar's gaps: the chat box 16 from its left, 8 between the bars.
+        KivoToolBar* central = bar->findChild<sorvel::inroom::ui::TRoomBottomCentralPage*>();
+        QWidget* tools = central != nullptr ? central->parentWidget() : bar;
+        int toolsRight = tools->width();
+        for (KivoToolBar* right :
+             tools->findChildren<KivoToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (right != central && right->isVisible() && right->width() > 0)
+                toolsRight = right->x() - 8;
+        }
+        const int chatRoom =
+            central != nullptr ? toolsRight - central->wholeCaptionsWidth() - 8 - 16 : 0;
+        m_out->write(QStringLiteral("bottom_bar %1 %2 %3 %4 %5 %6")
+                         .arg(chatShown ? 1 : 0)
+                         .arg(chat != nullptr ? chat->width() : 0)
+                         .arg(chat != nullptr ? chat->minimumWidth() : 0)
+                         .arg(chatRoom)
+                         .arg(faults.size())
+                         .arg(faults.isEmpty() ? QStringLiteral("-") : faults.join('|')));
     }
 
     void writeBadges(sorvel::global::ui::TMainWindow* room) {

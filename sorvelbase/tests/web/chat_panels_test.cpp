@@ -222,6 +222,12 @@ TEST_F(ChatPanelsTest, EachPanelLoadsItsOwnPageOnceWhenWantedAndShownInAViewItMa
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view, &release);
     }
+    // The send box may narrow, down to what its usual hint needs.
+    EXPECT_EQ(bottom->getView()->maximumWidth(), 240);
+    EXPECT_EQ(bottom->getView()->minimumWidth(),
+              ChatSendBoxFace(nullptr).leastWidthShowing(KivoWordings::m_send_message_placeholder));
+    EXPECT_EQ(bottom->getView()->minimumHeight(), 34);
+    EXPECT_EQ(bottom->getView()->maximumHeight(), 34);
     EXPECT_EQ(bottom->getView(), cases[0].view);
     EXPECT_EQ(RecordingPageView::made().size(), 3);
     const Qt::WindowFlags flags = popupWindow()->windowFlags();

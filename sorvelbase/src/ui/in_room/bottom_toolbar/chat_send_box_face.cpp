@@ -49,6 +49,10 @@ constexpr int kPadding = 4;
 constexpr int kButton = 24;
 constexpr int kFlag = 6;
 constexpr int kFlagInset = 2;
+// What QLineEdit keeps free on each side of its text, and the cursor drawn
+// after a typed line.
+constexpr int kLineEditMargin = 2;
+constexpr int kCursor = 1;
 
 const QString& arrowGlyph(bool up) {
     static const QString upGlyph = QStringLiteral("\u25B4");
@@ -138,6 +142,22 @@ void ChatSendBoxFace::setInputState(bool enabled, const QString& placeholder) {
     palette.setColor(QPalette::Inactive, QPalette::PlaceholderText, grey);
     palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, grey);
     m_input->setPalette(palette);
+}
+
+int ChatSendBoxFace::leastWidthShowing(const QString& hint) const {
+    // The sheet sets the font and the buttons' sizes (as the row gives them:
+    // their hint within their limits), and gives the input neither border
+    // nor padding.
+    ensurePolished();
+    int beside = 2 * kPadding;
+    for (const QWidget* button :
+         {static_cast<const QWidget*>(m_arrow), static_cast<const QWidget*>(m_menu),
+          static_cast<const QWidget*>(m_send)})
+        beside +=
+            qBound(button->minimumWidth(), button->sizeHint().width(), button->maximumWidth());
+    const QMargins margins = m_input->contentsMargins() + m_input->textMargins();
+    return beside + margins.left() + margins.right() + 2 * kLineEditMargin +
+           m_input->fontMetrics().horizontalAdvance(hint) + kCursor;
 }
 
 QString ChatSendBoxFace::draft() const {

@@ -37,6 +37,10 @@ class ChatSendBoxFace : public QWidget {
     // window is active).
     bool inputHasFocus() const;
     QLineEdit* input() const { return m_input; }
+    // The least width of the box at which `hint` still reads whole in the
+    // input (as placeholder, or typed with the cursor after it), its buttons
+    // beside it at their own size.
+    int leastWidthShowing(const QString& hint) const;
     // A line the face sent and the chat refused: it comes back to the input
     // once that is empty and the keys paused, one line at a time, oldest
     // first, so that nothing typed since is joined to it. Text typed into a

@@ -66,10 +66,16 @@ TeachingToolView* TChatBottomUIMgr::createView() {
     view->setObjectName(QStringLiteral("chat_send_box"));
     view->hide();
     view->setMovable(false);
-    view->setFixedSize(kWidth, kHeight);
+    view->setFixedHeight(kHeight);
+    view->setMaximumWidth(kWidth);
+    view->resize(kWidth, kHeight);
     connect(m_host, &TPluginPageHost::loadEnd, this, &TChatBottomUIMgr::onLoadEnd,
             Qt::UniqueConnection);
     createFace(view);
+    // The page lays its row out as the face does: the least width the face
+    // needs for the usual hint holds for the page too.
+    view->setMinimumWidth(
+        qMin(kWidth, m_face->leastWidthShowing(KivoWordings::m_send_message_placeholder)));
     return view;
 }
 

@@ -101,6 +101,17 @@ int rightBarRoom(KivoToolBar* right, KivoToolBar* central, int available) {
     return shortRight + int(wanted > 0 ? spare * (wholeRight - shortRight) / wanted : 0);
 }
 
+// The chat box's width where `room` is left beside it for the central tools
+// and the gap: its whole width (its maximum) while their whole captions fit
+// beside it, else as much less as they need, down to its minimum, where its
+// hint still reads; 0 where even that leaves them too little room.
+int chatBoxWidth(const QWidget* chat, int captions, int room) {
+    const int whole = chat->maximumWidth() < QWIDGETSIZE_MAX ? chat->maximumWidth() : chat->width();
+    const int least = chat->minimumWidth() > 0 ? qMin(whole, chat->minimumWidth()) : whole;
+    const int width = qMin(whole, room - kToolbarGap - captions);
+    return width >= least ? width : 0;
+}
+
 // A chat box the layout hid comes back under the rule that placed it.
 void squeezeChatBox(QWidget* chat, bool squeezed) {
     if (squeezed) {
@@ -440,15 +451,20 @@ void TBottomToolbarUIMgr::updateGeometry(const ViewPage& page) {
     if (!page.centralPage.isNull()) {
         // The central tools keep clear of the chat box (raised over them) and
         // of the right bar; where they cannot with whole captions, the chat
-        // box gives way.
+        // box narrows, and gives way where it cannot narrow enough.
         const bool wantsChat =
             chat != nullptr && (!chat->isHidden() || chat->property(kChatSqueezed).toBool());
-        const int chatRight = wantsChat ? chat->geometry().right() + 1 + kToolbarGap : 0;
         // Decided once, before the tools are fitted: fitting them for one
         // width and then for another would ask for a layout each time, and
         // the layout lands here again.
-        const bool chatFits = page.centralPage->wholeCaptionsWidth() <= right - chatRight;
-        placeCentralPage(page.centralPage, chatFits ? chatRight : 0, right);
+        const int chatWidth = wantsChat ? chatBoxWidth(chat, page.centralPage->wholeCaptionsWidth(),
+                                                       right - kChatViewLeft)
+                                        : 0;
+        const bool chatFits = chatWidth > 0;
+        if (chatFits && chat->width() != chatWidth)
+            chat->resize(chatWidth, chat->height());
+        const int chatRight = chatFits ? kChatViewLeft + chatWidth + kToolbarGap : 0;
+        placeCentralPage(page.centralPage, chatRight, right);
         // Sizes are real only once the bar shows; it is laid out again then.
         if (wantsChat && container->isVisible())
             squeezeChatBox(chat, !chatFits);
