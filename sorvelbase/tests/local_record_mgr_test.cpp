@@ -703,9 +703,10 @@ TEST_F(LocalRecordMgrTest, ErrorsOneHundredAndOneHundredThreeOpenTheFolderToo) {
         // A folder that did not open is told, with where the file is.
         const QStringList shown = tooltips->take();
         ASSERT_EQ(shown.size(), c.fileManager ? 1 : 2);
-        if (!c.fileManager)
+        if (!c.fileManager) {
             EXPECT_EQ(shown[1], withFile(KivoWordings::m_record_folder_not_opened_p,
                                          manager->currentSavePath()));
+        }
         EXPECT_TRUE(shown[0].contains(QString::number(c.code))) << shown[0].toStdString();
         EXPECT_FALSE(shown[0].contains("%1")) << shown[0].toStdString();
     }

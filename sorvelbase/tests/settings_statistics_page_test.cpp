@@ -402,7 +402,7 @@ TEST_F(SettingsStatisticsWindowTest, EveryTitleIsSeenWholeBesideTheTablesScrollB
     members.addMember("me", true, true, true);
     const TStreamQuality quality = wideFigures();
     qualities.published.insert("mac_main_me_room", quality);
-    for (const QString& id : {"ann", "bob", "cy", "dee"}) {
+    for (const QString id : {"ann", "bob", "cy", "dee"}) {
         members.addMember(id, true, true);
         qualities.played.insert("mac_main_" + id + "_room", quality);
     }
