@@ -147,8 +147,9 @@ TEST_P(CloudDiskMediaBeforeTheClassEndToEnd, AFileOpenedBeforeTheStartSaysWhyAnd
         << m_lone.report();
     const QString told = host().value("disk_tip");
     EXPECT_TRUE(demo_test::inLanguage(told, GetParam().name)) << told.toStdString();
-    if (QString(GetParam().name) == "zh_CN")
+    if (QString(GetParam().name) == "zh_CN") {
         EXPECT_EQ(told, KivoWordings::m_large_room_tips_share_failed);
+    }
     host().process->WriteLine("save refused_before_start");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host().value("shot").isEmpty(); },
                                         kDeadlineMs))

@@ -76,8 +76,9 @@ TEST_P(RoomSmallestSizeEndToEnd, TheChatBoxNarrowsBesideWholeCaptions) {
                 EXPECT_GE(width, least) << line;
                 EXPECT_LE(width, room) << line;
             }
-            if (mustShow(where))
+            if (mustShow(where)) {
                 EXPECT_EQ(bar[0].toStdString(), "1") << "the chat box shows: " << line;
+            }
             const QStringList names = ask(*user, "tile_look 880 540", "tile_names_clear");
             EXPECT_EQ(names.value(0).toStdString(), "1") << names.join(' ').toStdString();
             user->process->WriteLine("save smallest_" + name + "_" + where);

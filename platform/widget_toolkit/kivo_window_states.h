@@ -28,13 +28,6 @@ bool isOnScreen(const QWidget* window);
 // button, also once the window manager brought it back.
 void startNormal(QWidget* window);
 
-// Makes the toolkit's idea of where the top-level `window` stands the X
-// server's: a reparenting window manager can place a new window's frame
-// after the toolkit read the place, with no notice it takes in, and the
-// window's position then reads stale (the screen's corner). Nothing is
-// moved on the screen. Off X11, or with the window not shown, nothing.
-void followServerPlace(QWidget* window);
-
 // Gives the top-level `window` the states `states` (only its full-screen and
 // maximised flags are placed), as QWidget::setWindowState does.
 void setWindowStates(QWidget* window, Qt::WindowStates states);

@@ -191,8 +191,9 @@ TEST_F(ScreenShareBarTest, ItsDropDownsOpenAwayFromTheScreensEdgeClearOfTheBar) 
     EXPECT_GT(below.top(), button.bottom()) << "over its button";
     EXPECT_FALSE(below.intersects(globalRect(bar->stopButton()))) << "over the stop button";
     for (QAbstractButton* other : bar->findChildren<QAbstractButton*>()) {
-        if (other->window() == bar && other->isVisible())
+        if (other->window() == bar && other->isVisible()) {
             EXPECT_FALSE(below.intersects(globalRect(other))) << other->objectName().toStdString();
+        }
     }
     bar->toolBar()->hideMenu();
 

@@ -654,8 +654,9 @@ TEST_F(ShareWindowsTest, WhileFramingARegionTheDesktopShowsBeneathTheOverlayWith
             << " where the desktop is " << QColor(dominant(bare)).name().toStdString();
         manager->closeAllView();
         ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
-        if (composited)
+        if (composited) {
             ASSERT_TRUE(compositor.stop());
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 
 #include "kivo_halla/kivo_halla.h"
 #include "platform/widget_toolkit/kivo_window_placement.h"
-#include "platform/widget_toolkit/kivo_window_states.h"
+#include "widgets/kivo_server_place.h"
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
@@ -417,7 +417,7 @@ void KivoLoginDialog::showEvent(QShowEvent* event) {
 bool KivoLoginDialog::event(QEvent* event) {
     // The window manager has placed the window by the time it activates it.
     if (event->type() == QEvent::WindowActivate)
-        kivo_window_states::followServerPlace(this);
+        kivo_server_place::followServerPlace(this);
     return QDialog::event(event);
 }
 
