@@ -149,7 +149,7 @@ TEST(DemoWordingsTest, EveryLanguageFileHoldsTheLoadedFilesKeysInItsLanguage) {
             EXPECT_EQ(text.contains(placeholder), loaded.contains(placeholder))
                 << f.language << " " << source.constData();
         }
-        EXPECT_EQ(held, 67) << f.language;
+        EXPECT_EQ(held, 68) << f.language;
         // A word such as "加入" may be the same in both Chinese scripts.
         EXPECT_GE(differing * 10, held * 9) << f.language;
     }
