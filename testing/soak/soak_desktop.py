@@ -50,15 +50,15 @@ class Desktop:
         return self.display
 
     def save_screen(self, path):
-        """The whole screen as PNG (xwd and ImageMagick's convert)."""
-        if not (shutil.which("xwd") and shutil.which("convert")):
+        """The whole screen as PNG, read from the root in one piece
+        (ImageMagick's import). Not xwd -root: it puts its picture together
+        window by window and leaves black a window over another of the same
+        visual when that is not the screen's default, as a drop-down or a
+        dialog over the room window is (an OpenGL visual)."""
+        if not shutil.which("import"):
             return False
         env = dict(os.environ, DISPLAY=self.display)
-        grab = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                              timeout=60)
-        if grab.returncode != 0:
-            return False
-        saved = subprocess.run(["convert", "xwd:-", path], input=grab.stdout,
+        saved = subprocess.run(["import", "-silent", "-window", "root", path], env=env,
                                capture_output=True, timeout=60)
         return saved.returncode == 0
 
