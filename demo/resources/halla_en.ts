@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>create_room</source>
-        <translation>I‘m the teacher. Start a class now.</translation>
+        <translation>I&apos;m the teacher. Start a class now.</translation>
     </message>
     <message>
         <source>custom_ui_hide_bottom_bar</source>
@@ -181,7 +181,7 @@
     </message>
     <message>
         <source>room_kickout</source>
-        <translation>You've been removed from the class.</translation>
+        <translation>You&apos;ve been removed from the class.</translation>
     </message>
     <message>
         <source>room_list_failed</source>
@@ -193,7 +193,7 @@
     </message>
     <message>
         <source>room_schedule_default_title_placeholder_p</source>
-        <translation>%1’s Class</translation>
+        <translation>%1&apos;s Class</translation>
     </message>
     <message>
         <source>room_schedule_empty</source>
@@ -209,7 +209,7 @@
     </message>
     <message>
         <source>schedule_large_classdefault_title_placeholder_p</source>
-        <translation>%1's large class</translation>
+        <translation>%1&apos;s Large Class</translation>
     </message>
     <message>
         <source>setting</source>

@@ -82,7 +82,7 @@ TEST(RoomWindowEndToEnd, QuickJoinOpensTheRoomWindowAndItsQuitLeavesOnce) {
     EXPECT_EQ(roomWindow(ITMainWindowUIMgr::kMainWindowSharing), window.data());
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }, kDeadlineMs));
     EXPECT_EQ(window->titleBar()->title(),
-              QStringLiteral("%1(%2)").arg(
+              KivoWordings::m_room_title_with_id_p.arg(
                   roomId, KivoWordings::m_conference_id_placeholder_p.arg(roomId, 0, QChar(' '))));
     // Made at the enter-room result with its mask hidden, the window is
     // told the join succeeded: nothing covers it.

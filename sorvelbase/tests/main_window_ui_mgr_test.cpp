@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
+#include "support/english_wordings.h"
 #include "support/in_room_fixture.h"
 #include "support/recording_doubles.h"
 #include "support/settings_fixture.h"
@@ -174,6 +176,7 @@ class MainWindowMgrTest : public SettingsFixture {
         SettingsFixture::SetUp();
         KivoWordings::m_conference_id_placeholder_p = QStringLiteral("Meeting ID: %1");
         KivoWordings::m_live_id_p = QStringLiteral("Live ID: %1");
+        KivoWordings::m_room_title_with_id_p = QStringLiteral("%1 (%2)");
         KivoWordings::m_join_conference_failed = QStringLiteral("Joining failed, code ");
         auto backend = std::make_unique<TestScreenBackend>(
             QList<ScreenDescription>{screen("left", QRect(0, 0, 1920, 1080), true)});
@@ -243,7 +246,7 @@ TEST_F(MainWindowMgrTest, EnteringARoomShowsOneTitledWindow) {
     EXPECT_EQ(sharing(), primary());
     EXPECT_FALSE(manager->isMultiScreen());
     EXPECT_TRUE(primary()->isVisible());
-    EXPECT_EQ(primary()->titleBar()->title(), "Design review(Meeting ID: 123456789)");
+    EXPECT_EQ(primary()->titleBar()->title(), "Design review (Meeting ID: 123456789)");
     EXPECT_EQ(primary()->currentMainContentView(), frame.views.value("content0"));
     EXPECT_EQ(frame.views.value("top0")->parentWidget(), primary()->topContainer());
     EXPECT_EQ(frame.views.value("bottom0")->parentWidget(), primary()->bottomContainer());
@@ -315,8 +318,41 @@ TEST_F(MainWindowMgrTest, FailedEntryMakesNoWindow) {
 TEST_F(MainWindowMgrTest, LargeClassTitleUsesTheLiveId) {
     room->entrance->config.conferenceType = 5;
     enterRoom();
-    EXPECT_EQ(primary()->titleBar()->title(), "Design review(Live ID: 123456789)");
+    EXPECT_EQ(primary()->titleBar()->title(), "Design review (Live ID: 123456789)");
 }
+
+struct Title {
+    const char* language;
+    int conferenceType;
+    const char* shown;
+};
+
+void PrintTo(const Title& title, std::ostream* out) {
+    *out << title.language << " type " << title.conferenceType;
+}
+
+class MainWindowTitleTest : public MainWindowMgrTest,
+                            public ::testing::WithParamInterface<Title> {};
+
+// The shipped texts: the ID's caption as the room's kind names it, in the
+// bracket its language sets (a blank before it in English, full width in
+// Chinese).
+TEST_P(MainWindowTitleTest, TheTitleBracketsTheIdAsItsLanguageDoes) {
+    LanguageWordings words(GetParam().language);
+    ASSERT_TRUE(words.loaded());
+    room->entrance->config.conferenceType = GetParam().conferenceType;
+    enterRoom();
+    ASSERT_NE(primary(), nullptr);
+    EXPECT_EQ(primary()->titleBar()->title(), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages,
+    MainWindowTitleTest,
+    ::testing::Values(Title{"en", 1, "Design review (Meeting ID: 123456789)"},
+                      Title{"en", 5, "Design review (Live ID: 123456789)"},
+                      Title{"zh_CN", 1, "Design review（会议号：123456789）"},
+                      Title{"zh_CN", 5, "Design review（直播号：123456789）"}));
 
 TEST_F(MainWindowMgrTest, ShareModeFillsWithTheSharingViews) {
     room->roomStatus->mode = ITRoomStatusService::kRoomModeShare;

@@ -203,6 +203,26 @@ TEST_F(ScreenShareToolBarMgrTest, TheRecordSwitchAndLargeRoomsOverrideTheConditi
     EXPECT_FALSE(shown("invite"));
 }
 
+// The ID under the name the room's title gives it: a large class's live ID
+// beside a title of the live ID, never the meeting ID.
+TEST_F(ScreenShareToolBarMgrTest, TheRoomIdIsNamedAsTheRoomsTitleNamesIt) {
+    const struct {
+        int conferenceType;
+        const QString& caption;
+    } rooms[] = {
+        {RoomConfig::kConferenceTypeMeeting, KivoWordings::m_conference_id_placeholder_p},
+        {RoomConfig::kConferenceTypeLarge, KivoWordings::m_live_id_p},
+    };
+    for (const auto& room : rooms) {
+        world.setRoom(room.conferenceType, QStringLiteral("123456789"));
+        TScreenShareToolBar* bar = setUp();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->meetingIdButton()->text(), room.caption.arg("123-456-789"))
+            << room.conferenceType;
+    }
+    EXPECT_NE(KivoWordings::m_live_id_p, KivoWordings::m_conference_id_placeholder_p);
+}
+
 TEST_F(ScreenShareToolBarMgrTest, OutsideARoomNoBarIsBuiltAndEveryOperationIsANoOp) {
     EXPECT_EQ(setUp(false), nullptr);
     manager->showToolBar(QGuiApplication::primaryScreen());

@@ -238,6 +238,10 @@ TEST_F(ScreenShareBarTest, MeetingNumberReadsWithDashesAndCopiesWithout) {
     makeBar(TScreenShareToolBar::kToolBarMeeting);
     bar->setMeetingId(QStringLiteral("123456789"));
     EXPECT_EQ(bar->meetingIdButton()->text(), "ID: 123-456-789");
+    // The same number in a large class: under the live ID's caption.
+    KivoWordings::m_live_id_p = QStringLiteral("Live: %1");
+    bar->setMeetingId(QStringLiteral("123456789"), true);
+    EXPECT_EQ(bar->meetingIdButton()->text(), "Live: 123-456-789");
     bar->show();
     bar->meetingIdButton()->click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "123456789");

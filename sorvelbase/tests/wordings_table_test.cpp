@@ -42,6 +42,7 @@ const QSet<QString> kWithoutChinese = {
     "qq",
     "symbol_colon",
     "caption_value_p",
+    "room_title_with_id_p",
     // Arrow keys are drawn as arrows in every language.
     "text_down",
     "text_left",
@@ -193,6 +194,54 @@ TEST(WordingsTableTest, ChineseAndJapaneseTextsSetTheFullWidthColon) {
                 narrow << keyAt(i) + "=" + texts.at(i);
         }
         EXPECT_TRUE(narrow.isEmpty()) << language << ": " << narrow.join(", ").toStdString();
+    }
+}
+
+// One apostrophe across the table, the straight one its English sets some
+// four hundred times: "Can't", "'파일 전환'", never a curly one beside it.
+TEST(WordingsTableTest, EveryLanguageSetsTheStraightApostrophe) {
+    static const QRegularExpression curly("[\\x{2018}\\x{2019}]");
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const QStringList texts = textsIn(language);
+        ASSERT_EQ(texts.size(), kivoWordingCount()) << language;
+        QStringList curled;
+        for (int i = 0; i < texts.size(); ++i) {
+            if (texts.at(i).contains(curly))
+                curled << keyAt(i) + "=" + texts.at(i);
+        }
+        EXPECT_TRUE(curled.isEmpty()) << language << ": " << curled.join(", ").toStdString();
+    }
+}
+
+// The room window's title, its subject and then the room's ID in a bracket
+// as the language sets it: a blank before a half-width one in English,
+// full width in Chinese and Japanese, none before Korean's.
+TEST(WordingsTableTest, TheRoomTitleBracketsTheIdAsItsLanguageDoes) {
+    const struct {
+        const char* language;
+        const char* subject;
+        const char* title;
+    } languages[] = {
+        {"en", "Ann's Class", "Ann's Class (Meeting ID: 12)"},
+        {"zh_CN", "Ann创建的课堂", "Ann创建的课堂（会议号：12）"},
+        {"zh_TW", "Ann建立的課堂", "Ann建立的課堂（會議 ID：12）"},
+        {"ja", "Annさんの授業", "Annさんの授業（会議ID：12）"},
+        {"ko", "Ann 님의 수업", "Ann 님의 수업(회의 ID: 12)"},
+    };
+    int title = -1;
+    int id = -1;
+    for (int i = 0; i < kivoWordingCount(); ++i) {
+        title = keyAt(i) == "room_title_with_id_p" ? i : title;
+        id = keyAt(i) == "conference_id_placeholder_p" ? i : id;
+    }
+    ASSERT_GE(title, 0);
+    ASSERT_GE(id, 0);
+    for (const auto& l : languages) {
+        const QStringList texts = textsIn(l.language);
+        ASSERT_EQ(texts.size(), kivoWordingCount()) << l.language;
+        EXPECT_EQ(texts.at(title).arg(QString::fromUtf8(l.subject), texts.at(id).arg(12)),
+                  QString::fromUtf8(l.title))
+            << l.language;
     }
 }
 

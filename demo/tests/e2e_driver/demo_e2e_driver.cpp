@@ -45,7 +45,7 @@
 //   repainted, repaint_missing, screen_frame), class_cancel_steps.h
 //   (cancel_clicked, cancel_answered, cancel_question...) and
 //   room_fit_steps.h (room_size, covered_controls, full_screen,
-//   window_state, clipboard, badges_clear)
+//   window_state, clipboard, room_title, badges_clear)
 //
 // A start on a home whose client runs writes "already_running" and ends.
 //
@@ -119,8 +119,8 @@
 // "minimise" front_steps.h's; "invite" invite_steps.h's; "cancel_class" and
 // "cancel_answer <confirm|escape>" class_cancel_steps.h's; "where <name>",
 // "repaint" and "screen_frame" probe_steps.h's; "room_size <w> <h>",
-// "covered_controls", "full_screen", "window_state", "clipboard" and
-// "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
+// "covered_controls", "full_screen", "window_state", "clipboard",
+// "room_title" and "badges_clear" room_fit_steps.h's; "disk_open", "disk_save",
 // "disk_rename", "disk_new_folder" and "disk_sort" cloud_disk_file_steps.h's;
 // "wb_rows", "wb_canvas", "wb_tool" and "zoom_shown" board_probe_steps.h's;
 // "placements" placement_steps.h's; "login_places", "login_texts",

@@ -19,6 +19,8 @@
 //                            watches (what it showed before is written first)
 //   clipboard <text>         "clipboard": what the clipboard holds ("-" for
 //                            nothing)
+//   room_title <text>        "room_title": what the room window's title bar
+//                            reads ("-" without a room window)
 //   bottom_bar <chat> <w> <least> <room> <n> <faults>  "bottom_bar":
 //                            whether the bottom bar shows the chat box whole
 //                            and clear of each of its shown buttons (1, else
@@ -47,6 +49,7 @@
 
 #include "e2e_driver/result_file.h"
 #include "e2e_driver/room_watch.h"
+#include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
 #include "sorvelbase/tests/support/mouse_clicks.h"
 #include "testing/text_fit.h"
@@ -85,6 +88,9 @@ class RoomFitSteps {
             m_step = kBottomBar;
         } else if (command == "window_state") {
             m_step = kState;
+        } else if (command == "room_title") {
+            sorvel::global::ui::TMainWindow* room = roomWindow();
+            m_out->write("room_title " + (room ? room->titleBar()->title() : QStringLiteral("-")));
         } else if (command == "clipboard") {
             const QString held = QGuiApplication::clipboard()->text();
             m_out->write("clipboard " + (held.isEmpty() ? QStringLiteral("-") : held));

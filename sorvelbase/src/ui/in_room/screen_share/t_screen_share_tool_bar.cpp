@@ -15,6 +15,7 @@
 
 #include "common/widgets/style_property.h"
 #include "common/wordings/kivo_wordings.h"
+#include "common/wordings/room_id_wording.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_rounded_mask.h"
@@ -136,7 +137,7 @@ void TScreenShareToolBar::setTiming(const Timing& timing) {
 void TScreenShareToolBar::setupUi() {
     m_switchButton->setIconName(QString::fromLatin1(Theme::Icon::kLiveToolbarStayBottom));
     m_switchButton->setFixedSize(30, 30);
-    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(m_meetingId));
+    m_meetingIdButton->setText(sorvel::wordings::roomIdWording(m_largeRoom).arg(m_meetingId));
     m_meetingIdButton->setIconName(QString::fromLatin1(Theme::Icon::kCopyIDIcon));
     // The number, then the copy icon on its right: under the text the icon
     // left the text no room in the 30 px pill.
@@ -334,11 +335,12 @@ void TScreenShareToolBar::attachStopShareScreenAction(QAction* action) {
     action->setText(KivoWordings::m_stop_screen_share);
 }
 
-void TScreenShareToolBar::setMeetingId(const QString& id) {
-    if (id == m_meetingId)
+void TScreenShareToolBar::setMeetingId(const QString& id, bool largeRoom) {
+    if (id == m_meetingId && largeRoom == m_largeRoom)
         return;
     m_meetingId = id;
-    m_meetingIdButton->setText(KivoWordings::m_conference_id_placeholder_p.arg(withDashes(id)));
+    m_largeRoom = largeRoom;
+    m_meetingIdButton->setText(sorvel::wordings::roomIdWording(largeRoom).arg(withDashes(id)));
 }
 
 // The tools wait for the link; the stop never does: a user must always be

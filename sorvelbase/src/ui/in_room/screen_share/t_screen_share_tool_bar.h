@@ -54,7 +54,9 @@ class TScreenShareToolBar : public QWidget {
     // A tool with a drop-down loses it; an entry of a drop-down leaves it.
     void removeToolElementMenuAction(const QString& name);
     void attachStopShareScreenAction(QAction* action);
-    void setMeetingId(const QString& id);
+    // The ID under the caption the room's title gives it (a large class's
+    // live ID).
+    void setMeetingId(const QString& id, bool largeRoom = false);
     void setNetworkDisconnect(bool disconnected);
     void enableInactiveWindowMouseResponse(bool enable);
     void enableStartLiveToLiveNavigationBar(bool enable);
@@ -125,6 +127,7 @@ class TScreenShareToolBar : public QWidget {
     QTimer m_foldTimer;
     QTimer m_pointerTimer;
     QString m_meetingId;
+    bool m_largeRoom = false;
     bool m_folded = false;
     bool m_pointerInside = false;
     ToolBarType m_type;

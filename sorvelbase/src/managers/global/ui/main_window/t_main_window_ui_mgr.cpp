@@ -7,6 +7,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/wordings/kivo_wordings.h"
+#include "common/wordings/room_id_wording.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_core_service.h"
 #include "entry/in_room_event.h"
@@ -120,10 +121,10 @@ void TMainWindowUIMgr::onEnterRoomEvent(TInRoomEvent* event) {
     if (auto* entrance = context_helper::servicesInstance<ITRoomEntranceService>()) {
         const RoomConfig& config = entrance->roomConfig();
         const QString idText =
-            (config.conferenceType == kLargeClassType ? KivoWordings::m_live_id_p
-                                                      : KivoWordings::m_conference_id_placeholder_p)
+            sorvel::wordings::roomIdWording(config.conferenceType == kLargeClassType)
                 .arg(config.roomId, 0, QLatin1Char(' '));
-        m_windowTitle = QStringLiteral("%1(%2)").arg(config.subject, idText);
+        // The bracket as the language sets it: "Class (ID: 1)", "课堂（会议号：1）".
+        m_windowTitle = KivoWordings::m_room_title_with_id_p.arg(config.subject, idText);
     }
     updateWindowTitle();
     forEachWindow([](Window* window) {

@@ -182,7 +182,8 @@ void TScreenShareToolBarMgr::wire() {
 
 // Called with the new meeting bar, in a room.
 void TScreenShareToolBarMgr::showRoomId() {
-    m_bar->setMeetingId(roomConfig().roomId);
+    const RoomConfig config = roomConfig();
+    m_bar->setMeetingId(config.roomId, config.isLargeRoom());
 }
 
 void TScreenShareToolBarMgr::applyRights() {
