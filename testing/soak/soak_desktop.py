@@ -50,15 +50,14 @@ class Desktop:
         return self.display
 
     def save_screen(self, path):
-        """The whole screen as PNG (xwd and ImageMagick's convert)."""
-        if not (shutil.which("xwd") and shutil.which("convert")):
+        """The whole screen as PNG, as the X server holds it (ImageMagick's
+        import). Not xwd -root: it puts its picture together from each
+        window's own contents, and shows a rounded dialog's cut corners as
+        black dots and a drop-down over its program's window as a black box."""
+        if not shutil.which("import"):
             return False
         env = dict(os.environ, DISPLAY=self.display)
-        grab = subprocess.run(["xwd", "-root", "-silent"], env=env, capture_output=True,
-                              timeout=60)
-        if grab.returncode != 0:
-            return False
-        saved = subprocess.run(["convert", "xwd:-", path], input=grab.stdout,
+        saved = subprocess.run(["import", "-silent", "-window", "root", path], env=env,
                                capture_output=True, timeout=60)
         return saved.returncode == 0
 
