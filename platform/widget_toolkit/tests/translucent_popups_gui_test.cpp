@@ -68,7 +68,8 @@ class XScreen {
         const uint32_t pixel = colour & 0xffffffu;
         xcb_change_window_attributes(m_connection, root(), XCB_CW_BACK_PIXEL, &pixel);
         xcb_clear_area(m_connection, 0, root(), 0, 0, 0, 0);
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
 
     // Black where the server gives nothing.
@@ -80,14 +81,17 @@ class XScreen {
     // The depth of the window's native visual: 32 with an alpha channel.
     int depthOf(WId window) {
         xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
-            m_connection, xcb_get_geometry(m_connection, static_cast<xcb_window_t>(window)), nullptr);
+            m_connection, xcb_get_geometry(m_connection, static_cast<xcb_window_t>(window)),
+            nullptr);
         const int depth = geometry != nullptr ? geometry->depth : 0;
         std::free(geometry);
         return depth;
     }
 
   private:
-    xcb_window_t root() const { return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root; }
+    xcb_window_t root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
 
     xcb_connection_t* m_connection;
     kivo::capture::X11ImageReader m_reader;
@@ -225,8 +229,9 @@ class TranslucentPopupsTest : public ::testing::Test {
                 EXPECT_NE(corner, look(area).dominant) << kind.name;
                 EXPECT_EQ(m_screen->depthOf(window->winId()), 32) << kind.name;
             } else if (cut) {
-                EXPECT_TRUE(waitUntil([&] { return cutToItsCorners(*m_screen, window->geometry()); },
-                                      10000))
+                EXPECT_TRUE(
+                    waitUntil([&] { return cutToItsCorners(*m_screen, window->geometry()); },
+                              kivo_testing::kPhaseDeadlineMs))
                     << kind.name;
             } else {
                 EXPECT_FALSE(clearBlack(corner)) << kind.name << " " << std::hex << corner;
@@ -258,7 +263,8 @@ TEST_F(TranslucentPopupsTest, ItemsShowWithAndWithoutACompositingManager) {
     EXPECT_FALSE(shown.window->testAttribute(Qt::WA_TranslucentBackground));
     const QRect area = shown.window->geometry().adjusted(8, 8, -8, -8);
     EXPECT_TRUE(waitUntil([area] { return itemsDrawn(area); }, 10000));
-    EXPECT_TRUE(waitUntil([&] { return cutToItsCorners(*m_screen, shown.window->geometry()); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return cutToItsCorners(*m_screen, shown.window->geometry()); },
+                          kivo_testing::kPhaseDeadlineMs));
 }
 
 TEST(TranslucencyTest, OffTheXServerTranslucencyIsHonoured) {
