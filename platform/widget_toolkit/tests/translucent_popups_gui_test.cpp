@@ -1,9 +1,13 @@
 // Menus and dialogs that ask for a translucent background, drawn on a real X
 // server (scripts/xvfb-test gives the program a display of its own, with no
 // window manager): once with no compositing manager, once with xcompmgr.
-// Without one a rounded menu is cut to its corners.
+// Without one a rounded menu or dialog is cut to its corners.
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -12,11 +16,14 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QList>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include "platform/screen_capture/src/x11_image_reader.h"
 #include "platform/widget_toolkit/kivo_menu.h"
+#include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "testing/compositing_manager.h"
 #include "testing/qt_wait.h"
@@ -43,6 +50,78 @@ bool clearBlack(QRgb colour) {
 bool itemsDrawn(const QRect& area) {
     const kivo_testing::Colours picture = look(area);
     return !clearBlack(picture.dominant) && picture.contrast > 100;
+}
+
+// The screen as the X server holds it, through a connection of the test's
+// own. A picture put together from each window's own contents (xwd -root)
+// shows a shaped window's cut corners black where the screen shows what is
+// beneath.
+class XScreen {
+  public:
+    XScreen() : m_connection(xcb_connect(nullptr, nullptr)), m_reader(m_connection, false) {}
+    ~XScreen() { xcb_disconnect(m_connection); }
+    XScreen(const XScreen&) = delete;
+    XScreen& operator=(const XScreen&) = delete;
+
+    // Paints the desktop (the root window's background) in `colour`.
+    void paintDesktop(QRgb colour) {
+        const uint32_t pixel = colour & 0xffffffu;
+        xcb_change_window_attributes(m_connection, root(), XCB_CW_BACK_PIXEL, &pixel);
+        xcb_clear_area(m_connection, 0, root(), 0, 0, 0, 0);
+        std::free(
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    // Black where the server gives nothing.
+    QRgb pixel(const QPoint& at) {
+        const uint8_t* bytes = m_reader.Read(root(), at.x(), at.y(), 1, 1);
+        return bytes != nullptr ? qRgb(bytes[2], bytes[1], bytes[0]) : qRgb(0, 0, 0);
+    }
+
+    // The depth of the window's native visual: 32 with an alpha channel.
+    int depthOf(WId window) {
+        xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(
+            m_connection, xcb_get_geometry(m_connection, static_cast<xcb_window_t>(window)),
+            nullptr);
+        const int depth = geometry != nullptr ? geometry->depth : 0;
+        std::free(geometry);
+        return depth;
+    }
+
+  private:
+    xcb_window_t root() const {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+
+    xcb_connection_t* m_connection;
+    kivo::capture::X11ImageReader m_reader;
+};
+
+// A desktop colour no window of the theme is drawn in.
+constexpr QRgb kDesktop = 0xff3a6ea5u;
+
+// The window's four corner pixels, each with one well inside its rounding.
+struct Corner {
+    QPoint at;
+    QPoint inside;
+};
+
+QList<Corner> cornersOf(const QRect& window) {
+    constexpr int kInside = 12;
+    return {{window.topLeft(), window.topLeft() + QPoint(kInside, kInside)},
+            {window.topRight(), window.topRight() + QPoint(-kInside, kInside)},
+            {window.bottomLeft(), window.bottomLeft() + QPoint(kInside, -kInside)},
+            {window.bottomRight(), window.bottomRight() + QPoint(-kInside, -kInside)}};
+}
+
+// Where the window is cut to its rounded corners, the X server shows the
+// desktop at each corner and the window just inside it.
+bool cutToItsCorners(XScreen& screen, const QRect& window) {
+    for (const Corner& corner : cornersOf(window)) {
+        if (screen.pixel(corner.at) != kDesktop || screen.pixel(corner.inside) == kDesktop)
+            return false;
+    }
+    return true;
 }
 
 // One kind of window that asks for translucency, shown over the empty root.
@@ -96,20 +175,35 @@ Shown showDialog() {
     return Shown{std::unique_ptr<QWidget>(dialog)};
 }
 
+// A question of the room: the toolkit's rounded dialog.
+Shown showTipDialog() {
+    auto* dialog = new KivoTipDialog(QStringLiteral("dialog_room"));
+    dialog->setHeadText(QStringLiteral("Stop recording"));
+    dialog->setText(QStringLiteral("Stop recording now?"));
+    dialog->setButtonList({QStringLiteral("Cancel"), QStringLiteral("Stop")});
+    dialog->init({});
+    dialog->show();
+    return Shown{std::unique_ptr<QWidget>(dialog)};
+}
+
 struct Kind {
     const char* name;
     std::function<Shown()> show;
     bool shaped;  // cut to its rounded corners where it is not blended
 };
 
-const Kind kKinds[] = {
-    {"menu", showMenu, true}, {"drop-down", showDropDown, true}, {"dialog", showDialog, false}};
+const Kind kKinds[] = {{"menu", showMenu, true},
+                       {"drop-down", showDropDown, true},
+                       {"dialog", showDialog, false},
+                       {"tip dialog", showTipDialog, true}};
 
 class TranslucentPopupsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
+        m_screen = std::make_unique<XScreen>();
+        m_screen->paintDesktop(kDesktop);
     }
 
     // Shows each kind and expects its items on the screen; with a
@@ -124,15 +218,22 @@ class TranslucentPopupsTest : public ::testing::Test {
                 << kind.name << (blended ? " with" : " without") << " a compositing manager: "
                 << std::hex << look(area).dominant << " contrast " << std::dec
                 << look(area).contrast;
-            // The rounded corners: the screen beneath where it is blended,
-            // never the black of a clear pixel where it is not; a rounded
-            // menu is cut to its corners there.
+            // The rounded corners: the screen beneath, blended through the
+            // window's alpha channel, where it is blended; where it is not,
+            // the desktop round a rounded window cut to its corners, and
+            // never the black of a clear pixel.
             const QRgb corner = look(QRect(window->geometry().topLeft(), QSize(2, 2))).dominant;
             const bool cut = !window->mask().isEmpty() && !window->mask().contains(QPoint(0, 0));
             EXPECT_EQ(cut, !blended && kind.shaped) << kind.name;
             if (blended) {
                 EXPECT_NE(corner, look(area).dominant) << kind.name;
-            } else if (!cut) {
+                EXPECT_EQ(m_screen->depthOf(window->winId()), 32) << kind.name;
+            } else if (cut) {
+                EXPECT_TRUE(
+                    waitUntil([&] { return cutToItsCorners(*m_screen, window->geometry()); },
+                              kivo_testing::kPhaseDeadlineMs))
+                    << kind.name;
+            } else {
                 EXPECT_FALSE(clearBlack(corner)) << kind.name << " " << std::hex << corner;
             }
             EXPECT_EQ(window->testAttribute(Qt::WA_TranslucentBackground), blended) << kind.name;
@@ -140,6 +241,8 @@ class TranslucentPopupsTest : public ::testing::Test {
             window->hide();
         }
     }
+
+    std::unique_ptr<XScreen> m_screen;
 };
 
 TEST_F(TranslucentPopupsTest, ItemsShowWithAndWithoutACompositingManager) {
@@ -160,6 +263,8 @@ TEST_F(TranslucentPopupsTest, ItemsShowWithAndWithoutACompositingManager) {
     EXPECT_FALSE(shown.window->testAttribute(Qt::WA_TranslucentBackground));
     const QRect area = shown.window->geometry().adjusted(8, 8, -8, -8);
     EXPECT_TRUE(waitUntil([area] { return itemsDrawn(area); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return cutToItsCorners(*m_screen, shown.window->geometry()); },
+                          kivo_testing::kPhaseDeadlineMs));
 }
 
 TEST(TranslucencyTest, OffTheXServerTranslucencyIsHonoured) {
