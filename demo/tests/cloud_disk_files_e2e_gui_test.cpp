@@ -510,6 +510,49 @@ TEST_F(CloudDiskFilesEndToEnd, ARefusedUploadSaysWhyInASentence) {
         EXPECT_FALSE(tip.contains(QRegularExpression("\\d{5,}"))) << tip.toStdString();
 }
 
+// A large class shows its board from the start, with the board's tools and
+// no close button: the window opens beside the tools, as over a small
+// class's shared board, at the room window's smallest size and a large one.
+TEST_F(CloudDiskFilesEndToEnd, InALargeClassTheWindowOpensBesideTheBoardsTools) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({"5", "start"}, "en"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    const auto reach = [&]() -> QString {
+        const int before = host().values("disk_board_tools").size();
+        host().process->WriteLine("disk_board_tools");
+        if (!kivo_testing::waitUntil(
+                [&] { return host().values("disk_board_tools").size() > before; }, kDeadlineMs))
+            return QStringLiteral("unanswered");
+        return host().lastValue("disk_board_tools");
+    };
+    for (const QSize& size : {QSize(880, 540), QSize(1440, 900)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        const int resized = host().values("room_size").size();
+        host().process->WriteLine(
+            QStringLiteral("room_size %1 %2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().values("room_size").size() > resized; }, kDeadlineMs))
+            << report();
+        host().process->WriteLine("disk_open");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_window") == "1"; }, kDeadlineMs))
+            << report();
+        // The class's board (and its tools) may come after the window.
+        QString reached;
+        kivo_testing::waitUntil(
+            [&] {
+                reached = reach();
+                return !reached.endsWith("none");
+            },
+            kDeadlineMs);
+        EXPECT_EQ(reached, "1 " + name) << report();
+        host().process->WriteLine("disk_close");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_window") == "0"; }, kDeadlineMs))
+            << report();
+    }
+}
+
 class CloudDiskLanguagesEndToEnd : public CloudDiskFilesEndToEnd,
                               public ::testing::WithParamInterface<const char*> {};
 
