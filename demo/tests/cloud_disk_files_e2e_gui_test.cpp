@@ -510,6 +510,22 @@ TEST_F(CloudDiskFilesEndToEnd, ARefusedUploadSaysWhyInASentence) {
         EXPECT_FALSE(tip.contains(QRegularExpression("\\d{5,}"))) << tip.toStdString();
 }
 
+// The upload's chooser offers text files, as the supported types list them:
+// one uploads and converts like any document, with no failure told.
+TEST_F(CloudDiskFilesEndToEnd, ATextFileTheChooserOffersUploadsAndConverts) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom(QString(), "en"));
+    const QString path = m_files.filePath("notes.txt");
+    ASSERT_TRUE(writeFile(path, "Week 1\nRead chapter 2 (pages 10-20).\n"));
+    host().process->WriteLine("cloud_disk_upload_only " + path.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("cloud_disk_uploaded") || host().has("cloud_disk_upload_failed"); },
+        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(host().has("cloud_disk_uploaded")) << report();
+    EXPECT_FALSE(host().values("disk_tip").contains(KivoWordings::m_file_upload_failed_convert))
+        << report();
+}
+
 // A large class shows its board from the start, with the board's tools and
 // no close button: the window opens beside the tools, as over a small
 // class's shared board, at the room window's smallest size and a large one.
