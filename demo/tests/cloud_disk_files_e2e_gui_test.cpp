@@ -89,6 +89,17 @@ class CloudDiskFilesEndToEnd : public ::testing::Test {
             [&] { return host().lines().count("cloud_disk_uploaded") > before; }, kDeadlineMs);
     }
 
+    // The answer to a probe of cloud_disk_file_steps.h that tells whether
+    // what the window opens beside stays reachable ("disk_share_close").
+    QString reachBeside(const QString& probe) {
+        const int before = host().values(probe).size();
+        host().process->WriteLine(probe.toStdString());
+        if (!kivo_testing::waitUntil([&] { return host().values(probe).size() > before; },
+                                     kDeadlineMs))
+            return QStringLiteral("unanswered");
+        return host().lastValue(probe);
+    }
+
     // Once no tip the window showed still shows: the same sentence again
     // shows anew (one still on screen is not repeated).
     bool tipsGone() {
@@ -532,14 +543,7 @@ TEST_F(CloudDiskFilesEndToEnd, ATextFileTheChooserOffersUploadsAndConverts) {
 TEST_F(CloudDiskFilesEndToEnd, InALargeClassTheWindowOpensBesideTheBoardsTools) {
     ASSERT_NO_FATAL_FAILURE(m_lone.start({"5", "start"}, "en"));
     ASSERT_TRUE(m_lone.waitInRoom()) << report();
-    const auto reach = [&]() -> QString {
-        const int before = host().values("disk_board_tools").size();
-        host().process->WriteLine("disk_board_tools");
-        if (!kivo_testing::waitUntil(
-                [&] { return host().values("disk_board_tools").size() > before; }, kDeadlineMs))
-            return QStringLiteral("unanswered");
-        return host().lastValue("disk_board_tools");
-    };
+    const auto reach = [&] { return reachBeside("disk_board_tools"); };
     for (const QSize& size : {QSize(880, 540), QSize(1440, 900)}) {
         const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         SCOPED_TRACE(name.toStdString());
@@ -629,14 +633,7 @@ TEST_P(CloudDiskLanguagesEndToEnd, TheWindowLeavesTheSharesCloseReachableAtEvery
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host().lastValue("share_close_offered") == "1"; }, kDeadlineMs))
         << report();
-    const auto reach = [&]() -> QString {
-        const int before = host().values("disk_share_close").size();
-        host().process->WriteLine("disk_share_close");
-        if (!kivo_testing::waitUntil(
-                [&] { return host().values("disk_share_close").size() > before; }, kDeadlineMs))
-            return QStringLiteral("unanswered");
-        return host().lastValue("disk_share_close");
-    };
+    const auto reach = [&] { return reachBeside("disk_share_close"); };
     const auto resize = [&](const QSize& size) {
         const int before = host().values("room_size").size();
         host().process->WriteLine(
