@@ -288,6 +288,17 @@ TEST_F(TooltipUIMgrTest, ALongNoticeWrapsBesideAPanelOpenAtTheRight) {
     EXPECT_GT(notice->height(), 2 * metrics.height()) << "not wrapped";
     sorvel_test::keepShot(primary.grab().toImage(), QStringLiteral("notice_beside_panel.png"));
 
+    // Beside a panel that leaves too little room, the notice takes the
+    // window's middle as before, from its next frame.
+    panel.resize(700, panel.height());
+    room_bars::putPanel(&panel, room_bars::panelPlace(&panel, &primary, 10));
+    primary.repaint();
+    kivo_testing::drainEvents();
+    EXPECT_LE(std::abs(notice->geometry().center().x() - primary.rect().center().x()), 2)
+        << "beside a panel from x " << panel.x();
+
+    panel.resize(360, panel.height());
+    room_bars::putPanel(&panel, room_bars::panelPlace(&panel, &primary, 10));
     panel.hide();
     manager.showTooltip([&] {
         Param again = request(text + " ");
