@@ -89,6 +89,17 @@ class CloudDiskFilesEndToEnd : public ::testing::Test {
             [&] { return host().lines().count("cloud_disk_uploaded") > before; }, kDeadlineMs);
     }
 
+    // The answer to a probe of cloud_disk_file_steps.h that tells whether
+    // what the window opens beside stays reachable ("disk_share_close").
+    QString reachBeside(const QString& probe) {
+        const int before = host().values(probe).size();
+        host().process->WriteLine(probe.toStdString());
+        if (!kivo_testing::waitUntil([&] { return host().values(probe).size() > before; },
+                                     kDeadlineMs))
+            return QStringLiteral("unanswered");
+        return host().lastValue(probe);
+    }
+
     // Once no tip the window showed still shows: the same sentence again
     // shows anew (one still on screen is not repeated).
     bool tipsGone() {
@@ -510,6 +521,58 @@ TEST_F(CloudDiskFilesEndToEnd, ARefusedUploadSaysWhyInASentence) {
         EXPECT_FALSE(tip.contains(QRegularExpression("\\d{5,}"))) << tip.toStdString();
 }
 
+// The upload's chooser offers text files, as the supported types list them:
+// one uploads and converts like any document, with no failure told.
+TEST_F(CloudDiskFilesEndToEnd, ATextFileTheChooserOffersUploadsAndConverts) {
+    ASSERT_NO_FATAL_FAILURE(startInRoom(QString(), "en"));
+    const QString path = m_files.filePath("notes.txt");
+    ASSERT_TRUE(writeFile(path, "Week 1\nRead chapter 2 (pages 10-20).\n"));
+    host().process->WriteLine("cloud_disk_upload_only " + path.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host().has("cloud_disk_uploaded") || host().has("cloud_disk_upload_failed"); },
+        kDeadlineMs))
+        << report();
+    EXPECT_TRUE(host().has("cloud_disk_uploaded")) << report();
+    EXPECT_FALSE(host().values("disk_tip").contains(KivoWordings::m_file_upload_failed_convert))
+        << report();
+}
+
+// A large class shows its board from the start, with the board's tools and
+// no close button: the window opens beside the tools, as over a small
+// class's shared board, at the room window's smallest size and a large one.
+TEST_F(CloudDiskFilesEndToEnd, InALargeClassTheWindowOpensBesideTheBoardsTools) {
+    ASSERT_NO_FATAL_FAILURE(m_lone.start({"5", "start"}, "en"));
+    ASSERT_TRUE(m_lone.waitInRoom()) << report();
+    const auto reach = [&] { return reachBeside("disk_board_tools"); };
+    for (const QSize& size : {QSize(880, 540), QSize(1440, 900)}) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        const int resized = host().values("room_size").size();
+        host().process->WriteLine(
+            QStringLiteral("room_size %1 %2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().values("room_size").size() > resized; }, kDeadlineMs))
+            << report();
+        host().process->WriteLine("disk_open");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_window") == "1"; }, kDeadlineMs))
+            << report();
+        // The class's board (and its tools) may come after the window.
+        QString reached;
+        kivo_testing::waitUntil(
+            [&] {
+                reached = reach();
+                return !reached.endsWith("none");
+            },
+            kDeadlineMs);
+        EXPECT_EQ(reached, "1 " + name) << report();
+        host().process->WriteLine("disk_close");
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return host().lastValue("disk_window") == "0"; }, kDeadlineMs))
+            << report();
+    }
+}
+
 class CloudDiskLanguagesEndToEnd : public CloudDiskFilesEndToEnd,
                               public ::testing::WithParamInterface<const char*> {};
 
@@ -570,14 +633,7 @@ TEST_P(CloudDiskLanguagesEndToEnd, TheWindowLeavesTheSharesCloseReachableAtEvery
     ASSERT_TRUE(kivo_testing::waitUntil(
         [&] { return host().lastValue("share_close_offered") == "1"; }, kDeadlineMs))
         << report();
-    const auto reach = [&]() -> QString {
-        const int before = host().values("disk_share_close").size();
-        host().process->WriteLine("disk_share_close");
-        if (!kivo_testing::waitUntil(
-                [&] { return host().values("disk_share_close").size() > before; }, kDeadlineMs))
-            return QStringLiteral("unanswered");
-        return host().lastValue("disk_share_close");
-    };
+    const auto reach = [&] { return reachBeside("disk_share_close"); };
     const auto resize = [&](const QSize& size) {
         const int before = host().values("room_size").size();
         host().process->WriteLine(

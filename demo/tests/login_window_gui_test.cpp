@@ -193,4 +193,48 @@ TEST_F(LoginDialogTest, AClosedDropDownsArrowPointsDownAndAnOpenOnesUp) {
     }
 }
 
+// The left edge of the first dark ink in `area` of `image` (the text), or -1.
+int inkLeft(const QImage& image, const QRect& area) {
+    const QRgb ground = image.pixel(area.left() + 1, area.top() + 1);
+    for (int x = area.left(); x <= area.right(); ++x) {
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            if (qGray(image.pixel(x, y)) < qGray(ground) - 80)
+                return x;
+        }
+    }
+    return -1;
+}
+
+// An open drop-down's items start where the closed field's text does, as
+// the fields above them are left-aligned, the chosen item as the others.
+TEST_F(LoginDialogTest, AnOpenDropDownsItemsStartWhereItsFieldsTextDoes) {
+    QFile sheet(QStringLiteral(":/resource/HallaDemo.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    dialog.show();
+    for (QComboBox* combo : {dialog.roomTypeList(), dialog.roleList()}) {
+        SCOPED_TRACE(combo->currentText().toStdString());
+        const QImage field = combo->grab().toImage();
+        const int fieldText = inkLeft(field, QRect(0, 4, field.width() - 30, field.height() - 8));
+        ASSERT_GE(fieldText, 0);
+        const int fieldX = combo->mapToGlobal(QPoint(fieldText, 0)).x();
+        combo->showPopup();
+        QWidget* viewport = combo->view()->viewport();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return viewport->isVisible(); }, 10000));
+        const QImage list = viewport->grab().toImage();
+        sorvel_test::keepShot(combo->view()->window()->grab().toImage(),
+                              QStringLiteral("join_window_list_%1.png").arg(combo->currentIndex()));
+        ASSERT_GE(combo->count(), 2);
+        for (int row = 0; row < combo->count(); ++row) {
+            const QRect item = combo->view()->visualRect(combo->model()->index(row, 0));
+            const int text = inkLeft(list, item.adjusted(0, 2, -2, -2));
+            ASSERT_GE(text, 0) << "row " << row;
+            EXPECT_NEAR(viewport->mapToGlobal(QPoint(text, 0)).x(), fieldX, 2)
+                << combo->itemText(row).toStdString();
+        }
+        combo->hidePopup();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !viewport->isVisible(); }, 10000));
+    }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFormLayout>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QWindow>
@@ -29,6 +30,7 @@
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_share_thumbnail_ns_window.h"
 #include "old_controllers/room_scene/sharing/screen_share/thumbnail/kivo_thumbnail_view_item.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "sorvelbase/tests/support/kept_shots.h"
 #include "sorvelbase/tests/support/own_picture_on_screen.h"
 #include "sorvelbase/tests/support/x_person.h"
 #include "testing/compositing_manager.h"
@@ -74,7 +76,7 @@ class RoomDialogsEndToEnd : public ::testing::Test {
                         .toBool());
         ASSERT_TRUE(demo.start());
         ASSERT_TRUE(demo.waitForLoginDialog(kDeadlineMs));
-        demo.quickJoin(kRoomId);
+        demo.quickJoin(kRoomId, 1, role());
         ASSERT_TRUE(waitUntil(
             [&] {
                 QAbstractButton* quit = room_watch::findShown<QAbstractButton>("quit_room_btn");
@@ -87,6 +89,8 @@ class RoomDialogsEndToEnd : public ::testing::Test {
         ASSERT_TRUE(waitUntil([&] { return placeKnown(room); }, kDeadlineMs));
     }
 
+    // The class's student; the teacher in the fixture below.
+    virtual int role() const { return 2; }
     bool placeKnown(QWidget* window) {
         return window->windowHandle()->isExposed() &&
                desktop.placeOf(xid(window)).topLeft() == window->mapToGlobal(QPoint(0, 0));
@@ -143,6 +147,45 @@ TEST_F(RoomDialogsEndToEnd, TheLeaveDialogIsTheRoomWindowsAndKeepsTheKeyboardUnt
     EXPECT_TRUE(room->isVisible());
     EXPECT_FALSE(demo.listener.calls.join(' ').contains("leave"));
     EXPECT_TRUE(waitUntil([&] { return hasFocus(room); }, kDeadlineMs));
+}
+
+class RoomDialogsOfTheTeacherEndToEnd : public RoomDialogsEndToEnd {
+  protected:
+    int role() const override { return 1; }
+};
+
+// The teacher's ways out of the class (leaving it, ending it for all) are
+// drawn in the room's red, as its own End button is; staying is not.
+TEST_F(RoomDialogsOfTheTeacherEndToEnd, TheLeaveQuestionDrawsLeavingAndEndingInRedAndCancelNot) {
+    clickOn(room_watch::findShown<QAbstractButton>("quit_room_btn"));
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownWindow("message_dialog")) != nullptr; },
+                          kDeadlineMs));
+    ASSERT_TRUE(waitUntil([&] { return hasFocus(dialog); }, kDeadlineMs));
+    const QImage drawn = dialog->grab().toImage();
+    sorvel_test::keepShot(drawn, QStringLiteral("leave_question_answers.png"));
+    const auto isRed = [](const QColor& colour) {
+        return colour.red() > 200 && colour.green() < 90 && colour.blue() < 90;
+    };
+    const struct {
+        const char* key;
+        bool red;
+    } answers[] = {{"cancel", false}, {"conference_leave", true}, {"after_the_end_of_title", true}};
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.key);
+        QAbstractButton* found = nullptr;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == room_watch::roomText(answer.key))
+                found = button;
+        }
+        ASSERT_NE(found, nullptr);
+        // Its ground, left of its caption and clear of its rounded corners.
+        const QPoint ground = found->mapTo(dialog, QPoint(6, found->height() / 2));
+        const QColor colour = drawn.pixelColor(ground * drawn.devicePixelRatio());
+        EXPECT_EQ(isRed(colour), answer.red) << colour.name().toStdString();
+    }
+    person.press(XPerson::kEscape);
+    EXPECT_TRUE(waitUntil([&] { return shownWindow("message_dialog") == nullptr; }, kDeadlineMs));
 }
 
 TEST_F(RoomDialogsEndToEnd, TheInvitationIsAModalDialogCentredOnTheRoomWindowWhereverItStands) {

@@ -87,6 +87,15 @@ void KivoIndicator::setHUDDuration(int milliseconds) {
         m_timer.start();
 }
 
+void KivoIndicator::setBandWidth(int pixels) {
+    pixels = qMax(0, pixels);
+    if (pixels == m_bandWidth)
+        return;
+    m_bandWidth = pixels;
+    adjustSize();
+    update();
+}
+
 int KivoIndicator::busySignWidth() const {
     return m_busySign != nullptr ? kBusySignSide + kBusySignGap : 0;
 }
@@ -95,7 +104,8 @@ QString KivoIndicator::shownText() const {
     const QWidget* parent = isWindow() ? nullptr : parentWidget();
     if (parent == nullptr)
         return m_text;
-    const int room = parent->width() - 2 * (kParentMargin + kPaddingX) - busySignWidth();
+    const int band = m_bandWidth > 0 ? qMin(m_bandWidth, parent->width()) : parent->width();
+    const int room = band - 2 * (kParentMargin + kPaddingX) - busySignWidth();
     const QFontMetrics metrics(font());
     if (room <= 0 || metrics.horizontalAdvance(m_text) <= room)
         return m_text;

@@ -50,6 +50,9 @@ class KivoIndicator : public KivoWidget {
     // The text as drawn, in the contents rectangle: broken into lines where
     // one line would not fit the parent's width.
     QString shownText() const;
+    // The width of the part of its parent the notice keeps to (beside a
+    // panel open there); its text wraps within it. 0: the parent's width.
+    void setBandWidth(int pixels);
     // kIconBusy puts a spinning busy sign before the text.
     void setIcon(int iconType);
     bool isBusy() const;
@@ -84,4 +87,5 @@ class KivoIndicator : public KivoWidget {
     QTimer m_timer;
     KivoSpinner* m_busySign = nullptr;
     bool m_finished = false;
+    int m_bandWidth = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
@@ -12,10 +13,12 @@
 #include <QWidget>
 
 #include "common/context/context_engine.h"
+#include "common/widgets/room_bars.h"
 #include "managers/global/ui/tooltip/notice_column.h"
 #include "managers/global/ui/tooltip/t_tooltip_ui_mgr.h"
 #include "old_controllers/login_mask/kivo_login_mask_view.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
+#include "support/kept_shots.h"
 #include "support/qt_print.h"
 #include "testing/qt_wait.h"
 
@@ -253,6 +256,63 @@ TEST_F(TooltipUIMgrTest, NoticeIsDrawnCentredNearTheWindowTop) {
     EXPECT_LE(std::abs(drawn.center().x() - primary.rect().center().x()), 2);
     EXPECT_EQ(drawn.top(), Param().offset);
     EXPECT_LT(drawn.bottom(), primary.height() / 2);
+}
+
+// A panel open at the room's right (the member list, the cloud disk) keeps
+// its rows: a long notice lies left of it, wrapped to the room it leaves,
+// and goes back to the window's middle once the panel closes.
+TEST_F(TooltipUIMgrTest, ALongNoticeWrapsBesideAPanelOpenAtTheRight) {
+    primary.resize(880, 540);
+    QWidget panel(&primary);
+    panel.resize(360, 400);
+    room_bars::putPanel(&panel, room_bars::panelPlace(&panel, &primary, 10));
+    room_bars::followResizes(&panel, &primary, [](QWidget* shown, const QWidget* room) {
+        return room_bars::panelPlace(shown, room, 10);
+    });
+    panel.show();
+    // A path breaks after its separators, as the recorder's notice gives it.
+    const QString text =
+        QStringLiteral("Recording ended, but its folder could not be opened. The file is at ") +
+        QStringLiteral("/tmp/home/Documents/KivoHallaDemo/record_files/KivoHallaDemo_2027.mp4")
+            .replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    Param param = request(text);
+    param.durationMs = 60000;
+    manager.showTooltip(param);
+    KivoIndicator* notice = manager.shownNotice(kPrimary);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return notice->isVisible(); }));
+    kivo_testing::drainEvents();
+    const QFontMetrics metrics(notice->font());
+    EXPECT_LT(notice->geometry().right(), panel.x()) << "over the panel from x " << panel.x();
+    EXPECT_GE(notice->x(), 0);
+    EXPECT_GT(notice->height(), 2 * metrics.height()) << "not wrapped";
+    sorvel_test::keepShot(primary.grab().toImage(), QStringLiteral("notice_beside_panel.png"));
+
+    // Beside a panel that leaves too little room, the notice takes the
+    // window's middle as before, from its next frame.
+    panel.resize(700, panel.height());
+    room_bars::putPanel(&panel, room_bars::panelPlace(&panel, &primary, 10));
+    primary.repaint();
+    kivo_testing::drainEvents();
+    EXPECT_LE(std::abs(notice->geometry().center().x() - primary.rect().center().x()), 2)
+        << "beside a panel from x " << panel.x();
+
+    panel.resize(360, panel.height());
+    room_bars::putPanel(&panel, room_bars::panelPlace(&panel, &primary, 10));
+    panel.hide();
+    manager.showTooltip([&] {
+        Param again = request(text + " ");
+        again.replacesShown = true;
+        again.durationMs = 60000;
+        return again;
+    }());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        KivoIndicator* shown = manager.shownNotice(kPrimary);
+        return shown != nullptr && shown->isVisible() && shown->text().endsWith(' ');
+    }));
+    kivo_testing::drainEvents();
+    notice = manager.shownNotice(kPrimary);
+    EXPECT_LE(std::abs(notice->geometry().center().x() - primary.rect().center().x()), 2);
 }
 
 TEST_F(TooltipUIMgrTest, CentrePositionAndUnsupportedPositions) {

@@ -12,7 +12,10 @@ library's file key (`file_key`), as the service's page files come; a stored
 file that is no PDF is refused (status 32), a hash never stored answers code
 10404. A hash already converted is answered 16 with its file ID, so the same
 file uploaded again converts no more. A stored picture (PNG, JPEG or BMP) converts the same way
-into an image document of its size, served with its head enciphered. Every
+into an image document of its size, served with its head enciphered; a
+stored text file (named *.txt, UTF-8 or Latin-1) into a PDF of its lines,
+A4 pages of the standard Helvetica face, in which a character the face does
+not hold shows as "?". Every
 converted document's access reply also names the file as it was uploaded
 ("original_file_urls", "/originals/<hash>/<name>", plain), which a save-as
 downloads. {"cmd": "docs.hold_originals"} holds each such download after half
@@ -75,6 +78,57 @@ def pdf_pages(data):
             size = (max(1, round(right - left)), max(1, round(top - bottom)))
             break
     return count, size
+
+
+TEXT_LINES_PER_PAGE = 60
+TEXT_LINE_CHARACTERS = 95
+
+
+def text_pdf(data):
+    """A PDF of a text file's lines, A4 pages of Helvetica, or None for
+    bytes that are no text (a NUL byte); bytes that are no UTF-8 are read
+    as Latin-1."""
+    if b"\x00" in data:
+        return None
+    try:
+        text = data.decode("utf-8-sig")
+    except UnicodeDecodeError:
+        text = data.decode("latin-1")
+    lines = []
+    for line in text.expandtabs(4).splitlines() or [""]:
+        while len(line) > TEXT_LINE_CHARACTERS:
+            lines.append(line[:TEXT_LINE_CHARACTERS])
+            line = line[TEXT_LINE_CHARACTERS:]
+        lines.append(line)
+    pages = [lines[at:at + TEXT_LINES_PER_PAGE]
+             for at in range(0, len(lines), TEXT_LINES_PER_PAGE)]
+    width, height = DEFAULT_PAGE
+    count = len(pages)
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [%s] /Count %d >>" % (
+                   b" ".join(b"%d 0 R" % (4 + 2 * i) for i in range(count)), count),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
+               b" /Encoding /WinAnsiEncoding >>"]
+    for number, page in enumerate(pages):
+        shown = b"".join(
+            b"(" + line.encode("cp1252", "replace").replace(b"\\", b"\\\\")
+            .replace(b"(", b"\\(").replace(b")", b"\\)") + b") Tj T* " for line in page)
+        stream = b"BT /F1 11 Tf 13 TL 40 %d Td %sET" % (height - 50, shown)
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d]"
+                       b" /Resources << /Font << /F1 3 0 R >> >> /Contents %d 0 R >>"
+                       % (width, height, 5 + 2 * number))
+        objects.append(b"<< /Length %d >>\nstream\n%s\nendstream" % (len(stream), stream))
+    body = b"%PDF-1.4\n"
+    offsets = []
+    for number, content in enumerate(objects, 1):
+        offsets.append(len(body))
+        body += b"%d 0 obj\n%s\nendobj\n" % (number, content)
+    xref = len(body)
+    body += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    body += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    body += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (
+        len(objects) + 1, xref)
+    return body
 
 
 def image_size(data):
@@ -183,7 +237,10 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         file_id = "doc-" + file_hash
         pages = pdf_pages(data)
         picture = image_size(data) if pages is None else None
-        if pages is not None:
+        typed = text_pdf(data) if name.lower().endswith(".txt") else None
+        if typed is not None:
+            self._serve_converted(file_id, file_hash, name, typed, pdf_pages(typed), data)
+        elif pages is not None:
             self._serve_converted(file_id, file_hash, name, data, pages)
         elif picture is not None:
             self._serve_image(file_id, file_hash, name, data, picture,
@@ -216,7 +273,9 @@ class LocalDocService(doc_service_fake.DocServiceFake):
         self.http.add_handler(route, handler)
         return ["{base}" + route]
 
-    def _serve_converted(self, file_id, file_hash, name, data, pages):
+    def _serve_converted(self, file_id, file_hash, name, data, pages, original=None):
+        """`data` the PDF served; `original` the file as uploaded, when
+        that was not the PDF itself."""
         count, (width, height) = pages
         route = DOCUMENTS_PATH + file_hash + ".pdf"
         part = {"page_data": [[width, height, 0, count]],
@@ -226,7 +285,8 @@ class LocalDocService(doc_service_fake.DocServiceFake):
                           "reply": {"file_type": PAGED, "expect_file_type": PAGED,
                                     "file_hash": file_hash, "file_name": name,
                                     "original_file_urls": self._serve_original(
-                                        file_hash, name, data),
+                                        file_hash, name,
+                                        data if original is None else original),
                                     "split_file_list": [{"file_name": name,
                                                          "file_size": len(data),
                                                          "page_count": count,

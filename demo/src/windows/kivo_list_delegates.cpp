@@ -51,7 +51,9 @@ void KivoComboListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->fillRect(option.rect, index.row() == m_hoverRow ? m_hoverBand : m_normalBand);
     painter->setFont(m_font);
     painter->setPen(m_selectedText);
-    painter->drawText(option.rect, Qt::AlignCenter, m_selectedTextValue);
+    // Where the closed field shows its text (the style sheet's item padding).
+    painter->drawText(option.rect.adjusted(kivo_combo_list::kTextIndent, 0, 0, 0),
+                      Qt::AlignLeft | Qt::AlignVCenter, m_selectedTextValue);
     painter->restore();
 }
 

@@ -13,6 +13,13 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QComboBox;
 
+namespace kivo_combo_list {
+// How far an open list's item text starts from the list's left edge: as far
+// as the closed field's does. The other items get there by HallaDemo.qss's
+// item padding and the style's own text margin.
+constexpr int kTextIndent = 16;
+}  // namespace kivo_combo_list
+
 class KivoComboListDelegate : public QStyledItemDelegate {
     Q_OBJECT
 

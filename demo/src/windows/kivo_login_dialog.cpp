@@ -72,11 +72,6 @@ QLabel* makeFieldNote(QWidget* parent) {
     return note;
 }
 
-void centreItems(QComboBox* combo) {
-    for (int i = 0; i < combo->count(); ++i)
-        combo->setItemData(i, Qt::AlignCenter, Qt::TextAlignmentRole);
-}
-
 }  // namespace
 
 KivoLoginDialog::KivoLoginDialog(QWidget* parent) : QDialog(parent) {
@@ -261,7 +256,6 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_roomType = makeList(form);
     m_roomType->addItem(KivoWordings::m_login_class_type_small);
     m_roomType->addItem(KivoWordings::m_login_class_type_large);
-    centreItems(m_roomType);
     m_roomType->setCurrentIndex(0);
     connect(m_roomType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KivoLoginDialog::onRoomTypeComboChanged);
@@ -304,7 +298,6 @@ void KivoLoginDialog::initRoleComboData() {
     m_role->setFixedHeight(40);
     const int kept = picked.isValid() ? m_role->findData(picked) : 0;
     m_role->setCurrentIndex(kept >= 0 ? kept : m_role->findData(kStudentRole));
-    centreItems(m_role);
 }
 
 void KivoLoginDialog::initLinkEnvWiget() {

@@ -41,6 +41,8 @@
 //                             open, the window lying nowhere over it and a
 //                             click at its middle reaching it ("none" while
 //                             no close or no cloud-disk window shows)
+//   disk_board_tools <0|1> <w>x<h>  "disk_board_tools": the same for the
+//                             board's tool column
 //   disk_save_progress <text> the window's save progress, on a change
 //   disk_cache_asked <name>   "disk_cache <name>": the row's menu entry for
 //                             the cache clicked
@@ -138,7 +140,9 @@ class CloudDiskFileSteps {
             m_column = text.mid(10).toInt();
             start(kSort);
         } else if (text == QLatin1String("disk_share_close")) {
-            writeShareCloseReach();
+            writeReachBeside("btn_end_sharing", "disk_share_close");
+        } else if (text == QLatin1String("disk_board_tools")) {
+            writeReachBeside("canvas_tool", "disk_board_tools");
         } else if (text == QLatin1String("disk_close")) {
             QWidget* window = room_watch::findShown(QStringLiteral("courseware_disk"));
             auto* close = window != nullptr
@@ -367,28 +371,30 @@ class CloudDiskFileSteps {
         m_step = kIdle;
     }
 
-    void writeShareCloseReach() {
+    void writeReachBeside(const char* name, const char* key) {
         QWidget* disk = room_watch::findShown(QStringLiteral("courseware_disk"));
-        QWidget* close = nullptr;
+        QWidget* kept = nullptr;
         for (QWidget* widget : QApplication::allWidgets()) {
-            if (widget->objectName() == QLatin1String("btn_end_sharing") && widget->isVisible())
-                close = widget;
+            if (widget->objectName() == QLatin1String(name) && widget->isVisible())
+                kept = widget;
         }
-        if (disk == nullptr || !disk->isVisible() || close == nullptr) {
-            m_out->write("disk_share_close none");
+        if (disk == nullptr || !disk->isVisible() || kept == nullptr) {
+            m_out->write(QStringLiteral("%1 none").arg(key));
             return;
         }
-        QWidget* room = close->window();
-        const QRect button(close->mapTo(room, QPoint(0, 0)), close->size());
+        QWidget* room = kept->window();
+        const QRect area(kept->mapTo(room, QPoint(0, 0)), kept->size());
         const QRect panel(disk->mapTo(room, QPoint(0, 0)), disk->size());
-        QWidget* under = room->childAt(button.center());
-        const bool reached = under != nullptr && (under == close || close->isAncestorOf(under));
-        const bool reachable = reached && !panel.intersects(button) &&
-                               room->rect().contains(button) && room->rect().contains(panel);
-        sorvel_test::keepShot(room->grab().toImage(), QStringLiteral("disk_share_close_%1x%2.png")
+        QWidget* under = room->childAt(area.center());
+        const bool reached = under != nullptr && (under == kept || kept->isAncestorOf(under));
+        const bool reachable = reached && !panel.intersects(area) &&
+                               room->rect().contains(area) && room->rect().contains(panel);
+        sorvel_test::keepShot(room->grab().toImage(), QStringLiteral("%1_%2x%3.png")
+                                                          .arg(key)
                                                           .arg(room->width())
                                                           .arg(room->height()));
-        m_out->write(QStringLiteral("disk_share_close %1 %2x%3")
+        m_out->write(QStringLiteral("%1 %2 %3x%4")
+                         .arg(key)
                          .arg(reachable ? 1 : 0)
                          .arg(room->width())
                          .arg(room->height()));

@@ -325,6 +325,7 @@ TEST_F(CloudDiskWindowTest, DeletingAsksOverTheMaskAndOnlyAConfirmationDeletes) 
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return shown.get() != nullptr; }));
     EXPECT_EQ(shown.message(), KivoWordings::m_file_delete_my_file_alert_msg);
     EXPECT_EQ(shown.buttonTexts(), QStringList({KivoWordings::m_cancel, KivoWordings::m_confirm}));
+    EXPECT_EQ(shown.dangerTexts(), QStringList({KivoWordings::m_confirm})) << "the deleting answer";
     EXPECT_TRUE(mask()->isVisible());
     EXPECT_EQ(mask()->size(), window()->size());
     EXPECT_EQ(window()->childAt(5, 5), mask()) << "over the title bar too";

@@ -46,6 +46,17 @@ class ShownDialog {
         }
         return weights;
     }
+    // The texts of the buttons drawn as dangerous (the "button_danger" property).
+    QStringList dangerTexts() const {
+        QStringList texts;
+        if (TMessageDialog* dialog = get()) {
+            for (MessageButton* button : dialog->findChildren<MessageButton*>()) {
+                if (button->property("button_danger").toBool())
+                    texts << button->text();
+            }
+        }
+        return texts;
+    }
     // False when no visible dialog has a button with that text.
     bool press(const QString& text) const {
         TMessageDialog* dialog = get();

@@ -152,6 +152,24 @@ class LocalDocServiceTest(unittest.TestCase):
             head = access["encrypt_data"]["content_size"]
             self.assertEqual(self.deciphered(self.served(access["file_urls"][0]), head), data)
 
+    def test_an_uploaded_text_converts_into_pages_of_its_lines(self):
+        lines = ["line %d (of notes) \\ done" % number for number in range(130)]
+        data = "\n".join(lines).encode()
+        file_hash = hashlib.md5(data).hexdigest()
+        self.docs._keep_document({"req": {"file_hash": file_hash}}, data)
+        converted = self.convert(file_hash, "Notes.TXT")
+        self.assertEqual(converted["status"], local_documents.CONVERTED)
+        access = self.docs.access[converted["file_id"]]
+        split = access["split_file_list"][0]
+        self.assertEqual(split["page_count"], 3)
+        part = split["split_data"][0]
+        self.assertEqual(part["page_data"], [[595, 842, 0, 3]])
+        served = self.deciphered(self.served(part["file_urls"][0]),
+                                 part["encrypt_data"]["content_size"])
+        self.assertEqual(local_documents.pdf_pages(served), (3, (595, 842)))
+        self.assertIn(b"(line 129 \\(of notes\\) \\\\ done) Tj", served)
+        self.assertEqual(self.served(access["original_file_urls"][0]), data)
+
     def test_held_transfers_wait_half_way_until_let_go(self):
         data = pdf(1)
         file_hash = hashlib.md5(data).hexdigest()

@@ -212,6 +212,7 @@ void TMessageDialog::setButtons(const QList<ButtonInfo>& buttons) {
     for (const ButtonInfo& info : buttons) {
         auto* button = new MessageButton(info, this);
         button->setProperty("button_weight", info.weight);
+        button->setProperty("button_danger", info.danger);
         button->setMinimumWidth(90);
         button->setMinimumHeight(30);
         connect(button, &MessageButton::countdownTimeout, this, &TMessageDialog::countdownTimeout);

@@ -29,6 +29,7 @@ class TMessageDialog : public KivoWindow {
         QString text;
         QString name;       // the tool button's object name
         int countdown = 0;  // seconds; below 1 means no count-down
+        bool danger = false;  // the "button_danger" property: drawn in red
     };
     struct SelectOption {
         int id = 0;

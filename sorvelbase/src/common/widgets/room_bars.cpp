@@ -102,4 +102,14 @@ void followResizes(QWidget* panel, QWidget* room, PanelRule rule) {
     new ResizeFollower(panel, room, std::move(rule));
 }
 
+QVector<QRect> shownPanels(const QWidget* room) {
+    QVector<QRect> panels;
+    for (const QObject* follower : room->findChildren<QObject*>(QString::fromLatin1(kResizeFollower))) {
+        const auto* panel = qobject_cast<const QWidget*>(follower->parent());
+        if (panel != nullptr && panel->isVisible() && panel->window() == room->window())
+            panels.append(QRect(panel->mapTo(room, QPoint(0, 0)), panel->size()));
+    }
+    return panels;
+}
+
 }  // namespace room_bars

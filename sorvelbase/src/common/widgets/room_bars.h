@@ -7,6 +7,7 @@
 #include <functional>
 
 #include <QRect>
+#include <QVector>
 
 class QWidget;
 
@@ -35,5 +36,8 @@ using PanelRule = std::function<QRect(QWidget* panel, const QWidget* room)>;
 // earlier room) is resized, on a later turn, once the window's layouts have
 // moved its bars, while the panel is shown inside it. Ends with the panel.
 void followResizes(QWidget* panel, QWidget* room, PanelRule rule);
+
+// Where the shown panels that follow `room`'s resizes lie, in its coordinates.
+QVector<QRect> shownPanels(const QWidget* room);
 
 }  // namespace room_bars

@@ -22,6 +22,9 @@ class ITDialogUIMgr : public TRoomWindowNames {
         int countdown = 0;  // seconds; 1 or more closes the dialog when it runs out
         int weight = 0;     // style weight, the button's "button_weight" property
         QString text;
+        // An answer that ends or destroys something: drawn in the room's red
+        // (the "button_danger" property), whatever its weight.
+        bool danger = false;
     };
     struct DialogSingleSelectOption {
         int id = 0;

@@ -36,6 +36,7 @@ QList<TMessageDialog::ButtonInfo> toButtonInfos(const QList<ITDialogUIMgr::Dialo
         info.countdown = button.countdown;
         info.weight = button.weight;
         info.text = button.text;
+        info.danger = button.danger;
         infos << info;
     }
     return infos;
@@ -57,6 +58,7 @@ QList<TMessageDialog::SelectOption> toSelectOptions(
 ITDialogUIMgr::DialogButton fromButtonInfo(const TMessageDialog::ButtonInfo& info) {
     ITDialogUIMgr::DialogButton button = makeButton(info.id, info.weight, info.text);
     button.countdown = info.countdown;
+    button.danger = info.danger;
     return button;
 }
 

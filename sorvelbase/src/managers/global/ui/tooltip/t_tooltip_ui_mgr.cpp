@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/log/log_stream.h"
+#include "common/widgets/room_bars.h"
 #include "managers/global/ui/tooltip/notice_obstacles.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_notice_placement.h"
@@ -21,6 +22,8 @@ namespace {
 // Above the join mask (1000): a notice of the room's loss or return shows
 // while the mask covers the window, and is read there for its whole time.
 constexpr int kNoticeZ = 2000;
+// Narrower than this beside the panels, a notice takes the window's width.
+constexpr int kLeastBand = 240;
 
 KivoIndicator::Level noticeLevel(ITTooltipUIMgr::TooltipType type) {
     static const QHash<int, KivoIndicator::Level> levels = {
@@ -41,14 +44,31 @@ ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
     return param;
 }
 
-// Top centre, `offset` down, or the nearest place clear of what lies there:
-// a tile's buttons or badge, a bar, a strip's tiles, another control.
+// The part of the window a notice keeps to: left of the panels open at its
+// right (members, cloud disk), whose rows a notice would hide.
+QRect noticeBand(const QWidget* window) {
+    QRect band = window->rect();
+    for (const QRect& panel : room_bars::shownPanels(window)) {
+        if (panel.center().x() > band.center().x())
+            band.setRight(std::min(band.right(), panel.left() - 1));
+    }
+    return band.width() >= kLeastBand ? band : window->rect();
+}
+
+// Top centre of its band, `offset` down, wrapped to the band, or the
+// nearest place clear of what lies there: a tile's buttons or badge, a bar,
+// a strip's tiles, another control.
 void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
+    const QRect band = noticeBand(window);
+    notice->setBandWidth(band.width() < window->width() ? band.width() : 0);
     notice->ensurePolished();
     const QSize size = notice->sizeHint();
-    const QRect wanted(QPoint((window->width() - size.width()) / 2, offset), size);
-    notice->setBoundingTopCenterOffset(QPoint(
-        0, kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
+    const QRect wanted(QPoint(band.left() + (band.width() - size.width()) / 2, offset), size);
+    // The notice is placed by its offset from the window's top centre.
+    const int centred = window->rect().center().x() - QRect(QPoint(), size).center().x();
+    notice->setBoundingTopCenterOffset(
+        QPoint(wanted.left() - centred,
+               kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
 }
 
 // A resize or a new layout may bring a control under a shown notice: the

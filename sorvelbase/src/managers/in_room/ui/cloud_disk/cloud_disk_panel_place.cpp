@@ -10,19 +10,23 @@ namespace cloud_disk_panel_place {
 namespace {
 
 constexpr int kMargin = 10;
-// Object name of the shared page's close button.
-constexpr char kShareClose[] = "btn_end_sharing";
+// What the panel leaves reachable beside it: the shared page's close button
+// and the board's tool column (a large class has the column without the
+// button).
+constexpr const char* kKeptClear[] = {"btn_end_sharing", "canvas_tool"};
 
 }  // namespace
 
 QRect placeIn(QWidget* panel, const QWidget* room) {
     QRect place = room_bars::panelPlace(panel, room, kMargin);
-    for (const QWidget* close : room->findChildren<QWidget*>(QString::fromLatin1(kShareClose))) {
-        if (!close->isVisible() || close->window() != room->window())
-            continue;
-        const QRect button(close->mapTo(room, QPoint(0, 0)), close->size());
-        if (place.intersects(button.adjusted(-kMargin, -kMargin, kMargin, kMargin)))
-            place.moveRight(button.left() - kMargin - 1);
+    for (const char* name : kKeptClear) {
+        for (const QWidget* kept : room->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (!kept->isVisible() || kept->window() != room->window())
+                continue;
+            const QRect area(kept->mapTo(room, QPoint(0, 0)), kept->size());
+            if (place.intersects(area.adjusted(-kMargin, -kMargin, kMargin, kMargin)))
+                place.moveRight(area.left() - kMargin - 1);
+        }
     }
     if (place.left() < 0)
         place.moveLeft(0);

@@ -1,8 +1,9 @@
 // Where the cloud-disk panel lies over the room window that holds it: at
 // the window's right edge, between its bars (no taller than they leave),
-// and moved left of the shared page's close button wherever it would
-// otherwise lie over it, so that the share can be closed while the disk is
-// open. The panel keeps that rule while the window is resized. Main thread.
+// and moved left of the shared page's close button and of the board's tool
+// column wherever it would otherwise lie over them, so that the share can be
+// closed and drawn on while the disk is open. The panel keeps that rule
+// while the window is resized. Main thread.
 #pragma once
 
 #include <QRect>

@@ -48,8 +48,8 @@ ITDialogUIMgr::DialogParam deleteConfirmation(CloudDiskZoomType zoomType) {
     param.message = zoomType == ui::TCoursewareListPage::kAreaEnterprise
                         ? KivoWordings::m_file_delete_company_file_alert_msg
                         : KivoWordings::m_file_delete_my_file_alert_msg;
-    param.buttons = {{kCancelButton, 0, 0, KivoWordings::m_cancel},
-                     {kConfirmButton, 0, 1, KivoWordings::m_confirm}};
+    param.buttons = {{kCancelButton, 0, 0, KivoWordings::m_cancel, false},
+                     {kConfirmButton, 0, 1, KivoWordings::m_confirm, true}};
     return param;
 }
 

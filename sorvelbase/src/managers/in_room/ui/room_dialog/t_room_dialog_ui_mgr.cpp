@@ -30,6 +30,8 @@ ITDialogUIMgr::DialogButton button(int id, const QString& text, int weight) {
     made.id = id;
     made.text = text;
     made.weight = weight;
+    // Leaving and ending take the user out of the class: they look it.
+    made.danger = id != kCancel;
     return made;
 }
 
