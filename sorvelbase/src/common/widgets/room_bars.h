@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QObject>
 #include <QRect>
 
 class QWidget;
@@ -25,8 +26,26 @@ QRect clearArea(const QWidget* widget);
 // placed (its content scrolls). The first call keeps that height on `panel`.
 QRect panelPlace(QWidget* panel, const QWidget* room, int margin);
 
-// Moves `panel` to `place`, fixing its height to the place's.
+// Moves `panel` to `place`, fixing its height to the place's. From then on
+// it counts as an open panel of its window while shown.
 void putPanel(QWidget* panel, const QRect& place);
+
+// The width from `widget`'s left edge that no shown open panel of its
+// window lies over, less `gap` before the panel; the widget's own width
+// where none does.
+int widthLeftOfPanels(const QWidget* widget, int gap);
+
+// Tells whoever lays itself out beside open panels that one was shown,
+// hidden, moved or resized.
+class PanelWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    static PanelWatch* instance();
+
+  signals:
+    void panelsMoved();
+};
 
 // A panel's place in its room window's coordinates.
 using PanelRule = std::function<QRect(QWidget* panel, const QWidget* room)>;
