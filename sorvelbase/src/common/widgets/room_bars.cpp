@@ -140,6 +140,16 @@ void putPanel(QWidget* panel, const QRect& place) {
     panel->move(place.topLeft());
 }
 
+QVector<QRect> shownPanels(const QWidget* window) {
+    QVector<QRect> shown;
+    for (const QPointer<QWidget>& panel : panels()) {
+        if (panel != nullptr && panel->window() == window && panel != window &&
+            panel->isVisible())
+            shown.append(QRect(panel->mapTo(window, QPoint(0, 0)), panel->size()));
+    }
+    return shown;
+}
+
 int widthLeftOfPanels(const QWidget* widget, int gap) {
     int clear = widget->width();
     const QWidget* window = widget->window();

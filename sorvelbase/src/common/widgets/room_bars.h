@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QVector>
 
 class QWidget;
 
@@ -34,6 +35,9 @@ void putPanel(QWidget* panel, const QRect& place);
 // window lies over, less `gap` before the panel; the widget's own width
 // where none does.
 int widthLeftOfPanels(const QWidget* widget, int gap);
+
+// Where the open panels shown in `window` lie, in its coordinates.
+QVector<QRect> shownPanels(const QWidget* window);
 
 // Tells whoever lays itself out beside open panels that one was shown,
 // hidden, moved or resized.
