@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "common/log/log_stream.h"
+#include "common/widgets/room_bars.h"
 #include "managers/global/ui/tooltip/notice_obstacles.h"
 #include "platform/widget_toolkit/kivo_indicator.h"
 #include "platform/widget_toolkit/kivo_notice_placement.h"
@@ -42,13 +43,19 @@ ITTooltipUIMgr::TooltipParam defaultParam(const QString& text,
 }
 
 // Top centre, `offset` down, or the nearest place clear of what lies there:
-// a tile's buttons or badge, a bar, a strip's tiles, another control.
+// a tile's buttons or badge, a bar, a strip's tiles, another control. Beside
+// an open panel over the room's right (as tall as the room) no height is
+// clear: the notice is centred in the width left of the panel where it fits.
 void keepClear(KivoIndicator* notice, QWidget* window, int offset) {
     notice->ensurePolished();
     const QSize size = notice->sizeHint();
-    const QRect wanted(QPoint((window->width() - size.width()) / 2, offset), size);
-    notice->setBoundingTopCenterOffset(QPoint(
-        0, kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
+    const int centred = (window->width() - size.width()) / 2;
+    const int clearWidth = room_bars::widthLeftOfPanels(window, kivo_notice_placement::kClearance);
+    const int left = clearWidth >= size.width() ? (clearWidth - size.width()) / 2 : centred;
+    const QRect wanted(QPoint(std::min(left, centred), offset), size);
+    notice->setBoundingTopCenterOffset(
+        QPoint(wanted.left() - centred,
+               kivo_notice_placement::clearTop(window, wanted, notice, roomNoticeObstacles(window))));
 }
 
 // A resize or a new layout may bring a control under a shown notice: the
