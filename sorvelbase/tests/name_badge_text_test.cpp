@@ -46,6 +46,9 @@ TEST(NameBadgeTextTest, OneLineTheNameShortenedBesideItsRoleElseAlone) {
         {"the least role, the name cut", role, width(cut) + width(role, least), cut, role, least},
         {"narrow brackets as the last resort", wideRole, width(first) + width(narrowRole, least),
          first, narrowRole, least},
+        {"and narrow commas", QStringLiteral("（ホスト、自分）"),
+         width(first) + width(QStringLiteral("(ホスト, 自分)"), least), first,
+         QStringLiteral("(ホスト, 自分)"), least},
         {"no room for the role: the name alone", role, width(cut), cut, "", 12},
     };
     for (const Case& c : cases) {
