@@ -185,8 +185,8 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
     chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
-    // The name and the microphone beside it; under them, where the tile is
-    // too narrow for both on one line, the role.
+    // One line: the name, its role beside it in a smaller size where the
+    // name's own size would leave the name too little room, the microphone.
     auto* frameLayout = new QGridLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
