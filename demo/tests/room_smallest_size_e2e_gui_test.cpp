@@ -3,16 +3,20 @@
 // class, in simplified Chinese and in English: every caption of the bottom
 // bar is whole, the chat box narrows to the room they leave it and gives way
 // only where that is less than its hint needs, and each tile's name keeps
-// clear of its microphone.
+// clear of its microphone; over a shared board or deck the share's close
+// button and the canvas tools lie clear of each other and of the member
+// panel.
 #include <gtest/gtest.h>
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "fixtures/class_files.h"
 #include "fixtures/two_clients.h"
 #include "fixtures/whiteboard_share.h"
 #include "testing/qt_wait.h"
@@ -97,6 +101,63 @@ TEST_P(RoomSmallestSizeEndToEnd, TheChatBoxNarrowsBesideWholeCaptions) {
     look("board");
     clients.stop();
 }
+
+class SmallestSizeShareEndToEnd : public ::testing::TestWithParam<const char*> {};
+
+// The teacher at 880 x 540 shares a whiteboard, then a deck from the cloud
+// disk: the share's close button stands beside the canvas tool column, never
+// on its first tool, and the member panel opened beside the share leaves the
+// close button and every tool clear of it.
+TEST_P(SmallestSizeShareEndToEnd, TheCloseButtonTheCanvasToolsAndTheMemberPanelLieClearOfEachOther) {
+    const std::string language = GetParam();
+    demo_test::TwoClients clients({"DEMO_E2E_LANGUAGE=" + language});
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    ASSERT_TRUE(clients.waitPaintingEachOther()) << clients.both();
+    demo_test::ScriptedUser& host = clients.host();
+    ASSERT_EQ(ask(host, "room_size 880 540", "room_size").join(' ').toStdString(), "880x540")
+        << clients.both();
+    ASSERT_TRUE(demo_test::shareWhiteboard(host)) << clients.both();
+    QStringList controls;
+    const auto clear = [&] {
+        controls = ask(host, "share_controls", "share_controls");
+        return controls.value(0).toInt() > 0 && controls.mid(1).join(' ') == "0 -";
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(clear, kDeadlineMs)) << controls.join(' ').toStdString();
+    host.process->WriteLine("save smallest_board_" + language);
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
+                                        kDeadlineMs))
+        << clients.both();
+    EXPECT_TRUE(kivo_testing::waitUntil(clear, kDeadlineMs))
+        << "beside the member panel: " << controls.join(' ').toStdString();
+    host.process->WriteLine("save smallest_board_members_" + language);
+
+    QTemporaryDir folder;
+    const QString deck = demo_test::writeDeck(folder);
+    ASSERT_FALSE(deck.isEmpty());
+    host.process->WriteLine("cloud_disk_upload " + deck.toStdString());
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return host.lastValue("document_colour") == "green"; }, kDeadlineMs))
+        << clients.both();
+    host.process->WriteLine("save smallest_deck_" + language);
+    host.process->WriteLine("members");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("member_panel") == "1"; },
+                                        kDeadlineMs))
+        << clients.both();
+    const auto panelClear = [&] {
+        controls = ask(host, "share_controls", "share_controls");
+        return controls.mid(1).join(' ') == "0 -";
+    };
+    EXPECT_TRUE(kivo_testing::waitUntil(panelClear, kDeadlineMs))
+        << "a deck beside the member panel: " << controls.join(' ').toStdString();
+    host.process->WriteLine("save smallest_deck_members_" + language);
+    clients.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmallestSizeShareEndToEnd, ::testing::Values("zh_CN", "en"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Classes,
                          RoomSmallestSizeEndToEnd,

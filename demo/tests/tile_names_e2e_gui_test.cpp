@@ -3,7 +3,8 @@
 // 1280 and 1600 pixels wide: every name is whole where its tile has room
 // for it, else shortened at its end, never to nothing, with its role as
 // the member list writes it ("Teacher（主持人，我）", "Teacher (Host, Me)")
-// whole beside or under it; each stays inside its tile.
+// whole beside it on one line; only the smallest window's tiles, too narrow
+// for the role, show the name alone; each stays inside its tile.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -22,9 +23,14 @@ namespace {
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
+QString narrowed(QString caption) {
+    return caption.replace("（", "(").replace("）", ")").replace("、", ", ").replace("，", ", ");
+}
+
 // Empty when a "tile_name <free> <extra> <name>|<role>|<whole>" line shows
-// its name as it should, else why not.
-std::string nameFault(const QString& line) {
+// its name as it should, else why not. Where `roleMayGo` a tile too narrow
+// for its role may show the name alone (its tool tip holds the whole).
+std::string nameFault(const QString& line, bool roleMayGo) {
     const QString head = line.section(' ', 0, 1);
     const int free = head.section(' ', 0, 0).toInt();
     const int extra = head.section(' ', 1, 1).toInt();
@@ -46,12 +52,15 @@ std::string nameFault(const QString& line) {
     const QString suffix = roleAt > 0 ? whole.mid(roleAt) : QString();
     QString shownName = name;
     if (!suffix.isEmpty()) {
-        if (role.isEmpty() && !name.endsWith(suffix))
+        const bool alone = role.isEmpty() && !name.endsWith(suffix);
+        if (alone && !roleMayGo)
             return seen + ": the role is not whole";
-        if (!role.isEmpty() && role.trimmed() != suffix.trimmed())
-            return seen + ": the role line is not the role";
-        if (role.isEmpty())
+        if (!role.isEmpty() && role != suffix && role != narrowed(suffix))
+            return seen + ": the role beside the name is not the role";
+        if (role.isEmpty() && !alone)
             shownName.chop(suffix.size());
+        if (alone && shownName == whole.left(roleAt))
+            return std::string();
     }
     if (!shownName.endsWith(QChar(0x2026)))
         return seen + ": not shortened at its end";
@@ -71,9 +80,6 @@ QString teacherCaption(const QString& language, bool own) {
     return captions.value(language).value(own ? 0 : 1);
 }
 
-QString narrowed(QString caption) {
-    return caption.replace("（", "(").replace("）", ")").replace("、", ", ").replace("，", ", ");
-}
 
 class TileNamesEndToEnd : public ::testing::TestWithParam<const char*> {};
 
@@ -105,16 +111,17 @@ TEST_P(TileNamesEndToEnd, AboveASharedPageANameIsShortenedOnlyToFitWithItsRoleKe
             const QString caption = user == &clients.host() ? teacherCaption(GetParam(), true)
                                                             : teacherCaption(GetParam(), false);
             for (const QString& line : lines) {
-                EXPECT_EQ(nameFault(line), "") << line.toStdString();
+                EXPECT_EQ(nameFault(line, size.width == 880), "") << line.toStdString();
                 const QStringList texts = line.section(' ', 2).split('|');
                 if (texts.size() != 3 || !texts[2].startsWith("Teacher"))
                     continue;
                 host = true;
-                // As the member list writes it: beside the name, or under it
-                // (in the smallest tiles with narrow brackets and commas).
-                EXPECT_TRUE(texts[0] == "Teacher" + caption ||
-                            (texts[0] == "Teacher" && (texts[1] == caption.trimmed() ||
-                                                       texts[1] == narrowed(caption.trimmed()))))
+                // As the member list writes it, beside the name on its line
+                // (in the smallest tiles smaller, with narrow brackets and
+                // commas, or gone where even those leave the name no room).
+                EXPECT_TRUE(texts[0].endsWith(caption) || texts[1] == caption ||
+                            texts[1] == narrowed(caption) ||
+                            (size.width == 880 && texts[0] == "Teacher" && texts[1].isEmpty()))
                     << line.toStdString();
             }
             EXPECT_TRUE(host) << "the host's tile names it with its role: "

@@ -1,13 +1,16 @@
 // The sharing area's page on real widgets offscreen: the strip, container,
 // content area and close button for a page size; the 16:9 content for a
 // container; the floating picture-in-picture window and canvas tool bar
-// keeping their relative places; a null view, a first resize without an
-// old size and a zero-sized container leave everything as it was.
+// keeping their relative places, the close button clear of the bar, an
+// open panel over the room narrowing the page; a null view, a first resize
+// without an old size and a zero-sized container leave everything as it
+// was.
 #include <gtest/gtest.h>
 
 #include <QResizeEvent>
 #include <QSignalSpy>
 
+#include "common/widgets/room_bars.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
@@ -307,6 +310,110 @@ TEST_F(NormalSharingPageTest, APictureInPictureWindowLargerThanThePageIsNotMoved
     EXPECT_EQ(window->pos(), QPoint(5, 5));
     page.attachEmbedVideoView(nullptr);
     EXPECT_EQ(page.getEmbedVideoView(), nullptr);
+}
+
+QRect inPage(const QWidget* widget, const QWidget* page) {
+    return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+}
+
+// A press meant for the bar's first tool never lands on the close button:
+// at the smallest room window the bar is lifted to the container's top,
+// under the button's corner, and a bar dragged there is as near.
+TEST_F(NormalSharingPageTest, TheCloseButtonStandsBesideTheCanvasToolBarNeverOnIt) {
+    auto* bar = new QWidget;
+    bar->resize(40, 331);
+    page.attachTooBarView(bar);
+    struct Case {
+        const char* what;
+        QSize page;
+        QPoint dragged;  // in the container; (-1, -1) where it was placed
+    } cases[] = {
+        {"the smallest room window", {880, 400}, {-1, -1}},
+        {"a bar dragged to the corner", {1000, 720}, {960, 0}},
+        {"a bar dragged left of the corner", {1000, 720}, {900, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resize(c.page.width(), c.page.height());
+        if (c.dragged.x() >= 0)
+            bar->move(c.dragged);
+        const QRect close = inPage(page.closeButtonContainer(), &page);
+        EXPECT_FALSE(close.intersects(inPage(bar, &page)))
+            << close.x() << "," << close.y() << " bar " << inPage(bar, &page).x() << ","
+            << inPage(bar, &page).y();
+        EXPECT_TRUE(page.rect().contains(close));
+        EXPECT_EQ(close.top(), page.container()->y() + 23) << "only moved aside";
+    }
+    // Where the bar stands below it, the button keeps its corner.
+    bar->move(1000 - 40 - 20, 74);
+    EXPECT_EQ(page.closeButtonContainer()->pos(), QPoint(948, 104));
+    bar->move(960, 0);
+    bar->hide();
+    EXPECT_EQ(page.closeButtonContainer()->pos(), QPoint(948, 104)) << "a hidden bar is no obstacle";
+}
+
+// The bar fills its tools in once it was placed: at the smallest room
+// window it rises as it grows, its foot clear of the room's bottom bar, and
+// the close button stands aside.
+TEST_F(NormalSharingPageTest, ABarThatGrowsAfterItsPlacementRisesClearOfTheBottomAndTheCloseButton) {
+    auto* bar = new QWidget;
+    bar->resize(40, 40);
+    page.attachTooBarView(bar);
+    resize(880, 400);
+    ASSERT_EQ(bar->pos(), QPoint(880 - 40 - 20, 74));
+    bar->resize(40, 331);
+    EXPECT_EQ(bar->geometry().bottom() + 1, page.container()->height() - 20);
+    EXPECT_FALSE(inPage(page.closeButtonContainer(), &page).intersects(inPage(bar, &page)));
+}
+
+// The member list or the cloud disk open over the room's right: the page
+// lays out its strip, content, canvas tool bar and close button left of the
+// panel, so every tool of the bar stays in reach, and takes its width back
+// when the panel closes, the bar where it was.
+TEST_F(NormalSharingPageTest, AnOpenPanelOverTheRoomNarrowsThePageToItsLeft) {
+    QWidget room;
+    room.setAttribute(Qt::WA_DontShowOnScreen);
+    room.resize(880, 420);
+    auto* shared = new TNormalSharingPage(&room);
+    auto* seats = new QWidget;
+    shared->attachVideoSeatsView(seats);
+    shared->attachCoursewareView(new QWidget);
+    auto* bar = new QWidget;
+    bar->resize(40, 331);
+    shared->attachTooBarView(bar);
+    shared->setGeometry(0, 0, 880, 420);
+    room.show();
+    const QPoint placed = bar->pos();
+    auto* panel = new QWidget(&room);
+    panel->resize(380, 400);
+    room_bars::putPanel(panel, QRect(490, 10, 380, 400));
+    panel->show();
+    const int left = 490 - 10;
+    EXPECT_EQ(shared->container()->width(), left);
+    EXPECT_EQ(seats->width(), left);
+    EXPECT_LE(shared->getValidSharingGeometry().right(), left - 1);
+    const QRect barRect = inPage(bar, shared);
+    const QRect close = inPage(shared->closeButtonContainer(), shared);
+    EXPECT_LE(barRect.right(), left - 1);
+    EXPECT_GE(barRect.left(), 0);
+    EXPECT_LE(close.right(), left - 1);
+    EXPECT_FALSE(close.intersects(barRect));
+
+    // Moved (the room resized) it narrows the page to its new left.
+    panel->move(400, 10);
+    EXPECT_EQ(shared->container()->width(), 390);
+    panel->hide();
+    EXPECT_EQ(shared->container()->width(), 880);
+    EXPECT_EQ(bar->pos(), placed);
+    EXPECT_EQ(seats->width(), 880);
+
+    // A panel of another window narrows nothing.
+    QWidget other;
+    other.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* elsewhere = new QWidget(&other);
+    room_bars::putPanel(elsewhere, QRect(0, 0, 380, 400));
+    other.show();
+    EXPECT_EQ(shared->container()->width(), 880);
 }
 
 }  // namespace

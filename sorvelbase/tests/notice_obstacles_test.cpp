@@ -1,11 +1,13 @@
 // What a notice over the room window keeps clear of, read on real widgets
 // offscreen: the tiles' name badges as far as their parents show them, only
-// the badges the window itself shows, and the tiles beside a share, a tile
-// counting whole although its opaque video covers every pixel of it.
+// the badges the window itself shows, the tiles beside a share, a tile
+// counting whole although its opaque video covers every pixel of it, and
+// the open panels over the room.
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
+#include "common/widgets/room_bars.h"
 #include "managers/global/ui/tooltip/notice_obstacles.h"
 #include "platform/desktop/screen_info.h"
 #include "platform/widget_toolkit/kivo_title_bar.h"
@@ -115,6 +117,19 @@ TEST(NoticeObstaclesTest, BadgesAsTheirParentsShowThemAndTilesBesideAShareWhole)
                   QStringList({at(10, 10, 100, 20, badge), at(250, 210, 50, 20, badge),
                                at(400, 0, 160, 90, QStringLiteral("+0"))}));
         delete other;
+
+        // An open panel over the room (the member list, the cloud disk)
+        // counts while it shows: a notice under it would be cut.
+        auto* panel = new QWidget(&window);
+        panel->resize(300, 400);
+        room_bars::putPanel(panel, QRect(500, 60, 300, 400));
+        panel->show();
+        kivo_testing::drainEvents();
+        const QString open = QStringLiteral("500,60 300x400 ") + badge;
+        EXPECT_TRUE(texts(beyondTheBars(window)).contains(open))
+            << texts(beyondTheBars(window)).join(" ; ").toStdString();
+        panel->hide();
+        EXPECT_FALSE(texts(beyondTheBars(window)).contains(open));
     }
     ScreenInfo::setBackend(nullptr);
 }

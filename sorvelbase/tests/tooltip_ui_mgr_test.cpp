@@ -315,6 +315,35 @@ TEST_F(TooltipUIMgrTest, ALongNoticeWrapsBesideAPanelOpenAtTheRight) {
     EXPECT_LE(std::abs(notice->geometry().center().x() - primary.rect().center().x()), 2);
 }
 
+// The member list or the cloud disk open over the room's right, as tall as
+// the room: a notice is centred in the width left of it, whole, and centred
+// in the room again once the panel closes.
+TEST_F(TooltipUIMgrTest, ANoticeBesideAnOpenPanelIsCentredLeftOfIt) {
+    primary.resize(800, 300);
+    auto* panel = new QWidget(&primary);
+    panel->resize(300, 300);
+    room_bars::putPanel(panel, QRect(490, 0, 300, 300));
+    panel->show();
+    manager.showNormalTooltip("a notice beside the panel", kPrimary);
+    KivoIndicator* notice = manager.shownNotice(kPrimary);
+    ASSERT_NE(notice, nullptr);
+    kivo_testing::drainEvents();
+    const QRect placed(notice->mapTo(&primary, QPoint()), notice->size());
+    EXPECT_LE(placed.right(), 490 - 1) << placed.x() << "+" << placed.width();
+    EXPECT_GE(placed.left(), 0);
+    EXPECT_LE(std::abs(placed.center().x() - (490 - 6) / 2), 2);
+    panel->hide();
+    manager.showNormalTooltip("another notice, the panel closed", kPrimary);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        KivoIndicator* shown = manager.shownNotice(kPrimary);
+        return shown != nullptr && shown->text() == "another notice, the panel closed";
+    }));
+    notice = manager.shownNotice(kPrimary);
+    EXPECT_LE(std::abs(QRect(notice->mapTo(&primary, QPoint()), notice->size()).center().x() - 400),
+              2);
+    delete panel;
+}
+
 TEST_F(TooltipUIMgrTest, CentrePositionAndUnsupportedPositions) {
     Param centred = request("centred");
     centred.position = 1;

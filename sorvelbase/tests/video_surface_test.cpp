@@ -106,9 +106,9 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     surface.setUserInfo("r2", "Dee", false, false, false);
     EXPECT_EQ(nameLabel(surface)->text(), "Dee");
 
-    // Shortened only to fit the tile: the whole caption on one line where
-    // it fits beside the microphone, else the name (shortened at its end
-    // where its line is too narrow) over its role, whole.
+    // Shortened only to fit the tile, on one line: the whole caption where
+    // it fits beside the microphone, else the name shortened at its end
+    // beside its role, whole.
     const QString longName(80, QChar('W'));
     struct Case {
         const char* what;
@@ -117,19 +117,16 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         bool bottomRight;
         QString name;
         bool self;
-        QString nameLine;  // "W…" for the long name shortened
-        QString roleLine;
+        QString caption;  // "W…" + the role for the long name shortened
     };
     const Case cases[] = {
         {"a wide badge", Surface::kSeatStyle, {240, 135}, true, "Teacher Lastname", true,
-         "Teacher Lastname (host, I)", ""},
-        {"a strip tile", Surface::kSeatStyle, {115, 65}, true, "Teacher", true, "Teacher",
-         "(host, I)"},
-        {"a long name", Surface::kSeatStyle, {320, 180}, false, longName, false, "W…", "(host)"},
-        {"a large tile", Surface::kPureVideoStyle, {640, 480}, false, longName, false, "W…",
-         "(host)"},
-        {"a large badge", Surface::kPureVideoStyle, {640, 480}, true, longName, false, "W…",
-         "(host)"},
+         "Teacher Lastname (host, I)"},
+        {"a long name", Surface::kSeatStyle, {320, 180}, false, longName, false, "W… (host)"},
+        {"a large tile", Surface::kPureVideoStyle, {640, 480}, false, longName, false,
+         "W… (host)"},
+        {"a large badge", Surface::kPureVideoStyle, {640, 480}, true, longName, false,
+         "W… (host)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,17 +140,14 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
         QLabel* label = nameLabel(sized);
         auto* role = sized.findChild<QLabel*>("user_role");
         ASSERT_NE(role, nullptr);
-        if (c.nameLine == QStringLiteral("W…")) {
-            EXPECT_TRUE(label->text().startsWith("WW")) << label->text().toStdString();
-            EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
-            EXPECT_EQ(label->toolTip(), c.name + " " + c.roleLine);
+        const QString shown = label->text() + (role->isVisibleTo(&sized) ? role->text() : "");
+        if (c.caption.startsWith(QStringLiteral("W…"))) {
+            EXPECT_TRUE(shown.startsWith("WW")) << shown.toStdString();
+            EXPECT_TRUE(shown.endsWith(c.caption.mid(1))) << shown.toStdString();
+            EXPECT_EQ(label->toolTip(), c.name + c.caption.mid(2));
         } else {
-            EXPECT_EQ(label->text(), c.nameLine);
+            EXPECT_EQ(shown, c.caption);
             EXPECT_TRUE(label->toolTip().isEmpty());
-        }
-        EXPECT_EQ(role->isVisibleTo(&sized), !c.roleLine.isEmpty());
-        if (!c.roleLine.isEmpty()) {
-            EXPECT_EQ(role->text(), c.roleLine);
         }
         // The badge lies whole inside its tile, its captions whole.
         QWidget* badge = sized.findChild<QFrame*>("user_displayer");
@@ -200,6 +194,7 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     }
     const QString narrowName(200, QChar('i'));
     low.setUserInfo("r1", narrowName, false, true, false);
+    low.updateUserInfoViewGeometry();
     EXPECT_TRUE(lowName->text().startsWith("ii")) << lowName->text().toStdString();
     EXPECT_TRUE(lowName->text().endsWith(QChar(0x2026))) << lowName->text().toStdString();
     EXPECT_EQ(lowRole->text(), " (host)");
@@ -210,38 +205,6 @@ TEST_F(VideoSurfaceTest, NameCarriesTheRoleSuffixAndElidesOnlyTheName) {
     EXPECT_GE(waveButton(low)->x(), lowRole->geometry().right());
     const QStringList lowFaults = text_fit::faults(low.findChild<QFrame*>("user_displayer"), "low");
     EXPECT_TRUE(lowFaults.isEmpty()) << lowFaults.join('\n').toStdString();
-
-    // Where its plate would cover more than a third of a painted frame, the
-    // badge has none: its text, outlined, the name over its role; where it
-    // covers at most a third (a strip tile at 1280 px) the plate stays.
-    struct Plate {
-        QSize tile;
-        bool plate;
-    };
-    for (const Plate p : {Plate{{80, 45}, false}, Plate{{115, 65}, true}, Plate{{640, 360}, true}}) {
-        SCOPED_TRACE(testing::Message() << p.tile.width() << "x" << p.tile.height());
-        QWidget window;
-        window.resize(p.tile);
-        auto* strip = new Surface(Surface::kSeatStyle, nullptr);
-        strip->setParent(&window);
-        strip->setGeometry(QRect(QPoint(), p.tile));
-        window.show();
-        strip->videoFrameRenderring(true);
-        strip->setUserInfo("self", "Teacher", true, true, false);
-        strip->updateVideoFrameRect(QRectF(QPointF(0, 0), p.tile));
-        auto* frame = strip->findChild<QFrame*>("user_displayer");
-        auto* role = strip->findChild<QLabel*>("user_role");
-        EXPECT_EQ(frame->property("plate").toBool(), p.plate);
-        EXPECT_EQ(frame->graphicsEffect() == nullptr, p.plate);
-        if (!p.plate) {
-            EXPECT_TRUE(nameLabel(*strip)->text().startsWith("Te"))
-                << nameLabel(*strip)->text().toStdString();
-            EXPECT_EQ(role->text(), "(host, I)");
-            EXPECT_TRUE(role->isVisibleTo(strip));
-            kivo_testing::drainEvents();
-            EXPECT_GE(role->y(), nameLabel(*strip)->geometry().bottom());
-        }
-    }
 
     // The badge of a painted frame fits its own room at once: its margins
     // and its inset leave the name less room than a centred one.
@@ -296,6 +259,60 @@ TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) 
                     sorvel_test::keepShot(
                         surface->findChild<QFrame*>("user_displayer")->grab().toImage(),
                         QStringLiteral("name_badge_%1.png").arg(language));
+            }
+        }
+    }
+}
+
+// The strip above a share at the room window's smallest size and at 1280
+// px: in every language the badge is one line on its dark plate, the name
+// shortened at its end, never wrapped under its role nor left plateless.
+TEST_F(VideoSurfaceTest, AStripTilesBadgeIsOneLineOnItsPlateInEveryLanguage) {
+    struct Member {
+        const char* id;
+        const char* name;
+        bool self;
+        bool host;
+    };
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const sorvel_test::LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded()) << language;
+        for (const QSize tile : {QSize(80, 45), QSize(115, 65)}) {
+            for (const Member& m : {Member{"self", "Teacher", true, true},
+                                    Member{"r1", "Emma Watson", false, false},
+                                    Member{"r2", "Stu", false, true}}) {
+                SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.width()) + " " +
+                             m.name);
+                QWidget window;
+                window.resize(tile);
+                auto* surface = new Surface(Surface::kSeatStyle, nullptr);
+                surface->setParent(&window);
+                surface->setGeometry(QRect(QPoint(), tile));
+                window.show();
+                surface->videoFrameRenderring(true);
+                surface->setUserInfo(m.id, m.name, m.self, m.host, false);
+                surface->updateVideoFrameRect(QRectF(QPointF(0, 0), tile));
+                surface->updateUserInfoViewGeometry();
+                kivo_testing::drainEvents();
+                auto* frame = surface->findChild<QFrame*>("user_displayer");
+                QLabel* name = nameLabel(*surface);
+                auto* role = surface->findChild<QLabel*>("user_role");
+                EXPECT_EQ(frame->graphicsEffect(), nullptr) << "the plate stays";
+                EXPECT_EQ(frame->height(), 22);
+                EXPECT_TRUE(surface->rect().contains(
+                    QRect(frame->mapTo(surface, QPoint()), frame->size())));
+                EXPECT_TRUE(name->text().startsWith(QString::fromUtf8(m.name).left(1)))
+                    << name->text().toStdString();
+                if (role->isVisibleTo(surface)) {
+                    EXPECT_EQ(role->geometry().center().y(), name->geometry().center().y())
+                        << "the role beside the name, never under it";
+                    EXPECT_GE(role->x(), name->geometry().right());
+                }
+                const QStringList faults = text_fit::faults(frame, language);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+                if (m.self && tile.width() == 80)
+                    sorvel_test::keepShot(frame->grab().toImage(),
+                                          QStringLiteral("strip_badge_%1.png").arg(language));
             }
         }
     }

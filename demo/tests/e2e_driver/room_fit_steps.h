@@ -33,6 +33,13 @@
 //                            shown tiles' name badges lies clear of the room
 //                            window's shown bars, with the names of those
 //                            that do not ("-" for none)
+//   share_controls <tools> <n> <pairs>  "share_controls": the sharing area's
+//                            shown canvas tools, and the n pairs of its
+//                            controls (close button, canvas tools) that lie
+//                            on each other, under the open member panel or
+//                            under the room's top or bottom bar, as
+//                            "close/<tool>", "<control>/member_list",
+//                            "<control>/<bar>" ("-" for none)
 // Main thread.
 #pragma once
 
@@ -55,6 +62,7 @@
 #include "testing/text_fit.h"
 #include "ui/global/t_main_window.h"
 #include "ui/in_room/bottom_toolbar/t_room_bottom_central_page.h"
+#include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
 
 namespace room_fit_steps {
 
@@ -84,6 +92,8 @@ class RoomFitSteps {
             m_step = kFullScreen;
         } else if (command == "badges_clear") {
             m_step = kBadges;
+        } else if (command == "share_controls") {
+            m_step = kShareControls;
         } else if (command == "bottom_bar") {
             m_step = kBottomBar;
         } else if (command == "window_state") {
@@ -136,6 +146,10 @@ class RoomFitSteps {
                 writeBadges(room);
                 m_step = kIdle;
                 break;
+            case kShareControls:
+                writeShareControls(room);
+                m_step = kIdle;
+                break;
             case kBottomBar:
                 writeBottomBar(room);
                 m_step = kIdle;
@@ -161,6 +175,7 @@ class RoomFitSteps {
         kFullScreen,
         kFullScreenShown,
         kBadges,
+        kShareControls,
         kBottomBar,
         kState
     };
@@ -198,6 +213,49 @@ class RoomFitSteps {
         m_out->write(QStringLiteral("covered_controls %1 %2")
                          .arg(covered.size())
                          .arg(covered.isEmpty() ? QStringLiteral("-") : covered.join(',')));
+    }
+
+    void writeShareControls(sorvel::global::ui::TMainWindow* room) {
+        using sorvel::inroom::ui::TNormalSharingPage;
+        TNormalSharingPage* page = nullptr;
+        for (auto* shown : room->findChildren<TNormalSharingPage*>()) {
+            if (shown->isVisible())
+                page = shown;
+        }
+        QList<QPair<QString, QRect>> controls;
+        if (page != nullptr && page->closeButtonContainer()->isVisible())
+            controls << qMakePair(QStringLiteral("close"), areaIn(room, page->closeButtonContainer()));
+        int tools = 0;
+        if (page != nullptr && page->getToolBarView() != nullptr &&
+            page->getToolBarView()->isVisible()) {
+            for (QAbstractButton* tool : page->getToolBarView()->findChildren<QAbstractButton*>()) {
+                if (!tool->isVisible())
+                    continue;
+                ++tools;
+                controls << qMakePair(nameOf(tool), areaIn(room, tool));
+            }
+        }
+        QWidget* panel = nullptr;
+        for (QWidget* child : room->findChildren<QWidget*>(QStringLiteral("member_list"))) {
+            if (child->isVisible())
+                panel = child;
+        }
+        QStringList pairs;
+        for (int i = 0; i < controls.size(); ++i) {
+            if (i > 0 && controls[0].first == QLatin1String("close") &&
+                controls[i].second.intersects(controls[0].second))
+                pairs << "close/" + controls[i].first;
+            if (panel != nullptr && controls[i].second.intersects(areaIn(room, panel)))
+                pairs << controls[i].first + "/member_list";
+            for (QWidget* bar : {room->topContainer(), room->bottomContainer()}) {
+                if (bar->isVisible() && controls[i].second.intersects(areaIn(room, bar)))
+                    pairs << controls[i].first + "/" + nameOf(bar);
+            }
+        }
+        m_out->write(QStringLiteral("share_controls %1 %2 %3")
+                         .arg(tools)
+                         .arg(pairs.size())
+                         .arg(pairs.isEmpty() ? QStringLiteral("-") : pairs.join(',')));
     }
 
     // A button, or a part that draws on its own with nothing shown inside.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr char kPanelHeight[] = "room_panel_height";
 constexpr char kResizeFollower[] = "room_panel_resize_follower";
+constexpr char kPanelMarker[] = "room_panel_marker";
 
 QList<QPointer<QWidget>>& bars() {
     static QList<QPointer<QWidget>> marked;
@@ -48,7 +49,50 @@ class ResizeFollower : public QObject {
     PanelRule m_rule;
 };
 
+QList<QPointer<QWidget>>& panels() {
+    static QList<QPointer<QWidget>> marked;
+    return marked;
+}
+
+// A child of its panel: tells the watch of each change of its place.
+class PanelMarker : public QObject {
+  public:
+    explicit PanelMarker(QWidget* panel) : QObject(panel) {
+        setObjectName(QString::fromLatin1(kPanelMarker));
+        panel->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ParentChange:
+            emit PanelWatch::instance()->panelsMoved();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void markPanel(QWidget* panel) {
+    if (panel->findChild<QObject*>(QString::fromLatin1(kPanelMarker), Qt::FindDirectChildrenOnly))
+        return;
+    QList<QPointer<QWidget>>& marked = panels();
+    marked.removeAll(QPointer<QWidget>());
+    marked.append(panel);
+    new PanelMarker(panel);
+}
+
 }  // namespace
+
+PanelWatch* PanelWatch::instance() {
+    static PanelWatch* watch = new PanelWatch;
+    return watch;
+}
 
 void mark(QWidget* bar) {
     QList<QPointer<QWidget>>& marked = bars();
@@ -90,9 +134,35 @@ QRect panelPlace(QWidget* panel, const QWidget* room, int margin) {
 }
 
 void putPanel(QWidget* panel, const QRect& place) {
+    markPanel(panel);
     if (place.height() != panel->height())
         panel->setFixedHeight(place.height());
     panel->move(place.topLeft());
+}
+
+QVector<QRect> shownPanels(const QWidget* window) {
+    QVector<QRect> shown;
+    for (const QPointer<QWidget>& panel : panels()) {
+        if (panel != nullptr && panel->window() == window && panel != window &&
+            panel->isVisible())
+            shown.append(QRect(panel->mapTo(window, QPoint(0, 0)), panel->size()));
+    }
+    return shown;
+}
+
+int widthLeftOfPanels(const QWidget* widget, int gap) {
+    int clear = widget->width();
+    const QWidget* window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    for (const QPointer<QWidget>& panel : panels()) {
+        if (panel == nullptr || panel->window() != window || !panel->isVisible() ||
+            panel->isAncestorOf(widget))
+            continue;
+        const QRect over = QRect(panel->mapTo(window, QPoint(0, 0)) - origin, panel->size());
+        if (over.intersects(widget->rect()))
+            clear = std::min(clear, std::max(0, over.left() - gap));
+    }
+    return clear;
 }
 
 void followResizes(QWidget* panel, QWidget* room, PanelRule rule) {
@@ -100,16 +170,6 @@ void followResizes(QWidget* panel, QWidget* room, PanelRule rule) {
     delete panel->findChild<QObject*>(QString::fromLatin1(kResizeFollower),
                                       Qt::FindDirectChildrenOnly);
     new ResizeFollower(panel, room, std::move(rule));
-}
-
-QVector<QRect> shownPanels(const QWidget* room) {
-    QVector<QRect> panels;
-    for (const QObject* follower : room->findChildren<QObject*>(QString::fromLatin1(kResizeFollower))) {
-        const auto* panel = qobject_cast<const QWidget*>(follower->parent());
-        if (panel != nullptr && panel->isVisible() && panel->window() == room->window())
-            panels.append(QRect(panel->mapTo(room, QPoint(0, 0)), panel->size()));
-    }
-    return panels;
 }
 
 }  // namespace room_bars

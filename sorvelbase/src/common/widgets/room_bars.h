@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include <QObject>
 #include <QRect>
 #include <QVector>
 
@@ -26,8 +27,29 @@ QRect clearArea(const QWidget* widget);
 // placed (its content scrolls). The first call keeps that height on `panel`.
 QRect panelPlace(QWidget* panel, const QWidget* room, int margin);
 
-// Moves `panel` to `place`, fixing its height to the place's.
+// Moves `panel` to `place`, fixing its height to the place's. From then on
+// it counts as an open panel of its window while shown.
 void putPanel(QWidget* panel, const QRect& place);
+
+// The width from `widget`'s left edge that no shown open panel of its
+// window lies over, less `gap` before the panel; the widget's own width
+// where none does.
+int widthLeftOfPanels(const QWidget* widget, int gap);
+
+// Where the open panels shown in `window` lie, in its coordinates.
+QVector<QRect> shownPanels(const QWidget* window);
+
+// Tells whoever lays itself out beside open panels that one was shown,
+// hidden, moved or resized.
+class PanelWatch : public QObject {
+    Q_OBJECT
+
+  public:
+    static PanelWatch* instance();
+
+  signals:
+    void panelsMoved();
+};
 
 // A panel's place in its room window's coordinates.
 using PanelRule = std::function<QRect(QWidget* panel, const QWidget* room)>;
@@ -36,8 +58,5 @@ using PanelRule = std::function<QRect(QWidget* panel, const QWidget* room)>;
 // earlier room) is resized, on a later turn, once the window's layouts have
 // moved its bars, while the panel is shown inside it. Ends with the panel.
 void followResizes(QWidget* panel, QWidget* room, PanelRule rule);
-
-// Where the shown panels that follow `room`'s resizes lie, in its coordinates.
-QVector<QRect> shownPanels(const QWidget* room);
 
 }  // namespace room_bars

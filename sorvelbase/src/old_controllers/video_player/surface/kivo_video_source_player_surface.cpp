@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,7 +44,6 @@ constexpr char kLargeWaveName[] = "mic_wave_button";
 constexpr qint64 kWaveHoldMs = 500;
 constexpr qint64 kStatisticsPressGapMs = 600;
 constexpr int kStatisticsPresses = 3;
-constexpr qreal kOutlineBlur = 2;
 
 void repolish(QWidget* widget) {
     if (!widget)
@@ -187,8 +185,8 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_nameFrame->setObjectName(QStringLiteral("user_displayer"));
     chat_clear_area::mark(m_nameFrame);
     m_nameFrame->setFixedHeight(s.infoHeight);
-    // The name and the microphone beside it; under them, where the tile is
-    // too narrow for both on one line, the role.
+    // One line: the name, its role beside it in a smaller size where the
+    // name's own size would leave the name too little room, the microphone.
     auto* frameLayout = new QGridLayout(m_nameFrame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->setSpacing(0);
@@ -204,7 +202,7 @@ void KivoVideoSourcePlayerSurface::buildUserInfo() {
     m_roleLabel->setStyleSheet(QStringLiteral("background-color: transparent"));
     m_roleLabel->setAlignment(Qt::AlignCenter);
     m_roleLabel->hide();
-    frameLayout->addWidget(m_roleLabel, 1, kNameColumn, 1, kMicColumn + 1, Qt::AlignHCenter);
+    frameLayout->addWidget(m_roleLabel, 0, kRoleColumn);
 
     m_waveButton = new KivoToolButton(QString(), m_nameFrame);
     m_waveButton->setCheckable(true);
@@ -320,8 +318,7 @@ void KivoVideoSourcePlayerSurface::applyNameFrameStyle() {
             "#user_displayer { background: transparent; border: none; border-radius: 0px; }"
             "#user_displayer[bottom_right=true] { background-color: rgba(0,0,0,153); "
             "border-radius: %2px; }"
-            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }"
-            "#user_displayer[plate=false] { background: transparent; }")
+            "#user_displayer[bottom_right=true] QWidget { color: #edf1fa; font-size: %3px; }")
             .arg(s.nameFontCentred)
             .arg(s.badgeRadius)
             .arg(s.nameFontBottomRight));
@@ -379,23 +376,13 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     const QString suffix = nameSuffix();
 
     // Shortened only to fit the tile: the name and the microphone beside it
-    // keep their own places, however small the tile (the strip above a
-    // share); the role's line runs under the microphone too.
+    // keep their own places on one line, however small the tile (the strip
+    // above a share).
     m_nameLabel->ensurePolished();
-    const QMargins frame = m_nameFrame->layout()->contentsMargins();
     const int padding = caption_fit::labelWidth(m_nameLabel, QString());
     updateMicGap();
-    const int wave = micWidth();
     name_badge_text::Room room;
     room.line = nameRoom() - padding;
-    room.roleLine = room.line + wave;
-    room.chrome = padding + wave + frame.left() + frame.right();
-    room.lineHeight = s.infoHeight;
-    const int waveHeight = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->height() : 0;
-    room.lowHeight = std::max(QFontMetrics(m_nameLabel->font()).height() + 2, waveHeight);
-    room.secondLine =
-        s.infoHeight + QFontMetrics(m_nameLabel->font()).height() + s.inset <= height();
-    room.tile = size();
     const name_badge_text::BadgeText text =
         name_badge_text::fit(m_nameLabel->font(), name, suffix, room);
     // A shortened name keeps the whole caption as tool tip; the label holds
@@ -408,51 +395,30 @@ void KivoVideoSourcePlayerSurface::updateUserDisplayInfo() {
     showRoleLine(text);
 }
 
-// The role under the name or beside it, in the pixel size its place
-// leaves it; the badge takes the height its lines need.
+// The role beside the name, in the pixel size its place leaves it.
 void KivoVideoSourcePlayerSurface::showRoleLine(const name_badge_text::BadgeText& text) {
-    const bool shown = !text.roleLine.isEmpty() && !m_nameLabel->isHidden();
-    auto* grid = static_cast<QGridLayout*>(m_nameFrame->layout());
-    grid->removeWidget(m_roleLabel);
-    grid->removeWidget(m_waveButton);
-    grid->addWidget(m_waveButton, 0, kMicColumn);
-    if (text.roleBeside)
-        grid->addWidget(m_roleLabel, 0, kRoleColumn);
-    else
-        grid->addWidget(m_roleLabel, 1, kNameColumn, 1, kMicColumn + 1, Qt::AlignHCenter);
+    const bool shown = text.roleBeside && !m_nameLabel->isHidden();
     m_roleLabel->setText(text.roleLine);
     m_roleLabel->setVisible(shown);
-    showPlate(text.plate || !m_bottomRight);
-    int height = text.height;
     if (shown) {
         m_roleLabel->setStyleSheet(
             QStringLiteral("background-color: transparent; font-size: %1px;").arg(text.rolePixels));
         m_roleLabel->setFixedWidth(caption_fit::labelWidth(m_roleLabel, text.roleLine));
-        const int line = QFontMetrics(m_roleLabel->font()).height();
-        m_roleLabel->setFixedHeight(text.roleBeside ? text.height : line);
-    } else if (!text.roleLine.isEmpty()) {
-        height = sizes().infoHeight;
+        m_roleLabel->setFixedHeight(badgeHeight());
     }
-    m_userInfoView->setFixedHeight(height);
-    m_nameFrame->setFixedHeight(height);
+    m_userInfoView->setFixedHeight(badgeHeight());
+    m_nameFrame->setFixedHeight(badgeHeight());
 }
 
-// Without its plate the badge's text has a dark shadow, so that it reads
-// over any picture while the picture shows around its glyphs.
-void KivoVideoSourcePlayerSurface::showPlate(bool plate) {
-    if (m_nameFrame->property("plate") == QVariant(plate))
-        return;
-    m_nameFrame->setProperty("plate", plate);
-    repolish(m_nameFrame);
-    if (plate) {
-        m_nameFrame->setGraphicsEffect(nullptr);
-        return;
-    }
-    auto* outline = new QGraphicsDropShadowEffect(m_nameFrame);
-    outline->setColor(Qt::black);
-    outline->setOffset(1, 1);
-    outline->setBlurRadius(kOutlineBlur);
-    m_nameFrame->setGraphicsEffect(outline);
+// A tile lower than two badges keeps its picture: its badge is as low as
+// its text and microphone.
+int KivoVideoSourcePlayerSurface::badgeHeight() const {
+    const int lineHeight = sizes().infoHeight;
+    if (height() >= 2 * lineHeight)
+        return lineHeight;
+    const int waveHeight = m_waveButton && !m_waveButton->isHidden() ? m_waveButton->height() : 0;
+    return std::min(lineHeight,
+                    std::max(QFontMetrics(m_nameLabel->font()).height() + 2, waveHeight));
 }
 
 int KivoVideoSourcePlayerSurface::micWidth() const {

@@ -161,7 +161,7 @@ class KivoVideoSourcePlayerSurface : public QWidget {
     // `y`, the name strip's top, moved where no bar of the room lies over it.
     int clearOfBars(int y, int gap) const;
     void showRoleLine(const name_badge_text::BadgeText& text);
-    void showPlate(bool plate);
+    int badgeHeight() const;
     bool isLargeMode() const { return m_surfaceMode != kSeatStyle; }
     QString nameId() const;
     // The shown member's name, as set with the user information, and the

@@ -10,6 +10,7 @@
 #include <QStyle>
 
 #include "common/log/log_stream.h"
+#include "common/widgets/room_bars.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
@@ -33,6 +34,10 @@ constexpr int kToolBarTop = 74;
 // Kept between the bar's foot and the container's bottom (the room's bottom
 // bar) wherever the container is too short for the bar's own place.
 constexpr int kToolBarBottomMargin = 20;
+// Between the close button and a tool bar beside it, and between the page's
+// content and an open panel over the room.
+constexpr int kCloseToolBarGap = 8;
+constexpr int kPanelGap = 10;
 
 // A ratio taken from a pixel gives that pixel back at the same length: the
 // slack absorbs the rounding of the division, which truncation alone would
@@ -73,6 +78,8 @@ TNormalSharingPage::TNormalSharingPage(QWidget* parent) : QFrame(parent) {
     row->addWidget(m_closeButton);
     connect(m_closeButton, &KivoToolButton::clicked, this,
             &TNormalSharingPage::endCurrentSharingRequest);
+    connect(room_bars::PanelWatch::instance(), &room_bars::PanelWatch::panelsMoved, this,
+            &TNormalSharingPage::onPanelsMoved);
 }
 
 TNormalSharingPage::~TNormalSharingPage() = default;
@@ -237,8 +244,26 @@ int TNormalSharingPage::stripHeight(int pageHeight) const {
     return stripCounts() ? static_cast<int>(kStripShare * pageHeight) : 0;
 }
 
+// An open panel over the room's right (the member list, the cloud disk)
+// would cover the content's right and the canvas tool bar there: the page
+// lays itself out in the width left of it.
+void TNormalSharingPage::onPanelsMoved() {
+    if (!takePanelCover())
+        return;
+    updateGeometry();
+    updateCanvasToolBarGeometry();
+}
+
+bool TNormalSharingPage::takePanelCover() {
+    const int cover = isVisible() ? width() - room_bars::widthLeftOfPanels(this, kPanelGap) : 0;
+    if (cover == m_panelCover)
+        return false;
+    m_panelCover = cover;
+    return true;
+}
+
 void TNormalSharingPage::updateGeometry() {
-    const int w = width();
+    const int w = width() - m_panelCover;
     const int h = height();
     const int strip = stripHeight(h);
     if (strip > 0)
@@ -253,9 +278,26 @@ void TNormalSharingPage::updateGeometry() {
     m_validSharingView->setGeometry(content);
     if (!m_sharingWaitingView.isNull())
         m_sharingWaitingView->setGeometry(0, strip, w, visibleHeight);
-    m_closeContainer->move(w - kCloseRightMargin - m_closeContainer->width(),
-                           strip + kCloseTopMargin);
+    placeCloseButton();
     updateEmbedVideoViewGeometry();
+}
+
+// At its corner, or left of the canvas tool bar where the bar stands there
+// (in a low page the bar is lifted to the container's top): a press meant
+// for the bar's first tool never closes the share.
+void TNormalSharingPage::placeCloseButton() {
+    const int strip = stripHeight(height());
+    QRect close(QPoint(width() - m_panelCover - kCloseRightMargin - m_closeContainer->width(),
+                       strip + kCloseTopMargin),
+                m_closeContainer->size());
+    if (!m_toolBarView.isNull() && m_toolBarView->isVisibleTo(this)) {
+        const QRect bar(m_toolBarView->mapTo(this, QPoint(0, 0)), m_toolBarView->size());
+        const QRect kept = bar.adjusted(-kCloseToolBarGap, -kCloseToolBarGap, kCloseToolBarGap,
+                                        kCloseToolBarGap);
+        if (kept.intersects(close))
+            close.moveRight(kept.left() - 1);
+    }
+    m_closeContainer->move(close.topLeft());
 }
 
 void TNormalSharingPage::updateEmbedVideoViewGeometry() {
@@ -306,6 +348,19 @@ int TNormalSharingPage::liftedAboveTheBottom(int y, int containerHeight) const {
     return y > lowest ? std::max(0, lowest) : y;
 }
 
+// The bar fills its tools in after it was placed: grown taller, its foot
+// would sink under the room's bottom bar.
+void TNormalSharingPage::keepToolBarsFootInside() {
+    if (m_toolBarRatio.x() < 0 && m_toolBarRatio.y() < 0)
+        return;
+    const int hc = m_container->height();
+    if (hc <= 0 || m_toolBarView->y() >= hc)
+        return;
+    const int y = liftedAboveTheBottom(m_toolBarView->y(), hc);
+    if (y != m_toolBarView->y())
+        m_toolBarView->move(m_toolBarView->x(), y);
+}
+
 void TNormalSharingPage::initCanvasToolBarGeometry() {
     if (m_toolBarView.isNull() || m_toolBarRatio.x() >= 0 || m_toolBarRatio.y() >= 0)
         return;
@@ -326,15 +381,23 @@ void TNormalSharingPage::updateCanvasToolBarGeometry() {
     const int hc = m_container->height();
     const QPoint target(scaled(m_toolBarRatio.x(), wc), scaled(m_toolBarRatio.y(), hc));
     const QRect area(0, 0, wc, hc);
-    if (area.contains(target))
-        m_toolBarView->move(target.x(), liftedAboveTheBottom(target.y(), hc));
+    if (area.contains(target)) {
+        // Whole inside a container narrowed beside an open panel.
+        const int x = m_panelCover > 0
+                          ? std::min(target.x(), wc - m_toolBarView->width() - kToolBarRightMargin)
+                          : target.x();
+        m_toolBarView->move(std::max(0, x), liftedAboveTheBottom(target.y(), hc));
+    }
     emit effectiveGeometryChanged(size(), area);
 }
 
 // The old size is that of the page before a resize; the first resize has
 // none (-1, -1) and moves nothing.
 void TNormalSharingPage::updateCanvasToolBarPosRatio(const QSize& oldSize) {
-    if (m_toolBarView.isNull() || !(m_toolBarRatio.x() > 0 && m_toolBarRatio.x() < 1))
+    // Beside an open panel the bar stands where the panel pushed it, not
+    // where the user put it.
+    if (m_toolBarView.isNull() || !(m_toolBarRatio.x() > 0 && m_toolBarRatio.x() < 1) ||
+        m_panelCover > 0)
         return;
     if (oldSize.width() <= 0 || oldSize.height() <= 0)
         return;
@@ -346,15 +409,20 @@ void TNormalSharingPage::updateCanvasToolBarPosRatio(const QSize& oldSize) {
 }
 
 bool TNormalSharingPage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
     if (!m_videoSeatsView.isNull() && watched == m_videoSeatsView &&
-        (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        (type == QEvent::Show || type == QEvent::Hide)) {
         updateGeometry();
-    } else if (!m_toolBarView.isNull() && watched == m_toolBarView &&
-               event->type() == QEvent::Hide && m_toolBarRatio.x() > 0 &&
-               m_toolBarRatio.x() < 1) {
+    } else if (!m_toolBarView.isNull() && watched == m_toolBarView) {
+        if (type == QEvent::Resize || type == QEvent::Show)
+            keepToolBarsFootInside();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+            type == QEvent::Hide)
+            placeCloseButton();
         const int wc = m_container->width();
         const int hc = m_container->height();
-        if (wc > 0 && hc > 0)
+        if (type == QEvent::Hide && m_toolBarRatio.x() > 0 && m_toolBarRatio.x() < 1 &&
+            m_panelCover == 0 && wc > 0 && hc > 0)
             m_toolBarRatio =
                 QPointF(double(m_toolBarView->x()) / wc, double(m_toolBarView->y()) / hc);
     }
@@ -369,11 +437,13 @@ void TNormalSharingPage::mouseReleaseEvent(QMouseEvent* event) {
 void TNormalSharingPage::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     updateCanvasToolBarPosRatio(event->oldSize());
+    takePanelCover();
     updateGeometry();
     updateCanvasToolBarGeometry();
 }
 
 void TNormalSharingPage::showEvent(QShowEvent* event) {
+    takePanelCover();
     updateGeometry();
     initCanvasToolBarGeometry();
     updateCanvasToolBarGeometry();

@@ -1,9 +1,12 @@
 // TNormalSharingPage: the sharing area of the room window. A strip of video
 // seats across the top, the largest 16:9 content area centred below it (a
-// stack of content pages), a close-current-share button at the top right,
+// stack of content pages), a close-current-share button at the top right
+// (left of the canvas tool bar where the bar stands under it),
 // and the picture-in-picture window and canvas tool bar floating over the
 // content, each keeping its relative place when the page is resized; in
-// large classes two waiting views laid over the strip and the content.
+// large classes two waiting views laid over the strip and the content. An
+// open panel over the room's right narrows all of it to the width left of
+// the panel.
 // Attached views become children of the page or its container and are
 // owned by them, except a detached strip, which goes back to its manager
 // parentless. Main thread only.
@@ -97,12 +100,17 @@ class TNormalSharingPage : public QFrame {
     void insertPage(int index, QWidget* view);
     bool stripCounts() const;
     int stripHeight(int pageHeight) const;
+    void onPanelsMoved();
+    // Whether the width an open panel takes changed.
+    bool takePanelCover();
     void updateGeometry();
+    void placeCloseButton();
     void updateEmbedVideoViewGeometry();
     void onEmbedVideoDragged();
     // `y`, or higher where the tool bar's foot would come nearer the
     // container's bottom than its margin (never above the top).
     int liftedAboveTheBottom(int y, int containerHeight) const;
+    void keepToolBarsFootInside();
     void initCanvasToolBarGeometry();
     void updateCanvasToolBarGeometry();
     void updateCanvasToolBarPosRatio(const QSize& oldSize);
@@ -121,6 +129,8 @@ class TNormalSharingPage : public QFrame {
     std::optional<QPointF> m_embedVideoRatio;
     // (-1, -1) until first placed.
     QPointF m_toolBarRatio{-1, -1};
+    // The width at the page's right that an open panel over the room takes.
+    int m_panelCover = 0;
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "common/widgets/room_bars.h"
+
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "ui/global/t_main_window.h"
 
@@ -70,6 +72,10 @@ QVector<kivo_notice_placement::Obstacle> roomNoticeObstacles(const QWidget* wind
              &obstacles);
     if (sharesSomething(window))
         addShown(window, QStringLiteral("video_cell"), 0, &obstacles);
+    // A notice under an open panel (the member list, the cloud disk) would
+    // be cut by it.
+    for (const QRect& panel : room_bars::shownPanels(window))
+        obstacles.append({panel, kivo_notice_placement::kClearance});
     return obstacles;
 }
 
