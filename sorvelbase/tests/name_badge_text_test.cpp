@@ -8,7 +8,6 @@
 #include <QFontMetrics>
 
 #include "old_controllers/video_player/surface/name_badge_text.h"
-#include "platform/widget_toolkit/kivo_name_fit.h"
 
 namespace {
 
@@ -32,9 +31,6 @@ TEST(NameBadgeTextTest, OneLineTheNameShortenedBesideItsRoleElseAlone) {
     const QString cut = QStringLiteral("Tea") + QChar(0x2026);
     const QString first = QStringLiteral("T") + QChar(0x2026);
     const int least = name_badge_text::kSmallestRolePixels;
-    const auto alone = [&](int line) {
-        return kivo_name_fit::fitted(QFontMetrics(pixels(12)), name, QString(), line);
-    };
     struct Case {
         const char* what;
         QString role;
@@ -48,14 +44,11 @@ TEST(NameBadgeTextTest, OneLineTheNameShortenedBesideItsRoleElseAlone) {
         {"a smaller role leaves the name whole", role, width(name) + width(role, 10), name, role,
          10},
         {"the least role, the name cut", role, width(cut) + width(role, least), cut, role, least},
-        {"narrow brackets as the last resort", wideRole, width(cut) + width(narrowRole, least),
-         cut, narrowRole, least},
+        {"narrow brackets as the last resort", wideRole, width(first) + width(narrowRole, least),
+         first, narrowRole, least},
         {"and narrow commas", QStringLiteral("（ホスト、自分）"),
-         width(cut) + width(QStringLiteral("(ホスト, 自分)"), least), cut,
+         width(first) + width(QStringLiteral("(ホスト, 自分)"), least), first,
          QStringLiteral("(ホスト, 自分)"), least},
-        {"a role that leaves a letter of the name gives way to it", wideRole,
-         width(first) + width(narrowRole, least), alone(width(first) + width(narrowRole, least)),
-         "", 12},
         {"no room for the role: the name alone", role, width(cut), cut, "", 12},
     };
     for (const Case& c : cases) {

@@ -3,8 +3,6 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
-#include <algorithm>
-
 #include "platform/widget_toolkit/kivo_name_fit.h"
 
 namespace name_badge_text {
@@ -54,14 +52,6 @@ Compact compactLine(const QFont& font, const QString& name, const QString& role,
     return best;
 }
 
-// A name cut to a letter or two names nobody: the role gives way before it.
-bool keepsEnoughOfTheName(const QString& head, const QString& name) {
-    if (head == name)
-        return true;
-    const int shown = head.endsWith(QChar(0x2026)) ? head.size() - 1 : head.size();
-    return shown >= std::min<int>(kLeastNameLetters, name.size());
-}
-
 }  // namespace
 
 BadgeText fit(const QFont& font, const QString& name, const QString& role, const Room& room) {
@@ -74,7 +64,7 @@ BadgeText fit(const QFont& font, const QString& name, const QString& role, const
     }
     for (const QString& shownRole : {role, narrowPunctuation(role)}) {
         const Compact compact = compactLine(font, name, shownRole, room, text.rolePixels);
-        if (compact.head.isEmpty() || !keepsEnoughOfTheName(compact.head, name))
+        if (compact.head.isEmpty())
             continue;
         if (compact.rolePixels == text.rolePixels) {
             text.nameLine = compact.head + shownRole;

@@ -2,9 +2,8 @@
 // one line over its dark plate: "Teacher(Me, Host)" where the whole caption
 // fits beside the microphone; else the role beside the name in the size
 // that leaves the name its longest, the name shortened at its end; only
-// where the role would leave fewer than three of the name's letters does
-// the name, shortened, stand alone (the tile's tool tip keeps the whole
-// caption).
+// where not even the name's first letter and the role fit does the name,
+// shortened, stand alone (the tile's tool tip keeps the whole caption).
 // A badge that wrapped covered most of a strip tile and lost its plate.
 // Main thread (fonts).
 #pragma once
@@ -16,8 +15,6 @@ namespace name_badge_text {
 
 // The least pixel size the role is drawn in beside the name.
 constexpr int kSmallestRolePixels = 9;
-// The fewest letters of a cut name that keep its role beside it.
-constexpr int kLeastNameLetters = 3;
 
 struct Room {
     int line = 0;  // the width beside the microphone
