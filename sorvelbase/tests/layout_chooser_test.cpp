@@ -1,5 +1,6 @@
-// The layout chooser on real widgets offscreen: widths by display mode, the
-// synchronisation row and mask, choosing a mode, the hover tip.
+// The layout chooser on real widgets offscreen: widths by display mode and
+// titles whole in every language, the synchronisation row and mask, choosing
+// a mode, the hover tip.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,8 +8,11 @@
 
 #include "interfaces/managers/it_room_layout_mgr.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
+#include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "support/mouse_clicks.h"
 #include "testing/qt_wait.h"
+#include "testing/text_fit.h"
 #include "ui/in_room/top_toolbar/t_room_layout_auto_sync_page.h"
 #include "ui/in_room/top_toolbar/t_room_layout_mode_item.h"
 #include "ui/in_room/top_toolbar/t_room_layout_select_page.h"
@@ -26,6 +30,31 @@ TEST(LayoutChooserTest, WidthFollowsTheDisplayMode) {
     page.setDisplayMode(TRoomLayoutSelectPage::kDisplayVideo);
     EXPECT_EQ(page.width(), 172);
     EXPECT_EQ(page.videoModePage()->items().size(), 2);
+}
+
+// The Part's widths are the least ones: every mode's title and the sync
+// row's text stand whole in each language, the pop-up as wide as they need.
+TEST(LayoutChooserTest, EveryTitleIsWholeInEveryLanguage) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        const sorvel_test::LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded()) << language;
+        for (const auto mode :
+             {TRoomLayoutSelectPage::kDisplayVideo, TRoomLayoutSelectPage::kDisplaySharing}) {
+            SCOPED_TRACE(std::string(language) + " mode " + std::to_string(mode));
+            TRoomLayoutSelectPage page;
+            page.setCanSyncLayout(true);
+            page.showWithMode(mode);
+            kivo_testing::drainEvents();
+            const QStringList faults = text_fit::faults(&page, QString::fromLatin1(language));
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            EXPECT_GE(page.width(), mode == TRoomLayoutSelectPage::kDisplaySharing
+                                        ? TRoomLayoutSelectPage::kSharingWidth
+                                        : TRoomLayoutSelectPage::kVideoWidth);
+            EXPECT_EQ(page.mask()->size(), page.size());
+            sorvel_test::keepShot(page.grab().toImage(),
+                                  QStringLiteral("layout_chooser_%1_%2.png").arg(language).arg(mode));
+        }
+    }
 }
 
 TEST(LayoutChooserTest, SyncRowAndMaskByRightsScreensAndSyncing) {

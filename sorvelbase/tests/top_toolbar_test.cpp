@@ -343,6 +343,19 @@ TEST_F(TopToolbarTest, LayoutButtonOpensAndClosesTheChooser) {
     EXPECT_EQ(bar->layoutSelectButton()->buttonState(), 0);
 }
 
+// The room changing mode leaves no chooser open with the layouts of the
+// mode it left.
+TEST_F(TopToolbarTest, TheChooserClosesWhenTheRoomChangesMode) {
+    room.grant({ITAuthorityMgr::kAuthorityShowLayoutButton});
+    room.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeShare);
+    auto bar = makeBar(TTopToolbar::kTopToolBarSharing);
+    bar->toggleLayoutModePage();
+    ASSERT_TRUE(bar->layoutSelectPage()->isVisible());
+    room.roomStatus->setRoomMode(ITRoomStatusService::kRoomModeVideo);
+    EXPECT_FALSE(bar->layoutSelectPage()->isVisible());
+    EXPECT_EQ(bar->layoutSelectButton()->buttonState(), 0);
+}
+
 TEST_F(TopToolbarTest, ChooserPickReachesTheLayoutManager) {
     FakeRoomLayoutMgr layout;
     layout.mode = KivoGateway::Room::kLayoutSpeech;

@@ -69,6 +69,16 @@ void TRoomLayoutAutoSyncPage::setChecked(bool checked) {
         m_switch->setChecked(checked);
 }
 
+int TRoomLayoutAutoSyncPage::fitTitle() {
+    const int text = m_title->fontMetrics().boundingRect(m_title->text()).width();
+    m_title->setMinimumWidth(text + m_title->contentsMargins().left() +
+                             m_title->contentsMargins().right());
+    // The switch and the tip button with their gaps, and as much room after
+    // the button as before the switch.
+    constexpr int kBesideTitle = 18 + 20 + 4 + 4 + 16 + 18;
+    return m_title->minimumWidth() + kBesideTitle;
+}
+
 bool TRoomLayoutAutoSyncPage::checked() const {
     return m_switch->getChecked();
 }

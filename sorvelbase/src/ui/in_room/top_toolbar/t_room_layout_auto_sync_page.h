@@ -23,6 +23,9 @@ class TRoomLayoutAutoSyncPage : public QFrame {
 
     // False: the title says the layout is synchronised.
     void setSyncEnable(bool enable);
+    // Widens the title to its text in the font it now has; returns the width
+    // the row needs.
+    int fitTitle();
     // Emits nothing.
     void setChecked(bool checked);
     bool checked() const;

@@ -38,13 +38,13 @@ TRoomLayoutModeItem::TRoomLayoutModeItem(const QString& title,
       m_iconBackground(new QWidget(this)),
       m_icon(new QLabel(m_iconBackground)),
       m_title(new QLabel(title, this)) {
-    setFixedSize(68, 68);
+    setFixedSize(kItemSide, kItemSide);
     m_iconBackground->setObjectName(QStringLiteral("layout_mode_item_icon_bg"));
     m_iconBackground->setFixedSize(40, 40);
     m_icon->setObjectName(iconObjectName(mode));
     m_icon->setFixedSize(24, 24);
     m_title->setObjectName(QStringLiteral("layout_mode_item_title_label"));
-    m_title->setFixedSize(68, 24);
+    m_title->setFixedSize(kItemSide, 24);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     for (QWidget* part :
@@ -79,6 +79,17 @@ TRoomLayoutModeItem::TRoomLayoutModeItem(const QString& title,
     });
 }
 
+int TRoomLayoutModeItem::fitTitle() {
+    // Measured here, not by size hints: those are kept from before the
+    // sheet's font reached a title that was never shown.
+    constexpr int kTitlePadding = 4;
+    const int width = qMax(
+        kItemSide, m_title->fontMetrics().boundingRect(m_title->text()).width() + kTitlePadding);
+    m_title->setFixedWidth(width);
+    setFixedWidth(width);
+    return width;
+}
+
 void TRoomLayoutModeItem::setChecked(bool checked) {
     m_checked = checked;
     updateStyleProperty();
@@ -105,6 +116,16 @@ void TRoomModePage::addItem(const QString& title, const KivoGateway::Room::Layou
     connect(item, &TRoomLayoutModeItem::checkedChanged, this, &TRoomModePage::onCheckedChanged);
     layout()->addWidget(item);
     m_items.append(item);
+}
+
+int TRoomModePage::fitItems() {
+    const QMargins margins = layout()->contentsMargins();
+    int width = margins.left() + margins.right();
+    for (TRoomLayoutModeItem* item : m_items)
+        width += item->fitTitle();
+    if (!m_items.isEmpty())
+        width += layout()->spacing() * (m_items.size() - 1);
+    return width;
 }
 
 void TRoomModePage::setLayoutMode(const KivoGateway::Room::LayoutMode& mode) {

@@ -1,6 +1,7 @@
 // One clickable layout mode of the layout chooser (icon and title), and a
-// row of them. A click on an unchecked item checks it and reports its mode;
-// a checked item ignores clicks. Main thread.
+// row of them. An item is 68 x 68, wider for a title that needs more. A
+// click on an unchecked item checks it and reports its mode; a checked item
+// ignores clicks. Main thread.
 #pragma once
 
 #include <QList>
@@ -16,10 +17,14 @@ class TRoomLayoutModeItem : public QWidget {
     Q_OBJECT
 
   public:
+    static constexpr int kItemSide = 68;
+
     TRoomLayoutModeItem(const QString& title,
                         const KivoGateway::Room::LayoutMode& mode,
                         QWidget* parent = nullptr);
 
+    // Widens the item to its title in the font it now has; returns the width.
+    int fitTitle();
     void setChecked(bool checked);
     bool isChecked() const { return m_checked; }
     KivoGateway::Room::LayoutMode layoutMode() const { return m_mode; }
@@ -48,6 +53,8 @@ class TRoomModePage : public QWidget {
     // Checks the item of `mode` only; emits nothing.
     void setLayoutMode(const KivoGateway::Room::LayoutMode& mode);
     const QList<TRoomLayoutModeItem*>& items() const { return m_items; }
+    // Fits every item to its title; returns the width the row needs.
+    int fitItems();
 
   signals:
     void layoutModeChanged(KivoGateway::Room::LayoutMode mode);

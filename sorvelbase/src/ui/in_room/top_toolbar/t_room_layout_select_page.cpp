@@ -52,11 +52,12 @@ TRoomLayoutSelectPage::TRoomLayoutSelectPage()
     effect->setOpacity(0.4);
     m_mask->setGraphicsEffect(effect);
 
+    // A pop-up of its own: the room window's sheet does not reach it. Set
+    // first: its fonts are those the width is fitted to.
+    sorvel_style::applyThemeSheet(this, objectName());
     updateSyncWidgetAndMask();
     setDisplayMode(kDisplayVideo);
     setCornerRadius();
-    // A pop-up of its own: the room window's sheet does not reach it.
-    sorvel_style::applyThemeSheet(this, objectName());
     connect(this, &TRoomLayoutSelectPage::layoutModeChanged, this, &QWidget::close);
 }
 
@@ -82,8 +83,21 @@ void TRoomLayoutSelectPage::setIsMultiScreen(bool multiScreen) {
 }
 
 void TRoomLayoutSelectPage::setDisplayMode(const DisplayMode& mode) {
-    setFixedWidth(mode == kDisplaySharing ? kSharingWidth : kVideoWidth);
+    m_displayMode = mode;
     m_stack->setCurrentIndex(mode == kDisplaySharing ? 1 : 0);
+    fitWidth();
+}
+
+void TRoomLayoutSelectPage::fitWidth() {
+    // The Part's widths hold for short titles; a longer title or sync text
+    // widens the pop-up rather than being cut.
+    ensurePolished();
+    int width = m_displayMode == kDisplaySharing ? kSharingWidth : kVideoWidth;
+    width = qMax(width,
+                 (m_displayMode == kDisplaySharing ? m_sharingPage : m_videoPage)->fitItems());
+    if (m_syncPage->maximumHeight() > 0)
+        width = qMax(width, m_syncPage->fitTitle());
+    setFixedWidth(width);
     m_mask->resize(size());
     setCornerRadius();
 }
@@ -97,6 +111,7 @@ void TRoomLayoutSelectPage::updateSyncWidgetAndMask() {
     const bool rowShown = m_multiScreen ? m_roomSyncing : (m_canSync || m_roomSyncing);
     m_syncPage->setFixedHeight(rowShown ? TRoomLayoutAutoSyncPage::kHeight : 0);
     m_syncPage->setSyncEnable(m_multiScreen ? false : m_canSync);
+    fitWidth();
     adjustSize();
     m_mask->resize(size());
     m_mask->move(0, 0);

@@ -21,6 +21,7 @@ class TRoomLayoutSelectPage : public KivoWidget {
 
   public:
     enum DisplayMode : int { kDisplayVideo = 0, kDisplaySharing = 1 };
+    // The least widths; wider where a title or the sync row's text needs it.
     static constexpr int kVideoWidth = 172;
     static constexpr int kSharingWidth = 248;
 
@@ -44,11 +45,13 @@ class TRoomLayoutSelectPage : public KivoWidget {
 
   private:
     void updateSyncWidgetAndMask();
+    void fitWidth();
     void setCornerRadius();
 
     bool m_canSync = false;
     bool m_roomSyncing = false;
     bool m_multiScreen = false;
+    DisplayMode m_displayMode = kDisplayVideo;
     TRoomModePage* m_videoPage;
     TRoomModePage* m_sharingPage;
     QStackedLayout* m_stack;

@@ -314,6 +314,9 @@ void TTopToolbar::onShareModelListUpdated() {
 }
 
 void TTopToolbar::onRoomModeChanged(ITRoomStatusService::RoomMode, bool) {
+    // An open chooser offers the layouts of the mode just left, over a bar
+    // the window may no longer show.
+    m_layoutPage->hide();
     updateToolVisible();
 }
 
