@@ -243,6 +243,24 @@ TEST_F(SharingToolPageTest, WhenTheCurrentShareEndsTheRowNamesNoShare) {
     }
 }
 
+// Share mode with nothing shared shows no page count or zoom, neither left
+// from a share that ended nor before the first one.
+TEST_F(SharingToolPageTest, WithNothingSharedThePageAndZoomToolsAreHidden) {
+    page->init();
+    page->show();
+    EXPECT_FALSE(page->pageToolBar()->isVisible());
+    for (const ShareContentType kind :
+         {kShareContentWhiteboard, kShareContentFile, kShareContentScreen}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        shareNow(kind, QStringLiteral("Slides"));
+        shares.setCurrent(shares.current);
+        EXPECT_TRUE(page->pageToolBar()->isVisible());
+        shareMgr.current.reset();
+        shares.setCurrent(TShareModelSharedPointer());
+        EXPECT_FALSE(page->pageToolBar()->isVisible());
+    }
+}
+
 TEST_F(SharingToolPageTest, MediaShareHidesSeparatorAndPageTools) {
     shareNow(kShareContentWhiteboard, QStringLiteral("Board"));
     QMetaObject::invokeMethod(page.get(), "onCurrentSharingModuleCustomSizeChanged",

@@ -165,12 +165,14 @@ void TRoomSharingToolPage::onCurrentShareModelUpdated(TShareModelSharedPointer s
 }
 
 // A room can stay in share mode with no share current (a large class waits
-// for the next one): the row names no share and says none is on.
+// for the next one): the row names no share and says none is on, and no page
+// count or zoom is left from the last share.
 void TRoomSharingToolPage::showNothingShared() {
     connectListSize(false);
     m_title->setDisplayTitle(QString());
     adjustSharingTitleSize(false);
     m_separator->hide();
+    m_pageToolBar->hide();
     m_titleLayout->setCurrentIndex(0);
     m_titleStack->setFixedWidth(0);
     m_container->setFixedWidth(0);
@@ -218,6 +220,9 @@ void TRoomSharingToolPage::onTitleStackChangeRequest(bool isScreenSharing) {
     disconnect(m_pageToolBar, &TCoursewarePageToolBar::pageToolBarSizeChanged, this,
                &TRoomSharingToolPage::onPageToolBarSizeChanged);
     const TShareModelSharedPointer share = currentShare();
+    // A media file has no pages or zoom; every other share brings the tools
+    // back that no share had hidden.
+    m_pageToolBar->setVisible(!share || share->getContentType() != kShareContentMediaFile);
     if (isScreenSharing) {
         m_separator->show();
         const QString name =
