@@ -12,6 +12,7 @@
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "support/courseware_world.h"
+#include "support/kept_shots.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 #include "ui/in_room/top_toolbar/pagination/t_courseware_page_toolbar.h"
@@ -170,6 +171,42 @@ TEST_F(PageToolbarTest, ZoomStepsFromAValueOutsideTheList) {
     EXPECT_EQ(selector()->text(), "150%");
     bar->findChild<QToolButton*>("zoom_out")->click();
     EXPECT_EQ(selector()->text(), "125%");
+}
+
+// 100% is the least zoom and 300% the most: the step that has no further
+// value is greyed, wherever the shown value came from.
+TEST_F(PageToolbarTest, AZoomStepWithNoFurtherValueIsGreyed) {
+    share(makeShare(kShareContentWhiteboard), 9, true);
+    bar->attachZoomValuesModel(&zoom);
+    bar->show();
+    auto* out = bar->findChild<QToolButton*>("zoom_out");
+    auto* in = bar->findChild<QToolButton*>("zoom_in");
+    struct Case {
+        const char* step;  // a click on zoom in or out, else a remote scale
+        double scale;
+        const char* shown;
+        bool outEnabled;
+        bool inEnabled;
+    } cases[] = {
+        {nullptr, 1, "100%", false, true}, {"in", 0, "125%", true, true},
+        {nullptr, 3, "300%", true, false}, {"in", 0, "300%", true, false},
+        {nullptr, 1.1, "110%", true, true}, {"out", 0, "100%", false, true},
+        {"out", 0, "100%", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.step ? c.step : "remote") + " " + c.shown);
+        if (c.step)
+            (QString::fromLatin1(c.step) == "in" ? in : out)->click();
+        else
+            courseware.setScaleFactor(c.scale);
+        EXPECT_EQ(selector()->text(), c.shown);
+        EXPECT_EQ(out->isEnabled(), c.outEnabled);
+        EXPECT_EQ(in->isEnabled(), c.inEnabled);
+    }
+    const QImage greyed = out->grab().toImage();
+    keepShot(bar->grab().toImage(), QStringLiteral("zoom_at_its_least.png"));
+    in->click();
+    EXPECT_NE(out->grab().toImage(), greyed);
 }
 
 TEST_F(PageToolbarTest, SheetIndexOfTheShareSelectsItsRow) {

@@ -120,7 +120,11 @@ class TCoursewarePageToolBarPrivate {
     void adjustSize();
     void setCanvasToolAction(QAction* action);
     void chooseZoomRow(const QModelIndex& index);
+    // The row one zoom step takes from the shown value; -1 when none.
+    int zoomStepRow(bool in) const;
     void stepZoom(bool in);
+    // Shows the zoom and greys a step button that has no further value.
+    void showZoom(const QString& text);
     void toggleZoomList();
 
     QPointer<TCoursewarePaginationModel> model;
@@ -590,7 +594,7 @@ void TCoursewarePageToolBar::attachZoomValuesModel(QStringListModel* list) {
         d->zoomView->setCurrentIndex(list->index(list->rowCount() - 1));
         d->zoomView->blockSignals(blocked);
     }
-    d->zoomSelector->setText(QStringLiteral("100%"));
+    d->showZoom(QStringLiteral("100%"));
 }
 
 void TCoursewarePageToolBar::detachZoomValuesModel() {
@@ -621,42 +625,51 @@ void TCoursewarePageToolBarPrivate::chooseZoomRow(const QModelIndex& index) {
     const QString text = zoomValues->stringList().value(index.row());
     HALLA_LINE(kLogTag, "index:(%d,%d), zoomValue:%s", index.row(), index.column(),
                text.toUtf8().constData());
-    zoomSelector->setText(text);
+    showZoom(text);
     q->onLocalZoomValueChanged(zoomFactor(text));
     if (zoomList)
         zoomList->hide();
 }
 
-void TCoursewarePageToolBarPrivate::stepZoom(bool in) {
+int TCoursewarePageToolBarPrivate::zoomStepRow(bool in) const {
     if (!zoomList || !zoomValues)
-        return;
+        return -1;
     const QStringList values = zoomValues->stringList();
-    int row = zoomView->currentIndex().isValid() ? zoomView->currentIndex().row() : -1;
-    if (row < 0) {
-        // No row (a remote value not in the list): the nearest entry in the
-        // asked direction from the shown value.
-        const double shown = zoomFactor(zoomSelector->text());
-        int best = -1;
-        for (int i = 0; i < values.size(); ++i) {
-            const double value = zoomFactor(values.at(i));
-            const bool wanted = in ? value > shown : value < shown;
-            if (!wanted)
-                continue;
-            if (best < 0 ||
-                (in ? value < zoomFactor(values.at(best)) : value > zoomFactor(values.at(best))))
-                best = i;
-        }
-        row = best;
-    } else if (in) {
-        row = row > 0 ? row - 1 : -1;
-    } else {
-        row = row < values.size() - 1 ? row + 1 : -1;
+    const int row = zoomView->currentIndex().isValid() ? zoomView->currentIndex().row() : -1;
+    if (row >= 0) {
+        if (in)
+            return row > 0 ? row - 1 : -1;
+        return row < values.size() - 1 ? row + 1 : -1;
     }
+    // No row (a remote value not in the list): the nearest entry in the
+    // asked direction from the shown value.
+    const double shown = zoomFactor(zoomSelector->text());
+    int best = -1;
+    for (int i = 0; i < values.size(); ++i) {
+        const double value = zoomFactor(values.at(i));
+        const bool wanted = in ? value > shown : value < shown;
+        if (!wanted)
+            continue;
+        if (best < 0 ||
+            (in ? value < zoomFactor(values.at(best)) : value > zoomFactor(values.at(best))))
+            best = i;
+    }
+    return best;
+}
+
+void TCoursewarePageToolBarPrivate::stepZoom(bool in) {
+    const int row = zoomStepRow(in);
     if (row < 0)
         return;
     const QModelIndex index = zoomValues->index(row);
     zoomView->setCurrentIndex(index);
     emit zoomView->clicked(index);
+}
+
+void TCoursewarePageToolBarPrivate::showZoom(const QString& text) {
+    zoomSelector->setText(text);
+    zoomOut->setEnabled(zoomStepRow(false) >= 0);
+    zoomIn->setEnabled(zoomStepRow(true) >= 0);
 }
 
 void TCoursewarePageToolBar::onLocalZoomValueChanged(double value) {
@@ -698,7 +711,7 @@ void TCoursewarePageToolBar::updateScaleValueFromRemote(qreal value) {
     const bool blocked = d->zoomView->blockSignals(true);
     d->zoomView->setCurrentIndex(row >= 0 ? d->zoomValues->index(row) : QModelIndex());
     d->zoomView->blockSignals(blocked);
-    d->zoomSelector->setText(text);
+    d->showZoom(text);
 }
 
 void TCoursewarePageToolBar::changeViewMode(ViewMode mode) {
