@@ -189,7 +189,8 @@ TEST_F(PageToolbarTest, AZoomStepWithNoFurtherValueIsGreyed) {
         bool inEnabled;
     } cases[] = {
         {nullptr, 1, "100%", false, true}, {"in", 0, "125%", true, true},
-        {nullptr, 3, "300%", true, false}, {"in", 0, "300%", true, false},
+        {nullptr, 2.75, "275%", true, true}, {"in", 0, "300%", true, false},
+        {"in", 0, "300%", true, false},
         {nullptr, 1.1, "110%", true, true}, {"out", 0, "100%", false, true},
         {"out", 0, "100%", false, true},
     };

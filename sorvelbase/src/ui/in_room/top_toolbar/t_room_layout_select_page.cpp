@@ -91,7 +91,6 @@ void TRoomLayoutSelectPage::setDisplayMode(const DisplayMode& mode) {
 void TRoomLayoutSelectPage::fitWidth() {
     // The Part's widths hold for short titles; a longer title or sync text
     // widens the pop-up rather than being cut.
-    ensurePolished();
     int width = m_displayMode == kDisplaySharing ? kSharingWidth : kVideoWidth;
     width = qMax(width,
                  (m_displayMode == kDisplaySharing ? m_sharingPage : m_videoPage)->fitItems());
