@@ -120,6 +120,8 @@ KivoScreenshotBorderView::KivoScreenshotBorderView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // Whatever size its owner gives: a small target's frame is no larger.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(frame);
 }
 
