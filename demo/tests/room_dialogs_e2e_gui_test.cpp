@@ -372,7 +372,7 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
         // Takes no input: kept from the window manager, so no list offers it.
         bool unmanaged = false;
     };
-    const QList<ToolWindow> tools = {
+    QList<ToolWindow> tools = {
         {"floating bar", [] { return shownOfType<sorvel::inroom::ui::TScreenShareToolBar>(); },
          "share_screen_by_myself"},
         {"video strip",
@@ -381,9 +381,15 @@ TEST_F(RoomDialogsEndToEnd, TheScreenSharesWindowsAreNamedAndItsStopQuestionClos
              return strip != nullptr ? strip->window() : nullptr;
          },
          "video_area"},
-        {"border", [] { return shownOfType<KivoScreenshotBorderView>(); }, "is_sharing_module",
-         true},
     };
+    // The border shows as its four edge windows, each named as the border.
+    const auto edge = [](int side) -> QWidget* {
+        auto* border = shownOfType<KivoScreenshotBorderView>();
+        return border != nullptr ? border->edges().value(side) : nullptr;
+    };
+    const char* const sides[] = {"border's top", "border's bottom", "border's left", "border's right"};
+    for (int side = 0; side < 4; ++side)
+        tools << ToolWindow{sides[side], [edge, side] { return edge(side); }, "is_sharing_module", true};
     for (const ToolWindow& tool : tools) {
         SCOPED_TRACE(tool.what);
         QWidget* window = nullptr;

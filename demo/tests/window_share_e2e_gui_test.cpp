@@ -4,7 +4,9 @@
 // room says so on the desktop; once the teacher has stopped the share,
 // minimising that window again shows nothing. The scripted user tells each
 // report of the window the capture makes after whatever notice it brought,
-// so the report itself marks the end of what it could cause.
+// so the report itself marks the end of what it could cause. The sharer
+// sees the window it shares through the blue frame round it, with a window
+// manager and without.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -15,8 +17,11 @@
 #include <memory>
 
 #include "fixtures/two_clients.h"
+#include "fixtures/window_by_window_screen.h"
 #include "fixtures/window_manager.h"
+#include "testing/other_program_window.h"
 #include "testing/qt_wait.h"
+#include "testing/x_desktop.h"
 
 namespace {
 
@@ -47,6 +52,67 @@ class WindowShareEndToEnd : public demo_test::LoneHostUnderWindowManager {
             << m_lone.report();
     }
 };
+
+// On a desktop without a window manager.
+class WindowShareOnABareDesktop : public WindowShareEndToEnd {
+  protected:
+    bool withWindowManager() const override { return false; }
+};
+
+// The teacher shares another program's window (xlogo, white with its black
+// X): the frame shows round it, and inside the frame the window is what the
+// screen shows, what a screenshot reads (window by window, as where windows
+// of several visuals stand) and what lies on top for the pointer.
+void theSharedWindowShowsInsideItsFrame(demo_test::LoneHost& lone) {
+    ASSERT_NO_FATAL_FAILURE(lone.start({}, "zh_CN", {}, {"DEMO_E2E_DESKTOP_WALK=1"}));
+    ASSERT_TRUE(lone.waitInRoom()) << lone.report();
+    kivo_testing::OtherProgramWindow other;
+    ASSERT_TRUE(other.startOver(QRect(700, 450, 400, 300))) << other.error().toStdString();
+    kivo_testing::XDesktop desktop;
+    demo_test::ScriptedUser& host = *lone.host;
+    // The picker offers it once it shows (its white near its corner).
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return demo_test::readRoot(QRect(720, 500, 1, 1)).pixelColor(0, 0) == Qt::white; },
+        kDeadlineMs));
+    host.process->WriteLine("share_screen window");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host.lastValue("screen_sharing") == "1"; },
+                                        kDeadlineMs))
+        << lone.report();
+    host.process->WriteLine("share_target");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !host.values("share_target").isEmpty(); },
+                                        kDeadlineMs))
+        << lone.report();
+    const QStringList target = host.lastValue("share_target").split(' ');
+    ASSERT_EQ(target.value(0), "window") << lone.report();
+    const unsigned long shared = target.value(1).toULong();
+    const QRect place = desktop.placeOf(shared);
+    ASSERT_FALSE(place.isEmpty());
+
+    const QRect topEdge(place.center().x() - 8, place.top() - 4, 16, 4);
+    const auto frameShows = [&] {
+        const QImage seen = demo_test::screenshot(topEdge);
+        return !seen.isNull() && seen.pixelColor(8, 2) == QColor("#0a84fe");
+    };
+    ASSERT_TRUE(kivo_testing::waitUntil(frameShows, kDeadlineMs)) << "the frame round the window";
+    const QRect inside = place.adjusted(8, 8, -8, -8);
+    const QImage onScreen = demo_test::readRoot(inside);
+    ASSERT_FALSE(onScreen.isNull());
+    EXPECT_NE(onScreen.pixelColor(4, 4), QColor(Qt::black)) << "the screen shows the window";
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] { return demo_test::screenshot(inside) == demo_test::readRoot(inside); }, kDeadlineMs))
+        << "a screenshot shows inside the frame "
+        << demo_test::screenshot(inside).pixelColor(4, 4).name().toStdString();
+    EXPECT_EQ(desktop.topLevelAt(inside.center()), desktop.topLevelOf(shared))
+        << "no window of the frame lies over the shared window";
+}
+
+TEST_F(WindowShareEndToEnd, TheSharedWindowShowsInsideItsFrame) {
+    theSharedWindowShowsInsideItsFrame(m_lone);
+}
+
+TEST_F(WindowShareOnABareDesktop, TheSharedWindowShowsInsideItsFrame) {
+    theSharedWindowShowsInsideItsFrame(m_lone);
+}
 
 TEST_F(WindowShareEndToEnd, MinimisingTheWindowAfterItsShareEndedShowsNothing) {
     // The capture takes the real screen and its windows.

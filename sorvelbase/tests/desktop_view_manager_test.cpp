@@ -118,8 +118,21 @@ TEST_F(DesktopViewManagerTest, TheWindowBorderLiesJustOutsideTheWindowAndStaysIn
     EXPECT_EQ(border->geometry(), QRect(96, 46, 808, 608));
     EXPECT_FALSE(border->windowFlags() & Qt::WindowStaysOnTopHint) << "raised once, not kept on top";
     EXPECT_TRUE(manager->windowBorderViewVisible());
+    // Its frame: an edge window along each side, none over the window.
+    const QList<QRect> sides{QRect(96, 46, 808, 4), QRect(96, 650, 808, 4), QRect(96, 50, 4, 600),
+                             QRect(900, 50, 4, 600)};
+    const QList<QWidget*> edges = border->edges();
+    ASSERT_EQ(edges.size(), sides.size());
+    for (int side = 0; side < sides.size(); ++side) {
+        EXPECT_EQ(edges[side]->geometry(), sides[side]) << side;
+        EXPECT_TRUE(edges[side]->isVisible()) << side;
+        EXPECT_FALSE(edges[side]->windowFlags() & Qt::WindowStaysOnTopHint) << side;
+        EXPECT_FALSE(excludedFromCapture(edges[side])) << side;
+    }
     manager->setWindowSharingBorderViewVisible(false);
     EXPECT_FALSE(manager->windowBorderViewVisible());
+    for (QWidget* edge : edges)
+        EXPECT_FALSE(edge->isVisible()) << "hidden with the border";
     EXPECT_FALSE(excludedFromCapture(border));
 
     manager->popupWindowSharingBorderView(QRect(0, 0, 100, 100));
@@ -144,6 +157,11 @@ TEST_F(DesktopViewManagerTest, TheScreenBorderCoversTheSharingScreenOnTopAndOutO
     EXPECT_EQ(border->geometry(), primary->availableGeometry());
     EXPECT_TRUE(border->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(excludedFromCapture(border));
+    ASSERT_EQ(border->edges().size(), 4);
+    for (QWidget* edge : border->edges()) {
+        EXPECT_TRUE(edge->isVisible() && (edge->windowFlags() & Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(excludedFromCapture(edge)) << "the frame stays out of the shared screen";
+    }
     manager->closeScreenBorderView();
     EXPECT_TRUE(manager->screenBorder().isNull());
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return border.isNull(); }));

@@ -485,6 +485,13 @@ TEST(ShareWindowsOnADesktop, TheBorderIsUnmanagedAndTheFloatingBarIsAManagedWind
     EXPECT_FALSE(desktop.managed(border->winId()));
     EXPECT_TRUE(desktop.overrideRedirect(border->winId()));
     EXPECT_TRUE(border->isVisible());
+    // What shows of it: its edge windows.
+    ASSERT_EQ(border->edges().size(), 4);
+    for (QWidget* edge : border->edges()) {
+        EXPECT_TRUE(desktop.viewable(edge->winId()));
+        EXPECT_FALSE(desktop.managed(edge->winId()));
+        EXPECT_TRUE(desktop.overrideRedirect(edge->winId()));
+    }
     border->close();
     delete bar.data();
 }

@@ -248,6 +248,17 @@ TEST(ScreenshotBorderTest, FramesTheTargetAndLetsClicksThrough) {
     EXPECT_NE(image.pixelColor(100, 50).rgb(), kFrame.rgb());
     QPointer<KivoScreenshotBorderView> guard(window);
     window->show();
+    // What shows of it are its edges, in its colour and under its name; a
+    // frame as thin as an edge is its top edge alone.
+    for (QWidget* edge : window->edges()) {
+        EXPECT_EQ(edge->grab().toImage().pixelColor(1, 1).rgb(), kFrame.rgb());
+        EXPECT_EQ(edge->windowTitle(), window->windowTitle());
+    }
+    window->setGeometry(10, 10, 200, 4);
+    QList<bool> shown;
+    for (QWidget* edge : window->edges())
+        shown << edge->isVisible();
+    EXPECT_EQ(shown, QList<bool>({true, false, false, false}));
     window->close();
     EXPECT_TRUE(waitUntil([&] { return guard.isNull(); }));
 

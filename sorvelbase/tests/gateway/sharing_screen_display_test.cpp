@@ -178,10 +178,12 @@ TEST_P(SharingScreenWindowsTest, AreLeftOutOfAScreensFramesWhichShowWhatIsUnderT
 
     auto* videos = KivoRoomControllerManager::current()->query<KivoDesktopVideoController>(false);
     ASSERT_TRUE(videos);
-    const QList<QPair<const char*, QWidget*>> windows = {
-        {"floating tool bar", toolBars.toolBar()},
-        {"video window", videos->mainView(false)},
-        {"screen border", views()->screenBorder().data()}};
+    QList<QPair<const char*, QWidget*>> windows = {{"floating tool bar", toolBars.toolBar()},
+                                                   {"video window", videos->mainView(false)}};
+    ASSERT_TRUE(views()->screenBorder());
+    for (QWidget* edge : views()->screenBorder()->edges())
+        windows.append({"an edge of the screen border", edge});
+    ASSERT_EQ(windows.size(), 6);
     for (const auto& window : windows) {
         SCOPED_TRACE(window.first);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return exposed(window.second); }, kWait));

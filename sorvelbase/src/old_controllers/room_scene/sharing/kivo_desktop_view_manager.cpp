@@ -344,6 +344,8 @@ void KivoDesktopViewManager::popuScreenBorderView() {
     if (QScreen* screen = sharingScreen())
         m_screenBorder->setGeometry(screen->availableGeometry());
     screen_share_window_filter::keepOutOfSharing(m_screenBorder);
+    for (QWidget* edge : m_screenBorder->edges())
+        screen_share_window_filter::keepOutOfSharing(edge);
 }
 
 void KivoDesktopViewManager::closeScreenBorderView() {
