@@ -407,6 +407,56 @@ TEST_F(ListPage, FolderDialogCountsEveryFileBelowTheChosenFolders) {
     EXPECT_TRUE(shownTips().isEmpty());
 }
 
+// What a chooser's labels and list header look like, read as it opens.
+struct ChooserLooks {
+    QColor labelText;
+    QColor labelBackground;
+    QColor headerText;
+    QColor headerBackground;
+};
+
+void noteNextChooserLooks(ChooserLooks* looks) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, looks] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+            looks->labelText = label->palette().color(label->foregroundRole());
+            looks->labelBackground = dialog->palette().color(dialog->backgroundRole());
+        }
+        if (auto* header = dialog->findChild<QHeaderView*>()) {
+            looks->headerText = header->palette().color(QPalette::ButtonText);
+            looks->headerBackground = header->palette().color(QPalette::Button);
+        }
+        dialog->reject();
+    });
+    timer->start(20);
+}
+
+// The folder chooser opened inside the dark list page reads as the file
+// chooser does, not in the page's light-on-dark texts over its own light plate.
+TEST_F(ListPage, TheFolderChooserReadsAsTheFileChooserDoes) {
+    const sorvel_test::ScratchHome home;
+    ASSERT_TRUE(home.ready());
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->show();
+    ChooserLooks files, folders;
+    noteNextChooserLooks(&files);
+    page->onUploadTriggered(false, false);
+    noteNextChooserLooks(&folders);
+    page->onUploadFolderTriggered(false);
+    ASSERT_TRUE(files.labelText.isValid());
+    ASSERT_TRUE(folders.labelText.isValid());
+    EXPECT_EQ(folders.labelText, files.labelText);
+    EXPECT_EQ(folders.headerText, files.headerText);
+    EXPECT_EQ(folders.headerBackground, files.headerBackground);
+    // Readable: dark text on the chooser's light plate, or the other way.
+    EXPECT_GT(qAbs(folders.labelText.lightness() - folders.labelBackground.lightness()), 100);
+}
+
 TEST_F(ListPage, UploadButtonTriggersASingleActionOrOpensTheMenuAbove) {
     auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
     page->show();
