@@ -587,6 +587,17 @@ bool holdsColour(const QImage& image, const QRect& area, QRgb colour) {
     return false;
 }
 
+// Where a face holds anything but its plate, its border and rounded corners
+// (two pixels round) left out.
+QRect drawnBeyond(const QImage& face, QRgb plate) {
+    QRect drawn;
+    for (int y = 2; y < face.height() - 2; ++y)
+        for (int x = 2; x < face.width() - 2; ++x)
+            if (qAbs(qGray(face.pixel(x, y)) - qGray(plate)) > 24)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
 class ListPageLook : public LanguageLookTest {};
 
 TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
@@ -640,6 +651,13 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
             << name;
         EXPECT_GE(button->x(), right + 14) << name;
         EXPECT_EQ(button->contentsMargins(), QMargins(12, 0, 12, 0)) << name;
+        // Icon and text stand clear of both borders, about as far from each.
+        const QImage face = button->grab().toImage();
+        const QRect drawn = drawnBeyond(face, face.pixel(face.width() / 2, 2));
+        const int leftInset = drawn.left(), rightInset = face.width() - 1 - drawn.right();
+        EXPECT_GE(leftInset, 8) << name;
+        EXPECT_GE(rightInset, 8) << name;
+        EXPECT_LE(qAbs(leftInset - rightInset), 4) << name;
         right = button->geometry().right();
     }
 }
