@@ -134,6 +134,28 @@ TEST(DemoTipTest, DelayDefaultsAndTheTipDeletesItself) {
     EXPECT_EQ(defaulted.delay(), 3000);
 }
 
+// Over a light window a tip shows the notices' dark plate, its text white
+// on it: not the window's grey, which reads as one more field.
+TEST(DemoTipTest, ATipShowsTheNoticesDarkPlate) {
+    QWidget parent;
+    parent.setStyleSheet(QStringLiteral("background: white;"));
+    parent.resize(400, 300);
+    parent.show();
+    KivoTipItem::showTopTip(&parent, "课程已结束", 60000, 16);
+    auto* tip = dynamic_cast<KivoTipItem*>(parent.findChild<QWidget*>("SvTipItem"));
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tip->isVisible(); }));
+    const QImage face = tip->grab().toImage();
+    // Beside the text, inside the tip's side margin.
+    const QColor plate = face.pixelColor(12, face.height() / 2);
+    EXPECT_LT(plate.lightness(), 100) << plate.name().toStdString();
+    EXPECT_GE(contrast(plate, Qt::white), 4.5);
+    auto* text = tip->findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_GE(contrast(text->palette().color(text->foregroundRole()), plate), 4.5);
+    tip->close();
+}
+
 TEST(DemoTipTest, TipsStackCentredBelowTheTopBarOfTheirWindow) {
     // As in the demo's windows: the top bar on a page that fills the window.
     QWidget parent;

@@ -13,6 +13,7 @@
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
+#include "platform/widget_toolkit/kivo_notice_plate.h"
 
 namespace {
 
@@ -64,9 +65,7 @@ QLabel* KivoIndicatorWrapper::showTextHUD(QWidget* target,
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(
-        QStringLiteral("QLabel#text_hud { background-color: rgba(0, 0, 0, 180); color: white; "
-                       "border-radius: 4px; padding: 6px 12px; }"));
+    label->setStyleSheet(kivo_notice_plate::blendedSheet(QStringLiteral("QLabel#text_hud")));
     label->adjustSize();
     QRect geometry = label->rect();
     geometry.moveCenter(target->rect().center() + offset);

@@ -407,6 +407,56 @@ TEST_F(ListPage, FolderDialogCountsEveryFileBelowTheChosenFolders) {
     EXPECT_TRUE(shownTips().isEmpty());
 }
 
+// What a chooser's labels and list header look like, read as it opens.
+struct ChooserLooks {
+    QColor labelText;
+    QColor labelBackground;
+    QColor headerText;
+    QColor headerBackground;
+};
+
+void noteNextChooserLooks(ChooserLooks* looks) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, looks] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto* label = dialog->findChild<QLabel*>(QStringLiteral("lookInLabel"))) {
+            looks->labelText = label->palette().color(label->foregroundRole());
+            looks->labelBackground = dialog->palette().color(dialog->backgroundRole());
+        }
+        if (auto* header = dialog->findChild<QHeaderView*>()) {
+            looks->headerText = header->palette().color(QPalette::ButtonText);
+            looks->headerBackground = header->palette().color(QPalette::Button);
+        }
+        dialog->reject();
+    });
+    timer->start(20);
+}
+
+// The folder chooser opened inside the dark list page reads as the file
+// chooser does, not in the page's light-on-dark texts over its own light plate.
+TEST_F(ListPage, TheFolderChooserReadsAsTheFileChooserDoes) {
+    const sorvel_test::ScratchHome home;
+    ASSERT_TRUE(home.ready());
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->show();
+    ChooserLooks files, folders;
+    noteNextChooserLooks(&files);
+    page->onUploadTriggered(false, false);
+    noteNextChooserLooks(&folders);
+    page->onUploadFolderTriggered(false);
+    ASSERT_TRUE(files.labelText.isValid());
+    ASSERT_TRUE(folders.labelText.isValid());
+    EXPECT_EQ(folders.labelText, files.labelText);
+    EXPECT_EQ(folders.headerText, files.headerText);
+    EXPECT_EQ(folders.headerBackground, files.headerBackground);
+    // Readable: dark text on the chooser's light plate, or the other way.
+    EXPECT_GT(qAbs(folders.labelText.lightness() - folders.labelBackground.lightness()), 100);
+}
+
 TEST_F(ListPage, UploadButtonTriggersASingleActionOrOpensTheMenuAbove) {
     auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
     page->show();
@@ -537,6 +587,17 @@ bool holdsColour(const QImage& image, const QRect& area, QRgb colour) {
     return false;
 }
 
+// Where a face holds anything but its plate, its border and rounded corners
+// (two pixels round) left out.
+QRect drawnBeyond(const QImage& face, QRgb plate) {
+    QRect drawn;
+    for (int y = 2; y < face.height() - 2; ++y)
+        for (int x = 2; x < face.width() - 2; ++x)
+            if (qAbs(qGray(face.pixel(x, y)) - qGray(plate)) > 24)
+                drawn |= QRect(x, y, 1, 1);
+    return drawn;
+}
+
 class ListPageLook : public LanguageLookTest {};
 
 TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
@@ -590,6 +651,13 @@ TEST_P(ListPageLook, RowsButtonsAndEmptyFolderInTheSheet) {
             << name;
         EXPECT_GE(button->x(), right + 14) << name;
         EXPECT_EQ(button->contentsMargins(), QMargins(12, 0, 12, 0)) << name;
+        // Icon and text stand clear of both borders, about as far from each.
+        const QImage face = button->grab().toImage();
+        const QRect drawn = drawnBeyond(face, face.pixel(face.width() / 2, 2));
+        const int leftInset = drawn.left(), rightInset = face.width() - 1 - drawn.right();
+        EXPECT_GE(leftInset, 8) << name;
+        EXPECT_GE(rightInset, 8) << name;
+        EXPECT_LE(qAbs(leftInset - rightInset), 4) << name;
         right = button->geometry().right();
     }
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTest>
 #include <QVariant>
 
@@ -18,7 +19,9 @@
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/t_label.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "support/english_wordings.h"
+#include "support/kept_shots.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 
@@ -479,6 +482,39 @@ TEST(MessageDialogLanguagesTest, TheRoomsQuestionsAreWholeInEveryLanguage) {
         }
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The mute-all question in every language: its option's check box is the
+// toolkit's, in the question's font, a gap between box and caption; a
+// message that wraps leaves no word alone on a line.
+TEST(MessageDialogLanguagesTest, TheMuteAllQuestionsOptionAndLinesReadAsTheOtherQuestions) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        sorvel_test::LanguageWordings wordings(language);
+        TMessageDialog dialog(KivoWordings::m_control_all_mic_off,
+                              KivoWordings::m_control_confirm_off_all_mic_tips,
+                              {button(0, KivoWordings::m_cancel),
+                               button(1, KivoWordings::m_confirm, 0, 1)});
+        dialog.setOptions({option(0, true, KivoWordings::m_control_allow_on_mic)});
+        dialog.show(QPoint(0, 0));
+        kivo_testing::drainEvents();
+        auto* box = dialog.findChild<QCheckBox*>();
+        auto* message = dialog.findChild<TLabel*>("message_label");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->font().pixelSize(), message->font().pixelSize());
+        // The 12 px box and its border.
+        EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box), 14);
+        EXPECT_EQ(box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box), 6);
+        const QStringList lines = message->text().split('\n');
+        if (lines.size() > 1 && !phrase_breaks::hasChineseOrJapanese(message->text())) {
+            for (const QString& line : lines)
+                EXPECT_TRUE(line.trimmed().contains(' ')) << line.toStdString();
+        }
+        EXPECT_TRUE(text_fit::faults(&dialog, QString::fromLatin1(language)).isEmpty());
+        sorvel_test::keepShot(dialog.grab().toImage(),
+                              QStringLiteral("mute_all_question_%1.png").arg(language));
+        dialog.close();
+    }
 }
 
 // A question asked in the heading over the name of what it closes wraps,

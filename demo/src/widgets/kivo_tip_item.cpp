@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/widget_toolkit/kivo_notice_placement.h"
+#include "platform/widget_toolkit/kivo_notice_plate.h"
 #include "platform/widget_toolkit/kivo_owned_float.h"
 #include "widgets/kivo_box_layouts.h"
 
@@ -12,6 +13,10 @@ KivoTipItem::KivoTipItem(QWidget* parent) : QWidget(parent), m_label(new QLabel)
     // The parent's own: under another program's window raised over it.
     kivo_owned_float::own(this);
     setObjectName(QStringLiteral("SvTipItem"));
+    // The notices' dark plate: the window's default grey would read as one
+    // more field of the light window under it.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(kivo_notice_plate::opaqueSheet(QStringLiteral("#SvTipItem")));
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new KivoHBoxLayout(this);
     layout->setContentsMargins(30, 0, 30, 0);

@@ -1,7 +1,9 @@
 """The room service's cloud disk ("/cloud_disk/..."): one disk per user and
 area ("zoom_type"), made on the user's first call, holding what `seed`
 gives for a new disk (the top level is the folder "", an entry without a
-"parent" lies there). Listings come in
+"parent" lies there). A made entry carries its "update_timestamp", and a
+folder's moves on whenever an entry is made, renamed, moved or deleted in
+it, as the service keeps a folder's last change. Listings come in
 pages of the asked size; folders can be created, renamed, moved and deleted;
 an uploaded document's entry is bound into its folder, converted; every
 other call of the family answers code 0. A name is refused as the service
@@ -84,6 +86,13 @@ class CloudDisks:
                 return {"code": NAME_TAKEN, "message": "file or folder name already exist"}
         return None
 
+    def _touch(self, disk, *folders):
+        """Moves the last change of each folder named (the top level has no
+        entry) on to now."""
+        for folder in folders:
+            if folder in disk:
+                disk[folder]["update_timestamp"] = self._now_ms()
+
     @staticmethod
     def _public(entry):
         return {key: value for key, value in entry.items() if key != "parent"}
@@ -107,9 +116,11 @@ class CloudDisks:
         if refusal is not None:
             return refusal
         file_id = "folder-%d" % next(self._ids)
+        now = self._now_ms()
         disk[file_id] = {"file_id": file_id, "file_name": name, "file_type": FOLDER_TYPE,
                          "status": CONVERTED, "file_size": 0,
-                         "create_timestamp": self._now_ms(), "parent": parent}
+                         "create_timestamp": now, "update_timestamp": now, "parent": parent}
+        self._touch(disk, parent)
         return {"code": 0, "data": self._public(disk[file_id])}
 
     def _bind_file(self, disk, body):
@@ -121,13 +132,15 @@ class CloudDisks:
         if refusal is not None:
             return refusal
         file_id = "file-%d" % next(self._ids)
+        now = self._now_ms()
         disk[file_id] = {"file_id": file_id, "file_name": name,
                          "file_type": _as_int(body.get("file_type")), "status": CONVERTED,
                          "file_size": _as_int(body.get("file_size")),
-                         "create_timestamp": self._now_ms(),
+                         "create_timestamp": now, "update_timestamp": now,
                          "kivodocs_file_id": str(body.get("kivodocs_file_id") or ""),
                          "is_ppt_animation": bool(body.get("is_ppt_animation")),
                          "parent": parent}
+        self._touch(disk, parent)
         return {"code": 0, "data": dict(self._public(disk[file_id]), parent_file_id=parent)}
 
     def _rename(self, disk, body):
@@ -140,6 +153,7 @@ class CloudDisks:
         if refusal is not None:
             return refusal
         entry["file_name"] = name
+        self._touch(disk, file_id, entry["parent"])
         # The renamed entry comes back, as the service answers it.
         return {"code": 0, "data": dict(self._public(entry), parent_file_id=entry["parent"])}
 
@@ -148,12 +162,14 @@ class CloudDisks:
         ids = _as_list(body.get("file_ids"))
         if (target and target not in disk) or any(file_id not in disk for file_id in ids):
             return {"code": NO_SUCH_FILE, "message": "no such file"}
+        self._touch(disk, target, *(disk[file_id]["parent"] for file_id in ids))
         for file_id in ids:
             disk[file_id]["parent"] = target
         return {"code": 0}
 
     def _delete(self, disk, body):
         doomed = set(file_id for file_id in _as_list(body.get("file_ids")) if file_id in disk)
+        self._touch(disk, *(disk[file_id]["parent"] for file_id in doomed))
         # A folder takes what it holds with it.
         grown = True
         while grown:

@@ -11,6 +11,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 import local_services  # noqa: E402
+from local_rooms import cloud_disk  # noqa: E402
 import room_fake  # noqa: E402
 import schedule_fake  # noqa: E402
 
@@ -79,6 +80,41 @@ class CloudDiskTest(unittest.TestCase):
         self.assertEqual(self.names(HOST), ["clip2.mp4"])
         self.assertEqual(self.call("list_folder", HOST, file_id=inner["data"]["file_id"])["code"],
                          NO_SUCH_FILE, "a deleted folder's folders went with it")
+
+    def test_a_folders_last_change_moves_on_with_what_is_made_moved_or_deleted_in_it(self):
+        clock = iter(range(1000, 100000, 1000))
+        disks = cloud_disk.CloudDisks(lambda: [movie(0)], lambda: next(clock))
+
+        def call(name, **body):
+            return disks.reply(name, dict(body, uid=HOST, zoom_type=PERSONAL))
+
+        def changed(folder):
+            for entry in call("list_folder", file_id="", page=0, page_size=50)["data"]["list"]:
+                if entry["file_id"] == folder:
+                    return entry["update_timestamp"]
+            return None
+
+        made = call("create_folder", parent_file_id="", file_name="Unit 1")["data"]
+        folder = made["file_id"]
+        self.assertEqual(made["update_timestamp"], made["create_timestamp"])
+        steps = [
+            ("bound", lambda: call("bind_file", parent_file_id=folder, file_name="a.pdf",
+                                   file_type=1, file_size=3)),
+            ("moved in", lambda: call("move", target_file_id=folder, file_ids=["m0"])),
+            ("deleted in", lambda: call("delete", file_ids=["m0"])),
+            ("renamed", lambda: call("rename", file_id=folder, file_name="Unit 2")),
+        ]
+        for what, step in steps:
+            before = changed(folder)
+            self.assertEqual(step()["code"], 0, what)
+            self.assertGreater(changed(folder), before, what)
+        # Moving out of a folder changes it too.
+        other = call("create_folder", parent_file_id="", file_name="Other")["data"]["file_id"]
+        inner = call("create_folder", parent_file_id=folder, file_name="Inner")["data"]["file_id"]
+        before = changed(folder)
+        call("move", target_file_id=other, file_ids=[inner])
+        self.assertGreater(changed(folder), before)
+        self.assertEqual(made["create_timestamp"], 1000, "the creation time stays")
 
     def test_unknown_files_and_folders_are_refused(self):
         for name, members in (("list_folder", {"file_id": "nope"}),

@@ -54,6 +54,30 @@ const int kWidestTextWidth = 380;
 // A row of long captions may widen the dialog up to here, never past.
 const int kWidestButtonRowWidth = 640;
 
+int lineCount(const QString& text) {
+    return text.count(QLatin1Char('\n')) + 1;
+}
+
+// The text broken into as few lines as the widest allows, each as long as
+// the others as far as words let them be, so that no word is left alone on
+// the last line ("... will be / muted."). Chinese and Japanese keep their
+// breaks at their punctuation.
+QString evenLines(const QString& text, const QFontMetrics& metrics) {
+    const QString widest = phrase_breaks::breakAtPhrases(text, metrics, kMessageWrapWidth);
+    if (phrase_breaks::hasChineseOrJapanese(text))
+        return widest;
+    const int lines = lineCount(widest);
+    int narrow = kMessageWrapWidth / 2, wide = kMessageWrapWidth;
+    while (narrow < wide) {
+        const int middle = (narrow + wide) / 2;
+        if (lineCount(phrase_breaks::breakAtPhrases(text, metrics, middle)) > lines)
+            narrow = middle + 1;
+        else
+            wide = middle;
+    }
+    return phrase_breaks::breakAtPhrases(text, metrics, wide);
+}
+
 void registerDialogMetaTypes() {
     qRegisterMetaType<TMessageDialog::ButtonInfo>("TMessageDialog::ButtonInfo");
     qRegisterMetaType<TMessageDialog::SelectOption>("TMessageDialog::SelectOption");
@@ -179,10 +203,8 @@ void TMessageDialog::setMessage(const QString& message) {
     // Polished here: measured in the font the style sheet gives it.
     m_messageLabel->adjustSize();
     const bool wrap = m_messageLabel->contentWidth() > kMessageWrapWidth;
-    if (wrap) {
-        m_messageLabel->setText(phrase_breaks::breakAtPhrases(
-            text, QFontMetrics(m_messageLabel->font()), kMessageWrapWidth));
-    }
+    if (wrap)
+        m_messageLabel->setText(evenLines(text, QFontMetrics(m_messageLabel->font())));
     m_messageLabel->setMinimumWidth(wrap ? kMessageWrapWidth : 0);
     m_messageLabel->setWordWrap(wrap);
     // The window is not sized by height for width: without this the lines

@@ -115,7 +115,9 @@ void TCoursewareListPage::onUploadTriggered(bool, bool bDynamicPPT) {
 
 void TCoursewareListPage::onUploadFolderTriggered(bool) {
     QString& folder = rememberedFolder(g_folderUploadFolder);
-    QFileDialog dialog(this, QString(), folder);
+    // No parent, as the file chooser: a child would take the page's dark
+    // sheet over the chooser's own light plate.
+    QFileDialog dialog(nullptr, QString(), folder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     // Several folders at once.
