@@ -57,7 +57,8 @@ void markAnswered(QDialog* dialog) {
 QLabel* KivoIndicatorWrapper::showTextHUD(QWidget* target,
                                           const QString& text,
                                           QPoint offset,
-                                          bool) {
+                                          bool,
+                                          int durationMs) {
     if (target == nullptr)
         return nullptr;
     auto* label = new QLabel(target);
@@ -72,8 +73,15 @@ QLabel* KivoIndicatorWrapper::showTextHUD(QWidget* target,
     label->move(geometry.topLeft());
     label->show();
     label->raise();
-    QTimer::singleShot(g_durationMs, label, &QObject::deleteLater);
+    QTimer::singleShot(durationMs < 0 ? g_durationMs : durationMs, label, &QObject::deleteLater);
     return label;
+}
+
+int KivoIndicatorWrapper::readingTimeMs(const QString& text) {
+    constexpr int kUsualMs = 2000;
+    constexpr int kPerCharacterMs = 50;
+    constexpr int kLongestMs = 15000;
+    return qMin(kLongestMs, kUsualMs + kPerCharacterMs * static_cast<int>(text.size()));
 }
 
 void KivoIndicatorWrapper::setTextHUDDuration(int milliseconds) {

@@ -58,9 +58,13 @@ class KivoIndicatorWrapper {
     static constexpr int kDefaultDurationMs = 2000;
 
     // The label shown (a child of `target`), or null without a target; it is
-    // deleted after the duration. `modal` is kept for callers and changes
-    // nothing here.
-    static QLabel* showTextHUD(QWidget* target, const QString& text, QPoint offset, bool modal);
+    // deleted after `durationMs` (negative: the duration set for all).
+    // `modal` is kept for callers and changes nothing here.
+    static QLabel* showTextHUD(QWidget* target, const QString& text, QPoint offset, bool modal,
+                               int durationMs = -1);
+    // How long a notice of `text` takes to read: the usual 2 s and 50 ms a
+    // character on top, at most 15 s.
+    static int readingTimeMs(const QString& text);
     // Tests: how long notices stay.
     static void setTextHUDDuration(int milliseconds);
 

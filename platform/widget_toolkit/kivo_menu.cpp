@@ -1,6 +1,8 @@
 #include "platform/widget_toolkit/kivo_menu.h"
 
 #include <QActionEvent>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QShowEvent>
 
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -71,4 +73,32 @@ bool KivoMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ownerWindow && event->type() == QEvent::Hide && isVisible())
         close();
     return QMenu::eventFilter(watched, event);
+}
+
+void KivoMenu::mousePressEvent(QMouseEvent* event) {
+    if (!rect().contains(event->pos()) && passPressToMenuBelow(event))
+        return;
+    QMenu::mousePressEvent(event);
+}
+
+// Pop-ups take every press while one is open, and Qt replays none while
+// another stays open: the menu this one opened from would lose the press
+// that picks one of its items.
+bool KivoMenu::passPressToMenuBelow(QMouseEvent* event) {
+    const QPoint global = event->globalPos();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* menu = qobject_cast<QMenu*>(window);
+        if (menu == nullptr || menu == this || !menu->isVisible() ||
+            !menu->geometry().contains(global))
+            continue;
+        QWidget* item = menu->childAt(menu->mapFromGlobal(global));
+        if (item == nullptr)
+            return false;
+        hide();
+        QMouseEvent press(QEvent::MouseButtonPress, item->mapFromGlobal(global), global,
+                          event->button(), event->buttons(), event->modifiers());
+        QApplication::sendEvent(item, &press);
+        return true;
+    }
+    return false;
 }

@@ -7,7 +7,8 @@
 // A menu made with a parent belongs to the parent's window: it goes with the
 // parent (a Qt child) and closes when that window hides or closes, so none of
 // its entries is chosen once the window is gone. It is still a pop-up window
-// of its own. Main thread only.
+// of its own. A press outside it on an item of another open menu (the one
+// it opened from) closes it and reaches that item. Main thread only.
 #pragma once
 
 #include <QMenu>
@@ -26,8 +27,10 @@ class KivoMenu : public QMenu {
     void actionEvent(QActionEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
+    bool passPressToMenuBelow(QMouseEvent* event);
     void applyLook();
     void widenToItems();
     void followOwnerWindow();

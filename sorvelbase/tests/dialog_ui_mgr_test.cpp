@@ -3,6 +3,7 @@
 // confirmation helpers and the room events that clear it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event.h"
 #include "managers/global/ui/dialog/t_dialog_ui_mgr.h"
+#include "platform/screen_capture/kivo_screen_capture_fake.h"
+#include "support/recording_doubles.h"
 #include "support/service_doubles.h"
 #include "testing/qt_wait.h"
 
@@ -332,6 +335,43 @@ TEST_F(DialogUIMgrTest, TheDialogOnScreenGoesWithTheManager) {
     }
     EXPECT_TRUE(shown.isNull() || !shown->isVisible());
     EXPECT_TRUE(kivo_testing::waitUntil([&shown] { return shown.isNull(); }));
+}
+
+// A question asked while the user shares their own screen (the stop of a
+// recording from the floating bar) is left out of the shared picture; one
+// asked during another's share, or none, is an ordinary window.
+TEST_F(DialogUIMgrTest, AQuestionDuringTheUsersOwnScreenShareIsLeftOutOfTheSharedPicture) {
+    TApplicationContext meeting;
+    sorvel_test::FakeShareScreenMgr share;
+    meeting.addInterface("Sorvel.ITShareScreenMgr", &share);
+    ASSERT_TRUE(TContextEngine::addContext(TContextEngine::kContextTypeInMeeting, &meeting));
+    const struct {
+        const char* name;
+        bool sharing;
+        bool own;
+        bool leftOut;
+    } cases[] = {
+        {"no share", false, false, false},
+        {"another member's screen", true, false, false},
+        {"the user's own screen", true, true, true},
+    };
+    for (const auto& c : cases) {
+        kivo_screencapture_fake_reset();
+        share.sharing = c.sharing;
+        share.own = c.own;
+        manager.showSimpleConfirmDialog(Param(), nullptr);
+        TMessageDialog* dialog = manager.shownDialog();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        ASSERT_TRUE(dialog->isVisible()) << c.name;
+        std::vector<KivoWindowHandle> marked(8);
+        marked.resize(kivo_screencapture_fake_private_windows(marked.data(), 8));
+        const bool leftOut =
+            std::find(marked.begin(), marked.end(), static_cast<KivoWindowHandle>(dialog->winId())) !=
+            marked.end();
+        EXPECT_EQ(leftOut, c.leftOut) << c.name;
+        click();
+    }
+    TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
 }
 
 // Leaving takes the room windows (1 to 5, the cloud disk the last) with

@@ -127,6 +127,41 @@ TEST_F(ScreenShareBarTest, ToastsGrowTheBarOnceAndShrinkIt) {
     EXPECT_FALSE(bar->toastArea()->isVisible());
 }
 
+// A notice handed to the bar while the room window is hidden (the end of a
+// recording with its file's path) shows whole inside the bar, wrapped, and
+// stays as long as it takes to read; the bar then shrinks back.
+TEST_F(ScreenShareBarTest, ALongToastShowsWholeInsideTheBarForAsLongAsItTakesToRead) {
+    KivoIndicatorWrapper::setTextHUDDuration(KivoIndicatorWrapper::kDefaultDurationMs);
+    makeBar(TScreenShareToolBar::kToolBarMeeting);
+    bar->show();
+    const int shown = bar->height();
+    const QString separator = QStringLiteral("/") + QChar(0x200B);
+    const QString tip = KivoWordings::m_record_folder_not_opened_p.arg(
+        QStringList({"", "home", "teacher", "Documents", "KivoHallaDemo", "record_files",
+                     "Teacher's Class 2027-01-03 05-58-12.mp4"})
+            .join(separator));
+    QElapsedTimer clock;
+    clock.start();
+    bar->showTip(tip);
+    auto* toast = bar->toastArea()->findChild<QLabel*>(QStringLiteral("text_hud"));
+    ASSERT_NE(toast, nullptr);
+    EXPECT_TRUE(bar->toastArea()->rect().contains(toast->geometry()))
+        << text_fit::sizeText(toast->size()).toStdString() << " in "
+        << text_fit::sizeText(bar->toastArea()->size()).toStdString();
+    EXPECT_TRUE(bar->rect().contains(QRect(toast->mapTo(bar.data(), QPoint()), toast->size())));
+    EXPECT_GE(toast->height(), toast->heightForWidth(toast->width())) << "wrapped and whole";
+    ASSERT_TRUE(waitUntil([&] { return bar->height() == shown; }, 30000));
+    // A coarse timer may end it a twentieth early.
+    EXPECT_GE(clock.elapsed(), qMin(15000, 2000 + 50 * int(tip.size())) * 9 / 10);
+    EXPECT_FALSE(bar->toastArea()->isVisible());
+    // A short one after it keeps the usual size and time.
+    clock.restart();
+    bar->showTip(QStringLiteral("short"));
+    EXPECT_EQ(bar->height(), shown + 60 + 22);
+    ASSERT_TRUE(waitUntil([&] { return bar->height() == shown; }, 30000));
+    EXPECT_LT(clock.elapsed(), 4000);
+}
+
 TEST_F(ScreenShareBarTest, ShrinkingNeverGoesBelowTheButtonRow) {
     makeBar(TScreenShareToolBar::kToolBarMeeting, 20);
     bar->show();

@@ -568,14 +568,19 @@ bool CaptureLibrary::GrabTarget(uint32_t target, uint32_t sequence, Picture* pic
     return grabbed;
 }
 
-KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area) {
+KivoThumbnailImage* CaptureLibrary::Thumbnail(const Area& area, uint32_t window) {
     std::shared_ptr<Desktop> desktop;
+    bool own_picture = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         desktop = DesktopLocked();
+        own_picture = DisplayWindowLocked(window);
     }
     Picture picture;
-    if (area.Empty() || !desktop->Grab(area, 0, &picture)) {
+    if (area.Empty()) {
+        return nullptr;
+    }
+    if (!(own_picture && desktop->GrabOwn(window, area, &picture)) && !desktop->Grab(area, 0, &picture)) {
         return nullptr;
     }
     const double scale = std::min({1.0, static_cast<double>(kThumbnailWidth) / area.width,
@@ -609,7 +614,7 @@ void CaptureLibrary::FillWindowEntry(const Window& window, bool scripted, Deskto
         entry->icon = NewImage(kIconSize, kIconSize, scripted ? GeneratedIcon(window.title) : icon);
     }
     if (window.has_thumbnail) {
-        entry->thumbnail = Thumbnail(window.area);
+        entry->thumbnail = Thumbnail(window.area, window.handle);
     }
 }
 

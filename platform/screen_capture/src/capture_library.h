@@ -104,7 +104,9 @@ class CaptureLibrary {
     bool KnownOnDisplayLocked(uint32_t window, std::shared_ptr<Desktop>* desktop);
     bool GrabLocked(std::unique_lock<std::mutex>& lock, uint32_t target, uint32_t sequence, Picture* picture);
     void Loop();
-    KivoThumbnailImage* Thumbnail(const Area& area);
+    // `window` (0 for a screen or the region) is read from its own picture
+    // where the desktop has one, so that what covers it stays out.
+    KivoThumbnailImage* Thumbnail(const Area& area, uint32_t window = 0);
     void FillWindowEntry(const Window& window, bool scripted, Desktop* desktop,
                          KivoThumbnailWindowInfo* entry);
     static void FreePictures(KivoThumbnailWindowInfo* entry);

@@ -338,6 +338,32 @@ TEST_F(DisplayCaptureTest, ASharedWindowsFramesAreItsOwnPictureWhateverLiesOverI
     kivo_screencapture_stop_capture();
 }
 
+// A window's thumbnail in the picker shows the window itself, not the
+// window that lies over part of it.
+TEST_F(DisplayCaptureTest, ACoveredWindowsThumbnailShowsOnlyItself) {
+    kivo::testing::TestWindow covered("FF0000", "covered", "320x180+200+150");
+    kivo::testing::TestWindow panel("20C040", "over it", "160x120+360+120");
+    ASSERT_NE(covered.window(), 0u);
+    ASSERT_TRUE(panel.Command("raise"));
+    ASSERT_GT(CountColour(Grab(1), kGreen), 0) << "the panel is on the screen";
+    uint32_t count = 0;
+    KivoThumbnailWindowInfo* list = kivo_windowthumbnail_find_windows(&count);
+    const KivoThumbnailImage* thumbnail = nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].window == covered.window())
+            thumbnail = list[i].thumbnail;
+    }
+    ASSERT_NE(thumbnail, nullptr);
+    int red = 0;
+    const int pixels = thumbnail->width * thumbnail->height;
+    for (int i = 0; i < pixels; ++i) {
+        const unsigned char* rgba = thumbnail->bits + static_cast<size_t>(i) * 4;
+        red += rgba[0] == 0xFF && rgba[1] == 0 && rgba[2] == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(red, pixels) << "the panel shows in the covered window's thumbnail";
+    kivo_windowthumbnail_free_windows(list, count);
+}
+
 // The live region overlay: a full-screen left-out window open during the
 // share, shaped to its frame. The region's frames are the desktop's pixels.
 TEST_F(DisplayCaptureTest, ARegionsFramesAreTheDesktopsPixelsUnderTheLiveOverlay) {

@@ -12,6 +12,7 @@
 #include <QStyleOptionToolButton>
 #include <QTemporaryFile>
 #include <QTranslator>
+#include <QtTest>
 
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_tool_bar.h"
@@ -619,6 +620,38 @@ TEST_F(NestedBarTest, AParentsClickOpensItsChildrenWhichTriggerAndClose) {
     EXPECT_EQ(triggered.last().at(0).toString(), "share__deep");
     EXPECT_FALSE(bar->isMenuVisible("share__deep"));
     EXPECT_FALSE(bar->isMenuVisible("share"));
+}
+
+// With a child's drop-down open beside the parent's, one press on another
+// child of the parent's picks it: the press is not spent on closing the
+// open drop-down alone.
+TEST_F(NestedBarTest, OnePressOnTheParentsDropDownPicksItsChildWhileASubDropDownIsOpen) {
+    QSignalSpy triggered(list, &KivoToolElementList::triggered);
+    ASSERT_TRUE(openShare());
+    click(bar->toToolButton("share__sub"));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return bar->isMenuVisible("share__sub"); }));
+    triggered.clear();
+    auto* menu = bar->findChild<QMenu*>("share_menu");
+    KivoToolButton* one = bar->toToolButton("share__one");
+    const QPoint at = one->mapTo(menu, one->rect().center());
+    QTest::mouseMove(menu->windowHandle(), at);
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    kivo_testing::drainEvents();
+    ASSERT_EQ(triggered.count(), 1);
+    EXPECT_EQ(triggered.at(0).at(0).toString(), "share__one");
+    EXPECT_FALSE(bar->isMenuVisible("share__sub"));
+    EXPECT_FALSE(bar->isMenuVisible("share"));
+
+    // A press off every drop-down still only closes them.
+    ASSERT_TRUE(openShare());
+    click(bar->toToolButton("share__sub"));
+    ASSERT_TRUE(kivo_testing::waitUntil([this] { return bar->isMenuVisible("share__sub"); }));
+    triggered.clear();
+    auto* sub = bar->findChild<QMenu*>("share__sub_menu");
+    QTest::mouseClick(sub->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(-400, -400));
+    kivo_testing::drainEvents();
+    EXPECT_EQ(triggered.count(), 0);
+    EXPECT_FALSE(bar->isMenuVisible("share__sub"));
 }
 
 // A top-level drop-down opens on its bar's side of the button where the

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -35,6 +36,8 @@ namespace {
 constexpr int kToolRowHeight = 70;
 constexpr int kToastAreaHeight = 60;
 constexpr int kToastGrowth = 22;
+// The toast's padding on both sides (its sheet's 12 px each).
+constexpr int kToastPadding = 24;
 const QString kToastName = QStringLiteral("text_hud");
 
 QRect globalRect(const QWidget* widget) {
@@ -535,15 +538,27 @@ bool TScreenShareToolBar::hasToast() const {
     return !m_toastArea->findChildren<QLabel*>(kToastName).isEmpty();
 }
 
+// A notice wider than the bar (a recording's path) wraps inside it, the
+// toast row growing to hold it, and stays as long as it takes to read: the
+// room window that would show it is hidden during the share.
 void TScreenShareToolBar::showTip(const QString& tip) {
     const bool hadToast = hasToast();
+    const int areaBefore = m_toastArea->height();
     m_toastArea->show();
-    KivoIndicatorWrapper::showTextHUD(m_toastArea, tip, QPoint(), false);
+    const QFontMetrics metrics(m_toastArea->font());
+    const bool wraps = metrics.horizontalAdvance(tip) + kToastPadding > m_toastArea->width();
+    QLabel* shown = KivoIndicatorWrapper::showTextHUD(
+        m_toastArea, tip, QPoint(), false, wraps ? KivoIndicatorWrapper::readingTimeMs(tip) : -1);
+    if (shown != nullptr && (wraps || shown->width() > m_toastArea->width()))
+        wrapToast(shown);
     const QList<QLabel*> toasts = m_toastArea->findChildren<QLabel*>(kToastName);
     if (toasts.isEmpty())
         return;
     if (!hadToast) {
         const int height = this->height() + m_toastArea->height() + kToastGrowth;
+        setHeights(height, height - 6);
+    } else if (m_toastArea->height() != areaBefore) {
+        const int height = this->height() + m_toastArea->height() - areaBefore;
         setHeights(height, height - 6);
     }
     for (QLabel* toast : toasts)
@@ -563,7 +578,18 @@ void TScreenShareToolBar::adjustHeightWhenToastClose() {
     const int height =
         qMax(this->height() - m_toastArea->height() - kToastGrowth, m_stopButton->height() + 6);
     setHeights(height, height - 6);
+    m_toastArea->setFixedHeight(kToastAreaHeight);
     m_toastArea->hide();
+}
+
+void TScreenShareToolBar::wrapToast(QLabel* toast) {
+    const int width = m_toastArea->width();
+    toast->setWordWrap(true);
+    toast->setFixedWidth(width);
+    toast->setFixedHeight(toast->heightForWidth(width));
+    if (toast->height() > m_toastArea->height())
+        m_toastArea->setFixedHeight(toast->height());
+    toast->move(0, (m_toastArea->height() - toast->height()) / 2);
 }
 
 }  // namespace sorvel::inroom::ui

@@ -21,6 +21,7 @@ class KivoToolBar;
 class KivoToolButton;
 class KivoToolElementList;
 class QAction;
+class QLabel;
 class QScreen;
 class QToolButton;
 class QVBoxLayout;
@@ -104,6 +105,7 @@ class TScreenShareToolBar : public QWidget {
     void adjustToolBarPosition();
     void flipVerticalUi();
     void adjustHeightWhenToastClose();
+    void wrapToast(QLabel* toast);
     void setHeights(int barHeight, int containerHeight);
     QPoint foldedToolsPosition() const;
     // Without a compositing manager the window is cut to its rounded parts.

@@ -9,6 +9,8 @@
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_main_window_ui_mgr.h"
+#include "interfaces/managers/it_share_screen_mgr.h"
+#include "old_controllers/room_scene/sharing/desktop_windows/screen_share_window_filter.h"
 
 namespace sorvel {
 namespace global {
@@ -76,6 +78,11 @@ QRect placementArea(const QWidget& window, bool childOfWindow) {
     if (childOfWindow)
         return window.rect();
     return QRect(window.mapToGlobal(QPoint(0, 0)), window.size());
+}
+
+bool sharesOwnScreen() {
+    const auto* share = context_helper::inMeetingInstance<ITShareScreenMgr>();
+    return share != nullptr && share->isCurrentMemberSharingScreen();
 }
 
 }  // namespace
@@ -197,6 +204,11 @@ void TDialogUIMgr::showDialogInner(ITDialogUIMgr::WindowName name) {
         topLeft.setY(area.top() + kEdgeDistance);
     else if (param.position == 2)
         topLeft.setY(area.top() + area.height() - kEdgeDistance);
+    // A question asked during the user's own screen share stands on the
+    // shared desktop (its room window is hidden): it is the sharer's alone,
+    // from its first frame on.
+    if (!childOfWindow && sharesOwnScreen())
+        screen_share_window_filter::keepOutOfSharing(dialog);
     dialog->show(topLeft);
 }
 

@@ -4,14 +4,11 @@
 #include <QFileInfo>
 
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 
 namespace record_end_notice {
 
 namespace {
-
-constexpr int kUsualMs = 2000;
-constexpr int kPerCharacterMs = 50;
-constexpr int kLongestMs = 15000;
 
 // A path longer than the tip is wide wraps after a separator, never past
 // the tip's edges: a zero-width space after each. Not arg(): a path may
@@ -39,7 +36,7 @@ QString text(bool endedByItself, const QString& savePath, FolderOpening opening)
 int shownForMs(const QString& savePath, const QString& shown) {
     if (savePath.isEmpty())
         return 0;
-    return qMin(kLongestMs, kUsualMs + kPerCharacterMs * static_cast<int>(shown.size()));
+    return KivoIndicatorWrapper::readingTimeMs(shown);
 }
 
 }  // namespace record_end_notice
