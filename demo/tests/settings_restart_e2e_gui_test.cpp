@@ -67,14 +67,15 @@ class SettingsRestartEndToEnd : public ::testing::Test {
                                                            m_shots, args, environment);
         return *m_host;
     }
-    // A student in the same home, waiting in its join window as a person
-    // who starts the program does; its last run's lines are gone.
-    demo_test::ScriptedUser& startInJoinWindow() {
+    // A student in the same home (the walker's, else `home`'s), waiting in
+    // its join window as a person who starts the program does; its last
+    // run's lines are gone.
+    demo_test::ScriptedUser& startInJoinWindow(const QString& home = QString()) {
         QFile::remove(m_root.filePath("walker.result"));
         m_host = std::make_unique<demo_test::ScriptedUser>(
             "student", m_root, m_settings, m_relay, m_shots,
             std::vector<std::string>{"123456789", "Ann"},
-            std::vector<std::string>{"DEMO_E2E_JOIN_BY_HAND=1"}, "walker");
+            std::vector<std::string>{"DEMO_E2E_JOIN_BY_HAND=1"}, "walker", home);
         return *m_host;
     }
     std::string report() const { return m_host->report().toStdString(); }
@@ -226,6 +227,37 @@ TEST_F(SettingsRestartEndToEnd, TheJoinWindowFilledInBeforeALanguageRestartOpens
     EXPECT_EQ(fresh.value("id").toString("?"), "") << report();
     EXPECT_EQ(fresh.value("name").toString("?"), "") << report();
     EXPECT_EQ(fresh.value("type_row").toInt(-1), 0) << report();
+    third.stop();
+}
+
+// A teacher signed in on the class list chooses a new language there: the
+// restart brings it back signed in, on the class list, with no click; the
+// start after that one opens the join window as any start does.
+TEST_F(SettingsRestartEndToEnd, ASignedInTeacherIsBackOnTheClassListAfterALanguageRestart) {
+    demo_test::ScriptedUser& first = start({"stay"});
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
+        << report();
+    first.process->WriteLine("general_settings");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
+                                        kDeadlineMs))
+        << report();
+    first.process->WriteLine("choose_language 2");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 2"); },
+                                        kDeadlineMs))
+        << report();
+    first.stop();
+
+    // Started as a person starts it, who clicks nothing.
+    demo_test::ScriptedUser& second = startInJoinWindow(QStringLiteral("host"));
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return second.has("list_shown 1"); }, kDeadlineMs))
+        << report();
+    EXPECT_EQ(second.value("language"), "en") << report();
+    second.stop();
+
+    demo_test::ScriptedUser& third = startInJoinWindow(QStringLiteral("host"));
+    const QJsonObject fresh = joinWindowTexts(third);
+    EXPECT_FALSE(fresh.isEmpty()) << report();
+    EXPECT_FALSE(third.has("list_shown 1")) << report();
     third.stop();
 }
 

@@ -109,6 +109,17 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     dialog->setWindowTitle(param.title);
     dialog->setModal(param.modal);
     auto* column = new QVBoxLayout(dialog);
+    // A titled dialog is a question, drawn as the room's: its title above
+    // the text, both and the buttons centred.
+    const bool question = !param.title.isEmpty();
+    if (question) {
+        auto* title = new QLabel(dialog);
+        title->setObjectName(QStringLiteral("indicator_dialog_title"));
+        title->setTextFormat(Qt::PlainText);
+        title->setAlignment(Qt::AlignCenter);
+        title->setText(param.title);
+        column->addWidget(title);
+    }
     auto* label = new QLabel(dialog);
     label->setObjectName(QStringLiteral("indicator_dialog_text"));
     label->setTextFormat(Qt::PlainText);
@@ -117,6 +128,8 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     // it draws with: a line too many, a cut the width does not show.
     label->setIndent(0);
     label->setText(text);
+    if (question)
+        label->setAlignment(Qt::AlignCenter);
     column->addWidget(label);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -145,6 +158,8 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
                 buttonFunc(0);
         });
     }
+    if (question)
+        row->addStretch();
     column->addLayout(row);
     // A Chinese or Japanese text wider than a line is cut between its words:
     // the label's own wrapping splits them (反/映, 生/效). Measured in the font

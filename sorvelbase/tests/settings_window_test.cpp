@@ -515,6 +515,44 @@ TEST_F(SettingsWindowTest, ChangingTheLanguage) {
     EXPECT_EQ(g_pageCalls, QStringList());
 }
 
+// The restart question reads as the room's questions do: its title above
+// the text, both and the buttons centred, in the window's own font and
+// edged as the window is, in every language.
+TEST_F(SettingsWindowTest, TheLanguageQuestionShowsItsTitleCentredInTheWindowsLook) {
+    KivoSettingsController* controller = start(":/settings_test/visibility.json");
+    for (const char* language : {"en", "zh_CN", "ja"}) {
+        SCOPED_TRACE(language);
+        sorvel_test::LanguageWordings wordings(language);
+        controller->model()->setCurrentLanguage(KivoSettingsModel::kLanguageEnglish);
+        controller->showMainView(true);
+        controller->onCurrentLanguageChanged(KivoSettingsModel::kLanguageKorean);
+        QDialog* dialog = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return (dialog = shownDialog(controller)); }));
+        auto* title = dialog->findChild<QLabel*>("indicator_dialog_title");
+        auto* text = dialog->findChild<QLabel*>("indicator_dialog_text");
+        ASSERT_NE(title, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(title->isVisible());
+        EXPECT_EQ(title->text(), KivoWordings::m_settings_lang_switch_dlg_title);
+        EXPECT_LT(title->geometry().bottom(), text->geometry().top());
+        EXPECT_TRUE(title->font().bold());
+        EXPECT_GT(title->font().pixelSize(), text->font().pixelSize());
+        for (QLabel* label : {title, text})
+            EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << label->objectName().toStdString();
+        auto* cancel = dialog->findChild<QPushButton*>("indicator_dialog_button_0");
+        auto* confirm = dialog->findChild<QPushButton*>("indicator_dialog_button_1");
+        const int buttonsMiddle = (cancel->geometry().left() + confirm->geometry().right()) / 2;
+        EXPECT_NEAR(buttonsMiddle, dialog->width() / 2, 2);
+        const QWidget* panel = controller->mainView()->findChild<QWidget*>("settings_content");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(text->font().family(), panel->font().family());
+        const QImage picture = dialog->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(dialog->width() / 2, 0), QColor("#dbdbdb"));
+        dialog->findChild<QPushButton*>("indicator_dialog_button_0")->click();
+        controller->closeMainView();
+    }
+}
+
 TEST_F(SettingsWindowTest, ResetClearsTheFileAndTakesTheFirstDevices) {
     KivoSettingsController* controller = start(":/settings_test/rows.json");
     KivoSettingsModel* model = controller->model();

@@ -160,6 +160,39 @@ TEST_F(UnblendedWindowsTest, SettingsHotKeysAndAConfirmationHaveNoBlackFrame) {
     controller->closeMainView();
 }
 
+// The settings window's white body is the one of its shadowed size, in the
+// same place, with and without a compositing manager and as one starts and
+// stops while it shows: unblended it no longer grows over the window it was
+// opened from.
+TEST_F(UnblendedWindowsTest, TheSettingsBodyKeepsItsSizeAndPlaceWithoutAShadow) {
+    controller->showMainView(true);
+    KivoWindow* settings = controller->mainView();
+    ASSERT_TRUE(waitUntil([&] { return settings->isVisible(); }, kDeadlineMs));
+    const QWidget* body = settings->findChild<QWidget*>("settings_content");
+    ASSERT_NE(body, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint shadowedAt(screen.x() + screen.width() / 2 - 251,
+                            qRound(screen.y() + screen.height() / 2.0) - 205);
+    const QRect expected(shadowedAt + QPoint(16, 16), QSize(502 - 32, 409 - 32));
+    const auto bodyBox = [&] { return QRect(body->mapToGlobal(QPoint()), body->size()); };
+    EXPECT_TRUE(waitUntil([&] { return bodyBox() == expected; }, kDeadlineMs))
+        << "unblended at " << bodyBox().x() << "," << bodyBox().y() << " " << bodyBox().width()
+        << "x" << bodyBox().height();
+    EXPECT_EQ(settings->size(), expected.size());
+
+    ASSERT_TRUE(compositor.start());
+    EXPECT_TRUE(waitUntil(
+        [&] { return settings->centralWidget()->layout()->contentsMargins().left() > 0; }, kDeadlineMs));
+    EXPECT_TRUE(waitUntil([&] { return bodyBox() == expected; }, kDeadlineMs))
+        << "blended at " << bodyBox().x() << "," << bodyBox().y() << " " << bodyBox().width()
+        << "x" << bodyBox().height();
+    EXPECT_EQ(settings->size(), QSize(502, 409));
+    ASSERT_TRUE(compositor.stop());
+    EXPECT_TRUE(waitUntil([&] { return settings->size() == expected.size(); }, kDeadlineMs));
+    EXPECT_TRUE(waitUntil([&] { return bodyBox() == expected; }, kDeadlineMs));
+    controller->closeMainView();
+}
+
 // White windows over a white page: unblended, no shadow parts them from it,
 // so their edge does. The middle of each side's outer line is grey.
 TEST_F(UnblendedWindowsTest, TheSettingsAndHotKeyWindowsShowTheirEdgeOverAWhitePage) {

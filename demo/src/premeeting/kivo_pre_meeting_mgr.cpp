@@ -116,6 +116,18 @@ void KivoPreMeetingMgr::init() {
     initResource();
     showPreMeetingPage();
     initSettingConnect();
+    keepSignInAcrossLanguageRestart();
+}
+
+// A new language restarts the program; a signed-in user comes back signed in,
+// on the class list, as before it.
+void KivoPreMeetingMgr::keepSignInAcrossLanguageRestart() {
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (!m_meetingList.isNull() && KivoHalla::instance()->restartsForNewLanguage())
+            KivoSettings::instance()->keepSignedIn();
+    });
+    if (KivoSettings::instance()->takeSignedIn())
+        tryLogin();
 }
 
 void KivoPreMeetingMgr::initService() {

@@ -71,6 +71,7 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     void initResource();
     void showPreMeetingPage();
     void initSettingConnect();
+    void keepSignInAcrossLanguageRestart();
     void tryLogin();
     void doLogin(const QString& token);
     void onLogin(kivo_halla::KivoHallaError error, const KString& userName);

@@ -5,6 +5,7 @@ namespace {
 const char kEnvTypeKey[] = "HallaDemoEnvType";
 const char kLinkEnvTypeKey[] = "HallaDemoLinkEnvType";
 const char kJoinDraftGroup[] = "HallaDemoJoinDraft";
+const char kSignedInKey[] = "HallaDemoSignedInAtRestart";
 
 }  // namespace
 
@@ -57,4 +58,18 @@ KivoSettings::JoinDraft KivoSettings::takeJoinDraft() {
         sync();
     }
     return draft;
+}
+
+void KivoSettings::keepSignedIn() {
+    setValue(kSignedInKey, true);
+    sync();
+}
+
+bool KivoSettings::takeSignedIn() {
+    if (!contains(kSignedInKey))
+        return false;
+    const bool signedIn = value(kSignedInKey).toBool();
+    remove(kSignedInKey);
+    sync();
+    return signedIn;
 }

@@ -1,6 +1,6 @@
 // What the demo remembers between runs: the service environment, the
-// access environment and what the join window held when a restart for a new
-// language ended the program (Qt's native settings, organisation "Kivo",
+// access environment and what the join window held, and whether the user was
+// signed in, when a restart for a new language ended the program (Qt's native settings, organisation "Kivo",
 // application "HallaDemo"). One object, created on first use, never deleted.
 // Main thread.
 #pragma once
@@ -31,6 +31,10 @@ class KivoSettings : public QSettings {
     // The draft kept by the last run, forgotten as it is taken, so that only
     // the start right after it opens with it; empty when none was kept.
     JoinDraft takeJoinDraft();
+    // The same, once, for a user signed in at the end; only the fact is kept,
+    // never a token: the next start signs in afresh.
+    void keepSignedIn();
+    bool takeSignedIn();
 
     EnvType envType() const;
     void setEnvType(EnvType type);

@@ -162,7 +162,8 @@ void KivoSettingsController::updateMainViewPos(bool onTop, const QWidget* opener
     if (onTop && opener != nullptr) {
         // Centred on the window it is opened from, wherever that now stands.
         m_mainWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        m_mainWindow->move(kivo_window_placement::centredOn(opener, size));
+        m_mainWindow->move(kivo_window_placement::centredOn(opener, size) +
+                           shadowInset(m_mainWindow, size));
         return;
     }
     QPoint target;
@@ -180,7 +181,9 @@ void KivoSettingsController::updateMainViewPos(bool onTop, const QWidget* opener
                      .toPoint();
         m_mainWindow->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
-    m_mainWindow->move(target);
+    // The places are those of the window with its shadow; the body stays
+    // where it would stand in it.
+    m_mainWindow->move(target + shadowInset(m_mainWindow, size));
 }
 
 void KivoSettingsController::raiseMainView() {

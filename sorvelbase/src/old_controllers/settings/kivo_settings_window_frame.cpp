@@ -39,6 +39,11 @@ KivoToolButton* setupSettingsTitleBar(QWidget* bar, const QString& title) {
     return close;
 }
 
+QPoint shadowInset(const QWidget* window, QSize shadowed) {
+    return QPoint((shadowed.width() - window->width()) / 2,
+                  (shadowed.height() - window->height()) / 2);
+}
+
 void setupShadowedBody(KivoWindow* window, QWidget* body) {
     const int radius = KivoWindowShadowEffect::toLimitedBlurRadius(16, false);
     auto* central = new QWidget;
@@ -46,10 +51,22 @@ void setupShadowedBody(KivoWindow* window, QWidget* body) {
     frame->setSpacing(0);
     frame->addWidget(body);
     window->setupCentralWidget(central, true);
-    // Unblended, the shadow's margin would show as a black frame: the body
-    // then fills the window, which is drawn opaque.
-    kivo_translucency::fitShadowMargin(window, frame,
-                                       new KivoWindowShadowEffect(window, radius, false, false), radius);
+    // Unblended, the shadow's margin would show as a black frame: the window
+    // then shrinks to the body, drawn opaque, which keeps its size and its
+    // centre rather than growing over what lies around it.
+    const QSize shadowed = window->minimumSize();
+    kivo_translucency::fitShadowMargin(
+        window, frame, new KivoWindowShadowEffect(window, radius, false, false), radius,
+        [window, shadowed, radius](int side) {
+            const int inset = radius - side;
+            const QSize size = shadowed - QSize(2 * inset, 2 * inset);
+            if (size == window->size())
+                return;
+            const QSize grown = size - window->size();
+            window->setFixedSize(size);
+            if (window->isVisible())
+                window->move(window->pos() - QPoint(grown.width() / 2, grown.height() / 2));
+        });
     // There the body's rounded corners are the window's own.
     kivo_rounding::roundWhileUnblended(window, kBodyRadius);
 }
