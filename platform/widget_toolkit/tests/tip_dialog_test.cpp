@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "testing/dialog_keys.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -122,6 +123,39 @@ TEST(KivoTipDialogTest, EscapePressesTheCancelAndReturnTheCheckedAnswer) {
         if (guard) {
             EXPECT_EQ(guard->isVisible(), c.clicked.isEmpty());
         }
+        delete guard.data();
+    }
+}
+
+// Tab reaches the buttons (a click never gives them the focus), rings the
+// one it reaches, and Return or Space press that one; it goes round them.
+TEST(KivoTipDialogTest, TabRingsAButtonThatReturnAndSpacePress) {
+    struct Case {
+        bool checked;
+        QList<Qt::Key> keys;
+        QStringList clicked;
+    };
+    const Case cases[] = {
+        {true, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {"0 cancel"}},
+        {true, {Qt::Key_Tab, Qt::Key_Space}, {"1 confirm"}},
+        {false, {Qt::Key_Tab, Qt::Key_Return}, {"1 confirm"}},
+        {false, {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Space}, {"0 cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << " " << c.keys.size() << " keys ending " << c.keys.last());
+        auto* dialog = new KivoTipDialog("dialog_room");
+        QPointer<KivoTipDialog> guard(dialog);
+        dialog->setButtonList({"cancel", "confirm"});
+        dialog->setIsChecked(c.checked);
+        dialog->init({});
+        QStringList clicked;
+        dialog->registerButtonClickFunc(
+            [&](int index, const QString& text) { clicked << QStringLiteral("%1 %2").arg(index).arg(text); });
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
+        EXPECT_EQ(clicked, c.clicked);
         delete guard.data();
     }
 }
