@@ -14,6 +14,7 @@
 
 #include "common/utils/kivo_cache_manager.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/ui/normal_sharing/canvas_toolbar/canvas_hot_keys.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_ui_mgr.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "platform/widget_toolkit/kivo_painter_option_model.h"
@@ -196,6 +197,8 @@ TEST_F(CanvasToolBarUIMgrTest, TheCanvasKeysPickTheirToolsWhileTheBarIsShown) {
             EXPECT_EQ(courseware.calls.last(), c.call);
         }
     }
+    for (const canvas_hot_keys::HotKey& hotKey : canvas_hot_keys::all())
+        EXPECT_TRUE(model()->pickTool(hotKey.tool)) << hotKey.tool.toStdString();
     EXPECT_FALSE(model()->pickTool(QStringLiteral("more")));
     EXPECT_FALSE(model()->pickTool(QStringLiteral("click")));
     bar()->hide();
