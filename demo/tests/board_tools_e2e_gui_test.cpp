@@ -192,6 +192,17 @@ TEST_P(WhiteboardToolsEndToEnd, ASwipeOfTheEraserAcrossTenStrokesErasesThemOnEve
         << clients.both();
 }
 
+// Ctrl+Z, as the shortcut guide lists it, undoes the last stroke on every
+// board: a click on the room window's title bar, then the keys.
+TEST_P(WhiteboardToolsEndToEnd, CtrlZUndoesTheLastStrokeOnEveryBoard) {
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return host().lastValue("board_checked") == "path"; }, kDeadlineMs))
+        << host().report().toStdString();
+    ASSERT_NO_FATAL_FAILURE(step("board_strokes 2 400 250 50 100", "board_drawn 2"));
+    EXPECT_TRUE(bothShow(paths(2))) << clients.both();
+    ASSERT_NO_FATAL_FAILURE(step("room_key ctrl+z", "room_key ctrl+z"));
+    EXPECT_TRUE(bothShow(paths(1))) << clients.both();
+}
+
 // A large class opens on the teacher's board, which a student only watches:
 // the student's window offers no canvas tool bar, and its pen dragged across
 // the board leaves nothing on any board. The teacher's stroke after it marks

@@ -4,6 +4,7 @@
 // once marked with keepKeyboard(). Header-only; main thread.
 #pragma once
 
+#include <QApplication>
 #include <QVariant>
 #include <QWidget>
 
@@ -35,6 +36,38 @@ inline bool heldByDialog(const QWidget* focus) {
             return true;
     }
     return false;
+}
+
+// Tab and Backtab inside `page`, a question laid over its window's content:
+// the focus goes round the page's own controls and never out to the window
+// behind. Returns whether a control took it.
+inline bool moveFocusWithin(QWidget* page, bool next) {
+    QWidget* start = QApplication::focusWidget();
+    if (start == nullptr || !page->isAncestorOf(start))
+        start = page;
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != page && page->isAncestorOf(candidate) && candidate->isVisibleTo(page) &&
+            candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate != start);
+    return false;
+}
+
+// A page that opens over its window takes the focus to its first control,
+// as a window of its own would: no ring, the keys did not move it there.
+inline void focusFirstWithin(QWidget* page) {
+    page->window()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+    for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+        if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 }  // namespace kivo_dialog_keyboard

@@ -13,5 +13,8 @@ namespace kivo_focus_ring {
 bool shows(const QWidget& control);
 // Draws the ring on `control` when shows() holds.
 void paint(QWidget* control);
+// For a control whose own paint event draws no ring (a push button of a
+// sheet): a see-through layer over it draws the ring. Once a control.
+void drawOver(QWidget* control);
 
 }  // namespace kivo_focus_ring

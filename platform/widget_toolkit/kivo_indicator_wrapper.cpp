@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_focus_ring.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
@@ -136,8 +137,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
     for (int i = 0; i < buttons.size(); ++i) {
         auto* button = new QPushButton(buttons.at(i), dialog);
         button->setObjectName(QStringLiteral("indicator_dialog_button_%1").arg(i));
-        // Return is the last button's, wherever the focus is.
+        // Return is the last button's, unless Tab moved the focus to another.
         button->setAutoDefault(false);
+        kivo_focus_ring::drawOver(button);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, buttonFunc, i] {
             markAnswered(dialog);
             if (buttonFunc)

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_focus_ring.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
@@ -98,7 +99,9 @@ void KivoTipDialog::setButtonList(const QStringList& buttons) {
         auto* button = new QPushButton(buttons.at(i), centralWidget());
         button->setObjectName(QStringLiteral("tip_dialog_button"));
         button->setMinimumSize(90, 30);
-        button->setFocusPolicy(Qt::NoFocus);
+        // Reached by Tab alone: a click leaves the focus where it was.
+        button->setFocusPolicy(Qt::TabFocus);
+        kivo_focus_ring::drawOver(button);
         connect(button, &QPushButton::clicked, this, [this, i] { onButtonClicked(i); });
         // The first of several buttons is the cancel, Escape's.
         if (i == 0 && buttons.size() > 1)

@@ -137,6 +137,22 @@ TEST_F(BottomToolbarShareMenuTest, TheShareToolOpensTheSharingToolsWhichReachThe
     EXPECT_FALSE(menuOpen());
 }
 
+// A tool picked by its key acts as the menu's: while the share tool may
+// open, and not while another member's screen share keeps it shut.
+TEST_F(BottomToolbarShareMenuTest, AToolPickedByItsKeyActsOnlyWhereTheMenuWould) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_TRUE(manager->triggerTool(kVideo, "room_share__canvas"));
+    EXPECT_EQ(courseware.calls, QStringList({"shareWhiteboard"}));
+    EXPECT_FALSE(manager->triggerTool(kVideo, "no_such_tool"));
+    EXPECT_FALSE(manager->triggerTool(ITBottomToolbarUIMgr::kBottomToolbarSharing, "room_share__canvas"))
+        << "no such toolbar";
+    anotherMembersScreenShare();
+    tooltips.shown.clear();
+    EXPECT_FALSE(manager->triggerTool(kVideo, "room_share__canvas"));
+    EXPECT_EQ(courseware.calls.size(), 1);
+    EXPECT_EQ(tooltips.shown.size(), 1) << "the share tool's refusal is told";
+}
+
 // The whiteboard tool through the real courseware manager: a member with
 // the share right starts a whiteboard share below the room's limit.
 TEST_F(BottomToolbarShareMenuTest, TheWhiteboardToolStartsAShareThroughTheRealCoursewareManager) {

@@ -7,11 +7,14 @@
 // visibility holds per room and kind of share for 300 s (a test clock).
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QAction>
 #include <QSignalSpy>
 
 #include "common/utils/kivo_cache_manager.h"
 #include "managers/in_room/logic/share/courseware/t_share_courseware_mgr.h"
+#include "managers/in_room/ui/normal_sharing/canvas_toolbar/canvas_hot_keys.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_ui_mgr.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "platform/widget_toolkit/kivo_painter_option_model.h"
@@ -161,6 +164,47 @@ TEST_F(CanvasToolBarUIMgrTest, EachToolBecomesItsWhiteboardToolType) {
     manager.resetToDefaultStatus();
     EXPECT_EQ(model()->currentCheckedTool(), QStringList({"path"}));
     EXPECT_EQ(courseware.calls.last(), "tool 0");
+}
+
+// The keys the shortcut guide lists for the canvas pick their tools while the
+// bar is shown, as the bar's own buttons do; hidden, the bar takes none.
+TEST_F(CanvasToolBarUIMgrTest, TheCanvasKeysPickTheirToolsWhileTheBarIsShown) {
+    manager.createView();
+    bar()->show();
+    bar()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(bar()));
+    const struct {
+        QKeySequence key;
+        QString checked;
+        QString call;  // the last call the courseware manager got
+        int shape;
+    } cases[] = {
+        {QKeySequence("Ctrl+E"), "eraser", "tool 6", 0}, {QKeySequence("Ctrl+A"), "selection", "tool 5", 0},
+        {QKeySequence("Ctrl+T"), "text", "tool 1", 0},   {QKeySequence("Ctrl+U"), "shape", "", 4},
+        {QKeySequence("Ctrl+I"), "shape", "", 3},        {QKeySequence("Ctrl+P"), "path", "tool 0", 0},
+        {QKeySequence("Ctrl+Z"), "path", "undo", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toString().toStdString());
+        courseware.calls.clear();
+        QTest::keySequence(bar(), c.key);
+        EXPECT_EQ(model()->currentCheckedTool(), QStringList({c.checked}));
+        ASSERT_FALSE(courseware.calls.isEmpty());
+        if (c.shape != 0) {
+            EXPECT_EQ(model()->shape(), c.shape);
+            EXPECT_TRUE(courseware.calls.contains(QStringLiteral("tool %1").arg(c.shape))) << courseware.calls.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(courseware.calls.last(), c.call);
+        }
+    }
+    for (const canvas_hot_keys::HotKey& hotKey : canvas_hot_keys::all())
+        EXPECT_TRUE(model()->pickTool(hotKey.tool)) << hotKey.tool.toStdString();
+    EXPECT_FALSE(model()->pickTool(QStringLiteral("more")));
+    EXPECT_FALSE(model()->pickTool(QStringLiteral("click")));
+    bar()->hide();
+    courseware.calls.clear();
+    QTest::keySequence(bar(), QKeySequence("Ctrl+Z"));
+    EXPECT_TRUE(courseware.calls.isEmpty());
 }
 
 // The bar's own requests reach its model, the courseware manager and the

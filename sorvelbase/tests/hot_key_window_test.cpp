@@ -209,6 +209,25 @@ TEST_F(RoomShortcutsTest, KeysInAnotherWindowReachTheRoomUntilItIsLeft) {
     EXPECT_EQ(journal.size(), 1);
 }
 
+// B and F pick the whiteboard and the cloud disk of the share menu on the
+// toolbar the room shows; with no toolbar shown they pick nothing.
+TEST_F(RoomShortcutsTest, BAndFPickTheShareMenusWhiteboardAndCloudDisk) {
+    controller->onRoomLogin();
+    QWidget other;
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
+    QTest::keyClick(&other, Qt::Key_B);
+    EXPECT_TRUE(journal.isEmpty());
+    QWidget toolbar;
+    toolbar.show();
+    bottom.sharingToolbar = &toolbar;
+    ASSERT_NO_FATAL_FAILURE(activate(&other));
+    QTest::keyClick(&other, Qt::Key_B);
+    QTest::keyClick(&other, Qt::Key_F);
+    EXPECT_EQ(journal, QStringList({"bottom:picked:1:room_share__canvas",
+                                    "bottom:picked:1:room_share__coursewares_disk"}));
+    bottom.sharingToolbar = nullptr;
+}
+
 // An open dialog keeps the keyboard: a dialog window of the room window (as
 // the invitation is) and the folder chooser shown over another window's
 // content; the room's keys act again once each is closed, the chooser by

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
@@ -22,6 +24,7 @@
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
+#include "testing/dialog_keys.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 
@@ -562,3 +565,50 @@ TEST(MessageDialogLanguagesTest, TheMessageIsMeasuredInTheSheetsFont) {
 }
 
 }  // namespace
+
+// Tab goes round the question's buttons, never out to the window behind a
+// question laid over it; the button it reaches wears the ring, and Return
+// or Space press that one. Without a Tab, Return keeps the answer asked for.
+TEST(MessageDialogEscapeTest, TabMovesAShownFocusThatReturnAndSpacePress) {
+    struct Case {
+        QList<Qt::Key> keys;
+        int pressed;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Return}, 1},
+        {{Qt::Key_Tab, Qt::Key_Return}, 1},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 0},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 0},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 1},
+        {{Qt::Key_Backtab, Qt::Key_Enter}, 1},
+    };
+    for (const bool overWindow : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (overWindow ? "over a window" : "own window") << ", "
+                                            << c.keys.size() << " keys ending " << c.keys.last());
+            QWidget behind;
+            auto* other = new QPushButton("behind", &behind);
+            other->setFocus();
+            behind.resize(600, 400);
+            auto* dialog = new TMessageDialog({button(0, "Cancel"), button(1, "OK", 0, 1)});
+            QList<int> pressed;
+            QObject::connect(dialog, &TMessageDialog::buttonClicked,
+                             [&pressed](const TMessageDialog::ButtonInfo& info,
+                                        const TMessageDialog::SelectOption&) { pressed << info.id; });
+            if (overWindow) {
+                dialog->setParent(&behind);
+                behind.show();
+                behind.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&behind));
+                dialog->show(QPoint(20, 20));
+            } else {
+                dialog->show(QPoint(20, 20));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            }
+            QPointer<TMessageDialog> alive(dialog);
+            EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
+            EXPECT_EQ(pressed, QList<int>({c.pressed}));
+            delete alive.data();
+        }
+    }
+}

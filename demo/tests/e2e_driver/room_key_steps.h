@@ -4,6 +4,8 @@
 // settings window:
 //   room_key <key>           "room_key <key>" (a lower-case letter): the
 //                            click and the key went to the server
+//   room_key ctrl+<key>      "room_key ctrl+<key>": the same with Control
+//                            held over the letter
 //   room_key_covered <key>   other windows lie over the whole title bar:
 //                            nothing was clicked or pressed
 //   tile_key <key>           "tile_key <key>": the same with the click on
@@ -85,11 +87,20 @@ class Display {
         xcb_flush(m_connection);
     }
 
-    // The click, then `letter` pressed and released, all sent at once.
-    void clickThenType(QPoint at, char letter) {
+    // The click, then `letter` pressed and released (with Control held
+    // over it when `control`), all sent at once.
+    void clickThenType(QPoint at, char letter, bool control = false) {
         click(at);
+        const xcb_keycode_t ctrl = keycode(kControlSym);
+        if (control)
+            xcb_test_fake_input(m_connection, XCB_KEY_PRESS, ctrl, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         press(static_cast<xcb_keysym_t>(letter));
+        if (control) {
+            xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, ctrl, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(m_connection);
+        }
     }
+    static constexpr xcb_keysym_t kControlSym = 0xffe3;  // Control_L
 
     // The key of `sym` pressed and released.
     void press(xcb_keysym_t sym) {
@@ -189,9 +200,10 @@ class RoomKeySteps {
                 return true;
             }
         }
-        if (!command.startsWith("room_key ") || command.size() != 10)
+        m_control = command.startsWith("room_key ctrl+") && command.size() == 15;
+        if (!m_control && (!command.startsWith("room_key ") || command.size() != 10))
             return false;
-        m_letter = command.at(9);
+        m_letter = command.at(command.size() - 1);
         m_target.clear();
         return true;
     }
@@ -216,8 +228,10 @@ class RoomKeySteps {
         if (m_letter != 0 && m_display->usable()) {
             QPoint at;
             if (titleBarPlace(quit->window(), &at)) {
-                m_display->clickThenType(at, m_letter);
-                m_out->write(QStringLiteral("room_key %1").arg(QLatin1Char(m_letter)));
+                m_display->clickThenType(at, m_letter, m_control);
+                m_out->write(QStringLiteral("room_key %1%2")
+                                 .arg(m_control ? QStringLiteral("ctrl+") : QString())
+                                 .arg(QLatin1Char(m_letter)));
             } else {
                 m_out->write(QStringLiteral("room_key_covered %1").arg(QLatin1Char(m_letter)));
             }
@@ -313,6 +327,7 @@ class RoomKeySteps {
     int m_shotsTaken = 0;
     QScopedPointer<Display> m_display;
     char m_letter = 0;
+    bool m_control = false;
     // "tile_key" or "video_key"; empty for the title bar.
     QByteArray m_target;
     bool m_close = false;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
+#include "testing/dialog_keys.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -93,6 +94,20 @@ TEST(KivoTipDialogTest, ANewButtonListReplacesTheOldAndTheTextsAreLaidOutAboveTh
 
 // Escape presses the first of several buttons; Return and the keypad's
 // Enter press the last while it is drawn as the answer asked for.
+// A shown and activated cancel-or-confirm question; `clicked` gathers
+// "<index> <text>" of each click.
+KivoTipDialog* shownCancelOrConfirm(bool checked, QStringList& clicked) {
+    auto* dialog = new KivoTipDialog("dialog_room");
+    dialog->setButtonList({"cancel", "confirm"});
+    dialog->setIsChecked(checked);
+    dialog->init({});
+    dialog->registerButtonClickFunc(
+        [&clicked](int index, const QString& text) { clicked << QStringLiteral("%1 %2").arg(index).arg(text); });
+    dialog->show();
+    dialog->activateWindow();
+    return dialog;
+}
+
 TEST(KivoTipDialogTest, EscapePressesTheCancelAndReturnTheCheckedAnswer) {
     struct Case {
         bool checked;
@@ -106,22 +121,41 @@ TEST(KivoTipDialogTest, EscapePressesTheCancelAndReturnTheCheckedAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.checked) + " key " + std::to_string(c.key));
-        auto* dialog = new KivoTipDialog("dialog_room");
-        QPointer<KivoTipDialog> guard(dialog);
-        dialog->setButtonList({"cancel", "confirm"});
-        dialog->setIsChecked(c.checked);
-        dialog->init({});
         QStringList clicked;
-        dialog->registerButtonClickFunc(
-            [&](int index, const QString& text) { clicked << QStringLiteral("%1 %2").arg(index).arg(text); });
-        dialog->show();
-        dialog->activateWindow();
+        KivoTipDialog* dialog = shownCancelOrConfirm(c.checked, clicked);
+        QPointer<KivoTipDialog> guard(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         QTest::keyClick(dialog, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         EXPECT_EQ(clicked, c.clicked);
         if (guard) {
             EXPECT_EQ(guard->isVisible(), c.clicked.isEmpty());
         }
+        delete guard.data();
+    }
+}
+
+// Tab reaches the buttons (a click never gives them the focus), rings the
+// one it reaches, and Return or Space press that one; it goes round them.
+TEST(KivoTipDialogTest, TabRingsAButtonThatReturnAndSpacePress) {
+    struct Case {
+        bool checked;
+        QList<Qt::Key> keys;
+        QStringList clicked;
+    };
+    const Case cases[] = {
+        {true, {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {"0 cancel"}},
+        {true, {Qt::Key_Tab, Qt::Key_Space}, {"1 confirm"}},
+        {false, {Qt::Key_Tab, Qt::Key_Return}, {"1 confirm"}},
+        {false, {Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Space}, {"0 cancel"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.checked << " " << c.keys.size() << " keys ending " << c.keys.last());
+        QStringList clicked;
+        KivoTipDialog* dialog = shownCancelOrConfirm(c.checked, clicked);
+        QPointer<KivoTipDialog> guard(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
+        EXPECT_EQ(clicked, c.clicked);
         delete guard.data();
     }
 }

@@ -26,6 +26,7 @@
 #include "platform/widget_toolkit/kivo_title_bar.h"
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_widget.h"
+#include "testing/dialog_keys.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -317,6 +318,36 @@ TEST(ToolkitWidgetsTest, DialogKeysPressTheLastButtonOrAnswerAsTheCancel) {
         EXPECT_EQ(pressed, c.pressed < 0 ? QList<int>() : QList<int>({c.pressed}));
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }))
             << "a key that answers closes the dialog, Escape always";
+    }
+}
+
+// Tab rings the button it reaches and Return or Space press that one, not
+// the last.
+TEST(ToolkitWidgetsTest, DialogTabRingsAButtonThatReturnAndSpacePress) {
+    struct Case {
+        QList<Qt::Key> keys;
+        int pressed;
+    };
+    const Case cases[] = {
+        {{Qt::Key_Tab, Qt::Key_Return}, 1},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 0},
+        {{Qt::Key_Backtab, Qt::Key_Space}, 1},
+        {{Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Enter}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys.size() << " keys ending " << c.keys.last());
+        QWidget parent;
+        parent.show();
+        QList<int> pressed;
+        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(
+            &parent, "text", {"no", "yes"}, [&pressed](int i) { pressed << i; });
+        ASSERT_FALSE(dialog.isNull());
+        dialog->activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+        dialog->findChild<QPushButton*>("indicator_dialog_button_0")->setFocus();
+        EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
+        EXPECT_EQ(pressed, QList<int>({c.pressed}));
+        delete dialog.data();
     }
 }
 

@@ -123,13 +123,22 @@ class BottomButtonsDouble : public QObject, public ITBottomToolbarUIMgr {
         m_buttons.insert(tool, button);
     }
     QWidget* createToolbar(BottomToolbarType) override { return nullptr; }
-    QWidget* getToolbar(BottomToolbarType) const override { return nullptr; }
+    QWidget* getToolbar(BottomToolbarType type) const override {
+        return type == kBottomToolbarSharing ? sharingToolbar : nullptr;
+    }
     void setButtonChecked(BottomToolbarType, ButtonType, bool) override {}
     void setButtonVisible(BottomToolbarType, ButtonType, bool) override {}
     QToolButton* getBottomButton(BottomToolbarType type, const QString& tool) const override {
         return type == kBottomToolbarSharing ? m_buttons.value(tool) : nullptr;
     }
     void setChatViewInBottomType(BottomToolbarType) override {}
+    bool triggerTool(BottomToolbarType type, const QString& tool) override {
+        m_journal << QStringLiteral("bottom:picked:%1:%2").arg(type).arg(tool);
+        return true;
+    }
+
+    // The share mode's toolbar, none unless set.
+    QWidget* sharingToolbar = nullptr;
 
   private:
     QStringList& m_journal;

@@ -12,6 +12,7 @@
 #include "common/widgets/style_property.h"
 #include "common/widgets/t_label.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_dialog_keyboard.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
@@ -300,9 +301,20 @@ void TMessageDialog::setOptions(const QList<SelectOption>& options) {
 void TMessageDialog::show(const QPoint& globalPos) {
     move(globalPos);
     KivoWindow::show();
-    // A question of its own window takes the keys the moment it opens.
+    // A question of its own window takes the keys the moment it opens; one
+    // laid over its window's content takes them from that window.
     if (isWindow()) {
         raise();
         activateWindow();
+        return;
     }
+    raise();
+    kivo_dialog_keyboard::keepKeyboard(this);
+    kivo_dialog_keyboard::focusFirstWithin(this);
+}
+
+bool TMessageDialog::focusNextPrevChild(bool next) {
+    if (isWindow())
+        return KivoWindow::focusNextPrevChild(next);
+    return kivo_dialog_keyboard::moveFocusWithin(this, next);
 }

@@ -76,6 +76,9 @@ class TMessageDialog : public KivoWindow {
                        const TMessageDialog::SelectOption& option);
     void countdownTimeout();
 
+  protected:
+    bool focusNextPrevChild(bool next) override;
+
   private:
     void takeOutWidgets(QLayout* layout);
     void fitToRows();

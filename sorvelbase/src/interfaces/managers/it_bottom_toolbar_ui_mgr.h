@@ -56,6 +56,10 @@ class ITBottomToolbarUIMgr {
                                          const QString& toolName) const = 0;
     // The toolbar that carries the chat box.
     virtual void setChatViewInBottomType(ITBottomToolbarUIMgr::BottomToolbarType type) = 0;
+    // Acts as the user's pick of the tool on that toolbar: a tool of the
+    // share menu only while the share tool itself may open. False when the
+    // toolbar, the tool or its use is missing.
+    virtual bool triggerTool(ITBottomToolbarUIMgr::BottomToolbarType, const QString&) { return false; }
 };
 
 Q_DECLARE_INTERFACE(ITBottomToolbarUIMgr, "Sorvel.ITBottomToolbarUIMgr")

@@ -47,6 +47,21 @@ void toggleMemberList() {
         target->click();
 }
 
+// A tool of the bottom toolbar the room window shows, as if picked there.
+void pickOnShownBottomToolbar(const QString& tool) {
+    auto* bottom = context_helper::inMeetingInstance<ITBottomToolbarUIMgr>();
+    if (bottom == nullptr)
+        return;
+    for (auto type : {ITBottomToolbarUIMgr::kBottomToolbarSharing, ITBottomToolbarUIMgr::kBottomToolbarVideo}) {
+        const QWidget* bar = bottom->getToolbar(type);
+        if (bar != nullptr && bar->isVisible()) {
+            if (!bottom->triggerTool(type, tool))
+                HALLA_LINE(kTag, "%s is not to be picked now", qPrintable(tool));
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // The keys that still act over other programs while the user shares the
@@ -64,6 +79,12 @@ void KivoSettingsController::bindRoomShortcuts() {
     });
     m_roomShortcuts->bind(QStringLiteral("Q"), [this] { showMainView(true); });
     m_roomShortcuts->bind(QStringLiteral("P"), [] { toggleMemberList(); });
+    m_roomShortcuts->bind(RoomService::kHotKeyB, [] {
+        pickOnShownBottomToolbar(RoomService::kToolNameRoomShareCanvas);
+    });
+    m_roomShortcuts->bind(RoomService::kHotKeyF, [] {
+        pickOnShownBottomToolbar(RoomService::kToolNameRoomShareCoursewaresDisk);
+    });
     m_roomShortcuts->bind(QStringLiteral("Ctrl+M"), [this] { showHotKeyWindow(); });
     // The room windows hide while the user's own screen is shared.
     const QString share = QStringLiteral("Sorvel.ITShareScreenMgr");

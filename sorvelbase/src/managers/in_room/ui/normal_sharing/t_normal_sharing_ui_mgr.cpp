@@ -27,6 +27,7 @@
 #include "interfaces/managers/it_video_seat_ui_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/status/it_large_room_status_service.h"
+#include "managers/in_room/ui/normal_sharing/canvas_toolbar/canvas_hot_keys.h"
 #include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
@@ -687,15 +688,9 @@ void TNormalSharingUIMgr::onRightHotKeyCliked() {
 
 bool TNormalSharingUIMgr::checkIfCanvasToolHotKey(const QString& key, QString& toolName) {
     toolName.clear();
-    static const QPair<const QString*, const char*> table[] = {
-        {&RoomService::kHotKeyCtrlA, "selection"}, {&RoomService::kHotKeyCtrlP, "path"},
-        {&RoomService::kHotKeyCtrlT, "text"},      {&RoomService::kHotKeyCtrlU, "rect"},
-        {&RoomService::kHotKeyCtrlI, "ellipse"},   {&RoomService::kHotKeyCtrlE, "eraser"},
-        {&RoomService::kHotKeyCtrlZ, "undo"},
-    };
-    for (const auto& row : table) {
-        if (*row.first == key) {
-            toolName = QString::fromLatin1(row.second);
+    for (const canvas_hot_keys::HotKey& row : canvas_hot_keys::all()) {
+        if (row.key == key) {
+            toolName = row.tool;
             return true;
         }
     }

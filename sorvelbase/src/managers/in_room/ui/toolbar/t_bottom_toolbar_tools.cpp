@@ -153,6 +153,28 @@ void TBottomToolbarUIMgr::dispatch(const QHash<QString, ToolHandler>& handlers,
         (this->*handler.value())(static_cast<BottomToolbarType>(type), checked);
 }
 
+bool TBottomToolbarUIMgr::triggerTool(BottomToolbarType type, const QString& toolName) {
+    const auto page = m_pages.constFind(type);
+    if (page == m_pages.constEnd() || page->centralToolList.isNull())
+        return false;
+    KivoToolElementList* list = page->centralToolList.data();
+    const auto usable = [list](const QString& name) {
+        QAction* action = list->action(name);
+        return action != nullptr && action->isVisible() && action->isEnabled();
+    };
+    // The share menu's tools are reached through the share tool, which
+    // another member's screen share or the lack of the right keeps shut.
+    const QString menuPrefix = RoomService::kToolNameRoomShare + QStringLiteral("__");
+    if (toolName.startsWith(menuPrefix) &&
+        (!usable(RoomService::kToolNameRoomShare) ||
+         !validateCentralTrigger(RoomService::kToolNameRoomShare)))
+        return false;
+    if (!usable(toolName))
+        return false;
+    list->action(toolName)->trigger();
+    return true;
+}
+
 bool TBottomToolbarUIMgr::validateCentralTrigger(const QString& toolName) {
     if (toolName != RoomService::kToolNameRoomShare)
         return true;

@@ -66,6 +66,7 @@ class TBottomToolbarUIMgr : public QObject, public ITBottomToolbarUIMgr {
     void setButtonVisible(BottomToolbarType type, ButtonType button, bool visible) override;
     QToolButton* getBottomButton(BottomToolbarType type, const QString& toolName) const override;
     void setChatViewInBottomType(BottomToolbarType type) override;
+    bool triggerTool(BottomToolbarType type, const QString& toolName) override;
     void showChatEditor(BottomToolbarType type, bool show);
 
     // The tools of a customisable button; none outside 0 to 10.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QShortcut>
 
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
@@ -9,6 +10,7 @@
 #include "entry/in_room_event_capture.h"
 #include "interfaces/managers/it_share_courseware_mgr.h"
 #include "interfaces/services/entrance/it_room_entrance_service.h"
+#include "managers/in_room/ui/normal_sharing/canvas_toolbar/canvas_hot_keys.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/t_canvas_tool_bar_view_model.h"
 #include "ui/in_room/normal_sharing/canvas_toolbar/t_canvas_tool_bar.h"
 
@@ -92,6 +94,7 @@ QWidget* TCanvasToolBarUIMgr::createView() {
     auto* bar = new ui::TCanvasToolBar(nullptr);
     bar->setDragable(true);
     auto* model = new TCanvasToolBarViewModel(bar);
+    bindHotKeys(bar);
     connect(model, &TCanvasToolBarViewModel::tooIndexChanged, this,
             &TCanvasToolBarUIMgr::onToolIndexChanged, Qt::UniqueConnection);
     connect(model, &TCanvasToolBarViewModel::toolColorChanged, this,
@@ -119,6 +122,22 @@ QWidget* TCanvasToolBarUIMgr::createView() {
 
 QWidget* TCanvasToolBarUIMgr::getView() const {
     return m_toolBar.data();
+}
+
+// Bound to the bar: they act while it is shown, that is while the user may
+// draw on the share.
+void TCanvasToolBarUIMgr::bindHotKeys(QWidget* bar) {
+    for (const canvas_hot_keys::HotKey& hotKey : canvas_hot_keys::all()) {
+        auto* shortcut = new QShortcut(QKeySequence(hotKey.key), bar);
+        shortcut->setContext(Qt::WindowShortcut);
+        const QString tool = hotKey.tool;
+        connect(shortcut, &QShortcut::activated, this, [this, tool] {
+            if (m_toolBar.isNull() || m_toolBar->viewModel() == nullptr)
+                return;
+            if (m_toolBar->viewModel()->pickTool(tool))
+                m_toolBar->setToolBarChangeVisibleBtn();
+        });
+    }
 }
 
 void TCanvasToolBarUIMgr::setToolChecked(ToolIndex index, bool checked) {

@@ -81,6 +81,7 @@ class TCanvasToolBarUIMgr : public QObject, public ITCanvasToolBarUIMgr {
     void onCurrentShareModelUpdated(TShareModelSharedPointer sharingModel);
 
   private:
+    void bindHotKeys(QWidget* bar);
     void onEnterRoomEvent(TInRoomEvent* event);
     // Stores (true) or forgets the departure for the current share's kind.
     void recordDeparture(bool departed);

@@ -28,6 +28,8 @@ const QString kTextType = QStringLiteral("text_type");
 
 // The item a reset selects in a colour and a size section.
 constexpr int kDefaultColorItem = 4;
+constexpr int kShapeEllipse = 3;
+constexpr int kShapeRectangle = 4;
 constexpr int kDefaultSizeItem = 1;
 
 using ToolIndex = ITCanvasToolBarUIMgr::ToolIndex;
@@ -102,6 +104,38 @@ void TCanvasToolBarViewModel::setToolChecked(ToolIndex index, bool checked, bool
     m_tools->setToolChecked(found.value(), checked, false, false);
     if (!silent)
         emit tooIndexChanged(index);
+}
+
+bool TCanvasToolBarViewModel::pickTool(const QString& tool) {
+    if (tool == QLatin1String("undo")) {
+        onToolBarHandUndo();
+        return true;
+    }
+    const int shape = tool == QLatin1String("rect")      ? kShapeRectangle
+                      : tool == QLatin1String("ellipse") ? kShapeEllipse
+                                                         : 0;
+    if (shape == 0) {
+        static const QStringList plain = {QStringLiteral("selection"), QStringLiteral("path"),
+                                          QStringLiteral("text"), QStringLiteral("eraser")};
+        if (!plain.contains(tool))
+            return false;
+        setToolChecked(static_cast<ToolIndex>(m_indexes.value(tool)), true, false);
+        return true;
+    }
+    setToolChecked(ITCanvasToolBarUIMgr::kShape, true, true);
+    const KivoPainterOptionModel::Section* section = m_shapeOption->section(kPathShape);
+    for (int item = 0; section != nullptr && item < section->items.size(); ++item) {
+        if (section->items.at(item).data.toInt() != shape)
+            continue;
+        // Announces the shape and the tool when the selection moves.
+        if (m_shapeOption->currentSelectIndex(kPathShape) != item) {
+            m_shapeOption->selectByUser(kPathShape, item);
+            return true;
+        }
+        break;
+    }
+    emit tooIndexChanged(ITCanvasToolBarUIMgr::kShape);
+    return true;
 }
 
 QStringList TCanvasToolBarViewModel::currentCheckedTool() const {

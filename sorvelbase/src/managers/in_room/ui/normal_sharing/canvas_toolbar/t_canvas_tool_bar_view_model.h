@@ -36,6 +36,11 @@ class TCanvasToolBarViewModel : public QObject {
     // Selects every option's default and announces each, then checks and
     // announces the pen.
     void resetToDefaultChecked();
+    // A tool of the canvas keys (canvas_hot_keys.h) picked as on the bar,
+    // without opening its options: checked and announced; "rect" and
+    // "ellipse" check the shape tool with that shape; "undo" undoes. False
+    // for any other name.
+    bool pickTool(const QString& tool);
 
     // The selected option of the pen (3), shape (4) or text (5) tool; any
     // other tool has size 1 and an invalid colour.
