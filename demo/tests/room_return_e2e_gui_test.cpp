@@ -444,9 +444,9 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
     clients.stop();
 }
 
-// The same drop, the services run again as soon as the close is on its
-// way: sent out of the room, it is refused, and the teacher's return (which
-// brings a new share list) must send it again.
+// The same drop, and the services run again as soon as the close is on its
+// way: sent while the room is lost, it is refused, and a share list read
+// before the return must not end the debt; back, the client closes the share.
 TEST(RoomReturnEndToEnd, AScreenShareCloseRefusedBeforeTheTeachersReturnIsSentAgainOnceBack) {
     demo_test::TwoClients clients;
     ASSERT_NO_FATAL_FAILURE(clients.join());
