@@ -393,6 +393,8 @@ void teacherSharesItsScreen(demo_test::TwoClients& clients) {
 constexpr char kDropsCloseFailed[] = "the close of a share the room's drop ended failed";
 // The line it logs as it sends the attend that brings it back.
 constexpr char kAttendsAgain[] = "attending the lost room again";
+// The line it logs as it sends the close of the share its drop ended.
+constexpr char kDropsCloseSent[] = "the room's drop ended";
 
 // The teacher shares its screen, seen by the student, and the services
 // stall until the teacher's client gave the room up, which ended the share,
@@ -434,6 +436,27 @@ TEST(RoomReturnEndToEnd, AScreenShareTheTeachersDropEndedIsClosedOnTheServicesOn
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] {
             return host.count("join 0") == 2 && student.lastValue("share_mode") == "1" &&
+                   host.lastValue("screen_sharing") == "0" &&
+                   !screenShareHeld(clients.services(), clients.roomId());
+        },
+        2 * kDeadlineMs))
+        << clients.both();
+    clients.stop();
+}
+
+// The same drop, and the services run again as soon as the close is on its
+// way: sent while the room is lost, it is refused, and a share list read
+// before the return must not end the debt; back, the client closes the share.
+TEST(RoomReturnEndToEnd, AScreenShareCloseRefusedBeforeTheTeachersReturnIsSentAgainOnceBack) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    ASSERT_NO_FATAL_FAILURE(stallUntilTheTeachersDropEndsItsScreenShare(clients, 0, kDropsCloseSent));
+
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.count("join 0") == 2 && student.lastValue("open_shares") == "none" &&
                    host.lastValue("screen_sharing") == "0" &&
                    !screenShareHeld(clients.services(), clients.roomId());
         },

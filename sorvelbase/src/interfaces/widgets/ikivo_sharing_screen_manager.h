@@ -49,6 +49,8 @@ class IKivoSharingScreenManager {
     virtual void onSelfScreenSharingEndupByRemote() = 0;
     virtual void onRoomDisconnect(int error, bool temporary) = 0;
     virtual void onRoomReconnect(int error) = 0;
+    // The room was entered (again, after its loss).
+    virtual void onRoomEntered() {}
     virtual void onRoomKickout(int error,
                                KivoGateway::RoomKickOutNotify::KickOutReason reason) = 0;
 };

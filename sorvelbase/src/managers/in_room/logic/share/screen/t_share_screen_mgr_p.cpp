@@ -160,6 +160,8 @@ void TShareScreenMgrPrivate::onEnterRoomEvent(TInRoomEvent* event) {
         "1onPublishStateUpdated(QString, KIVO::STRATA::KivoPublishChannel, "
         "KIVO::STRATA::KivoPublisherState)",
         Qt::UniqueConnection);
+    if (IKivoSharingScreenManager* made = machine())
+        made->onRoomEntered();
 }
 
 void TShareScreenMgrPrivate::dropStateMachine() {

@@ -110,6 +110,7 @@ void KivoSharingScreenManager::onRoomDisconnect(int errorCode, bool temporary) {
         emit d->roomDisconnectNotify();
     } else {
         SHARING_SCREEN_LINE("room completely dropped, error code: %d", errorCode);
+        d->roomLost = true;
         emit d->roomDroppedNotify();
     }
 }
@@ -117,6 +118,10 @@ void KivoSharingScreenManager::onRoomDisconnect(int errorCode, bool temporary) {
 void KivoSharingScreenManager::onRoomReconnect(int) {
     d->disconnectedWhileReady = false;
     emit d->roomReconnectNotify();
+}
+
+void KivoSharingScreenManager::onRoomEntered() {
+    d->roomLost = false;
 }
 
 void KivoSharingScreenManager::onRoomKickout(int, KivoGateway::RoomKickOutNotify::KickOutReason) {

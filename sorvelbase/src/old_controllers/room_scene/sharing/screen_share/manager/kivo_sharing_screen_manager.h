@@ -52,6 +52,7 @@ class KivoSharingScreenManager : public QObject, public IKivoSharingScreenManage
     void onSelfScreenSharingEndupByRemote() override;
     void onRoomDisconnect(int errorCode, bool temporary) override;
     void onRoomReconnect(int errorCode) override;
+    void onRoomEntered() override;
     void onRoomKickout(int errorCode,
                        KivoGateway::RoomKickOutNotify::KickOutReason reason) override;
     // Asks for the stop confirmation's "confirm": stops a running share.

@@ -2,7 +2,8 @@
 // may not have heard it (they were gone), and a share they keep would stay
 // current with no picture for every viewer while this client shows its own
 // share as a viewer does. The debt is settled by the list: a list with the
-// share gets the close again, a list without it ends the debt.
+// share gets the close again, a list read back in the room without it ends
+// the debt.
 #include <QPointer>
 
 #include "common/context/context_helper.h"
@@ -63,7 +64,10 @@ void KivoSharingScreenManagerPrivate::sendOwedClose() {
     const TShareModelSharedPointer own =
         list->queryShareModelByCreatorID(self->id(), kShareContentScreen);
     if (!own) {
-        forgetOwedClose();
+        // Out of the room the list is not the services' word: the return's
+        // read tells whether they still hold the share.
+        if (!roomLost)
+            forgetOwedClose();
         return;
     }
     if (owedCloseInFlight)

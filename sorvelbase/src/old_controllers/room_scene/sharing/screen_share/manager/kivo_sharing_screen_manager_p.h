@@ -174,6 +174,8 @@ class KivoSharingScreenManagerPrivate : public QObject {
     bool shareCreated = false;
     bool kickedOut = false;
     bool disconnectedWhileReady = false;
+    // Between the room's loss and the return's entry.
+    bool roomLost = false;
     bool endedByRemote = false;
     // A create request was sent and no failure came back: only then may the
     // next list update close the user's share.
