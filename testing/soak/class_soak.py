@@ -294,6 +294,9 @@ class Walk:
         said = "; ".join(line.split(" = ", 1)[1] for line in info.splitlines() if " = " in line)
         return "0x%x (%s)" % (window, said or "no name")
 
+    def shown_windows(self, client):
+        return soak_checks.shown_windows(client)
+
     def parents_of(self, window):
         """The window's ancestors below the root (a window manager's frame)."""
         found = []

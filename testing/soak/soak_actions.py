@@ -363,24 +363,78 @@ def where(client, name):
 # Where along a widget a click may land, from its middle out: another
 # program's window (a sharer's floating bar) may lie over part of it.
 CLICK_PLACES = (0.5, 0.3, 0.7, 0.15, 0.85)
+# How many of the other clients' windows one place may lie under (a panel,
+# then a notice under it).
+MOST_WINDOWS_ASIDE = 4
 
 
 def click(walk, client, name, repeat=1, activate=True):
     """A click (or a double click) on the widget, through X, its window first
     brought to the front as a person's click on it does (not a pop-up's: the
     window manager never activates one); at the first place along it where
-    the pointer is over its window."""
+    the pointer is over its window. Where another client's windows lie over
+    every place, they are moved aside for the click and back after it."""
     x, y, width, height, window = where(client, name)
     if activate:
         walk.xdotool(["windowactivate", "--sync", window])
     own = {int(window)} | set(walk.parents_of(window))
-    for share in CLICK_PLACES:
-        at = (str(x + int(width * share)), str(y + height // 2))
-        walk.xdotool(["mousemove", "--sync"] + list(at))
-        if walk.window_under_pointer() in own:
-            walk.xdotool(["click", "--repeat", str(repeat), "--delay", "80", "1"])
-            return
-    raise ActionFailed("%s's %s lies under other windows" % (client.name, name))
+    places = [(x + int(width * share), y + height // 2) for share in CLICK_PLACES]
+    at = first_clear_place(walk, own, places)
+    aside = []
+    try:
+        if at is None:
+            at = clear_of_others(walk, client, own, places, aside)
+        if at is None:
+            raise ActionFailed("%s's %s lies under other windows" % (client.name, name))
+        walk.xdotool(["click", "--repeat", str(repeat), "--delay", "80", "1"])
+    finally:
+        for moved, left, top in reversed(aside):
+            walk.xdotool(["windowmove", moved, str(left), str(top)])
+
+
+def point_at(walk, place):
+    walk.xdotool(["mousemove", "--sync", str(place[0]), str(place[1])])
+    return walk.window_under_pointer()
+
+
+def first_clear_place(walk, own, places):
+    for place in places:
+        if point_at(walk, place) in own:
+            return place
+    return None
+
+
+def clear_of_others(walk, client, own, places, aside):
+    """The first place cleared of the other clients' windows over it, each
+    moved off the screen and noted in `aside` as (window, x, y); None where a
+    window of no other client (the client's own included) stays over each.
+    All the clients share the soak's one screen; a person's screen shows
+    only that person's own windows, as the sharer's floating member list."""
+    for place in places:
+        for _ in range(MOST_WINDOWS_ASIDE + 1):
+            over = point_at(walk, place)
+            if over in own:
+                return place
+            covering = others_window(walk, client, over)
+            if covering is None:
+                break
+            moved, left, top = covering
+            aside.append(covering)
+            walk.xdotool(["windowmove", moved, str(SCREEN_SIZE[0]), str(SCREEN_SIZE[1])])
+    return None
+
+
+def others_window(walk, client, over):
+    """(window, x, y) of another running client's shown window that is the
+    top-level window `over` or lies in it (a window manager's frame), else
+    None."""
+    for other in walk.clients():
+        if other is client or not other.running():
+            continue
+        for window, _, left, top, _, _ in walk.shown_windows(other):
+            if int(window) == over or over in walk.parents_of(window):
+                return window, left, top
+    return None
 
 
 def with_room_window(walk):
