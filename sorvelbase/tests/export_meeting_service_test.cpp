@@ -341,8 +341,9 @@ TEST_F(MeetingServiceTest, ARefusedAttendStopsTheRoomServiceOnceTheHostHeardOfIt
         ASSERT_TRUE(waitForRoomCallbacks(1));
         kivo_testing::drainEvents();
         EXPECT_EQ(stops, c.stops);
-        if (c.stops > 0)
+        if (c.stops > 0) {
             EXPECT_EQ(heard, QStringList{QStringLiteral("attend:%1").arg(c.code)});
+        }
     }
     services->entrance->attended = false;
 }

@@ -1298,5 +1298,3 @@ TEST_F(SharingPrivacyTest, NothingShowsWhileTheSettingsWindowIsOpen) {
 }
 
 }  // namespace
-
-#include "sharing_screen_manager_test.moc"
