@@ -217,7 +217,13 @@ TEST_F(BottomToolbarRoomToolsTest, ARefusedDeviceRequestPutsTheButtonBack) {
     EXPECT_TRUE(camera->isChecked());
 }
 
-TEST_F(BottomToolbarRoomToolsTest, TheCameraDropDownOpensAboveItsArrowWhichFollowsIt) {
+// A meeting room's toolbar and a large class's (the teacher's and an on-stage
+// student's camera) alike.
+class CameraDropDownTest : public BottomToolbarRoomToolsTest,
+                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(CameraDropDownTest, OpensAboveItsArrowWhichFollowsIt) {
+    world.setRoom(GetParam(), "r1");
     KivoRoomControllerManager::installFactory();
     KivoCoreService::instance()->initRoomService();
     ASSERT_NE(KivoRoomControllerManager::current(), nullptr);
@@ -226,7 +232,7 @@ TEST_F(BottomToolbarRoomToolsTest, TheCameraDropDownOpensAboveItsArrowWhichFollo
         qobject_cast<KivoToolButton*>(central(kVideo)->toCentralToolButton("camera_device_extern"));
     ASSERT_NE(arrow, nullptr);
     const QPoint arrowPos = central(kVideo)->getCentralToolButtonPos("camera_device_extern");
-    trigger("camera_device_extern");
+    arrow->click();
     auto* menu = KivoRoomControllerManager::current()->query<KivoCameraMenuController>(false);
     ASSERT_NE(menu, nullptr) << "the toolbar made the drop-down's controller";
     QWidget* view = menu->mainView(false);
@@ -246,6 +252,11 @@ TEST_F(BottomToolbarRoomToolsTest, TheCameraDropDownOpensAboveItsArrowWhichFollo
     EXPECT_FALSE(arrow->attachedAction()->isChecked());
     EXPECT_EQ(arrow->iconName(), Theme::Icon::kUpArrow);
 }
+
+INSTANTIATE_TEST_SUITE_P(RoomTypes,
+                         CameraDropDownTest,
+                         ::testing::Values(RoomConfig::kConferenceTypeMeeting,
+                                           RoomConfig::kConferenceTypeLarge));
 
 TEST_F(BottomToolbarRoomToolsTest, RecordingNeedsFiveHundredMegabytesFree) {
     KivoSettingsModel* settings = startSettings();
