@@ -332,7 +332,8 @@ TEST_F(PreMeetingJoinTest, AJoinFromTheListCarriesTheLoginAndTheChosenOptions) {
     EXPECT_FALSE(settings->isCameraOnWhenJoiningRoom());
     EXPECT_TRUE(settings->isMicrophoneOnWhenJoiningRoom());
     EXPECT_EQ(settings->previewVideoMirrorMode(), 1);
-    EXPECT_EQ(settings->videoFitMode(), 0);
+    // "Video filled" on fills the tile.
+    EXPECT_EQ(settings->videoFitMode(), kivo_halla::kVideoFill);
     for (const char* name : {kivo_setting_names::kJoinCloseCamera, kivo_setting_names::kVideoMirror,
                              kivo_setting_names::kVideoFit})
         setSwitch(name, false);
@@ -384,6 +385,7 @@ TEST_F(PreMeetingJoinTest, AQuickJoinTakesItsIdentityFromTheNicknameAndLeavesThe
     kivo_halla::KivoRoomSettings* settings = kivo_halla::KivoHalla::instance()->roomSettings();
     settings->setIsCameraOnWhenJoiningRoom(false);
     settings->setIsMicrophoneOnWhenJoiningRoom(true);
+    settings->setVideoFitMode(kivo_halla::kVideoFill);
     setSwitch(kivo_setting_names::kJoinMuteMic, true);  // read by joins from the list only
     KivoLoginDialog::SvQuickJoinRoomInfo info;
     info.roomId = "777";
@@ -401,6 +403,8 @@ TEST_F(PreMeetingJoinTest, AQuickJoinTakesItsIdentityFromTheNicknameAndLeavesThe
     EXPECT_FALSE(sent.token.isEmpty());
     EXPECT_FALSE(settings->isCameraOnWhenJoiningRoom());
     EXPECT_TRUE(settings->isMicrophoneOnWhenJoiningRoom());
+    // "Video filled" off: the whole picture shows in the tile.
+    EXPECT_EQ(settings->videoFitMode(), kivo_halla::kVideoFit);
     EXPECT_TRUE(manager->userId().isEmpty());  // the login's identity is not touched
     setSwitch(kivo_setting_names::kJoinMuteMic, false);
 }

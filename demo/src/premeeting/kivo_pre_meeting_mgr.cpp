@@ -455,10 +455,7 @@ void KivoPreMeetingMgr::joinMeeting(kivo_halla::KivoRoomType roomType,
     KivoSettingMgr* settings = KivoSettingMgr::instance();
     m_roomSettings->setIsCameraOnWhenJoiningRoom(!settings->isJoinCloseCamera());
     m_roomSettings->setIsMicrophoneOnWhenJoiningRoom(!settings->isJoinMuteMic());
-    m_roomSettings->setPreviewVideoMirrorMode(
-        settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);
-    m_roomSettings->setVideoFitMode(settings->isVideoFit() ? kivo_halla::kVideoFit
-                                                           : kivo_halla::kVideoFill);
+    applyPictureSettings(*settings);
     kivo_halla::KivoJoinRoomUIConfig ui;
     setDataToSVJoinMeetingUIConfig(ui);
     m_inRoomService->setUIConfig(ui);
@@ -497,6 +494,14 @@ void KivoPreMeetingMgr::quickLogin(const QString& token) {
         generateUserId(m_pendingQuickJoin.userName).toULongLong());
 }
 
+// The switch reads "video filled": on fills the tile (cropping), off shows the whole picture.
+void KivoPreMeetingMgr::applyPictureSettings(const KivoSettingMgr& settings) {
+    m_roomSettings->setPreviewVideoMirrorMode(
+        settings.isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);
+    m_roomSettings->setVideoFitMode(settings.isVideoFit() ? kivo_halla::kVideoFill
+                                                          : kivo_halla::kVideoFit);
+}
+
 void KivoPreMeetingMgr::quickJoinClass(const QString& token, int classType) {
     const QString refused = kivo_join_choice::refusal(m_pendingQuickJoin.roomType,
                                                       m_pendingQuickJoin.role, classType);
@@ -508,10 +513,7 @@ void KivoPreMeetingMgr::quickJoinClass(const QString& token, int classType) {
         return;
     }
     KivoSettingMgr* settings = KivoSettingMgr::instance();
-    m_roomSettings->setPreviewVideoMirrorMode(
-        settings->isVideoMirror() ? kivo_halla::kPreviewMirrorOn : kivo_halla::kPreviewMirrorOff);
-    m_roomSettings->setVideoFitMode(settings->isVideoFit() ? kivo_halla::kVideoFit
-                                                           : kivo_halla::kVideoFill);
+    applyPictureSettings(*settings);
     kivo_halla::KivoJoinRoomConfig join;
     join.roomID = toKString(m_pendingQuickJoin.roomId);
     join.userName = toKString(m_pendingQuickJoin.userName);

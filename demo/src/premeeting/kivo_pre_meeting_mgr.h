@@ -18,6 +18,7 @@
 #include "windows/kivo_login_dialog.h"
 
 class KivoArrangeMeetingWidget;
+class KivoSettingMgr;
 namespace kivo_halla_demo {
 class KivoSpinner;
 }
@@ -83,6 +84,7 @@ class KivoPreMeetingMgr : public QObject, public kivo_halla::KivoInRoomServiceNo
     // type or role the class does not take is refused with its sentence.
     void quickJoinClass(const QString& token, int classType);
     void setDataToSVJoinMeetingUIConfig(kivo_halla::KivoJoinRoomUIConfig& config);
+    void applyPictureSettings(const KivoSettingMgr& settings);
     void showDlg();
     void onListRoom(kivo_halla::KivoHallaError error, const ConferenceInfo* rooms, int count);
     void onCreateRoom(kivo_halla::KivoHallaError error, const ConferenceInfo& room);
