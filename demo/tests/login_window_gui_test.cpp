@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "resources/demo_resources.h"
 #include "sorvelbase/tests/support/kept_shots.h"
 #include "settings/kivo_settings.h"
@@ -234,6 +236,52 @@ TEST_F(LoginDialogTest, AnOpenDropDownsItemsStartWhereItsFieldsTextDoes) {
         }
         combo->hidePopup();
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return !viewport->isVisible(); }, 10000));
+    }
+}
+
+// A long name typed into the field scrolls it while typed; once the keyboard
+// leaves, the field shows the name from its first glyph, whole, shortened
+// at its end with an ellipsis: as that shortened text shows on its own.
+TEST_F(LoginDialogTest, ALongNameLeftShowsFromItsFirstGlyphShortenedAtItsEnd) {
+    QFile sheet(QStringLiteral(":/resource/HallaDemo.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    dialog.setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.isActiveWindow(); }, 10000));
+    QLineEdit* field = dialog.nicknameEdit();
+    for (const QString& name :
+         {QStringLiteral("Wolfgang Amadeus Mozart the Longest Student of All"),
+          QStringLiteral("王小明同學的名字非常非常長用來測試Overflow")}) {
+        SCOPED_TRACE(name.toStdString());
+        field->clear();
+        QTest::mouseClick(field, Qt::LeftButton);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }, 10000));
+        // Typed one character a key, as a keyboard or an input method gives them.
+        for (const QChar character : name)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(character),
+                                Qt::NoModifier);
+        ASSERT_EQ(field->text(), name);
+        QTest::mouseClick(dialog.roomIdEdit(), Qt::LeftButton);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return !field->hasFocus(); }, 10000));
+        const QImage left = field->grab().toImage();
+        EXPECT_EQ(field->text(), name) << "the field keeps the whole name";
+
+        // The same field showing the expected shortened text, which fits.
+        const QString whole = field->text();
+        const QString shortened =
+            kivo_name_fit::fitted(field->fontMetrics(), name, QString(),
+                                  field->width() - 16 - 2 * 2);
+        ASSERT_TRUE(shortened.endsWith(kivo_name_fit::ellipsis()));
+        field->setText(shortened);
+        field->setCursorPosition(0);
+        const QImage expected = field->grab().toImage();
+        EXPECT_TRUE(left == expected);
+        if (left != expected) {
+            sorvel_test::keepShot(left, QStringLiteral("join_window_long_name_left.png"));
+            sorvel_test::keepShot(expected, QStringLiteral("join_window_long_name_expected.png"));
+        }
+        field->setText(whole);
     }
 }
 

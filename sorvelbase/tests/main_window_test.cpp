@@ -5,6 +5,7 @@
 // and where a press leaves the keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include <QLabel>
@@ -150,6 +151,40 @@ TEST_F(MainWindowTest, FullScreenModesPlaceTheContent) {
     enterFullScreen(TMainWindow::kAnimalTopBarDocked);
     EXPECT_EQ(window->displayMode(), 2);
     EXPECT_EQ(content(), QRect(0, 32, window->width(), window->height() - 32));
+}
+
+// Floating over the tiles in full screen, the bottom bar keeps its own
+// colour: a white picture under it shows through no more than the bar's
+// shown opacity lets it.
+TEST_F(MainWindowTest, TheBottomBarKeepsItsColourOverTheContentInEveryMode) {
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+    auto* picture = new QWidget(window->contentContainer());
+    picture->setAutoFillBackground(true);
+    QPalette white = picture->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picture->setPalette(white);
+    picture->show();
+    const QColor bar("#242424");
+    for (const int type : {-1, int(TMainWindow::kAnimalTopBarDocked),
+                           int(TMainWindow::kAnimalFloatingBars)}) {
+        SCOPED_TRACE(type);
+        if (type < 0)
+            window->updateDisplayMode(false, TMainWindow::kAnimalNone);
+        else
+            enterFullScreen(static_cast<TMainWindow::AnimalType>(type));
+        ASSERT_TRUE(waitUntil([&] {
+            return window->bottomContainer()->geometry().bottom() == window->height() - 1;
+        }));
+        picture->setGeometry(window->contentContainer()->rect());
+        const QImage shot = window->grab().toImage();
+        const QRect bottom = window->bottomContainer()->geometry();
+        const QColor shown = shot.pixelColor(bottom.left() + 4, bottom.center().y());
+        EXPECT_LE(std::abs(shown.red() - bar.red()) + std::abs(shown.green() - bar.green()) +
+                      std::abs(shown.blue() - bar.blue()),
+                  3 * 10)
+            << shown.name().toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, LeavingFullScreenRelayoutsLater) {

@@ -84,8 +84,8 @@ class MemberHoverBarsTest : public ::testing::Test {
                                                    bar.userData().value("role").toInt());
         EXPECT_EQ(edit->text(), kivo_name_fit::fitted(QFontMetrics(edit->font()), name,
                                                       role.isEmpty() ? QString() : " " + role,
-                                                      edit->width()))
-            << "the row's caption, its role kept";
+                                                      edit->contentsRect().width() - 2 * 2))
+            << "the row's caption, its role kept, inside the field's text margins";
     }
 
     sorvel_test::EnglishWordings wordings;
@@ -226,6 +226,7 @@ TEST_F(MemberHoverBarsTest, AShortenedNameReadsWholeWithItsRoleInTheNamesToolTip
     KivoMemberListHoverView meeting(&table);
     KivoLargeMemberListHoverView large(&table);
     const QString longName = QString("Wolkenstein-Oberhausen ").repeated(4).trimmed();
+    const QString longChineseName = QString::fromUtf8("王小明同學的名字非常非常長用來測試").repeated(2);
     struct Case {
         QString name;
         int role;
@@ -236,6 +237,8 @@ TEST_F(MemberHoverBarsTest, AShortenedNameReadsWholeWithItsRoleInTheNamesToolTip
         {longName, 2, false, longName},
         {longName, 1, true, longName + " " + KivoWordings::m_name_suffix_self_host},
         {longName, 1, false, longName + " " + KivoWordings::m_name_suffix_host},
+        {longChineseName, 2, false, longChineseName},
+        {longChineseName, 1, true, longChineseName + " " + KivoWordings::m_name_suffix_self_host},
         {"Bo", 2, false, QString()},
         {"Bo", 1, true, QString()},
     };
@@ -249,6 +252,12 @@ TEST_F(MemberHoverBarsTest, AShortenedNameReadsWholeWithItsRoleInTheNamesToolTip
             EXPECT_EQ(bar->nameEdit()->toolTip(), c.tip);
             EXPECT_EQ(bar->nameEdit()->text().contains(QChar(0x2026)), !c.tip.isEmpty())
                 << bar->nameEdit()->text().toStdString();
+            // Whole inside the field, its ellipsis included: the field draws
+            // its text two pixels in from either side.
+            QLineEdit* edit = bar->nameEdit();
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()),
+                      edit->contentsRect().width() - 2 * 2)
+                << edit->text().toStdString();
         }
     }
     // The pointer resting on the field brings the tip up.

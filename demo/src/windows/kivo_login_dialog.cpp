@@ -21,6 +21,7 @@
 #include "settings/kivo_settings.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_move_widget.h"
+#include "widgets/kivo_name_line_edit.h"
 #include "widgets/kivo_tip_item.h"
 #include "windows/kivo_list_delegates.h"
 #include "windows/kivo_room_id_validator.h"
@@ -244,7 +245,7 @@ QWidget* KivoLoginDialog::initQuickJoinWidget() {
     m_roomIdNote = makeFieldNote(form);
     layout->addWidget(m_roomIdNote);
 
-    m_nickname = new QLineEdit(form);
+    m_nickname = new KivoNameLineEdit(form);
     m_nickname->setObjectName(QStringLiteral("LoginLineEdit"));
     m_nickname->setFixedSize(280, 40);
     m_nickname->setPlaceholderText(KivoWordings::m_login_input_nickname);

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringListModel>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -21,6 +19,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
 #include "old_controllers/settings/kivo_settings_page_parts.h"
+#include "platform/widget_toolkit/kivo_line_edit_room.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 
 namespace {
@@ -32,25 +31,12 @@ void installModel(QComboBox* list, QStringListModel* model) {
         list->setModel(model);
 }
 
-// QLineEdit's own gap between its contents rectangle and its text.
-constexpr int kLineEditTextGap = 2;
-
 // `text` elided in its middle to the room `field` gives its text, with the
 // field's sheet polished.
 QString elidedToField(QLineEdit* field, const QString& text) {
     field->ensurePolished();
-    QStyleOptionFrame option;
-    option.initFrom(field);
-    option.rect = field->rect();
-    option.lineWidth =
-        field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field)
-                          : 0;
-    const QRect contents =
-        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
-    const QMargins margins = field->textMargins();
-    const int width =
-        contents.width() - margins.left() - margins.right() - 2 * kLineEditTextGap;
-    return field->fontMetrics().elidedText(text, Qt::ElideMiddle, width);
+    return field->fontMetrics().elidedText(text, Qt::ElideMiddle,
+                                           kivo_line_edit::textRoom(field).width());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/services/member/it_member_list_service.h"
+#include "platform/widget_toolkit/kivo_line_edit_room.h"
 #include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_owned_float.h"
 #include "platform/widget_toolkit/kivo_task_list.h"
@@ -242,8 +243,11 @@ void KivoMemberHoverBar::setNameWidth(int width) {
     const QString role = member_row::roleTitle(m_userData.value(member_row::kIsSelf).toBool(),
                                                m_userData.value(member_row::kRole).toInt());
     const QString spacedRole = role.isEmpty() ? QString() : QLatin1Char(' ') + role;
+    // Fitted to the field's room for its text, inside its edges: a text as
+    // wide as the field itself would lose its end.
+    const int room = fixed - (m_nameEdit->width() - kivo_line_edit::textRoom(m_nameEdit).width());
     const QString shown =
-        kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name, spacedRole, fixed);
+        kivo_name_fit::fitted(QFontMetrics(m_nameEdit->font()), name, spacedRole, room);
     m_nameEdit->setText(shown);
     m_nameEdit->setToolTip(shown != name + spacedRole ? name + spacedRole : QString());
     m_nameEdit->setCursorPosition(0);
