@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QImage>
@@ -15,6 +16,9 @@
 #include <QToolButton>
 
 #include "common/input/typing_pause.h"
+#include "managers/in_room/ui/chat_frame/chat_send_controls.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "testing/qt_wait.h"
 #include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 
 namespace {
@@ -62,6 +66,56 @@ TEST(ChatSendBoxFaceTest, APointerPressKeyOrFocusTheUserGaveAsksForThePageOnce) 
         send(face.input());
         send(&face);
         EXPECT_EQ(wanted.count(), c.wanted ? 1 : 0);
+    }
+}
+
+// While the options menu is open the toolkit holds back the hover events
+// that would repaint the options button the pointer left for it: once the
+// menu is gone the button looks as the cursor is.
+TEST(ChatSendBoxFaceTest, TheOptionsLookHoveredAfterTheirMenuOnlyWhileTheCursorIsOverThem) {
+    const struct {
+        const char* name;
+        bool cursorBack;
+    } cases[] = {
+        {"cursor elsewhere", false},
+        {"cursor back on the button", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget view;
+        view.resize(300, 40);
+        ChatSendBoxFace face(&view);
+        view.move(200, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* options = face.findChild<QToolButton*>(QStringLiteral("menu"));
+        ASSERT_NE(options, nullptr);
+        const QPoint onOptions = options->mapToGlobal(options->rect().center());
+        QCursor::setPos(onOptions);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return options->underMouse(); }));
+
+        QAction receiver;
+        QMenu* menu = sorvel::inroom::mgr::chat_send_controls::popUpOptionsMenu(
+            &receiver, QStringLiteral("pop out"), SLOT(toggle()), &view, QPoint(0, 0));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QCursor::setPos(menu->geometry().center());
+        if (c.cursorBack)
+            QCursor::setPos(onOptions);
+        int hoverLeft = 0;
+        struct HoverLeaves : QObject {
+            int* count;
+            bool eventFilter(QObject*, QEvent* event) override {
+                *count += event->type() == QEvent::HoverLeave ? 1 : 0;
+                return false;
+            }
+        } leaves;
+        leaves.count = &hoverLeft;
+        options->installEventFilter(&leaves);
+        menu->close();
+
+        EXPECT_EQ(hoverLeft, c.cursorBack ? 0 : 1);
+        EXPECT_FALSE(options->underMouse() && !c.cursorBack);
     }
 }
 
