@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QSignalSpy>
 
+#include <cstdlib>
 #include <string>
 
 #include "common/widgets/room_bars.h"
@@ -425,7 +426,7 @@ TEST_F(NormalSharingPageTest, AnOpenPanelOverTheRoomNarrowsThePageToItsLeft) {
 
 // The sharing guide beside an open member panel: its buttons stay whole
 // left of the panel, in one row where the width left holds them, else in
-// two, in each language.
+// two, centred in the width left, in each language.
 TEST(NormalSharingGuideTest, TheGuidesButtonsLieWholeLeftOfAnOpenPanel) {
     const struct {
         const char* language;
@@ -465,6 +466,12 @@ TEST(NormalSharingGuideTest, TheGuidesButtonsLieWholeLeftOfAnOpenPanel) {
                 EXPECT_FALSE(place.intersects(other)) << button->text().toStdString();
             placed.append(place);
         }
+        // Centred in the guide.
+        QRect span;
+        for (const QRect& place : placed)
+            span |= place;
+        const QRect page(guide->mapTo(&room, QPoint(0, 0)), guide->size());
+        EXPECT_LE(std::abs((span.left() - page.left()) - (page.right() - span.right())), 1);
         sorvel_test::keepShot(room.grab().toImage(),
                               QStringLiteral("guide_beside_panel_%1_%2.png")
                                   .arg(QString::fromLatin1(c.language))
