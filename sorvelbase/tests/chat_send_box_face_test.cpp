@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,8 +71,10 @@ TEST(ChatSendBoxFaceTest, APointerPressKeyOrFocusTheUserGaveAsksForThePageOnce) 
 }
 
 // While the options menu is open the toolkit holds back the hover events
-// that would repaint the options button the pointer left for it: once the
-// menu is gone the button looks as the cursor is.
+// that would repaint the options button the pointer left for it, and the
+// page under the face keeps the last place it heard the pointer at (it
+// hovers its own options button there again when shown). Once the menu is
+// gone both hear where the cursor is, unless it is back over them.
 TEST(ChatSendBoxFaceTest, TheOptionsLookHoveredAfterTheirMenuOnlyWhileTheCursorIsOverThem) {
     const struct {
         const char* name;
@@ -80,10 +83,25 @@ TEST(ChatSendBoxFaceTest, TheOptionsLookHoveredAfterTheirMenuOnlyWhileTheCursorI
         {"cursor elsewhere", false},
         {"cursor back on the button", true},
     };
+    struct Heard : QObject {
+        int hoverLeft = 0;
+        QPoint lastMove{-1, -1};
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::HoverLeave)
+                ++hoverLeft;
+            if (event->type() == QEvent::MouseMove)
+                lastMove = static_cast<QMouseEvent*>(event)->globalPos();
+            return false;
+        }
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget view;
         view.resize(300, 40);
+        // A page follows the pointer without a button down.
+        auto* page = new QWidget(&view);
+        page->setMouseTracking(true);
+        page->resize(view.size());
         ChatSendBoxFace face(&view);
         view.move(200, 300);
         view.show();
@@ -99,23 +117,19 @@ TEST(ChatSendBoxFaceTest, TheOptionsLookHoveredAfterTheirMenuOnlyWhileTheCursorI
             &receiver, QStringLiteral("pop out"), SLOT(toggle()), &view, QPoint(0, 0));
         ASSERT_NE(menu, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QCursor::setPos(menu->geometry().center());
+        const QPoint onMenu = menu->geometry().center();
+        QCursor::setPos(onMenu);
         if (c.cursorBack)
             QCursor::setPos(onOptions);
-        int hoverLeft = 0;
-        struct HoverLeaves : QObject {
-            int* count;
-            bool eventFilter(QObject*, QEvent* event) override {
-                *count += event->type() == QEvent::HoverLeave ? 1 : 0;
-                return false;
-            }
-        } leaves;
-        leaves.count = &hoverLeft;
-        options->installEventFilter(&leaves);
+        Heard button;
+        Heard underFace;
+        options->installEventFilter(&button);
+        page->installEventFilter(&underFace);
         menu->close();
 
-        EXPECT_EQ(hoverLeft, c.cursorBack ? 0 : 1);
+        EXPECT_EQ(button.hoverLeft, c.cursorBack ? 0 : 1);
         EXPECT_FALSE(options->underMouse() && !c.cursorBack);
+        EXPECT_EQ(underFace.lastMove, c.cursorBack ? QPoint(-1, -1) : onMenu);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHoverEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,16 +22,19 @@ void settle(QWidget* root) {
     // The innermost first, as the pointer leaves them.
     for (auto it = widgets.crbegin(); it != widgets.crend(); ++it) {
         QWidget* widget = *it;
-        if (!widget->testAttribute(Qt::WA_Hover) || cursorOver(widget))
+        if (cursorOver(widget))
             continue;
-        if (widget->testAttribute(Qt::WA_UnderMouse)) {
-            widget->setAttribute(Qt::WA_UnderMouse, false);
-            QEvent left(QEvent::Leave);
-            QApplication::sendEvent(widget, &left);
+        widget->setAttribute(Qt::WA_UnderMouse, false);
+        const QPointF at = widget->mapFromGlobal(QCursor::pos());
+        QMouseEvent moved(QEvent::MouseMove, at, QCursor::pos(), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &moved);
+        QEvent left(QEvent::Leave);
+        QApplication::sendEvent(widget, &left);
+        if (widget->testAttribute(Qt::WA_Hover)) {
+            QHoverEvent hover(QEvent::HoverLeave, QPointF(-1, -1), at);
+            QApplication::sendEvent(widget, &hover);
         }
-        QHoverEvent hover(QEvent::HoverLeave, QPointF(-1, -1),
-                          widget->mapFromGlobal(QCursor::pos()));
-        QApplication::sendEvent(widget, &hover);
         widget->update();
     }
 }

@@ -1,7 +1,9 @@
-// pointer_after_popup: while a pop-up is open the toolkit tells the widgets
-// the pointer left for it that it left, but holds back the hover events
-// that repaint them; a button that opened a menu keeps its hover look until
-// the pointer comes back and leaves again. Main thread.
+// pointer_after_popup: while a pop-up is open the toolkit holds back the
+// hover events that would repaint the widgets the pointer left for it, and
+// a page keeps the last place it heard the pointer at, hovering what lies
+// there again whenever it is shown. A button that opened a menu then keeps
+// its hover look until the pointer comes back and leaves again. Main
+// thread.
 #pragma once
 
 class QWidget;
@@ -9,7 +11,7 @@ class QWidget;
 namespace pointer_after_popup {
 
 // Once `popup` hides, each widget in `root` (and `root`) that the cursor is
-// not over hears that the hover left, and repaints.
+// not over hears where the pointer is and that it left, and repaints.
 void settleWhenHidden(QWidget* popup, QWidget* root);
 
 }  // namespace pointer_after_popup
