@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +17,9 @@
 #include <QToolButton>
 
 #include "common/input/typing_pause.h"
+#include "managers/in_room/ui/chat_frame/chat_send_controls.h"
+#include "platform/widget_toolkit/kivo_menu.h"
+#include "testing/qt_wait.h"
 #include "ui/in_room/bottom_toolbar/chat_send_box_face.h"
 
 namespace {
@@ -62,6 +67,69 @@ TEST(ChatSendBoxFaceTest, APointerPressKeyOrFocusTheUserGaveAsksForThePageOnce) 
         send(face.input());
         send(&face);
         EXPECT_EQ(wanted.count(), c.wanted ? 1 : 0);
+    }
+}
+
+// While the options menu is open the toolkit holds back the hover events
+// that would repaint the options button the pointer left for it, and the
+// page under the face keeps the last place it heard the pointer at (it
+// hovers its own options button there again when shown). Once the menu is
+// gone both hear where the cursor is, unless it is back over them.
+TEST(ChatSendBoxFaceTest, TheOptionsLookHoveredAfterTheirMenuOnlyWhileTheCursorIsOverThem) {
+    const struct {
+        const char* name;
+        bool cursorBack;
+    } cases[] = {
+        {"cursor elsewhere", false},
+        {"cursor back on the button", true},
+    };
+    struct Heard : QObject {
+        int hoverLeft = 0;
+        QPoint lastMove{-1, -1};
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::HoverLeave)
+                ++hoverLeft;
+            if (event->type() == QEvent::MouseMove)
+                lastMove = static_cast<QMouseEvent*>(event)->globalPos();
+            return false;
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget view;
+        view.resize(300, 40);
+        // A page follows the pointer without a button down.
+        auto* page = new QWidget(&view);
+        page->setMouseTracking(true);
+        page->resize(view.size());
+        ChatSendBoxFace face(&view);
+        view.move(200, 300);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        auto* options = face.findChild<QToolButton*>(QStringLiteral("menu"));
+        ASSERT_NE(options, nullptr);
+        const QPoint onOptions = options->mapToGlobal(options->rect().center());
+        QCursor::setPos(onOptions);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return options->underMouse(); }));
+
+        QAction receiver;
+        QMenu* menu = sorvel::inroom::mgr::chat_send_controls::popUpOptionsMenu(
+            &receiver, QStringLiteral("pop out"), SLOT(toggle()), &view, QPoint(0, 0));
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QPoint onMenu = menu->geometry().center();
+        QCursor::setPos(onMenu);
+        if (c.cursorBack)
+            QCursor::setPos(onOptions);
+        Heard button;
+        Heard underFace;
+        options->installEventFilter(&button);
+        page->installEventFilter(&underFace);
+        menu->close();
+
+        EXPECT_EQ(button.hoverLeft, c.cursorBack ? 0 : 1);
+        EXPECT_FALSE(options->underMouse() && !c.cursorBack);
+        EXPECT_EQ(underFace.lastMove, c.cursorBack ? QPoint(-1, -1) : onMenu);
     }
 }
 

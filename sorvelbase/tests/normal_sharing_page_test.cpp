@@ -2,7 +2,8 @@
 // content area and close button for a page size; the 16:9 content for a
 // container; the floating picture-in-picture window and canvas tool bar
 // keeping their relative places, the close button clear of the bar, an
-// open panel over the room narrowing the page; a null view, a first resize
+// open panel over the room narrowing the page and the guide's buttons left
+// of it; a null view, a first resize
 // without an old size and a zero-sized container leave everything as it
 // was.
 #include <gtest/gtest.h>
@@ -10,12 +11,19 @@
 #include <QResizeEvent>
 #include <QSignalSpy>
 
+#include <cstdlib>
+#include <string>
+
 #include "common/widgets/room_bars.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_window.h"
+#include "support/kept_shots.h"
+#include "support/scoped_wordings.h"
 #include "ui/in_room/normal_sharing/t_normal_sharing_page.h"
+#include "ui/in_room/normal_sharing/t_sharing_guide_page.h"
 
 using sorvel::inroom::ui::TNormalSharingPage;
+using sorvel::inroom::ui::TSharingGuidePage;
 
 namespace {
 
@@ -414,6 +422,61 @@ TEST_F(NormalSharingPageTest, AnOpenPanelOverTheRoomNarrowsThePageToItsLeft) {
     room_bars::putPanel(elsewhere, QRect(0, 0, 380, 400));
     other.show();
     EXPECT_EQ(shared->container()->width(), 880);
+}
+
+// The sharing guide beside an open member panel: its buttons stay whole
+// left of the panel, in one row where the width left holds them, else in
+// two, centred in the width left, in each language.
+TEST(NormalSharingGuideTest, TheGuidesButtonsLieWholeLeftOfAnOpenPanel) {
+    const struct {
+        const char* language;
+        int roomWidth;
+    } cases[] = {
+        {"en", 1280}, {"en", 880}, {"zh_CN", 880}, {"ja", 880},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.roomWidth));
+        sorvel_test::ScopedWordings wordings(c.language);
+        ASSERT_TRUE(wordings.loaded());
+        QWidget room;
+        room.setAttribute(Qt::WA_DontShowOnScreen);
+        room.resize(c.roomWidth, 540);
+        auto* shared = new TNormalSharingPage(&room);
+        shared->attachVideoSeatsView(new QWidget);
+        auto* guide = new TSharingGuidePage;
+        guide->switchMode(TSharingGuidePage::kModeSharing);
+        guide->setFeaturesSupport(TSharingGuidePage::FeatureSupport(15));
+        shared->attachGuideView(guide);
+        shared->switchShowViewIndex(TNormalSharingPage::kViewGuide);
+        shared->setGeometry(room.rect());
+        room.show();
+        auto* panel = new QWidget(&room);
+        panel->resize(380, 500);
+        room_bars::putPanel(panel, QRect(c.roomWidth - 390, 20, 380, 500));
+        panel->show();
+        QVector<QRect> placed;
+        for (TSharingGuidePage::Feature feature :
+             {TSharingGuidePage::kFeatureFile, TSharingGuidePage::kFeatureWhiteboard,
+              TSharingGuidePage::kFeatureScreen, TSharingGuidePage::kFeatureMedia}) {
+            KivoToolButton* button = guide->button(feature);
+            const QRect place(button->mapTo(&room, QPoint(0, 0)), button->size());
+            EXPECT_GE(place.left(), 0) << button->text().toStdString();
+            EXPECT_LT(place.right(), panel->x()) << button->text().toStdString();
+            for (const QRect& other : placed)
+                EXPECT_FALSE(place.intersects(other)) << button->text().toStdString();
+            placed.append(place);
+        }
+        // Centred in the guide.
+        QRect span;
+        for (const QRect& place : placed)
+            span |= place;
+        const QRect page(guide->mapTo(&room, QPoint(0, 0)), guide->size());
+        EXPECT_LE(std::abs((span.left() - page.left()) - (page.right() - span.right())), 1);
+        sorvel_test::keepShot(room.grab().toImage(),
+                              QStringLiteral("guide_beside_panel_%1_%2.png")
+                                  .arg(QString::fromLatin1(c.language))
+                                  .arg(c.roomWidth));
+    }
 }
 
 }  // namespace

@@ -317,6 +317,13 @@ TEST_P(RoomInviteToastPlace, TheCopiedToastLeavesTheCopyButtonAndTheTextsClear) 
         };
         EXPECT_FALSE(place.intersects(placeOf(copy)))
             << described(place) << " over " << described(placeOf(copy));
+        // Not hard against the button: as far from it as from the window's
+        // edge on its side.
+        const QRect button = placeOf(copy);
+        const bool right = place.left() > button.right();
+        const int toButton = right ? place.left() - button.right() - 1 : button.left() - place.right() - 1;
+        const int toEdge = right ? window.width() - place.right() - 1 : place.left();
+        EXPECT_LE(qAbs(toButton - toEdge), 1) << toButton << " from the button, " << toEdge << " from the edge";
         for (const QLabel* text : window.findChildren<QLabel*>()) {
             if (text != toast && text->isVisible() && !text->text().isEmpty()) {
                 EXPECT_FALSE(place.intersects(placeOf(text)))

@@ -69,10 +69,12 @@ int wholeWidth(QLabel* label) {
 QPoint besideButton(const QRect& button, const QSize& toast, int windowWidth) {
     constexpr int kGap = 8;
     const int top = button.center().y() - toast.height() / 2;
-    const int right = button.right() + 1 + kGap;
-    if (right + toast.width() + kGap <= windowWidth)
-        return QPoint(right, top);
-    return QPoint(qMax(0, button.left() - kGap - toast.width()), top);
+    // In the middle of the free band beside the button: hard against the
+    // button it reads as one more button.
+    const int rightBand = windowWidth - (button.right() + 1);
+    if (toast.width() + 2 * kGap <= rightBand)
+        return QPoint(button.right() + 1 + (rightBand - toast.width()) / 2, top);
+    return QPoint(qMax(0, (button.left() - toast.width()) / 2), top);
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {

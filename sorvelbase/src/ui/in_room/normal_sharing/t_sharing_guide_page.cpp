@@ -1,7 +1,10 @@
 #include "ui/in_room/normal_sharing/t_sharing_guide_page.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QVector>
 
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -30,6 +33,9 @@ const ButtonRow kButtons[] = {
      &TSharingGuidePage::mediaPlayerTrigger},
 };
 
+constexpr int kButtonSpacing = 30;
+constexpr int kRowSpacing = 20;
+
 }  // namespace
 
 TSharingGuidePage::TSharingGuidePage(QWidget* parent)
@@ -46,10 +52,12 @@ TSharingGuidePage::TSharingGuidePage(QWidget* parent)
     m_tips->setAlignment(Qt::AlignCenter);
 
     m_buttonRow = new QFrame(this);
-    auto* row = new QHBoxLayout(m_buttonRow);
-    row->setSpacing(30);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
+    // Stretch columns at both ends centre the buttons; a row too wide for
+    // the page (a panel open beside it, long captions) breaks in two.
+    m_buttonGrid = new QGridLayout(m_buttonRow);
+    m_buttonGrid->setHorizontalSpacing(kButtonSpacing);
+    m_buttonGrid->setVerticalSpacing(kRowSpacing);
+    m_buttonGrid->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 4; ++i) {
         const ButtonRow& entry = kButtons[i];
         auto* button = new KivoToolButton(QString(), m_buttonRow);
@@ -63,10 +71,9 @@ TSharingGuidePage::TSharingGuidePage(QWidget* parent)
         connect(button, &QToolButton::clicked, this, [this, signal = entry.signal] {
             emit(this->*signal)(true);
         });
-        row->addWidget(button);
         m_buttons[i] = button;
     }
-    row->addStretch();
+    fitButtons();
 
     auto* column = new QVBoxLayout(this);
     column->setSpacing(0);
@@ -108,6 +115,42 @@ void TSharingGuidePage::switchMode(Mode mode) {
 void TSharingGuidePage::setFeaturesSupport(FeatureSupport features) {
     for (int i = 0; i < 4; ++i)
         m_buttons[i]->setVisible(features.testFlag(kButtons[i].feature));
+    fitButtons();
+}
+
+void TSharingGuidePage::resizeEvent(QResizeEvent* event) {
+    KivoWidget::resizeEvent(event);
+    fitButtons();
+}
+
+void TSharingGuidePage::fitButtons() {
+    QVector<KivoToolButton*> shown;
+    int wanted = 0;
+    for (KivoToolButton* button : m_buttons) {
+        if (button->isHidden())
+            continue;
+        wanted += qMax(button->minimumWidth(), button->sizeHint().width());
+        shown.append(button);
+    }
+    wanted += kButtonSpacing * qMax(shown.size() - 1, 0);
+    const int perRow =
+        wanted <= width() || shown.size() < 2 ? shown.size() : (shown.size() + 1) / 2;
+    if (shown == m_placed && perRow == m_perRow)
+        return;
+    m_placed = shown;
+    m_perRow = perRow;
+    for (KivoToolButton* button : m_buttons)
+        m_buttonGrid->removeWidget(button);
+    for (int i = 0; i < shown.size(); ++i)
+        m_buttonGrid->addWidget(shown[i], i / perRow, 1 + i % perRow);
+    for (int column = 0; column < m_buttonGrid->columnCount(); ++column)
+        m_buttonGrid->setColumnStretch(column, column == 0 || column == perRow + 1 ? 1 : 0);
+    // The right stretch column may be one the grid has not seen yet.
+    m_buttonGrid->setColumnStretch(perRow + 1, 1);
+    // Now, not on a later turn: the page is being resized.
+    m_buttonGrid->activate();
+    if (layout() != nullptr)
+        layout()->activate();
 }
 
 }  // namespace ui

@@ -1,15 +1,19 @@
 // TSharingGuidePage: what the sharing area shows while nothing is shared:
 // to a member who may share, a title and up to four buttons (file,
 // whiteboard, screen, media file); to one who may not, a waiting title and
-// tip. Each button reports its click by a signal; the page acts on nothing
-// itself. Main thread only.
+// tip. The buttons stand in one centred row, or in two where the page is
+// too narrow for one (a panel open beside the sharing area). Each button
+// reports its click by a signal; the page acts on nothing itself. Main
+// thread only.
 #pragma once
 
 #include <QFlags>
+#include <QVector>
 
 #include "platform/widget_toolkit/kivo_widget.h"
 
 class KivoToolButton;
+class QGridLayout;
 class QLabel;
 
 namespace sorvel {
@@ -49,11 +53,21 @@ class TSharingGuidePage : public KivoWidget {
     void screenSharingTrigger(bool checked);
     void mediaPlayerTrigger(bool checked);
 
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    // The shown buttons in one centred row where the page is wide enough,
+    // else in two.
+    void fitButtons();
+
     QLabel* m_title = nullptr;
     QLabel* m_tips = nullptr;
     QWidget* m_buttonRow = nullptr;
     KivoToolButton* m_buttons[4] = {};
+    QGridLayout* m_buttonGrid = nullptr;
+    QVector<KivoToolButton*> m_placed;
+    int m_perRow = -1;
 };
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "common/context/context_helper.h"
+#include "common/input/pointer_after_popup.h"
 #include "common/models/member_model.h"
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_authority_mgr.h"
@@ -104,6 +105,7 @@ KivoMenu* popUpOptionsMenu(QObject* receiver,
     QAction* second = menu->addAction(secondText);
     QObject::connect(second, SIGNAL(triggered()), receiver, secondSlot, Qt::UniqueConnection);
     menu->adjustSize();
+    pointer_after_popup::settleWhenHidden(menu, view);
     menu->popup(view->mapToGlobal(anchor) - QPoint(0, menu->height()));
     return menu;
 }
