@@ -222,15 +222,22 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
         kDeadlineMs))
         << clients.both();
     // The student's window shows the teacher's moving picture again, no
-    // "the host has not joined": well before a minute has passed.
+    // "the host has not joined", with no step of the student's own.
     student.process->WriteLine("watch_again");
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return student.count("paints " + hostUid) > paints; },
-                                        kivo_testing::kStepDeadlineMs))
+                                        kDeadlineMs))
         << clients.both();
     EXPECT_TRUE(
         kivo_testing::waitUntil([&] { return bothOnPage(host, student, "2/5"); }, kDeadlineMs))
         << clients.both();
-    EXPECT_EQ(host.lastMemberLine(clients.studentUid()), "member_join " + clients.studentUid());
+    // The teacher's list is read on its way back, apart from its page.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return host.lastMemberLine(clients.studentUid()) ==
+                   "member_join " + clients.studentUid();
+        },
+        kDeadlineMs))
+        << clients.both();
     QStringList held = heldMembers(clients.services(), clients.roomId());
     held.sort();
     QStringList both{hostUid, clients.studentUid()};

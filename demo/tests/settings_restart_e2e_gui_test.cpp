@@ -80,6 +80,19 @@ class SettingsRestartEndToEnd : public ::testing::Test {
     }
     std::string report() const { return m_host->report().toStdString(); }
 
+    // Through the settings' general page, the restart it asks for confirmed.
+    void chooseLanguage(demo_test::ScriptedUser& user, int index) {
+        user.process->WriteLine("general_settings");
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return user.has("general_settings_shown"); },
+                                            kDeadlineMs))
+            << report();
+        user.process->WriteLine("choose_language " + std::to_string(index));
+        ASSERT_TRUE(kivo_testing::waitUntil(
+            [&] { return user.has(QStringLiteral("language_confirmed %1").arg(index)); },
+            kDeadlineMs))
+            << report();
+    }
+
     QTemporaryDir m_root;  // first in, last out: the others write into it
     int m_servicesStarted = 0;
     QString m_settings;
@@ -122,15 +135,7 @@ TEST_P(LanguageRestartEndToEnd, TheLanguageChosenBeforeTheFirstRoomIsTheOneTheRe
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
         << report();
     ASSERT_NE(first.value("language"), GetParam().language) << report();
-    first.process->WriteLine("general_settings");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
-                                        kDeadlineMs))
-        << report();
-    first.process->WriteLine("choose_language " + std::to_string(GetParam().index));
-    ASSERT_TRUE(kivo_testing::waitUntil(
-        [&] { return first.has(QStringLiteral("language_confirmed %1").arg(GetParam().index)); },
-        kDeadlineMs))
-        << report();
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(first, GetParam().index));
     // The confirmed restart ends the program by itself, cleanly.
     first.stop();
 
@@ -157,14 +162,7 @@ TEST_F(SettingsRestartEndToEnd, TheRestartBeginsOnceTheOldProgramEndedAndInherit
         start({"stay"}, {"DEMO_E2E_RESTART_REPORT=" + reportFile.toStdString()});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
         << report();
-    first.process->WriteLine("general_settings");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
-                                        kDeadlineMs))
-        << report();
-    first.process->WriteLine("choose_language 2");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 2"); },
-                                        kDeadlineMs))
-        << report();
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(first, 2));
     first.stop();
 
     // The restarted program, started with no arguments, writes what it found.
@@ -200,14 +198,7 @@ TEST_F(SettingsRestartEndToEnd, TheJoinWindowFilledInBeforeALanguageRestartOpens
     first.process->WriteLine("fill_as 987654321 1 1 Wang Xiaohong");
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("filled_as"); }, kDeadlineMs))
         << report();
-    first.process->WriteLine("general_settings");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
-                                        kDeadlineMs))
-        << report();
-    first.process->WriteLine("choose_language 3");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 3"); },
-                                        kDeadlineMs))
-        << report();
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(first, 3));
     first.stop();
 
     demo_test::ScriptedUser& second = startInJoinWindow();
@@ -237,14 +228,7 @@ TEST_F(SettingsRestartEndToEnd, ASignedInTeacherIsBackOnTheClassListAfterALangua
     demo_test::ScriptedUser& first = start({"stay"});
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("class_list_stay"); }, kDeadlineMs))
         << report();
-    first.process->WriteLine("general_settings");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("general_settings_shown"); },
-                                        kDeadlineMs))
-        << report();
-    first.process->WriteLine("choose_language 2");
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return first.has("language_confirmed 2"); },
-                                        kDeadlineMs))
-        << report();
+    ASSERT_NO_FATAL_FAILURE(chooseLanguage(first, 2));
     first.stop();
 
     // Started as a person starts it, who clicks nothing.

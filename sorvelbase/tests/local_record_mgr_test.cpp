@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -918,21 +920,34 @@ TEST_F(LocalRecordMgrTest, OnlyCapturedAndMixedBlocksWithBytesReachTheRecorder) 
     EXPECT_TRUE(fake.linesStarting("header error").isEmpty());
 }
 
+// The plain QThreads of this process (the link's and the process's are the
+// only ones here).
+int plainQThreads() {
+    int found = 0;
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QString("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
+            ++found;
+    }
+    return found;
+}
+
+// Whether a child of this process is still there, exited or not: one that
+// has gone was collected by its QProcess, which tells of its exit at once.
+bool hasChildProcess() {
+    for (const QString& task : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile children(QString("/proc/self/task/%1/children").arg(task));
+        if (children.open(QIODevice::ReadOnly) && !children.readAll().trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 // Nothing of a run outlives its recorder's exit: a timer left behind would
 // check the disk or end a recorder that is gone, and the link's and the
 // process's threads (plain QThreads, the only ones here) would pile up with
 // every recording of the room.
 TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
-    const auto plainQThreads = [] {
-        int found = 0;
-        for (const QString& task :
-             QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile comm(QString("/proc/self/task/%1/comm").arg(task));
-            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "QThread")
-                ++found;
-        }
-        return found;
-    };
     LogCapture log;
     manager->startRecord(&recordWindow);
     ASSERT_TRUE(waitRecording());
@@ -944,6 +959,25 @@ TEST_F(LocalRecordMgrTest, ARunLeavesNoTimerNorThreadBehind) {
     EXPECT_TRUE(manager->findChildren<QTimer*>().isEmpty());
     // An ended thread leaves the task list a moment after its wait.
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return plainQThreads() == 0; }, 30000))
+        << plainQThreads() << " left";
+}
+
+// The room goes after its recorder exited, before the exit's news reached
+// the manager (it waits in the event queue): the recorder's thread ends all
+// the same.
+TEST_F(LocalRecordMgrTest, AManagerGoneBeforeItHeardOfTheExitLeavesNoThreadBehind) {
+    manager->startRecord(&recordWindow);
+    ASSERT_TRUE(waitRecording());
+    manager->stopRecord(false);
+    ASSERT_TRUE(fake.waitForLine("exit 0"));
+    // No event loop meanwhile, so that the news stays queued.
+    QElapsedTimer waited;
+    waited.start();
+    while (hasChildProcess() && waited.elapsed() < kivo_testing::kStepDeadlineMs)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(hasChildProcess());
+    manager.reset();
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return plainQThreads() == 0; }))
         << plainQThreads() << " left";
 }
 

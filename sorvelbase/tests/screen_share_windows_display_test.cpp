@@ -474,6 +474,10 @@ class Wallpaper {
     ~Wallpaper() {
         xcb_delete_property(m_connection, m_root, m_atom);
         xcb_free_pixmap(m_connection, m_pixmap);
+        // Carried out before the disconnect, which drops what was not sent:
+        // the root would keep naming the freed pixmap, which a later
+        // compositing manager cannot draw.
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
         xcb_disconnect(m_connection);
     }
 

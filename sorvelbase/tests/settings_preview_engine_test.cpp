@@ -268,14 +268,21 @@ TEST_F(SettingsMicrophoneMeterTest, TheSpeakerMeterFollowsTheTestSound) {
             speakerMeter = bar;
     }
     ASSERT_NE(speakerMeter, nullptr);
+    // The meter after each level the page was given (the page sets it
+    // before this hears of it): on a loaded machine the second of sound may
+    // play out between two looks at the meter.
+    QVector<int> shown;
+    QObject scope;
+    QObject::connect(controller->model()->speakerListModel(),
+                     &KivoDeviceStringListModel::speakerVolumeWave_toui, &scope,
+                     [&shown, speakerMeter] { shown.append(speakerMeter->value()); });
     QAction* speakerTest = controller->model()->speakerTestAction();
     speakerTest->trigger();
     ASSERT_TRUE(speakerTest->isChecked());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !speakerTest->isChecked(); },
+                                        kivo_testing::kPhaseDeadlineMs));
     // The sound is a tone at 0.3 of full scale.
-    EXPECT_TRUE(kivo_testing::waitUntil(
-        [&] { return speakerMeter->value() == KivoSettingsAudioPage::meterLevel(30); }, 30000))
-        << speakerMeter->value();
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return !speakerTest->isChecked(); }, 30000));
+    EXPECT_TRUE(shown.contains(KivoSettingsAudioPage::meterLevel(30))) << shown.size();
     EXPECT_EQ(speakerMeter->value(), 0);
     EXPECT_EQ(highest, 0) << "the microphone's meter stays down";
 }

@@ -69,7 +69,8 @@ TEST(OwnedDialogTest, TheDialogKeepsTheKeyboardAgainstAClickOnItsWindowUntilEsca
 
     // The click hands the focus to the window behind, which hands it back.
     QList<QWindow*> focused;
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged,
+    QObject scope;  // the record ends with the test
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
                      [&](QWindow* window) { focused << window; });
     desktop.click(desktop.placeOf(xid(&owner)).topLeft() + QPoint(20, 20));
     ASSERT_TRUE(waitUntil([&] { return focused.contains(owner.windowHandle()); }))

@@ -48,6 +48,13 @@ class RoomShortcutsWorld : public AppServicesFixture {
         controller->uninitialize();
         TContextEngine::removeContext(TContextEngine::kContextTypeInMeeting);
         AppServicesFixture::TearDown();
+        // The offscreen platform leaves a window active once hidden (no
+        // window manager takes the focus away), and the toolkit makes it
+        // the active window again at the next change: a window of our own
+        // takes the focus and goes, so that the next test starts with none
+        // active, as its own program would.
+        QWidget taker;
+        activate(&taker);
     }
 
     // Shows `window` as the application's active window.

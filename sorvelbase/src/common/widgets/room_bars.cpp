@@ -140,27 +140,42 @@ void putPanel(QWidget* panel, const QRect& place) {
     panel->move(place.topLeft());
 }
 
-QVector<QRect> shownPanels(const QWidget* window) {
-    QVector<QRect> shown;
+namespace {
+
+// The open panels shown in `window` other than the window itself.
+QVector<const QWidget*> panelsShownIn(const QWidget* window) {
+    QVector<const QWidget*> shown;
     for (const QPointer<QWidget>& panel : panels()) {
         if (panel != nullptr && panel->window() == window && panel != window &&
             panel->isVisible())
-            shown.append(QRect(panel->mapTo(window, QPoint(0, 0)), panel->size()));
+            shown.append(panel);
     }
+    return shown;
+}
+
+QRect placeIn(const QWidget* window, const QWidget* widget) {
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+}  // namespace
+
+QVector<QRect> shownPanels(const QWidget* window) {
+    QVector<QRect> shown;
+    for (const QWidget* panel : panelsShownIn(window))
+        shown.append(placeIn(window, panel));
     return shown;
 }
 
 int widthLeftOfPanels(const QWidget* widget, int gap) {
     int clear = widget->width();
     const QWidget* window = widget->window();
-    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
-    for (const QPointer<QWidget>& panel : panels()) {
-        if (panel == nullptr || panel->window() != window || !panel->isVisible() ||
-            panel->isAncestorOf(widget))
+    const QRect own = placeIn(window, widget);
+    for (const QWidget* panel : panelsShownIn(window)) {
+        if (panel->isAncestorOf(widget))
             continue;
-        const QRect over = QRect(panel->mapTo(window, QPoint(0, 0)) - origin, panel->size());
-        if (over.intersects(widget->rect()))
-            clear = std::min(clear, std::max(0, over.left() - gap));
+        const QRect over = placeIn(window, panel);
+        if (over.intersects(own))
+            clear = std::min(clear, std::max(0, over.left() - own.left() - gap));
     }
     return clear;
 }

@@ -124,14 +124,16 @@ void TLocalRecordMgr::releaseRunningRecorder() {
     if (!process || !thread)
         return;
     disconnect(process, nullptr, this, nullptr);
-    QObject::connect(process, &TLocalRecordProcess::processFinished, QCoreApplication::instance(),
+    // Asked on the process's thread: an exit this object has not heard of
+    // yet (its news dropped with it) releases them too.
+    QObject::connect(process, &TLocalRecordProcess::released, QCoreApplication::instance(),
                      [process, thread] {
                          QMetaObject::invokeMethod(process, &TLocalRecordProcess::uninit,
                                                    Qt::BlockingQueuedConnection);
                          finishWorker(process, thread);
                      });
     const int timeoutMs = local_record_settings::current().stopTimeoutMs;
-    QMetaObject::invokeMethod(process, "terminateAfter", Qt::QueuedConnection,
+    QMetaObject::invokeMethod(process, "releaseAfter", Qt::QueuedConnection,
                               Q_ARG(int, timeoutMs));
 }
 

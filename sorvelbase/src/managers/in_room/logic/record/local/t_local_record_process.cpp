@@ -94,6 +94,27 @@ void TLocalRecordProcess::terminateAfter(int delayMs) {
     QTimer::singleShot(delayMs, this, [this] { terminate(); });
 }
 
+void TLocalRecordProcess::releaseAfter(int delayMs) {
+    if (!m_process || m_process->state() == QProcess::NotRunning) {
+        emitReleased();
+        return;
+    }
+    connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &TLocalRecordProcess::emitReleased);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            emitReleased();
+    });
+    terminateAfter(delayMs);
+}
+
+void TLocalRecordProcess::emitReleased() {
+    if (m_released)
+        return;
+    m_released = true;
+    emit released();
+}
+
 void TLocalRecordProcess::setStartTimeout(int ms) {
     m_startTimeoutMs = ms;
 }

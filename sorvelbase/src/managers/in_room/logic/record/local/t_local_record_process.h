@@ -33,6 +33,10 @@ class TLocalRecordProcess : public QObject {
     Q_INVOKABLE void terminate(int killAfterMs = 2000);
     // Ends the recorder after `delayMs` unless it has exited by then.
     Q_INVOKABLE void terminateAfter(int delayMs);
+    // Emits released() once the recorder runs no more: at once where it
+    // has already exited or never ran, else at its exit, which comes after
+    // `delayMs` at the latest. Once.
+    Q_INVOKABLE void releaseAfter(int delayMs);
     // 30000 ms unless set.
     void setStartTimeout(int ms);
 
@@ -43,9 +47,13 @@ class TLocalRecordProcess : public QObject {
     void processLanuched(bool succ);
     // Emitted with processStarted.
     void recorderPidKnown(qint64 pid);
+    void released();
 
   private:
+    void emitReleased();
+
     QProcess* m_process = nullptr;
+    bool m_released = false;
     int m_startTimeoutMs = 30000;
 };
 
