@@ -105,11 +105,24 @@ class ShareCalls:
         if not room.is_manager(body.get("uid")) and \
                 any(share["creator_id"] != operator.get("uid") for share in closed):
             return {"code": state.NO_PERMISSION, "message": "no permission"}
-        shares.shares = [share for share in shares.shares if share not in closed]
-        current = shares.current if shares.find(shares.current) else None
-        self._tell_list(room, operator, CLOSED, [{"id": share["id"]} for share in closed],
-                        -len(closed), current if current is not None else "")
+        self._take_out(room, operator, closed)
         return {"code": 0}
+
+    def end_earlier_session(self, room, member):
+        """A member attending anew (not a re-attend of the same session)
+        shares nothing yet: what it shared before, from a client that ended
+        without closing it, is closed for the room as by the member itself."""
+        shares = shares_of(room)
+        left = [share for share in shares.shares if share["creator_id"] == member.get("uid")]
+        if left:
+            self._take_out(room, member, left)
+
+    def _take_out(self, room, operator, closed):
+        shares = shares_of(room)
+        shares.shares = [share for share in shares.shares if share not in closed]
+        current = shares.current if shares.find(shares.current) else ""
+        self._tell_list(room, operator, CLOSED, [{"id": share["id"]} for share in closed],
+                        -len(closed), current)
 
     def set_state(self, room, body):
         shares = shares_of(room)
