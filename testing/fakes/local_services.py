@@ -60,8 +60,9 @@ every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
 service's room broadcast. A member's attend that is no re-attend
-("attend_type" 2) begins a new session of its: the shares an earlier one
-left open (its client killed or crashed) are closed, told as its own close.
+("attend_type" 2) begins a new session of its: the media, screen and camera
+shares an earlier one left open (its client killed or crashed) are closed,
+told as its own close; its boards and documents stay.
 
 The host's controls (local_rooms/controls.py): a removal ("/room/v2/kickout",
 "/large_room/kickout") takes the member out of the room and the real-time
@@ -449,8 +450,8 @@ class LocalRoomService(room_fake.RoomFake):
             if refused is not None:
                 return refused
             # A first attend is a new session of the member's (its client
-            # started again, or on another machine): the shares of the old
-            # one end with it. A re-attend carries its session's shares on.
+            # started again, or on another machine): the streams the old one
+            # shared end with it. A re-attend carries them on.
             if body.get("attend_type") != REATTEND:
                 self._family_of(room).shares.end_earlier_session(
                     room, room.member(uid) or {"uid": uid,

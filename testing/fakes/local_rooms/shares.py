@@ -14,6 +14,9 @@ CURRENT_SEQ = state.CURRENT_SHARE
 # The 1401 reasons: made, closed by its member.
 CREATED = 1
 CLOSED = 2
+# The kinds a member's client streams itself: a media file, its screen, a
+# second camera.
+STREAMED = (3, 4, 5)
 VIDEO_MODE = 1
 SHARE_MODE = 2
 NO_SUCH_SHARE = 40401
@@ -110,10 +113,13 @@ class ShareCalls:
 
     def end_earlier_session(self, room, member):
         """A member attending anew (not a re-attend of the same session)
-        shares nothing yet: what it shared before, from a client that ended
-        without closing it, is closed for the room as by the member itself."""
+        streams nothing yet: the media, screen and camera shares its earlier
+        session left open (its client ended without closing them) are closed
+        for the room as by the member itself. Its boards and documents live
+        on the service and stay."""
         shares = shares_of(room)
-        left = [share for share in shares.shares if share["creator_id"] == member.get("uid")]
+        left = [share for share in shares.shares
+                if share["creator_id"] == member.get("uid") and share["type"] in STREAMED]
         if left:
             self._take_out(room, member, left)
 

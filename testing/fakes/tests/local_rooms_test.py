@@ -691,6 +691,8 @@ class SharesTest(RoomsFixture):
                 self.login(room_id, STUDENT, 2, name="Bob")
                 board = self.data("/meeting_room/create_share", room_id, TEACHER, title="b",
                                   type=1)["id"]
+                deck = self.data("/meeting_room/create_share", room_id, STUDENT, title="d",
+                                 type=2)["id"]
                 screen = self.data("/meeting_room/create_share", room_id, STUDENT, title="s",
                                    type=4)["id"]
                 if how.endswith("dropped"):
@@ -705,7 +707,7 @@ class SharesTest(RoomsFixture):
                     ["app_id", 1000001], ["attend_type", attend_type]])
                 room = self.rooms()[room_id]
                 self.assertEqual([share["id"] for share in room["shares"]],
-                                 [board] if closed else [board, screen])
+                                 [board, deck] if closed else [board, deck, screen])
                 self.assertEqual(room["current_share"], "" if closed else screen)
                 lists = [data for number, data in self.told() if number == 3001]
                 self.assertEqual([(data["change_list"], data["delta"], data["operator_uid"],
