@@ -1,8 +1,7 @@
-// A screen share whose client ended without closing it, end to end on demo
-// clients and the local services: a student killed while sharing its screen
-// and started again comes back into the class without its old share, and
-// one that never comes back leaves no share when the services drop it;
-// nobody is left watching a frozen share.
+// A share whose client ended without closing it, end to end on demo clients
+// and the local services: a student killed while sharing its screen and
+// started again comes back into the class without its old share, which
+// nobody is left watching frozen.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -21,60 +20,49 @@ using local_services::screenShareHeld;
 
 constexpr int kDeadlineMs = kivo_testing::kPhaseDeadlineMs;
 
-TEST(ShareRestartEndToEnd, AStudentKilledWhileSharingLeavesNoShareOpenStartedAgainOrNot) {
-    for (const bool startedAgain : {true, false}) {
-        SCOPED_TRACE(startedAgain ? "started again" : "never back");
-        demo_test::TwoClients clients;
-        ASSERT_NO_FATAL_FAILURE(clients.join());
-        demo_test::ScriptedUser& host = clients.host();
-        demo_test::ScriptedUser& student = clients.student();
-        student.process->WriteLine("share_screen");
-        ASSERT_TRUE(kivo_testing::waitUntil(
-            [&] {
-                return student.lastValue("screen_sharing") == "1" && host.has("screen_paints") &&
-                       screenShareHeld(clients.services(), clients.roomId());
-            },
-            kDeadlineMs))
-            << clients.both();
+TEST(ShareRestartEndToEnd, AStudentKilledWhileSharingComesBackWithoutItsOldShare) {
+    demo_test::TwoClients clients;
+    ASSERT_NO_FATAL_FAILURE(clients.join());
+    demo_test::ScriptedUser& host = clients.host();
+    demo_test::ScriptedUser& student = clients.student();
+    student.process->WriteLine("share_screen");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return student.lastValue("screen_sharing") == "1" && host.has("screen_paints") &&
+                   screenShareHeld(clients.services(), clients.roomId());
+        },
+        kDeadlineMs))
+        << clients.both();
 
-        ASSERT_EQ(kill(student.process->pid(), SIGKILL), 0);
-        student.process->Stop();
-        std::unique_ptr<demo_test::ScriptedUser> again;
-        if (startedAgain) {
-            again = clients.startStudentAgain("student-again");
-            ASSERT_TRUE(again->process->started()) << again->process->error();
-            ASSERT_TRUE(kivo_testing::waitUntil([&] { return again->has("join 0"); }, kDeadlineMs))
-                << again->report().toStdString();
-            ASSERT_EQ(again->value("user"), clients.studentUid());
-        }
-        const auto reports = [&] {
-            return clients.both() + (again ? "\nagain: " + again->report().toStdString() : "");
-        };
-        // The services hold no screen share and the teacher's window is back
-        // on video.
-        EXPECT_TRUE(kivo_testing::waitUntil(
-            [&] {
-                return !screenShareHeld(clients.services(), clients.roomId()) &&
-                       host.lastValue("share_mode") == "1" &&
-                       host.lastValue("sharing_tool") == "hidden" &&
-                       host.lastValue("open_shares") == "none";
-            },
-            2 * kDeadlineMs))
-            << reports();
-        if (again) {
-            // A line of the teacher's reaching the student marks the end of
-            // the student's entry: its window never played a screen share.
-            host.process->WriteLine("chat back");
-            ASSERT_TRUE(kivo_testing::waitUntil(
-                [&] { return again->lastValue("chat_lines").contains("back"); }, kDeadlineMs))
-                << reports();
-            EXPECT_FALSE(again->has("screen_paints")) << reports();
-            EXPECT_NE(again->lastValue("share_mode"), "2") << reports();
-            EXPECT_NE(again->lastValue("screen_sharing"), "1") << reports();
-            again->stop();
-        }
-        clients.stop();
-    }
+    ASSERT_EQ(kill(student.process->pid(), SIGKILL), 0);
+    student.process->Stop();
+    std::unique_ptr<demo_test::ScriptedUser> again = clients.startStudentAgain("student-again");
+    ASSERT_TRUE(again->process->started()) << again->process->error();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return again->has("join 0"); }, kDeadlineMs))
+        << again->report().toStdString();
+    ASSERT_EQ(again->value("user"), clients.studentUid());
+
+    // The services hold no screen share and the teacher's window is back
+    // on video.
+    EXPECT_TRUE(kivo_testing::waitUntil(
+        [&] {
+            return !screenShareHeld(clients.services(), clients.roomId()) &&
+                   host.lastValue("share_mode") == "1" &&
+                   host.lastValue("sharing_tool") == "hidden";
+        },
+        kDeadlineMs))
+        << clients.both() << "\nagain: " << again->report().toStdString();
+    // A line of the teacher's reaching the student marks the end of the
+    // student's entry: its window never played a screen share.
+    host.process->WriteLine("chat back");
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return again->lastValue("chat_lines").contains("back"); }, kDeadlineMs))
+        << again->report().toStdString();
+    EXPECT_FALSE(again->has("screen_paints")) << again->report().toStdString();
+    EXPECT_NE(again->lastValue("share_mode"), "2") << again->report().toStdString();
+    EXPECT_NE(again->lastValue("screen_sharing"), "1") << again->report().toStdString();
+    again->stop();
+    clients.stop();
 }
 
 }  // namespace

@@ -62,8 +62,7 @@ invitations and answers. A room keeps its shares and its mode with them
 service's room broadcast. A member's attend that is no re-attend
 ("attend_type" 2) begins a new session of its: the media, screen and camera
 shares an earlier one left open (its client killed or crashed) are closed,
-told as its own close, as they are when the room drops a member for its
-silence; its boards and documents stay.
+told as its own close; its boards and documents stay.
 
 The host's controls (local_rooms/controls.py): a removal ("/room/v2/kickout",
 "/large_room/kickout") takes the member out of the room and the real-time
@@ -393,9 +392,7 @@ class LocalRoomService(room_fake.RoomFake):
 
     def drop_silent_members(self):
         with self._rooms.lock:
-            dropped = self._rooms.drop_silent(
-                lambda room, member: self._family_of(room).shares.end_streams_of(room, member))
-        self._notices.flush()
+            dropped = self._rooms.drop_silent()
         for room_id, uid in dropped:
             sys.stderr.write("local_rooms: %s left room %s: no heartbeat for %d s\n"
                              % (uid, room_id, state.SILENCE_LIMIT_S))
@@ -456,7 +453,7 @@ class LocalRoomService(room_fake.RoomFake):
             # started again, or on another machine): the streams the old one
             # shared end with it. A re-attend carries them on.
             if body.get("attend_type") != REATTEND:
-                self._family_of(room).shares.end_streams_of(
+                self._family_of(room).shares.end_earlier_session(
                     room, room.member(uid) or {"uid": uid,
                                                "nick_name": body.get("nick_name", "")})
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))

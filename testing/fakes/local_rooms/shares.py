@@ -111,12 +111,12 @@ class ShareCalls:
         self._take_out(room, operator, closed)
         return {"code": 0}
 
-    def end_streams_of(self, room, member):
-        """The media, screen and camera shares of the member's session end
-        with it, as by the member itself: when the room drops it for its
-        silence, and when it attends anew (not a re-attend of the same
-        session) while its earlier session's are still open. Its boards and
-        documents live on the service and stay."""
+    def end_earlier_session(self, room, member):
+        """A member attending anew (not a re-attend of the same session)
+        streams nothing yet: the media, screen and camera shares its earlier
+        session left open (its client ended without closing them) are closed
+        for the room as by the member itself. Its boards and documents live
+        on the service and stay."""
         shares = shares_of(room)
         left = [share for share in shares.shares
                 if share["creator_id"] == member.get("uid") and share["type"] in STREAMED]

@@ -259,14 +259,10 @@ class Rooms:
             self._rooms[room_id] = room
         return room
 
-    def drop_silent(self, on_gone=lambda room, member: None):
-        """Every room's silent members taken out, each told to `on_gone`
-        with its room: (room ID, uid) pairs."""
-        gone = [(room, member) for room in self._rooms.values()
+    def drop_silent(self):
+        """Every room's silent members taken out: (room ID, uid) pairs."""
+        return [(room.room_id, member["uid"]) for room in self._rooms.values()
                 for member in room.drop_silent()]
-        for room, member in gone:
-            on_gone(room, member)
-        return [(room.room_id, member["uid"]) for room, member in gone]
 
     def find(self, room_id):
         """The room of the ID (text or number); None for any other."""

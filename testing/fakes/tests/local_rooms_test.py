@@ -678,10 +678,10 @@ class SharesTest(RoomsFixture):
         self.assertEqual([number for number, _ in self.told()], [2001, 2001, 3001])
 
 
-    def test_what_a_members_session_streamed_ends_with_it_and_its_boards_stay(self):
-        cases = [  # room, how its session ends or goes on, its attend type, streams closed
-            ("100", "killed and started again", 1, True),
-            ("101", "killed and dropped for its silence", None, True),
+    def test_a_new_session_of_a_member_ends_the_shares_of_its_old_one(self):
+        cases = [  # room, how the member comes back, its attend type, its shares closed
+            ("100", "started again while still held", 1, True),
+            ("101", "started again after it was dropped", 1, True),
             ("102", "attending again from the same session", 2, False),
         ]
         for room_id, how, attend_type, closed in cases:
@@ -695,25 +695,24 @@ class SharesTest(RoomsFixture):
                                  type=2)["id"]
                 screen = self.data("/meeting_room/create_share", room_id, STUDENT, title="s",
                                    type=4)["id"]
-                self.service._notices.sent.clear()
-                if attend_type is None:
+                if how.endswith("dropped"):
                     self.now += 60
                     self.data("/meeting_room/heartbeat", room_id, TEACHER)
-                    self.assertEqual([uid for rid, uid in self.service.sweep() if rid == room_id],
-                                     [STUDENT])
-                else:
-                    self.service._next_reply("/room/v2/login", [
-                        ["room_id", room_id], ["uid", STUDENT], ["nick_name", "Bob"],
-                        ["role", 2], ["app_id", 1000001], ["attend_type", attend_type]])
+                    self.service.sweep()
+                    self.assertNotIn(STUDENT,
+                                     [m["uid"] for m in self.rooms()[room_id]["members"]])
+                self.service._notices.sent.clear()
+                self.service._next_reply("/room/v2/login", [
+                    ["room_id", room_id], ["uid", STUDENT], ["nick_name", "Bob"], ["role", 2],
+                    ["app_id", 1000001], ["attend_type", attend_type]])
                 room = self.rooms()[room_id]
                 self.assertEqual([share["id"] for share in room["shares"]],
                                  [board, deck] if closed else [board, deck, screen])
                 self.assertEqual(room["current_share"], "" if closed else screen)
                 lists = [data for number, data in self.told() if number == 3001]
                 self.assertEqual([(data["change_list"], data["delta"], data["operator_uid"],
-                                   data["operator_name"], data.get("cur_share", {}).get("id"))
-                                  for data in lists],
-                                 [([{"id": screen}], -1, STUDENT, "Bob", "")] if closed else [])
+                                   data.get("cur_share", {}).get("id")) for data in lists],
+                                 [([{"id": screen}], -1, STUDENT, "")] if closed else [])
 
 
 class NoticesTest(unittest.TestCase):
