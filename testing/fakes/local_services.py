@@ -59,7 +59,10 @@ two. A change of a room's status reaches
 every member at once through the media relay's real-time room, as do stage
 invitations and answers. A room keeps its shares and its mode with them
 (local_rooms/shares.py): every member hears of each change at once as the
-service's room broadcast.
+service's room broadcast. A member's attend that is no re-attend
+("attend_type" 2) begins a new session of its: the media, screen and camera
+shares an earlier one left open (its client killed or crashed) are closed,
+told as its own close; its boards and documents stay.
 
 The host's controls (local_rooms/controls.py): a removal ("/room/v2/kickout",
 "/large_room/kickout") takes the member out of the room and the real-time
@@ -163,6 +166,9 @@ import schedule_fake
 DEFAULT_KEY = "5f3a9c1e07b4d28e"
 DEFAULT_IV = "c1d0a9e47b3f6a20"
 LOGIN_PATH = "/room/v2/login"
+# The login's "attend_type" of a re-attend of a session the member holds.
+REATTEND = 2
+LIVE_ROOM = 2
 QUIT_PATHS = ("/room/v2/quit", "/room/quit")
 TIME_PATH = "/misc/get_timestamp"
 # A family's teaching-tool calls ("/large_room/plugin/...").
@@ -392,6 +398,13 @@ class LocalRoomService(room_fake.RoomFake):
                              % (uid, room_id, state.SILENCE_LIMIT_S))
         return dropped
 
+    def _family_of(self, room):
+        if room.room_type == state.LARGE_CLASS:
+            return self._families["/large_room/"]
+        if room.room_type == LIVE_ROOM:
+            return self._families["/live_room/"]
+        return self._families["/meeting_room/"]
+
     def _has_members(self, room_id):
         with self._rooms.lock:
             room = self._rooms.find(room_id)
@@ -436,6 +449,13 @@ class LocalRoomService(room_fake.RoomFake):
             refused = attend_refusal(room, uid, device, body.get("role"))
             if refused is not None:
                 return refused
+            # A first attend is a new session of the member's (its client
+            # started again, or on another machine): the streams the old one
+            # shared end with it. A re-attend carries them on.
+            if body.get("attend_type") != REATTEND:
+                self._family_of(room).shares.end_earlier_session(
+                    room, room.member(uid) or {"uid": uid,
+                                               "nick_name": body.get("nick_name", "")})
             user = room.enter(uid, body.get("nick_name", ""), body.get("role"))
             if device:
                 if not hasattr(room, "devices"):
@@ -451,6 +471,7 @@ class LocalRoomService(room_fake.RoomFake):
             configs = dict(ROOM_CONFIGS, allow_lock_room=lock_offered)
             if room.room_type == state.LARGE_CLASS:
                 configs["record_mode"] = SERVER_RECORDING
+        self._notices.flush()
         # The service's time in "ret": a member drops room broadcasts older
         # than its login.
         app_id = body.get("app_id", 0)

@@ -29,7 +29,8 @@ class Family:
         # Call name -> function(room, body) returning the reply entry.
         self.calls = {"get_user_info": self.user_info, "set_user_info": self.set_user_info,
                       "set_room_info": self.set_room_info}
-        self.calls.update(ShareCalls(notices, self._tell_mode).calls)
+        self.shares = ShareCalls(notices, self._tell_mode)
+        self.calls.update(self.shares.calls)
 
     def reply(self, name, body):
         """The reply entry of a call of this family; None for a call it keeps

@@ -14,6 +14,9 @@ CURRENT_SEQ = state.CURRENT_SHARE
 # The 1401 reasons: made, closed by its member.
 CREATED = 1
 CLOSED = 2
+# The kinds a member's client streams itself: a media file, its screen, a
+# second camera.
+STREAMED = (3, 4, 5)
 VIDEO_MODE = 1
 SHARE_MODE = 2
 NO_SUCH_SHARE = 40401
@@ -105,11 +108,27 @@ class ShareCalls:
         if not room.is_manager(body.get("uid")) and \
                 any(share["creator_id"] != operator.get("uid") for share in closed):
             return {"code": state.NO_PERMISSION, "message": "no permission"}
-        shares.shares = [share for share in shares.shares if share not in closed]
-        current = shares.current if shares.find(shares.current) else None
-        self._tell_list(room, operator, CLOSED, [{"id": share["id"]} for share in closed],
-                        -len(closed), current if current is not None else "")
+        self._take_out(room, operator, closed)
         return {"code": 0}
+
+    def end_earlier_session(self, room, member):
+        """A member attending anew (not a re-attend of the same session)
+        streams nothing yet: the media, screen and camera shares its earlier
+        session left open (its client ended without closing them) are closed
+        for the room as by the member itself. Its boards and documents live
+        on the service and stay."""
+        shares = shares_of(room)
+        left = [share for share in shares.shares
+                if share["creator_id"] == member.get("uid") and share["type"] in STREAMED]
+        if left:
+            self._take_out(room, member, left)
+
+    def _take_out(self, room, operator, closed):
+        shares = shares_of(room)
+        shares.shares = [share for share in shares.shares if share not in closed]
+        current = shares.current if shares.find(shares.current) else ""
+        self._tell_list(room, operator, CLOSED, [{"id": share["id"]} for share in closed],
+                        -len(closed), current)
 
     def set_state(self, room, body):
         shares = shares_of(room)

@@ -678,6 +678,43 @@ class SharesTest(RoomsFixture):
         self.assertEqual([number for number, _ in self.told()], [2001, 2001, 3001])
 
 
+    def test_a_new_session_of_a_member_ends_the_shares_of_its_old_one(self):
+        cases = [  # room, how the member comes back, its attend type, its shares closed
+            ("100", "started again while still held", 1, True),
+            ("101", "started again after it was dropped", 1, True),
+            ("102", "attending again from the same session", 2, False),
+        ]
+        for room_id, how, attend_type, closed in cases:
+            with self.subTest(how=how):
+                self.schedule_room(room_id, 1)
+                self.login(room_id, TEACHER, 1)
+                self.login(room_id, STUDENT, 2, name="Bob")
+                board = self.data("/meeting_room/create_share", room_id, TEACHER, title="b",
+                                  type=1)["id"]
+                deck = self.data("/meeting_room/create_share", room_id, STUDENT, title="d",
+                                 type=2)["id"]
+                screen = self.data("/meeting_room/create_share", room_id, STUDENT, title="s",
+                                   type=4)["id"]
+                if how.endswith("dropped"):
+                    self.now += 60
+                    self.data("/meeting_room/heartbeat", room_id, TEACHER)
+                    self.service.sweep()
+                    self.assertNotIn(STUDENT,
+                                     [m["uid"] for m in self.rooms()[room_id]["members"]])
+                self.service._notices.sent.clear()
+                self.service._next_reply("/room/v2/login", [
+                    ["room_id", room_id], ["uid", STUDENT], ["nick_name", "Bob"], ["role", 2],
+                    ["app_id", 1000001], ["attend_type", attend_type]])
+                room = self.rooms()[room_id]
+                self.assertEqual([share["id"] for share in room["shares"]],
+                                 [board, deck] if closed else [board, deck, screen])
+                self.assertEqual(room["current_share"], "" if closed else screen)
+                lists = [data for number, data in self.told() if number == 3001]
+                self.assertEqual([(data["change_list"], data["delta"], data["operator_uid"],
+                                   data.get("cur_share", {}).get("id")) for data in lists],
+                                 [([{"id": screen}], -1, STUDENT, "")] if closed else [])
+
+
 class NoticesTest(unittest.TestCase):
     class Relay:
         """Runs commands at once, as the relay's loop would; refuses rooms
