@@ -327,9 +327,7 @@ def save_as_into_folder(walk, rng):
     os.makedirs(folder)
     menu_entry(walk, DECK_NAME, SAVE_AS_KEY)
     walk.wait(lambda: None if dialog_shown(walk) else "另存为 opens no folder dialog")
-    walk.xdotool(["key", "ctrl+a", "BackSpace"])
-    walk.xdotool(["type", "--delay", "10", "--", folder])
-    walk.xdotool(["key", "Return"])
+    type_into_file_dialog(walk, folder)
     copy = os.path.join(folder, DECK_NAME)
     with open(walk.deck, "rb") as f:
         deck = f.read()
