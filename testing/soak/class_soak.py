@@ -278,6 +278,13 @@ class Walk:
         subprocess.run([self._desktop_tool] + arguments, env=env, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
 
+    def focused_window(self):
+        """The X ID of the window that holds the keyboard's focus, 0 for none."""
+        found = subprocess.run([self._desktop_tool, "getwindowfocus"],
+                               env=dict(os.environ, DISPLAY=self.desktop.display),
+                               capture_output=True, text=True, timeout=60)
+        return int(found.stdout.strip() or "0")
+
     def window_under_pointer(self):
         """The X ID of the window the pointer is over, 0 for none."""
         found = subprocess.run([self._desktop_tool, "getmouselocation", "--shell"],

@@ -127,10 +127,14 @@ def pop_up_shown(host, name):
     return not step(host, "where " + name, r"^where %s " % name).endswith(" none")
 
 
+# The canvas tool bar's pop-ups: a tool's colours and widths, and "more".
+TOOL_POP_UPS = ("options_container", "more_container")
+
+
 def close_pop_up(walk):
     """A tool's pop-up open after a pick is closed by Escape, as a person
     closes it before drawing."""
-    for name in ("options_container", "more_container"):
+    for name in TOOL_POP_UPS:
         if pop_up_shown(walk.host, name):
             walk.xdotool(["key", "Escape"])
             walk.wait(lambda n=name: "the canvas tool's %s stays open" % n
@@ -250,8 +254,7 @@ def type_text(walk, rng):
     x, y = random_points(walk, rng, canvas_rect(walk), 1)[0]
     walk.xdotool(["mousemove", "--sync", str(x), str(y), "click", "1"])
     walk.xdotool(["type", "--delay", "30", "--", text])
-    click(walk, walk.host, "path")
-    board.tool = "path"
+    pick_tool(walk, "path")
     board.items.append([TEXT, COLOURS[colour], TEXT_SIZES[size], text])
     wait_host_items(walk, len(board.items))
     board.undoable, board.redoable, board.cleared = board.items[-1], None, None
@@ -349,10 +352,24 @@ def pages_agree(walk):
     return None
 
 
+def pop_up_left(walk):
+    """Why a step left a canvas tool's pop-up open, or None. On the one screen
+    the walk's clients share, it holds the pointer and the keys: the next
+    step's click on another client would only close it, and that client's
+    keys would go astray."""
+    if walk.model.share != "whiteboard" or not walk.host_in_room():
+        return None
+    for name in TOOL_POP_UPS:
+        if pop_up_shown(walk.host, name):
+            return "the canvas tool's %s stays open after the step" % name
+    return None
+
+
 def check_more(walk):
     """The board checks after every step."""
     check_boards(walk)
     walk.wait(lambda: pages_agree(walk))
+    walk.wait(lambda: pop_up_left(walk))
 
 
 def on_board(walk):

@@ -12,7 +12,8 @@ import json
 import os
 import re
 
-from soak_actions import DECK_NAME, FIRST_OPENING, MEDIA_NAME, ActionFailed, click, step
+from soak_actions import (DECK_NAME, FIRST_OPENING, MEDIA_NAME, ActionFailed, click, step,
+                          where)
 
 FOLDER_TYPE = 0x10000000
 RENAME_KEY = "file_rename"
@@ -21,6 +22,8 @@ SAVE_AS_KEY = "file_save_as"
 MOVE_KEY = "file_move_to"
 SORTED_COLUMNS = ("name", "size", "time")
 WAYS = {False: "up", True: "down"}
+# The file name field of the file dialog.
+NAME_FIELD = "fileNameEdit"
 
 
 def read_json(client, command):
@@ -201,10 +204,24 @@ def upload(walk, name):
         if not dialog_shown(walk):
             click_at(walk, item()[1:])
     walk.wait(lambda: None if dialog_shown(walk) else "the upload opens no file dialog")
+    type_into_file_dialog(walk, path)
+    wait_listed(walk, present=[name])
+
+
+def type_into_file_dialog(walk, path):
+    """The path typed into the file dialog's name field, then Return, once
+    the dialog holds the keys. A dialog shown is not yet one the window
+    manager gave the focus: keys before that reach the window it blocks,
+    which drops them, or a dialog not active, whose list keeps a folder
+    chosen from part of the path, and Return opens that folder."""
+    field = where(walk.host, NAME_FIELD)
+    window = field[4]
+    walk.xdotool(["windowactivate", "--sync", window])
+    walk.wait(lambda: None if walk.focused_window() == int(window)
+              else "the file dialog does not take the keys")
     walk.xdotool(["key", "ctrl+a", "BackSpace"])
     walk.xdotool(["type", "--delay", "10", "--", path])
     walk.xdotool(["key", "Return"])
-    wait_listed(walk, present=[name])
 
 
 def upload_and_delete_file(walk, rng):
@@ -310,9 +327,7 @@ def save_as_into_folder(walk, rng):
     os.makedirs(folder)
     menu_entry(walk, DECK_NAME, SAVE_AS_KEY)
     walk.wait(lambda: None if dialog_shown(walk) else "另存为 opens no folder dialog")
-    walk.xdotool(["key", "ctrl+a", "BackSpace"])
-    walk.xdotool(["type", "--delay", "10", "--", folder])
-    walk.xdotool(["key", "Return"])
+    type_into_file_dialog(walk, folder)
     copy = os.path.join(folder, DECK_NAME)
     with open(walk.deck, "rb") as f:
         deck = f.read()

@@ -3,6 +3,7 @@ walk drew, in order, and every member's holds the teacher's items.
 
 run: /usr/bin/python3 -m unittest discover -s testing/soak/tests -p '*_test.py'
 """
+import argparse
 import os
 import sys
 import unittest
@@ -51,6 +52,51 @@ class BoardsAgreeTest(unittest.TestCase):
         for name, expected, host_items, members, complaint in cases:
             with self.subTest(name):
                 found = soak_board.items_complaint(expected, host_items, members)
+                assert_complaint(self, found, complaint)
+
+
+class Teacher:
+    """A teacher's client that shows the pop-ups named in `shown`."""
+
+    name = "host"
+
+    def __init__(self, shown):
+        self.shown = shown
+        self.asked = None
+
+    def mark(self):
+        return 0
+
+    def send(self, command):
+        self.asked = command.split(" ", 1)[1]
+
+    def wait_line(self, pattern, since, deadline_s):
+        place = " 1138 340 232 170 7" if self.asked in self.shown else " none"
+        return "where " + self.asked + place
+
+
+class BoardWalk:
+    def __init__(self, share, shown):
+        self.host = Teacher(shown)
+        self.model = argparse.Namespace(share=share)
+
+    def host_in_room(self):
+        return True
+
+
+class PopUpLeftTest(unittest.TestCase):
+    def test_a_step_leaves_no_canvas_tool_pop_up_open(self):
+        cases = [
+            ("none open", "whiteboard", set(), None),
+            ("a tool's colours and widths", "whiteboard", {"options_container"},
+             "the canvas tool's options_container stays open"),
+            ("the more pop-up", "whiteboard", {"more_container"},
+             "the canvas tool's more_container stays open"),
+            ("no board shared", None, {"options_container"}, None),
+        ]
+        for name, share, shown, complaint in cases:
+            with self.subTest(name):
+                found = soak_board.pop_up_left(BoardWalk(share, shown))
                 assert_complaint(self, found, complaint)
 
 
