@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -609,6 +610,48 @@ TEST(MessageDialogEscapeTest, TabMovesAShownFocusThatReturnAndSpacePress) {
             EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
             EXPECT_EQ(pressed, QList<int>({c.pressed}));
             delete alive.data();
+        }
+    }
+}
+
+// Whatever answers a question (Return, Escape, a click), the widget that had
+// the focus before it opened has it again once it closes.
+TEST(MessageDialogEscapeTest, AnAnsweredQuestionGivesTheFocusBack) {
+    enum class Answer { Return, Escape, Click };
+    for (const bool overWindow : {true, false}) {
+        for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click}) {
+            SCOPED_TRACE(testing::Message() << (overWindow ? "over a window" : "own window") << ", answer "
+                                            << static_cast<int>(answer));
+            QWidget behind;
+            behind.resize(600, 400);
+            auto* field = new QLineEdit(&behind);
+            new QPushButton("behind", &behind);
+            behind.show();
+            behind.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind));
+            field->setFocus();
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
+
+            auto* dialog = new TMessageDialog({button(0, "Cancel"), button(1, "OK", 0, 1)});
+            dialog->setDeleteOnClose(true);
+            QPointer<TMessageDialog> alive(dialog);
+            if (overWindow)
+                dialog->setParent(&behind);
+            else
+                dialog->holdOwnerWindow(&behind);
+            dialog->show(overWindow ? QPoint(20, 20) : behind.mapToGlobal(QPoint(20, 20)));
+            ASSERT_TRUE(kivo_testing::waitUntil([&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && dialog->isAncestorOf(focus);
+            }));
+            if (answer == Answer::Click)
+                QTest::mouseClick(dialog->findChild<MessageButton*>("button_OK"), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(),
+                                answer == Answer::Return ? Qt::Key_Return : Qt::Key_Escape);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return alive.isNull(); }));
+            EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }))
+                << "the focus is elsewhere";
         }
     }
 }
