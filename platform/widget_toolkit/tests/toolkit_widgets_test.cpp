@@ -321,6 +321,32 @@ TEST(ToolkitWidgetsTest, DialogKeysPressTheLastButtonOrAnswerAsTheCancel) {
     }
 }
 
+// Whatever answers the dialog (Return, Escape, a click), the field that had
+// the focus in the window it was asked over has it again.
+TEST(ToolkitWidgetsTest, AnAnsweredDialogGivesTheFocusBack) {
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown}) {
+        SCOPED_TRACE(answer);
+        QWidget parent;
+        parent.resize(600, 400);
+        auto* field = new QLineEdit(&parent);
+        parent.show();
+        parent.activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == &parent; }));
+        field->setFocus();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
+        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(&parent, "text", {"no", "yes"}, [](int) {});
+        ASSERT_FALSE(dialog.isNull());
+        dialog->activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+        if (answer == Qt::Key_unknown)
+            QTest::mouseClick(dialog->findChild<QPushButton*>("indicator_dialog_button_1"), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog.data(), answer);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
+    }
+}
+
 // Tab rings the button it reaches and Return or Space press that one, not
 // the last.
 TEST(ToolkitWidgetsTest, DialogTabRingsAButtonThatReturnAndSpacePress) {
