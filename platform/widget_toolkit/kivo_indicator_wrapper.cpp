@@ -181,9 +181,9 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         const QMargins padding = label->contentsMargins();
         label->setMinimumWidth(widest + padding.left() + padding.right() + 2 * label->margin());
     }
-    // Answered, it hands the keys back to the window and the field it was
-    // asked over: without a window manager nobody else does.
-    kivo_focus_return::giveFocusBackOnHide(dialog);
+    // Answered, it hands the keys back to the window it was asked over, and
+    // so the focus to the widget that had it: without a window manager
+    // nobody else does.
     kivo_focus_return::returnFocusOnHide(dialog, parent);
     if (param.prepare)
         param.prepare(dialog);

@@ -160,9 +160,8 @@ void KivoTipDialog::showEvent(QShowEvent* event) {
     KivoWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    // Not yet active: the focus and the active window are still those the
-    // question was asked over, which get the keys back when it hides.
-    kivo_focus_return::giveFocusBackOnHide(this);
+    // Not yet active: the active window is still the one the question was
+    // asked over, which gets the keys back (and its focus) when it hides.
     QWidget* owner = kivo_owned_dialog::ownerWindow(this);
     kivo_focus_return::returnFocusOnHide(this, owner != nullptr ? owner : QApplication::activeWindow());
     QScreen* target = screen();
