@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -221,6 +223,34 @@ TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
         c.give(question);
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
         EXPECT_EQ(confirmed, c.confirmed);
+    }
+}
+
+// Whatever answers a question (Return, Escape, a click), the field that had
+// the focus in the window it was asked over has it again.
+TEST(MeetingListTest, AnAnsweredQuestionGivesTheFocusBack) {
+    const std::function<void(KivoQuestionDialog*)> answers[] = {
+        [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Return); },
+        [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Escape); },
+        [](KivoQuestionDialog* q) { QTest::mouseClick(q->cancelButton(), Qt::LeftButton); },
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(&answer - answers);
+        QWidget window;
+        window.resize(660, 560);
+        auto* field = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == &window; }));
+        field->setFocus();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
+        QPointer<KivoQuestionDialog> question = KivoQuestionDialog::ask(field, "delete?", "cancel", "confirm", {});
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            return QApplication::activeWindow() == question && question->focusWidget() == question->cancelButton();
+        }));
+        answer(question);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
+        EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
     }
 }
 
