@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
@@ -419,6 +420,30 @@ TEST_F(SharingMediaPageTest, SharerPlaysFromButtonsMenuAndDoubleClick) {
     menu->close();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }))
         << "the menu deletes itself when closed";
+}
+
+// Up and Down turn the sharer's volume by a tenth, within 0 to 100, as the
+// shortcut guide says; a watcher's page leaves the keys alone.
+TEST_F(SharingMediaPageTest, UpAndDownTurnTheSharersVolume) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {60, Qt::Key_Up, 70}, {60, Qt::Key_Down, 50}, {95, Qt::Key_Up, 100}, {5, Qt::Key_Down, 0},
+    };
+    page->activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == page; }));
+    for (const bool sharer : {true, false}) {
+        sharer ? operate() : watch();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (sharer ? "sharer " : "watcher ") << c.from << " key " << c.key);
+            actions.volume.setData(c.from);
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page, c.key);
+            EXPECT_EQ(actions.volume.data().toInt(), sharer ? c.to : c.from);
+        }
+    }
 }
 
 TEST_F(SharingMediaPageTest, WatcherFollowsTheRemoteStateWithoutControls) {

@@ -9,6 +9,7 @@
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -113,6 +114,14 @@ TSharingMediaPage::TSharingMediaPage(QSharedPointer<KivoVideoSourceModel> source
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("media_share_page"), sheet))
         setStyleSheet(sheet);
     buildChildren();
+    for (const bool up : {true, false}) {
+        auto* key = new QShortcut(QKeySequence(up ? Qt::Key_Up : Qt::Key_Down), this);
+        key->setContext(Qt::WindowShortcut);
+        key->setEnabled(false);
+        connect(key, &QShortcut::activated, this,
+                [this, up] { stepVolume(up ? kVolumeKeyStep : -kVolumeKeyStep); });
+        (up ? m_volumeUpKey : m_volumeDownKey) = key;
+    }
     if (watermark)
         m_watermark = makeSharingWatermark(this, 380);
     retranslateUi();
@@ -338,6 +347,8 @@ void TSharingMediaPage::updatePauseTip() {
 void TSharingMediaPage::enableOperate(bool enabled) {
     HALLA_INFO << "enabled:" << enabled;
     m_operable = enabled;
+    m_volumeUpKey->setEnabled(enabled);
+    m_volumeDownKey->setEnabled(enabled);
     if (enabled) {
         m_volumeSlider->installEventFilter(this);
         qApp->installEventFilter(m_pointerWatch);
@@ -580,6 +591,12 @@ void TSharingMediaPage::onMenuMuteRequested() {
     const bool wasMuted = m_muted;
     m_muted = !m_muted;
     m_volumeSlider->setValue(wasMuted ? m_rememberedVolume : 0);
+}
+
+// As the slider moved: the action and the icon follow, and a mute ends.
+void TSharingMediaPage::stepVolume(int delta) {
+    if (m_operable && m_volumeAction != nullptr)
+        m_volumeSlider->setValue(qBound(0, m_volumeSlider->value() + delta, 100));
 }
 
 void TSharingMediaPage::onMenuPlayRequested() {
