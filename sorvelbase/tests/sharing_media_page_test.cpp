@@ -6,16 +6,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QTimerEvent>
 
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -442,6 +444,45 @@ TEST_F(SharingMediaPageTest, UpAndDownTurnTheSharersVolume) {
             actions.volume.setData(c.from);
             QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page, c.key);
             EXPECT_EQ(actions.volume.data().toInt(), sharer ? c.to : c.from);
+        }
+    }
+}
+
+// Space plays or pauses the sharer's file, except where the focus uses it
+// itself: a button it presses, a field it types into. A watcher's page
+// leaves it alone.
+TEST_F(SharingMediaPageTest, SpacePlaysAndPausesUnlessTheFocusUsesIt) {
+    auto* other = new QPushButton("other", page);
+    auto* field = new QLineEdit(page);
+    other->show();
+    field->show();
+    int otherPressed = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
+    struct Case {
+        bool sharer;
+        QWidget* focus;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {true, nullptr, true}, {true, other, false}, {true, field, false}, {false, nullptr, false},
+    };
+    page->activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == page; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.sharer ? "sharer" : "watcher") << " focus "
+                                        << (c.focus ? qPrintable(c.focus->metaObject()->className()) : "none"));
+        c.sharer ? operate() : watch();
+        if (c.focus != nullptr)
+            c.focus->setFocus();
+        else if (QApplication::focusWidget() != nullptr)
+            QApplication::focusWidget()->clearFocus();
+        const bool playing = actions.play.isChecked();
+        const int pressed = otherPressed;
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page, Qt::Key_Space);
+        EXPECT_EQ(actions.play.isChecked(), c.toggles ? !playing : playing);
+        EXPECT_EQ(otherPressed - pressed, c.focus == other ? 1 : 0);
+        if (c.focus == field) {
+            EXPECT_EQ(field->text(), " ");
         }
     }
 }

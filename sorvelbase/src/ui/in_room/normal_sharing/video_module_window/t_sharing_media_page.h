@@ -162,9 +162,12 @@ class TSharingMediaPage : public TSharingVideoPage {
     KivoToolButton* m_playButton = nullptr;
     QFrame* m_volumePopup = nullptr;
     QSlider* m_volumeSlider = nullptr;
-    // Up and Down, the sharer's volume keys while the page shows.
+    // Up and Down, the sharer's volume keys, and Space, the play key, while
+    // the page shows; Space stays with a focus that uses it.
     QShortcut* m_volumeUpKey = nullptr;
     QShortcut* m_volumeDownKey = nullptr;
+    QShortcut* m_playKey = nullptr;
+    QObject* m_spaceWatch = nullptr;
     QSlider* m_thinProgress = nullptr;
     QLabel* m_awaitTip = nullptr;
     QFrame* m_pauseTip = nullptr;
