@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <functional>
 
 #include "resources/demo_resources.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_question_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -236,21 +236,15 @@ TEST(MeetingListTest, AnAnsweredQuestionGivesTheFocusBack) {
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(&answer - answers);
-        QWidget window;
-        window.resize(660, 560);
-        auto* field = new QLineEdit(&window);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == &window; }));
-        field->setFocus();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
-        QPointer<KivoQuestionDialog> question = KivoQuestionDialog::ask(field, "delete?", "cancel", "confirm", {});
+        kivo_testing::FocusedField behind;
+        ASSERT_TRUE(behind.focus());
+        QPointer<KivoQuestionDialog> question = KivoQuestionDialog::ask(behind.field, "delete?", "cancel", "confirm", {});
         ASSERT_TRUE(kivo_testing::waitUntil([&] {
             return QApplication::activeWindow() == question && question->focusWidget() == question->cancelButton();
         }));
         answer(question);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
+        EXPECT_TRUE(behind.hasFocusBack());
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -26,6 +25,7 @@
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 
@@ -622,24 +622,18 @@ TEST(MessageDialogEscapeTest, AnAnsweredQuestionGivesTheFocusBack) {
         for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click}) {
             SCOPED_TRACE(testing::Message() << (overWindow ? "over a window" : "own window") << ", answer "
                                             << static_cast<int>(answer));
-            QWidget behind;
-            behind.resize(600, 400);
-            auto* field = new QLineEdit(&behind);
-            new QPushButton("behind", &behind);
-            behind.show();
-            behind.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind));
-            field->setFocus();
-            ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
+            kivo_testing::FocusedField behind;
+            new QPushButton("behind", &behind.window);
+            ASSERT_TRUE(behind.focus());
 
             auto* dialog = new TMessageDialog({button(0, "Cancel"), button(1, "OK", 0, 1)});
             dialog->setDeleteOnClose(true);
             QPointer<TMessageDialog> alive(dialog);
             if (overWindow)
-                dialog->setParent(&behind);
+                dialog->setParent(&behind.window);
             else
-                dialog->holdOwnerWindow(&behind);
-            dialog->show(overWindow ? QPoint(20, 20) : behind.mapToGlobal(QPoint(20, 20)));
+                dialog->holdOwnerWindow(&behind.window);
+            dialog->show(overWindow ? QPoint(20, 20) : behind.window.mapToGlobal(QPoint(20, 20)));
             ASSERT_TRUE(kivo_testing::waitUntil([&] {
                 QWidget* focus = QApplication::focusWidget();
                 return focus != nullptr && dialog->isAncestorOf(focus);
@@ -650,8 +644,7 @@ TEST(MessageDialogEscapeTest, AnAnsweredQuestionGivesTheFocusBack) {
                 QTest::keyClick(QApplication::focusWidget(),
                                 answer == Answer::Return ? Qt::Key_Return : Qt::Key_Escape);
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return alive.isNull(); }));
-            EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }))
-                << "the focus is elsewhere";
+            EXPECT_TRUE(behind.hasFocusBack()) << "the focus is elsewhere";
         }
     }
 }

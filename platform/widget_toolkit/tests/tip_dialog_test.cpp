@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -169,14 +169,8 @@ TEST(KivoTipDialogTest, AnAnsweredQuestionGivesTheFocusBack) {
     for (const bool owned : {true, false}) {
         for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click}) {
             SCOPED_TRACE(testing::Message() << (owned ? "owned" : "free") << ", answer " << static_cast<int>(answer));
-            QWidget behind;
-            behind.resize(600, 400);
-            auto* field = new QLineEdit(&behind);
-            behind.show();
-            behind.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind));
-            field->setFocus();
-            ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
+            kivo_testing::FocusedField behind;
+            ASSERT_TRUE(behind.focus());
 
             auto* dialog = new KivoTipDialog("dialog_room");
             QPointer<KivoTipDialog> guard(dialog);
@@ -184,7 +178,7 @@ TEST(KivoTipDialogTest, AnAnsweredQuestionGivesTheFocusBack) {
             dialog->setIsChecked(true);
             dialog->init({});
             if (owned)
-                kivo_owned_dialog::own(dialog, &behind);
+                kivo_owned_dialog::own(dialog, &behind.window);
             dialog->show();
             dialog->activateWindow();
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
@@ -193,7 +187,7 @@ TEST(KivoTipDialogTest, AnAnsweredQuestionGivesTheFocusBack) {
             else
                 QTest::keyClick(QApplication::focusWidget(), answer == Answer::Return ? Qt::Key_Return : Qt::Key_Escape);
             ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
-            EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
+            EXPECT_TRUE(behind.hasFocusBack());
         }
     }
 }

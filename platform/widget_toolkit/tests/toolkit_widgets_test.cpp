@@ -27,6 +27,7 @@
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -326,15 +327,9 @@ TEST(ToolkitWidgetsTest, DialogKeysPressTheLastButtonOrAnswerAsTheCancel) {
 TEST(ToolkitWidgetsTest, AnAnsweredDialogGivesTheFocusBack) {
     for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown}) {
         SCOPED_TRACE(answer);
-        QWidget parent;
-        parent.resize(600, 400);
-        auto* field = new QLineEdit(&parent);
-        parent.show();
-        parent.activateWindow();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == &parent; }));
-        field->setFocus();
-        ASSERT_TRUE(kivo_testing::waitUntil([&] { return field->hasFocus(); }));
-        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(&parent, "text", {"no", "yes"}, [](int) {});
+        kivo_testing::FocusedField behind;
+        ASSERT_TRUE(behind.focus());
+        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(&behind.window, "text", {"no", "yes"}, [](int) {});
         ASSERT_FALSE(dialog.isNull());
         dialog->activateWindow();
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
@@ -343,7 +338,7 @@ TEST(ToolkitWidgetsTest, AnAnsweredDialogGivesTheFocusBack) {
         else
             QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog.data(), answer);
         ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }));
-        EXPECT_TRUE(kivo_testing::waitUntil([&] { return QApplication::focusWidget() == field; }));
+        EXPECT_TRUE(behind.hasFocusBack());
     }
 }
 
