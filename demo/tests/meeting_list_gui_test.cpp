@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "resources/demo_resources.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 #include "widgets/kivo_question_dialog.h"
 #include "windows/kivo_meeting_list.h"
@@ -221,6 +223,28 @@ TEST(MeetingListTest, OnlyTheQuestionsConfirmDeletesAClassWithMembers) {
         c.give(question);
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
         EXPECT_EQ(confirmed, c.confirmed);
+    }
+}
+
+// Whatever answers a question (Return, Escape, a click), the field that had
+// the focus in the window it was asked over has it again.
+TEST(MeetingListTest, AnAnsweredQuestionGivesTheFocusBack) {
+    const std::function<void(KivoQuestionDialog*)> answers[] = {
+        [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Return); },
+        [](KivoQuestionDialog* q) { QTest::keyClick(q->focusWidget(), Qt::Key_Escape); },
+        [](KivoQuestionDialog* q) { QTest::mouseClick(q->cancelButton(), Qt::LeftButton); },
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(&answer - answers);
+        kivo_testing::FocusedField behind;
+        ASSERT_TRUE(behind.focus());
+        QPointer<KivoQuestionDialog> question = KivoQuestionDialog::ask(behind.field, "delete?", "cancel", "confirm", {});
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            return QApplication::activeWindow() == question && question->focusWidget() == question->cancelButton();
+        }));
+        answer(question);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return question.isNull(); }));
+        EXPECT_TRUE(behind.hasFocusBack());
     }
 }
 

@@ -76,4 +76,50 @@ inline void returnFocusOnHide(QWidget* window, const QWidget* opener) {
         watch->setOpener(target);
 }
 
+// The widget that had the keyboard focus when a question opened gets it back
+// when the question hides, whatever answered it, as long as it still stands
+// on the screen and the focus has gone nowhere else meanwhile: it is in the
+// question, or nowhere. A widget of a window that is not active gets it as
+// soon as that window is.
+class FocusBack : public QObject {
+  public:
+    static constexpr const char* kName = "kivo_focus_back";
+
+    explicit FocusBack(QWidget* question) : QObject(question) {
+        setObjectName(QLatin1String(kName));
+        question->installEventFilter(this);
+    }
+    void remember(QWidget* focus) { m_focus = focus; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == parent()) {
+            auto* question = static_cast<QWidget*>(watched);
+            QWidget* now = QApplication::focusWidget();
+            const bool inQuestion = now == nullptr || now == question || question->isAncestorOf(now);
+            if (m_focus != nullptr && inQuestion && m_focus->isVisible() && m_focus->isEnabled())
+                m_focus->setFocus(Qt::OtherFocusReason);
+            m_focus = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QWidget> m_focus;
+};
+
+// Call as `question` opens: the focus it finds outside the question comes
+// back when the question next hides.
+inline void giveFocusBackOnHide(QWidget* question) {
+    if (question == nullptr)
+        return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == question || question->isAncestorOf(focus))
+        return;
+    auto* watch = static_cast<FocusBack*>(question->findChild<QObject*>(
+        QLatin1String(FocusBack::kName), Qt::FindDirectChildrenOnly));
+    if (watch == nullptr)
+        watch = new FocusBack(question);
+    watch->remember(focus);
+}
+
 }  // namespace kivo_focus_return

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
+#include "platform/widget_toolkit/kivo_focus_return.h"
 #include "platform/widget_toolkit/kivo_focus_ring.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
@@ -180,6 +181,10 @@ QDialog* KivoIndicatorWrapper::showDialog(QWidget* parent,
         const QMargins padding = label->contentsMargins();
         label->setMinimumWidth(widest + padding.left() + padding.right() + 2 * label->margin());
     }
+    // Answered, it hands the keys back to the window it was asked over, and
+    // so the focus to the widget that had it: without a window manager
+    // nobody else does.
+    kivo_focus_return::returnFocusOnHide(dialog, parent);
     if (param.prepare)
         param.prepare(dialog);
     if (param.showImmediately)

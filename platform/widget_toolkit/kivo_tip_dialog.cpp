@@ -1,5 +1,6 @@
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QWindow>
 
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_focus_return.h"
 #include "platform/widget_toolkit/kivo_focus_ring.h"
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
 #include "platform/widget_toolkit/kivo_themer.h"
 #include "platform/widget_toolkit/kivo_unblended_rounding.h"
@@ -157,6 +160,10 @@ void KivoTipDialog::showEvent(QShowEvent* event) {
     KivoWindow::showEvent(event);
     if (event->spontaneous())
         return;
+    // Not yet active: the active window is still the one the question was
+    // asked over, which gets the keys back (and its focus) when it hides.
+    QWidget* owner = kivo_owned_dialog::ownerWindow(this);
+    kivo_focus_return::returnFocusOnHide(this, owner != nullptr ? owner : QApplication::activeWindow());
     QScreen* target = screen();
     if (target == nullptr)
         return;

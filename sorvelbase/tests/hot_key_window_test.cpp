@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/context/application_context.h"
 #include "common/context/context_engine.h"
@@ -463,3 +464,21 @@ TEST_F(HotKeyWindowTest, TheTitleBarCentresTheTitleAndEndsWithTheCloseButton) {
 }
 
 }  // namespace
+
+// M clicks the annotation button of the shared document's page bar as the
+// room shows it; with the button hidden (no document offers it) nothing.
+TEST_F(RoomShortcutsTest, MAnnotatesTheSharedDocument) {
+    controller->onRoomLogin();
+    QWidget room;
+    auto* annotate = new QToolButton(&room);
+    annotate->setObjectName("canvas_tool_button");
+    annotate->setCheckable(true);
+    ASSERT_NO_FATAL_FAILURE(activate(&room));
+    for (const bool offered : {true, false, true}) {
+        SCOPED_TRACE(offered);
+        annotate->setVisible(offered);
+        const bool before = annotate->isChecked();
+        QTest::keyClick(&room, Qt::Key_M);
+        EXPECT_EQ(annotate->isChecked(), offered ? !before : before);
+    }
+}

@@ -25,6 +25,7 @@
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 #include "testing/text_fit.h"
 
@@ -609,6 +610,41 @@ TEST(MessageDialogEscapeTest, TabMovesAShownFocusThatReturnAndSpacePress) {
             EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
             EXPECT_EQ(pressed, QList<int>({c.pressed}));
             delete alive.data();
+        }
+    }
+}
+
+// Whatever answers a question (Return, Escape, a click), the widget that had
+// the focus before it opened has it again once it closes.
+TEST(MessageDialogEscapeTest, AnAnsweredQuestionGivesTheFocusBack) {
+    enum class Answer { Return, Escape, Click };
+    for (const bool overWindow : {true, false}) {
+        for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click}) {
+            SCOPED_TRACE(testing::Message() << (overWindow ? "over a window" : "own window") << ", answer "
+                                            << static_cast<int>(answer));
+            kivo_testing::FocusedField behind;
+            new QPushButton("behind", &behind.window);
+            ASSERT_TRUE(behind.focus());
+
+            auto* dialog = new TMessageDialog({button(0, "Cancel"), button(1, "OK", 0, 1)});
+            dialog->setDeleteOnClose(true);
+            QPointer<TMessageDialog> alive(dialog);
+            if (overWindow)
+                dialog->setParent(&behind.window);
+            else
+                dialog->holdOwnerWindow(&behind.window);
+            dialog->show(overWindow ? QPoint(20, 20) : behind.window.mapToGlobal(QPoint(20, 20)));
+            ASSERT_TRUE(kivo_testing::waitUntil([&] {
+                QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && dialog->isAncestorOf(focus);
+            }));
+            if (answer == Answer::Click)
+                QTest::mouseClick(dialog->findChild<MessageButton*>("button_OK"), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(),
+                                answer == Answer::Return ? Qt::Key_Return : Qt::Key_Escape);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return alive.isNull(); }));
+            EXPECT_TRUE(behind.hasFocusBack()) << "the focus is elsewhere";
         }
     }
 }

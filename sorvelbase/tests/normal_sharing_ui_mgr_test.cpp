@@ -7,9 +7,11 @@
 // sharing-area managers exist as real classes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMetaType>
 #include <QSharedPointer>
+#include <QTest>
 
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_canvas_tool_bar_ui_mgr.h"
@@ -118,8 +120,8 @@ class TopToolBarDouble : public QObject, public ITTopToolBarSharingUIMgr {
     void setCurrentPageText(const QString&) override {}
     void flipNext() override { flips << QStringLiteral("next"); }
     void flipPrevious() override { flips << QStringLiteral("previous"); }
-    void flipFirst() override {}
-    void flipLast() override {}
+    void flipFirst() override { flips << QStringLiteral("first"); }
+    void flipLast() override { flips << QStringLiteral("last"); }
     void skipPage(int) override {}
     void switchExcelSheet(const QString&) override {}
 
@@ -601,3 +603,27 @@ TEST(NormalSharingCatalogue, TheNineSharingAreaManagersAreRealClasses) {
 }  // namespace
 
 #include "normal_sharing_ui_mgr_test.moc"
+
+// While a document is shared, the keys the shortcut guide lists for its
+// pages turn them, in the window that shows it.
+TEST_F(NormalSharingUIMgrTest, TheGuidesPageKeysTurnTheSharedDocumentsPages) {
+    struct Case {
+        Qt::Key key;
+        const char* flip;
+    };
+    const Case cases[] = {
+        {Qt::Key_Left, "previous"}, {Qt::Key_PageUp, "previous"}, {Qt::Key_Right, "next"},
+        {Qt::Key_PageDown, "next"}, {Qt::Key_Home, "first"},      {Qt::Key_End, "last"},
+    };
+    auto* shown = static_cast<TNormalSharingPage*>(manager.createView());
+    shown->resize(1000, 720);
+    shown->show();
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flip << " key " << c.key);
+        top.flips.clear();
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : shown, c.key);
+        EXPECT_EQ(top.flips, QStringList{QString::fromLatin1(c.flip)});
+    }
+}

@@ -9,12 +9,15 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QTimerEvent>
 
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
@@ -419,6 +422,69 @@ TEST_F(SharingMediaPageTest, SharerPlaysFromButtonsMenuAndDoubleClick) {
     menu->close();
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }))
         << "the menu deletes itself when closed";
+}
+
+// Up and Down turn the sharer's volume by a tenth, within 0 to 100, as the
+// shortcut guide says; a watcher's page leaves the keys alone.
+TEST_F(SharingMediaPageTest, UpAndDownTurnTheSharersVolume) {
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {60, Qt::Key_Up, 70}, {60, Qt::Key_Down, 50}, {95, Qt::Key_Up, 100}, {5, Qt::Key_Down, 0},
+    };
+    page->activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == page; }));
+    for (const bool sharer : {true, false}) {
+        sharer ? operate() : watch();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (sharer ? "sharer " : "watcher ") << c.from << " key " << c.key);
+            actions.volume.setData(c.from);
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page, c.key);
+            EXPECT_EQ(actions.volume.data().toInt(), sharer ? c.to : c.from);
+        }
+    }
+}
+
+// Space plays or pauses the sharer's file, except where the focus uses it
+// itself: a button it presses, a field it types into. A watcher's page
+// leaves it alone.
+TEST_F(SharingMediaPageTest, SpacePlaysAndPausesUnlessTheFocusUsesIt) {
+    auto* other = new QPushButton("other", page);
+    auto* field = new QLineEdit(page);
+    other->show();
+    field->show();
+    int otherPressed = 0;
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherPressed; });
+    struct Case {
+        bool sharer;
+        QWidget* focus;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {true, nullptr, true}, {true, other, false}, {true, field, false}, {false, nullptr, false},
+    };
+    page->activateWindow();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == page; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.sharer ? "sharer" : "watcher") << " focus "
+                                        << (c.focus ? qPrintable(c.focus->metaObject()->className()) : "none"));
+        c.sharer ? operate() : watch();
+        if (c.focus != nullptr)
+            c.focus->setFocus();
+        else if (QApplication::focusWidget() != nullptr)
+            QApplication::focusWidget()->clearFocus();
+        const bool playing = actions.play.isChecked();
+        const int pressed = otherPressed;
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : page, Qt::Key_Space);
+        EXPECT_EQ(actions.play.isChecked(), c.toggles ? !playing : playing);
+        EXPECT_EQ(otherPressed - pressed, c.focus == other ? 1 : 0);
+        if (c.focus == field) {
+            EXPECT_EQ(field->text(), " ");
+        }
+    }
 }
 
 TEST_F(SharingMediaPageTest, WatcherFollowsTheRemoteStateWithoutControls) {

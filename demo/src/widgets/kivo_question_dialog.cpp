@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "platform/widget_toolkit/kivo_focus_return.h"
 #include "widgets/kivo_box_layouts.h"
 #include "widgets/kivo_text_width.h"
 
@@ -84,6 +85,10 @@ void KivoQuestionDialog::showEvent(QShowEvent* event) {
     const QWidget* owner = parentWidget();
     const QPoint centre = owner->mapToGlobal(owner->rect().center());
     move(centre - rect().center());
+    // Answered, it hands the keys back to the window it was asked over, and
+    // so the focus to the widget that had it there: without a window
+    // manager nobody else does.
+    kivo_focus_return::returnFocusOnHide(this, owner);
     activateWindow();
     m_cancel->setFocus(Qt::ActiveWindowFocusReason);
 }

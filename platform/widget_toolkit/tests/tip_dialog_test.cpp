@@ -11,8 +11,10 @@
 
 #include <string>
 
+#include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_tip_dialog.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -157,6 +159,36 @@ TEST(KivoTipDialogTest, TabRingsAButtonThatReturnAndSpacePress) {
         EXPECT_EQ(kivo_testing::pressAtFocus(dialog, c.keys).join('\n').toStdString(), "");
         EXPECT_EQ(clicked, c.clicked);
         delete guard.data();
+    }
+}
+
+// Whatever answers the question (Return, Escape, a click), the field that
+// had the focus in the window it was asked over has it again.
+TEST(KivoTipDialogTest, AnAnsweredQuestionGivesTheFocusBack) {
+    enum class Answer { Return, Escape, Click };
+    for (const bool owned : {true, false}) {
+        for (const Answer answer : {Answer::Return, Answer::Escape, Answer::Click}) {
+            SCOPED_TRACE(testing::Message() << (owned ? "owned" : "free") << ", answer " << static_cast<int>(answer));
+            kivo_testing::FocusedField behind;
+            ASSERT_TRUE(behind.focus());
+
+            auto* dialog = new KivoTipDialog("dialog_room");
+            QPointer<KivoTipDialog> guard(dialog);
+            dialog->setButtonList({"cancel", "confirm"});
+            dialog->setIsChecked(true);
+            dialog->init({});
+            if (owned)
+                kivo_owned_dialog::own(dialog, &behind.window);
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+            if (answer == Answer::Click)
+                QTest::mouseClick(dialog->button(1), Qt::LeftButton);
+            else
+                QTest::keyClick(QApplication::focusWidget(), answer == Answer::Return ? Qt::Key_Return : Qt::Key_Escape);
+            ASSERT_TRUE(kivo_testing::waitUntil([&] { return guard.isNull(); }));
+            EXPECT_TRUE(behind.hasFocusBack());
+        }
     }
 }
 

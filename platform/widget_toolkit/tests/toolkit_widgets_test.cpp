@@ -27,6 +27,7 @@
 #include "platform/widget_toolkit/kivo_translucency.h"
 #include "platform/widget_toolkit/kivo_widget.h"
 #include "testing/dialog_keys.h"
+#include "testing/focused_field.h"
 #include "testing/qt_wait.h"
 
 namespace {
@@ -318,6 +319,26 @@ TEST(ToolkitWidgetsTest, DialogKeysPressTheLastButtonOrAnswerAsTheCancel) {
         EXPECT_EQ(pressed, c.pressed < 0 ? QList<int>() : QList<int>({c.pressed}));
         EXPECT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }))
             << "a key that answers closes the dialog, Escape always";
+    }
+}
+
+// Whatever answers the dialog (Return, Escape, a click), the field that had
+// the focus in the window it was asked over has it again.
+TEST(ToolkitWidgetsTest, AnAnsweredDialogGivesTheFocusBack) {
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_unknown}) {
+        SCOPED_TRACE(answer);
+        kivo_testing::FocusedField behind;
+        ASSERT_TRUE(behind.focus());
+        QPointer<QDialog> dialog = KivoIndicatorWrapper::showDialog(&behind.window, "text", {"no", "yes"}, [](int) {});
+        ASSERT_FALSE(dialog.isNull());
+        dialog->activateWindow();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activeWindow() == dialog; }));
+        if (answer == Qt::Key_unknown)
+            QTest::mouseClick(dialog->findChild<QPushButton*>("indicator_dialog_button_1"), Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog.data(), answer);
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return dialog.isNull(); }));
+        EXPECT_TRUE(behind.hasFocusBack());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "common/widgets/message_dialog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "platform/widget_toolkit/kivo_dialog_keyboard.h"
 #include "platform/widget_toolkit/kivo_escape_key.h"
+#include "platform/widget_toolkit/kivo_focus_return.h"
 #include "platform/widget_toolkit/kivo_owned_dialog.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "platform/widget_toolkit/kivo_return_key.h"
@@ -299,6 +301,13 @@ void TMessageDialog::setOptions(const QList<SelectOption>& options) {
 }
 
 void TMessageDialog::show(const QPoint& globalPos) {
+    kivo_focus_return::giveFocusBackOnHide(this);
+    // A question of its own window hands the keys back to the window it was
+    // asked over: without a window manager nobody else does.
+    if (isWindow()) {
+        QWidget* owner = kivo_owned_dialog::ownerWindow(this);
+        kivo_focus_return::returnFocusOnHide(this, owner != nullptr ? owner : QApplication::activeWindow());
+    }
     move(globalPos);
     KivoWindow::show();
     // A question of its own window takes the keys the moment it opens; one

@@ -1,5 +1,7 @@
 // The room shortcuts that the settings controller owns from entering a room
 // to leaving it.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QToolButton>
 
 #include "common/context/context_engine.h"
@@ -62,6 +64,22 @@ void pickOnShownBottomToolbar(const QString& tool) {
     }
 }
 
+// The annotation button of the shared document's page bar that the room
+// shows, as if clicked: there is none while no document offers it.
+void toggleAnnotation() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const auto buttons = window->findChildren<QAbstractButton*>(QStringLiteral("canvas_tool_button"));
+        for (QAbstractButton* button : buttons) {
+            if (button->isVisible() && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 // The keys that still act over other programs while the user shares the
@@ -85,6 +103,7 @@ void KivoSettingsController::bindRoomShortcuts() {
     m_roomShortcuts->bind(RoomService::kHotKeyF, [] {
         pickOnShownBottomToolbar(RoomService::kToolNameRoomShareCoursewaresDisk);
     });
+    m_roomShortcuts->bind(RoomService::kHotKeyM, [] { toggleAnnotation(); });
     m_roomShortcuts->bind(QStringLiteral("Ctrl+M"), [this] { showHotKeyWindow(); });
     // The room windows hide while the user's own screen is shared.
     const QString share = QStringLiteral("Sorvel.ITShareScreenMgr");

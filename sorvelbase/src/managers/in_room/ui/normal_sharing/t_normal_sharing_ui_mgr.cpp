@@ -28,6 +28,7 @@
 #include "interfaces/services/entrance/it_room_entrance_service.h"
 #include "interfaces/services/status/it_large_room_status_service.h"
 #include "managers/in_room/ui/normal_sharing/canvas_toolbar/canvas_hot_keys.h"
+#include "managers/in_room/ui/normal_sharing/page_hot_keys.h"
 #include "managers/in_room/ui/normal_sharing/t_sharing_page_support.h"
 #include "old_controllers/room_controller/kivo_room_controller_manager.h"
 #include "old_controllers/room_scene/sharing/current_sharing/kivo_current_sharing_module_controller.h"
@@ -663,17 +664,28 @@ bool TNormalSharingUIMgr::onRoomHotKeyRequested(const QString&) {
 void TNormalSharingUIMgr::enableCoursewareHotKey(bool on) {
     if (m_page.isNull())
         return;
-    if (m_leftKey.isNull()) {
-        m_leftKey = new QShortcut(QKeySequence(RoomService::kHotKeyLeft), m_page);
-        m_leftKey->setContext(Qt::WindowShortcut);
-        connect(m_leftKey, &QShortcut::activated, this, &TNormalSharingUIMgr::onLeftHotKeyClicked);
-        m_rightKey = new QShortcut(QKeySequence(RoomService::kHotKeyRight), m_page);
-        m_rightKey->setContext(Qt::WindowShortcut);
-        connect(m_rightKey, &QShortcut::activated, this,
-                &TNormalSharingUIMgr::onRightHotKeyCliked);
+    if (m_pageKeys.isEmpty()) {
+        for (const page_hot_keys::HotKey& row : page_hot_keys::all()) {
+            auto* key = new QShortcut(row.key, m_page);
+            key->setContext(Qt::WindowShortcut);
+            if (row.key == QKeySequence(RoomService::kHotKeyLeft)) {
+                connect(key, &QShortcut::activated, this, &TNormalSharingUIMgr::onLeftHotKeyClicked);
+            } else if (row.key == QKeySequence(RoomService::kHotKeyRight)) {
+                connect(key, &QShortcut::activated, this, &TNormalSharingUIMgr::onRightHotKeyCliked);
+            } else {
+                const auto flip = row.flip;
+                connect(key, &QShortcut::activated, this, [flip] {
+                    if (ITTopToolBarSharingUIMgr* top = topToolBar())
+                        (top->*flip)();
+                });
+            }
+            m_pageKeys << key;
+        }
     }
-    m_leftKey->setEnabled(on);
-    m_rightKey->setEnabled(on);
+    for (const QPointer<QShortcut>& key : qAsConst(m_pageKeys)) {
+        if (key != nullptr)
+            key->setEnabled(on);
+    }
 }
 
 void TNormalSharingUIMgr::onLeftHotKeyClicked() {

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVector>
 #include <QPointF>
 
 #include "common/models/member_model.h"
@@ -106,8 +107,8 @@ class TNormalSharingUIMgr : public QObject, public ITNormalSharingUIMgr {
     QPointer<ui::TNormalSharingPage> m_page;
     QString m_customWatermark;
     bool m_multiScreen = false;
-    QPointer<QShortcut> m_leftKey;
-    QPointer<QShortcut> m_rightKey;
+    // The document's page keys (page_hot_keys.h).
+    QVector<QPointer<QShortcut>> m_pageKeys;
     TInRoomEventCapture* m_capture = nullptr;
 };
 

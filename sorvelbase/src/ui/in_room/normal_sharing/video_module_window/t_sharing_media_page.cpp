@@ -1,6 +1,7 @@
 #include "ui/in_room/normal_sharing/video_module_window/t_sharing_media_page.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -8,7 +9,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include "old_controllers/video_player/player/kivo_video_source_player.h"
 #include "old_controllers/video_player/source/kivo_video_source_model.h"
 #include "platform/widget_toolkit/kivo_audio_wave_view.h"
+#include "platform/widget_toolkit/kivo_dialog_keyboard.h"
 #include "platform/widget_toolkit/kivo_menu.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_themer.h"
@@ -80,6 +84,28 @@ QSize minimumSizeFor(const QSharedPointer<KivoVideoSourceModel>& source) {
     return QSize(400, static_cast<int>(400 * h / w + 0.5));
 }
 
+// Space is the play key of the sharer's page only where the focus would not
+// use it itself: a button it presses, text it types, an open question's
+// keys. An accepted override hands the key to the focus before any
+// shortcut.
+class SpaceLeftToTheFocus : public QObject {
+  public:
+    explicit SpaceLeftToTheFocus(QObject* parent) : QObject(parent) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* focus = QApplication::focusWidget();
+        if (key->key() == Qt::Key_Space && focus != nullptr && watched == focus &&
+            (qobject_cast<QAbstractButton*>(focus) != nullptr ||
+             focus->testAttribute(Qt::WA_InputMethodEnabled) || kivo_dialog_keyboard::heldByDialog(focus)))
+            event->accept();
+        return false;
+    }
+};
+
 }  // namespace
 
 // The picture and its background lie over the page and take the pointer's
@@ -113,6 +139,19 @@ TSharingMediaPage::TSharingMediaPage(QSharedPointer<KivoVideoSourceModel> source
     if (KivoThemer::instance()->queryStyleSheet(QStringLiteral("media_share_page"), sheet))
         setStyleSheet(sheet);
     buildChildren();
+    for (const bool up : {true, false}) {
+        auto* key = new QShortcut(QKeySequence(up ? Qt::Key_Up : Qt::Key_Down), this);
+        key->setContext(Qt::WindowShortcut);
+        key->setEnabled(false);
+        connect(key, &QShortcut::activated, this,
+                [this, up] { stepVolume(up ? kVolumeKeyStep : -kVolumeKeyStep); });
+        (up ? m_volumeUpKey : m_volumeDownKey) = key;
+    }
+    m_playKey = new QShortcut(QKeySequence(Qt::Key_Space), this);
+    m_playKey->setContext(Qt::WindowShortcut);
+    m_playKey->setEnabled(false);
+    connect(m_playKey, &QShortcut::activated, this, &TSharingMediaPage::onMenuPlayRequested);
+    m_spaceWatch = new SpaceLeftToTheFocus(this);
     if (watermark)
         m_watermark = makeSharingWatermark(this, 380);
     retranslateUi();
@@ -338,12 +377,17 @@ void TSharingMediaPage::updatePauseTip() {
 void TSharingMediaPage::enableOperate(bool enabled) {
     HALLA_INFO << "enabled:" << enabled;
     m_operable = enabled;
+    m_volumeUpKey->setEnabled(enabled);
+    m_volumeDownKey->setEnabled(enabled);
+    m_playKey->setEnabled(enabled);
     if (enabled) {
         m_volumeSlider->installEventFilter(this);
         qApp->installEventFilter(m_pointerWatch);
+        qApp->installEventFilter(m_spaceWatch);
     } else {
         m_volumeSlider->removeEventFilter(this);
         qApp->removeEventFilter(m_pointerWatch);
+        qApp->removeEventFilter(m_spaceWatch);
     }
     m_progressSlider->setEnabled(enabled);
     m_progressSlider->setProperty("simplified",
@@ -580,6 +624,12 @@ void TSharingMediaPage::onMenuMuteRequested() {
     const bool wasMuted = m_muted;
     m_muted = !m_muted;
     m_volumeSlider->setValue(wasMuted ? m_rememberedVolume : 0);
+}
+
+// As the slider moved: the action and the icon follow, and a mute ends.
+void TSharingMediaPage::stepVolume(int delta) {
+    if (m_operable && m_volumeAction != nullptr)
+        m_volumeSlider->setValue(qBound(0, m_volumeSlider->value() + delta, 100));
 }
 
 void TSharingMediaPage::onMenuPlayRequested() {

@@ -29,6 +29,7 @@ class KivoWindowWatermark;
 class QAction;
 class QFrame;
 class QLabel;
+class QShortcut;
 class QSlider;
 
 namespace sorvel::inroom::ui {
@@ -41,6 +42,8 @@ class TSharingMediaPage : public TSharingVideoPage {
     // Ticks with the cursor off the footer before it hides (3 s).
     static constexpr int kFooterHideTicks = 30;
     static constexpr int kSeekStepSeconds = 15;
+    // What Up and Down add to or take from the sharer's volume (0 to 100).
+    static constexpr int kVolumeKeyStep = 10;
 
     TSharingMediaPage(QSharedPointer<KivoVideoSourceModel> source,
                       QWidget* surface,
@@ -123,6 +126,7 @@ class TSharingMediaPage : public TSharingVideoPage {
     void updatePauseTip();
     void setPlayButtonToolTip(bool playing);
     void updateVolumeIcon(int volume);
+    void stepVolume(int delta);
     bool isInFullScreenWindow() const;
 
     class PointerWatch;
@@ -158,6 +162,12 @@ class TSharingMediaPage : public TSharingVideoPage {
     KivoToolButton* m_playButton = nullptr;
     QFrame* m_volumePopup = nullptr;
     QSlider* m_volumeSlider = nullptr;
+    // Up and Down, the sharer's volume keys, and Space, the play key, while
+    // the page shows; Space stays with a focus that uses it.
+    QShortcut* m_volumeUpKey = nullptr;
+    QShortcut* m_volumeDownKey = nullptr;
+    QShortcut* m_playKey = nullptr;
+    QObject* m_spaceWatch = nullptr;
     QSlider* m_thinProgress = nullptr;
     QLabel* m_awaitTip = nullptr;
     QFrame* m_pauseTip = nullptr;
