@@ -435,13 +435,21 @@ TEST_F(UnblendedWindowsTest, TheMemberControlPopUpHasNoLightCorners) {
         };
         // Once it is drawn at its final size (a loaded X server may show
         // the resize late): its middle dark, and then its corners.
+        QRgb seen = 0;
         ASSERT_TRUE(waitUntil(
             [&] {
                 const QImage picture = kivo_testing::grabScreen(middle);
-                return qGray(kivo_testing::colours(picture, picture.rect()).dominant) < 80;
+                seen = kivo_testing::colours(picture, picture.rect()).dominant;
+                return qGray(seen) < 80;
             },
             kDeadlineMs))
-            << "blended " << blended;
+            << "blended " << blended << ", the middle shows " << qPrintable(QColor(seen).name())
+            << ", the pop-up now at " << popup->frameGeometry().x() << ","
+            << popup->frameGeometry().y() << " " << popup->width() << "x" << popup->height()
+            << " (was " << frame.width() << "x" << frame.height() << "), visible "
+            << popup->isVisible() << ", translucent "
+            << popup->testAttribute(Qt::WA_TranslucentBackground) << ", compositing "
+            << kivo_translucency::compositingActive(popup);
         waitUntil(
             [&] {
                 return std::all_of(corners.begin(), corners.end(),
