@@ -10,6 +10,7 @@
 #include "common/wordings/kivo_wordings.h"
 #include "interfaces/managers/it_member_on_stage_mgr.h"
 #include "interfaces/managers/it_self_av_mgr.h"
+#include "managers/in_room/logic/video_rendering/host_placeholder_icon.h"
 #include "managers/in_room/logic/video_rendering/t_video_sources_mgr.h"
 #include "managers/in_room/logic/video_rendering/video_source_rules.h"
 #include "old_controllers/video_player/source/kivo_tovrin_source_model.h"
@@ -344,6 +345,31 @@ TEST_F(VideoSourcesMgrTest, LargeRoomPlaceholderShowsOnlyWhileNoHostIsIn) {
     const TMemberModelSharedPointer third = member("h3", kMemberRoleHost, 3);
     mgr.onMemberAdded(third);
     EXPECT_EQ(order(), QStringList({"h3", "s"}));
+}
+
+// The words under the empty teacher seat stand clear of its picture: the
+// first row of the text's ink comes below the last row of the seat's.
+TEST(HostPlaceholderIconTest, TheTextStandsClearOfTheSeatPicture) {
+    const QImage seat =
+        KivoThemer::instance()->truncateIcon(Theme::Icon::kSeatingVideoTeacherDefault).toImage();
+    const QImage drawn =
+        KivoThemer::instance()->truncateIcon(host_placeholder_icon::registerIcon()).toImage();
+    ASSERT_GT(drawn.width(), seat.width() + 20);
+    int seatBottom = -1;
+    for (int y = 0; y < seat.height(); ++y) {
+        for (int x = 0; x < seat.width(); ++x)
+            seatBottom = seat.pixelColor(x, y).alpha() > 0 ? y : seatBottom;
+    }
+    // Left of the centred seat only the text draws.
+    const int seatLeft = (drawn.width() - seat.width()) / 2;
+    int textTop = -1;
+    for (int y = 0; y < drawn.height() && textTop < 0; ++y) {
+        for (int x = 0; x < seatLeft - 1; ++x)
+            textTop = drawn.pixelColor(x, y).alpha() > 0 ? y : textTop;
+    }
+    ASSERT_GT(seatBottom, 0);
+    ASSERT_GT(textTop, 0);
+    EXPECT_GT(textTop, seatBottom + 1);
 }
 
 // A meeting room has no such seat: its host's tile goes with its host.
