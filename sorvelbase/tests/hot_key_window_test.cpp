@@ -63,6 +63,11 @@ TEST(HotKeyLabelTest, WidthsByKeyName) {
 
 class HotKeyWindowTest : public ::testing::Test {
   protected:
+    // A description left of a key, on its row and near enough to be its own.
+    static bool describes(const QRect& text, const QRect& key) {
+        return text.right() < key.left() && text.center().y() > key.top() &&
+               text.center().y() < key.bottom() && key.left() - text.right() < 240;
+    }
     // The description label of the row that holds `key`'s label, by key.
     static QMap<QString, QStringList> rowsByKey(QWidget* window) {
         QMap<QString, QStringList> rows;
@@ -72,10 +77,7 @@ class HotKeyWindowTest : public ::testing::Test {
                 if (text->parent() == key || qobject_cast<KivoHotKeyLabel*>(text->parentWidget()) ||
                     text->text().isEmpty() || text->objectName() == "title_label")
                     continue;
-                const QRect textRect(text->mapTo(window, QPoint()), text->size());
-                if (textRect.right() < keyRect.left() && textRect.center().y() > keyRect.top() &&
-                    textRect.center().y() < keyRect.bottom() &&
-                    keyRect.left() - textRect.right() < 240)
+                if (describes(QRect(text->mapTo(window, QPoint()), text->size()), keyRect))
                     rows[key->key()] << text->text();
             }
         }
@@ -168,14 +170,10 @@ TEST_F(HotKeyWindowTest, EachDescriptionStandsBesideItsKeys) {
     });
     QList<QPair<QString, QStringList>> shown;
     for (QLabel* text : texts) {
-        const QRect textRect = at(text);
         QStringList beside;
-        for (KivoHotKeyLabel* key : keys) {
-            const QRect keyRect = at(key);
-            if (textRect.right() < keyRect.left() && textRect.center().y() > keyRect.top() &&
-                textRect.center().y() < keyRect.bottom() && keyRect.left() - textRect.right() < 240)
+        for (KivoHotKeyLabel* key : keys)
+            if (describes(at(text), at(key)))
                 beside << key->key();
-        }
         shown << qMakePair(text->text(), beside);
     }
     const QString c = KivoWordings::m_symbol_colon;
