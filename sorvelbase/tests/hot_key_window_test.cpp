@@ -2,6 +2,7 @@
 // shortcuts the settings controller binds while the user is in a room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <QApplication>
@@ -62,6 +63,11 @@ TEST(HotKeyLabelTest, WidthsByKeyName) {
 
 class HotKeyWindowTest : public ::testing::Test {
   protected:
+    // A description left of a key, on its row and near enough to be its own.
+    static bool describes(const QRect& text, const QRect& key) {
+        return text.right() < key.left() && text.center().y() > key.top() &&
+               text.center().y() < key.bottom() && key.left() - text.right() < 240;
+    }
     // The description label of the row that holds `key`'s label, by key.
     static QMap<QString, QStringList> rowsByKey(QWidget* window) {
         QMap<QString, QStringList> rows;
@@ -71,10 +77,7 @@ class HotKeyWindowTest : public ::testing::Test {
                 if (text->parent() == key || qobject_cast<KivoHotKeyLabel*>(text->parentWidget()) ||
                     text->text().isEmpty() || text->objectName() == "title_label")
                     continue;
-                const QRect textRect(text->mapTo(window, QPoint()), text->size());
-                if (textRect.right() < keyRect.left() && textRect.center().y() > keyRect.top() &&
-                    textRect.center().y() < keyRect.bottom() &&
-                    keyRect.left() - textRect.right() < 240)
+                if (describes(QRect(text->mapTo(window, QPoint()), text->size()), keyRect))
                     rows[key->key()] << text->text();
             }
         }
@@ -145,6 +148,87 @@ TEST_F(HotKeyWindowTest, LayoutKeysAndColons) {
     EXPECT_EQ(rows.value("Esc"), QStringList{KivoWordings::m_exit_screen_share_or_room + colon});
     EXPECT_EQ(find("Ctrl+2")->width(), 50);
     EXPECT_EQ(find("Page down")->width(), 78);
+}
+
+// Each row of the guide, column by column from the top: its description
+// and the keys beside it, left to right.
+TEST_F(HotKeyWindowTest, EachDescriptionStandsBesideItsKeys) {
+    sorvel_test::LanguageWordings wordings("en");
+    KivoHotKeyWindow window(nullptr, 2);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto at = [&](const QWidget* widget) { return QRect(widget->mapTo(&window, QPoint()), widget->size()); };
+    QList<KivoHotKeyLabel*> keys = window.findChildren<KivoHotKeyLabel*>();
+    std::sort(keys.begin(), keys.end(), [&](auto* a, auto* b) { return at(a).x() < at(b).x(); });
+    QList<QLabel*> texts;
+    for (QLabel* text : window.findChildren<QLabel*>())
+        if (!qobject_cast<KivoHotKeyLabel*>(text->parentWidget()) && !text->text().isEmpty() &&
+            text->objectName() != "title_label")
+            texts << text;
+    std::sort(texts.begin(), texts.end(), [&](auto* a, auto* b) {
+        return std::make_pair(at(a).x(), at(a).y()) < std::make_pair(at(b).x(), at(b).y());
+    });
+    QList<QPair<QString, QStringList>> shown;
+    for (QLabel* text : texts) {
+        QStringList beside;
+        for (KivoHotKeyLabel* key : keys)
+            if (describes(at(text), at(key)))
+                beside << key->key();
+        shown << qMakePair(text->text(), beside);
+    }
+    const QString c = KivoWordings::m_symbol_colon;
+    const QString up = KivoWordings::m_text_up, down = KivoWordings::m_text_down;
+    const QString left = KivoWordings::m_text_left, right = KivoWordings::m_text_right;
+    const struct {
+        QString description;
+        QStringList keys;
+    } cases[] = {
+        {KivoWordings::m_previous_page + c, {"Page up", up, left}},
+        {KivoWordings::m_next_page + c, {"Page down", down, right}},
+        {KivoWordings::m_first_page, {"Home"}},
+        {KivoWordings::m_last_page, {"End"}},
+        {KivoWordings::m_switch_files, {"Tab"}},
+        {KivoWordings::m_pre_file, {up}},
+        {KivoWordings::m_next_file, {down}},
+        {KivoWordings::m_selected_file, {"Enter"}},
+        {KivoWordings::m_copy + c, {"Ctrl+C"}},
+        {KivoWordings::m_paste + c, {"Ctrl+V"}},
+        {KivoWordings::m_cut + c, {"Ctrl+X"}},
+        {KivoWordings::m_revoke_2 + c, {"Ctrl+Z"}},
+        {KivoWordings::m_delete + c, {"Delete"}},
+        {KivoWordings::m_file + c, {"F"}},
+        {KivoWordings::m_drawing_board + c, {"B"}},
+        {KivoWordings::m_marker + c, {"M"}},
+        {KivoWordings::m_toolbar_member + c, {"P"}},
+        {KivoWordings::m_screen_share + c, {"Ctrl+2"}},
+        {KivoWordings::m_audio_share + c, {"Ctrl+1"}},
+        {KivoWordings::m_open_or_close_microphone + c, {"Ctrl+."}},
+        {KivoWordings::m_open_or_close_camera + c, {"Ctrl+,"}},
+        {KivoWordings::m_setting + c, {"Q"}},
+        {KivoWordings::m_pointer + c, {"Ctrl+A"}},
+        {KivoWordings::m_brush + c, {"Ctrl+P"}},
+        {KivoWordings::m_text + c, {"Ctrl+T"}},
+        {KivoWordings::m_rectangle + c, {"Ctrl+U"}},
+        {KivoWordings::m_ellipse + c, {"Ctrl+I"}},
+        {KivoWordings::m_eraser + c, {"Ctrl+E"}},
+        {KivoWordings::m_revoke_1 + c, {"Ctrl+Z"}},
+        {KivoWordings::m_volume_up + c, {up}},
+        {KivoWordings::m_volume_down + c, {down}},
+        {KivoWordings::m_forward_for_15_seconds + c, {right}},
+        {KivoWordings::m_back_for_15_seconds + c, {left}},
+        {KivoWordings::m_pause_or_play + c, {"Space"}},
+        {KivoWordings::m_shortcut_info + c, {"Ctrl+M"}},
+        {KivoWordings::m_exit_screen_share_or_room + c, {"Esc"}},
+    };
+    QList<QPair<QString, QStringList>> expected;
+    for (const auto& row : cases)
+        expected << qMakePair(row.description, row.keys);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].first.toStdString(), expected[i].first.toStdString()) << i;
+        EXPECT_EQ(shown[i].second.join(' ').toStdString(), expected[i].second.join(' ').toStdString())
+            << expected[i].first.toStdString();
+    }
 }
 
 // Every description and key whole in every language of the text table.

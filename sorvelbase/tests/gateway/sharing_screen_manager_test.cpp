@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QJsonArray>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -443,6 +444,57 @@ TEST_F(SharingScreenManagerTest, TheStopButtonAsksAndOnlyConfirmStops) {
     ASSERT_TRUE(reaches("NotShared"));
     EXPECT_EQ(stop->data().toInt(), 1);
     ASSERT_TRUE(kivo_testing::waitUntil([&] { return late.isNull() || !late->isVisible(); }));
+}
+
+// Escape over a running region share asks as the region bar's stop does,
+// with the link up or down; the frame and its bar stay while the question
+// is open or turned down, and a second Escape does not ask twice.
+TEST_F(SharingScreenManagerTest, EscapeOverASharedRegionAsksAndKeepsItsFrame) {
+    enterRoom();
+    ASSERT_NO_FATAL_FAILURE(shareTarget([this] {
+        machine()->onTryStartScreenSharing();
+        emit views()->thumbnailSelectFinished(RoomService::kScreenSharingTypeRegion, {});
+        emit views()->screenSharingRegionGeometryChanged(QRect(100, 50, 800, 600));
+        regionStartAction(machine())->trigger();
+    }));
+    QPointer<KivoScreenshotView> overlay = views()->regionOverlay();
+    ASSERT_TRUE(overlay);
+    const auto framed = [&] { return exposed(overlay.data()) && overlay->toolBar()->isVisible(); };
+    ASSERT_TRUE(kivo_testing::waitUntil(framed));
+    const auto questions = [] {
+        int open = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            open += qobject_cast<KivoTipDialog*>(widget) != nullptr &&
+                    widget->objectName() == "dialog_room" && widget->isVisible();
+        return open;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        bool confirm;
+        const char* state;  // once answered
+    } rows[] = {
+        {"turned down", [] {}, false, "Sharing"},
+        {"turned down with the link down", [this] { machine()->onRoomDisconnect(1, true); }, false,
+         "ShareInterrupt"},
+        {"confirmed with the link down", [] {}, true, "NotShared"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.before();
+        const QString running = lastState();
+        QTest::keyClick(overlay.data(), Qt::Key_Escape);
+        ASSERT_TRUE(stopConfirmation());
+        EXPECT_EQ(stopConfirmation()->text(), KivoWordings::m_make_sure_to_end_screen_sharing);
+        QTest::keyClick(overlay.data(), Qt::Key_Escape);
+        EXPECT_EQ(questions(), 1);
+        EXPECT_EQ(lastState(), running);
+        EXPECT_TRUE(framed()) << "the frame went while the share runs";
+        stopConfirmation()->button(row.confirm ? 1 : 0)->click();
+        ASSERT_TRUE(kivo_testing::waitUntil([&] { return questions() == 0; }));
+        EXPECT_EQ(lastState(), row.state);
+        EXPECT_EQ(framed(), !row.confirm);
+    }
 }
 
 // What each state does with the requests that reach it before a share runs.

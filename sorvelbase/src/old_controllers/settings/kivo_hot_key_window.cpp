@@ -186,8 +186,9 @@ QVBoxLayout* KivoHotKeyWindow::createRightVLayout2() {
         {addColon(KivoWordings::m_volume_up), addColon(KivoWordings::m_volume_down),
          addColon(KivoWordings::m_forward_for_15_seconds),
          addColon(KivoWordings::m_back_for_15_seconds), addColon(KivoWordings::m_pause_or_play)},
-        {KivoWordings::m_text_up, KivoWordings::m_text_down, KivoWordings::m_text_left,
-         KivoWordings::m_text_right, QStringLiteral("Space")});
+        // Forward is the right arrow, back the left one.
+        {KivoWordings::m_text_up, KivoWordings::m_text_down, KivoWordings::m_text_right,
+         KivoWordings::m_text_left, QStringLiteral("Space")});
 }
 
 QVBoxLayout* KivoHotKeyWindow::createRightVLayout3() {

@@ -59,12 +59,7 @@ void KivoSharingScreenManagerPrivate::connectViews() {
     connect(views, &KivoDesktopViewManager::screenSharingRegionGeometryChanged, q,
             &KivoSharingScreenManager::setScreenSharingRegionGeometry);
     connect(views, &KivoDesktopViewManager::screenshotViewEscapeHotKeyRequested, this,
-            [this](quint64 error) {
-                SHARING_SCREEN_LINE("escape from screen sharing, id: %llu",
-                                    static_cast<unsigned long long>(error));
-                if (quitAction != nullptr)
-                    quitAction->trigger();
-            });
+            &P::onScreenshotViewEscape);
     connect(views, &KivoDesktopViewManager::screenshotViewDismissRequested, q,
             &KivoSharingScreenManager::onScreenshotViewDismiss);
     connect(views, &KivoDesktopViewManager::countDownFinish, this, &P::onCountDownFinish);

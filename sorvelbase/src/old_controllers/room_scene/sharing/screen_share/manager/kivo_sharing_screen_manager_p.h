@@ -145,6 +145,7 @@ class KivoSharingScreenManagerPrivate : public QObject {
     void switchShareTarget();
     void onStopConferenceRequest();
     void onStopScreenShareActionTriggered();
+    void onScreenshotViewEscape(quint64 press);
     QSize calcSharingWindowSize(QRect rect);
     bool stopShareProcess(bool forceDestoryModule = false,
                           bool fromRemote = false,

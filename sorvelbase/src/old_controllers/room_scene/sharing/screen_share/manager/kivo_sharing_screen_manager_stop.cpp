@@ -356,3 +356,20 @@ void KivoSharingScreenManagerPrivate::onDwmCompositionChanged() {
             guard->views->updateAllView();
     });
 }
+
+// Escape over a running share's region asks as the region bar's stop
+// does: quitting there would take the frame and its bar away while the
+// share goes on. The overlay's own end (0) and Escape before the share
+// runs quit as before.
+void KivoSharingScreenManagerPrivate::onScreenshotViewEscape(quint64 press) {
+    SHARING_SCREEN_LINE("escape from screen sharing, id: %llu", static_cast<unsigned long long>(press));
+    if (press != 0 && (isActive(sharing) || isActive(shareInterrupt))) {
+        if (stopConfirmationDialog.isNull() || !stopConfirmationDialog->isVisible())
+            onStopScreenShareActionTriggered();
+        else
+            stopConfirmationDialog->raise();
+        return;
+    }
+    if (quitAction != nullptr)
+        quitAction->trigger();
+}
