@@ -617,4 +617,44 @@ TEST_F(SelfAVMgrTest, OnlyALoadAfterASuccessfulEnterIsApplied) {
     EXPECT_EQ(updates(), (Updates{{ITMemberListService::kAttributeCameraEnabled, true}}));
 }
 
+// Sent back to the audience, the user may neither speak nor show itself
+// there: what it had open is closed, quietly (the stage change has its own
+// notice). Going on stage, another member's stage and other rooms touch
+// nothing.
+TEST_F(SelfAVMgrTest, TheUserSentOffTheStageHasItsCameraAndMicrophoneClosed) {
+    using A = ITMemberListService;
+    struct Case {
+        const char* name;
+        int type;
+        bool camera;
+        bool microphone;
+        bool toStage;
+        bool other;
+        Updates expected;
+    };
+    const Case cases[] = {
+        {"both open", kLarge, true, true, false, false,
+         {{A::kAttributeCameraEnabled, false}, {A::kAttributeMicrophoneEnabled, false}}},
+        {"only the camera", kLarge, true, false, false, false, {{A::kAttributeCameraEnabled, false}}},
+        {"only the microphone", kLarge, false, true, false, false,
+         {{A::kAttributeMicrophoneEnabled, false}}},
+        {"going on stage", kLarge, true, true, true, false, {}},
+        {"another member sent off", kLarge, true, true, false, true, {}},
+        {"a meeting room", kMeeting, true, true, false, false, {}},
+    };
+    enter();
+    const TMemberModelSharedPointer other = world->members->addMember("8", true, true, false, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room(c.type, kMemberRoleAttendee, !c.toStage);
+        world->members->setCamera(self, c.camera);
+        world->members->setMicrophone(self, c.microphone);
+        world->members->updates.clear();
+        texts();
+        world->members->setOnStage(c.other ? other : self, c.toStage);
+        EXPECT_EQ(updates(), c.expected);
+        EXPECT_TRUE(texts().isEmpty());
+    }
+}
+
 }  // namespace

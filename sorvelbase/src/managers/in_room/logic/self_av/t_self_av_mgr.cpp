@@ -80,6 +80,13 @@ void TSelfAVMgr::connectMemberList() {
     context_helper::tconnect(TContextEngine::kContextTypeServices, kMemberListId,
                              "2initFinished(bool, bool)", this,
                              "1onMemberServiceFinished(bool, bool)", Qt::UniqueConnection);
+    context_helper::tconnect(TContextEngine::kContextTypeServices, kMemberListId,
+                             "2memberAttributeUpdated(ITMemberListService::LargeMemberAttribute, "
+                             "TMemberModelSharedPointer)",
+                             this,
+                             "1onMemberLargeAttributeUpdated(ITMemberListService::"
+                             "LargeMemberAttribute, TMemberModelSharedPointer)",
+                             Qt::UniqueConnection);
 }
 
 // Only the first loss after an entry finds the user's own switches: later
@@ -265,6 +272,18 @@ bool TSelfAVMgr::microphoneWanted(bool joinOn) const {
     if (m_beforeLoss)
         return m_beforeLoss->microphone;
     return joinOn && !installed_neighbours::current()->isMicrophoneAutoMutedEnterRoomEnabled();
+}
+
+// Closed quietly: the stage change is told to the user on its own.
+void TSelfAVMgr::onMemberLargeAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
+                                               TMemberModelSharedPointer member) {
+    if (attribute != ITMemberListService::kAttributeOnStageStatus || !member ||
+        !member->isCurrentMember() || stage_offers::isOnStage(*member) ||
+        roomType() != RoomConfig::kConferenceTypeLarge)
+        return;
+    HALLA_INFO << "off stage, closing camera and microphone:" << member->toString();
+    updateCameraAttribute(false);
+    updateMicrophoneAttribute(false);
 }
 
 void TSelfAVMgr::onMemberServiceFinished(bool success, bool isFromReconnect) {

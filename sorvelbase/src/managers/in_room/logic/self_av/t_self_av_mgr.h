@@ -9,8 +9,9 @@
 // it only emits). Back in the same room after losing it, the camera and
 // microphone are applied as they were when the link went, the room's rules
 // and consent still deciding, and no switch is told. All other state lives
-// in the local member's model. Lives from entering to leaving the room;
-// main thread.
+// in the local member's model. A large-class member sent off the stage has
+// its camera and microphone closed: the audience neither speaks nor shows
+// itself. Lives from entering to leaving the room; main thread.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@
 #include <QString>
 
 #include "interfaces/managers/it_self_av_mgr.h"
+#include "interfaces/services/member/it_member_list_service.h"
 #include "interfaces/services/status/it_zizizuv_azer_status_service.h"
 
 class TInRoomEventCapture;
@@ -47,6 +49,8 @@ class TSelfAVMgr : public QObject, public ITSelfAVMgr {
 
   public slots:
     void onMemberServiceFinished(bool success, bool isFromReconnect);
+    void onMemberLargeAttributeUpdated(ITMemberListService::LargeMemberAttribute attribute,
+                                       TMemberModelSharedPointer member);
 
   private:
     struct Rule {
