@@ -464,11 +464,11 @@ TEST_F(ListPage, TheFolderChooserReadsAsTheFileChooserDoes) {
 }
 
 // What a chooser shows once it has listed `folder`: its size, whether every
-// place's name fits its list, and whether a file's size reads whole.
+// place's name fits its list, and whether a file's size and date read whole.
 struct ChooserFit {
     QSize size;
     bool placesWhole = false;
-    bool sizeWhole = false;
+    bool columnsWhole = false;
     bool shown = false;
 };
 
@@ -500,7 +500,8 @@ void noteNextChooserFit(const QString& folder, const QString& file, ChooserFit* 
         timer->deleteLater();
         fit->shown = true;
         fit->size = dialog->size();
-        fit->sizeWhole = file.isEmpty() || fitsItsCell(tree, name.siblingAtColumn(1));
+        fit->columnsWhole = file.isEmpty() || (fitsItsCell(tree, name.siblingAtColumn(1)) &&
+                                               fitsItsCell(tree, name.siblingAtColumn(3)));
         fit->placesWhole = places->model()->rowCount() > 0;
         for (int row = 0; row < places->model()->rowCount(); ++row) {
             const QModelIndex place = places->model()->index(row, 0);
@@ -513,9 +514,9 @@ void noteNextChooserFit(const QString& folder, const QString& file, ChooserFit* 
 }
 
 // The choosers open large enough that the places list shows its names and a
-// file's size its digits whole (the toolkit's own size cut both), within the
-// screen.
-TEST_F(ListPage, TheChoosersShowTheirPlacesAndSizesWhole) {
+// file's size and date read whole (the toolkit's own size cut them), within
+// the screen.
+TEST_F(ListPage, TheChoosersShowTheirPlacesAndColumnsWhole) {
     const sorvel_test::ScratchHome home(QStringLiteral("zhang.xiaoming"));
     ASSERT_TRUE(home.ready());
     const QString file = QStringLiteral("lesson.pptx");
@@ -545,7 +546,7 @@ TEST_F(ListPage, TheChoosersShowTheirPlacesAndSizesWhole) {
         EXPECT_GE(fit.size.height(), qMin(520, screen.height()));
         EXPECT_LE(fit.size.width(), screen.width());
         EXPECT_TRUE(fit.placesWhole);
-        EXPECT_TRUE(fit.sizeWhole);
+        EXPECT_TRUE(fit.columnsWhole);
     }
 }
 

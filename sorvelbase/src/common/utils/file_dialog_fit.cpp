@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -20,6 +21,7 @@ namespace {
 
 const char kFitted[] = "kivoFileDialogFitted";
 constexpr int kSizeColumn = 1;
+constexpr int kDateColumn = 3;
 
 QRect freeArea(const QWidget* dialog) {
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -28,23 +30,31 @@ QRect freeArea(const QWidget* dialog) {
     return screen != nullptr ? screen->availableGeometry() : QRect();
 }
 
-// A size as wide as sizes get in the list: below 1024 of a unit, with a
-// thousands separator where the locale has one.
-void widenSizeColumn(QFileDialog* dialog) {
-    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (tree == nullptr)
-        return;
+// A column at least as wide as `widest` and its own title.
+void widenColumn(QTreeView* tree, int column, const QString& widest) {
     QHeaderView* header = tree->header();
-    const QString widest = QLocale::system().formattedDataSize(qint64(1023.99 * 1048576));
     const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
-    const QString title =
-        tree->model() != nullptr ? tree->model()->headerData(kSizeColumn, Qt::Horizontal).toString()
-                                 : QString();
+    const QString title = tree->model() != nullptr
+                              ? tree->model()->headerData(column, Qt::Horizontal).toString()
+                              : QString();
     const int headerMargin = tree->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     const int needed = qMax(tree->fontMetrics().horizontalAdvance(widest) + 4 * margin,
                             header->fontMetrics().horizontalAdvance(title) + 4 * headerMargin);
-    if (header->sectionSize(kSizeColumn) < needed)
-        header->resizeSection(kSizeColumn, needed);
+    if (header->sectionSize(column) < needed)
+        header->resizeSection(column, needed);
+}
+
+// The size and the date as wide as they get in the list: a size below 1024
+// of its unit with a thousands separator where the locale has one, a date
+// late in the year and the day, both in the locale's short form.
+void widenColumns(QFileDialog* dialog) {
+    auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (tree == nullptr)
+        return;
+    const QLocale locale = QLocale::system();
+    widenColumn(tree, kSizeColumn, locale.formattedDataSize(qint64(1023.99 * 1048576)));
+    const QDateTime late(QDate(QDate::currentDate().year(), 12, 28), QTime(22, 58));
+    widenColumn(tree, kDateColumn, locale.toString(late, QLocale::ShortFormat));
 }
 
 // The places list as wide as its widest name, at most a third of the dialog.
@@ -89,7 +99,7 @@ void fit(QFileDialog* dialog) {
     if (area.isValid())
         size = size.boundedTo(area.size());
     dialog->resize(size);
-    widenSizeColumn(dialog);
+    widenColumns(dialog);
     widenPlaces(dialog, size.width());
 }
 
