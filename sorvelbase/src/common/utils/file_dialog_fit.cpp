@@ -72,7 +72,9 @@ void widenPlaces(QFileDialog* dialog, int dialogWidth) {
     QList<int> sizes = splitter->sizes();
     if (sizes.size() != 2 || sizes.first() >= wanted)
         return;
-    const int total = qMax(sizes.first() + sizes.last(), dialogWidth);
+    // Within the splitter's present width: a larger sum would be scaled down,
+    // the places list with it; the file list takes the dialog's growth later.
+    const int total = sizes.first() + sizes.last();
     splitter->setSizes({wanted, qMax(0, total - wanted)});
 }
 
