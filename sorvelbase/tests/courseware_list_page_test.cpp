@@ -19,6 +19,12 @@
 #include <QTableView>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QListView>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeView>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -455,6 +461,93 @@ TEST_F(ListPage, TheFolderChooserReadsAsTheFileChooserDoes) {
     EXPECT_EQ(folders.headerBackground, files.headerBackground);
     // Readable: dark text on the chooser's light plate, or the other way.
     EXPECT_GT(qAbs(folders.labelText.lightness() - folders.labelBackground.lightness()), 100);
+}
+
+// What a chooser shows once it has listed `folder`: its size, whether every
+// place's name fits its list, and whether a file's size and date read whole.
+struct ChooserFit {
+    QSize size;
+    bool placesWhole = false;
+    bool columnsWhole = false;
+    bool shown = false;
+};
+
+bool fitsItsCell(const QAbstractItemView* view, const QModelIndex& index) {
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    return view->fontMetrics().horizontalAdvance(index.data().toString()) <=
+           view->visualRect(index).width() - 2 * margin;
+}
+
+void noteNextChooserFit(const QString& folder, const QString& file, ChooserFit* fit) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, folder, file, fit] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        if (dialog->directory().absolutePath() != QDir(folder).absolutePath()) {
+            dialog->setDirectory(folder);
+            return;
+        }
+        auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+        auto* model = tree != nullptr ? qobject_cast<QFileSystemModel*>(tree->model()) : nullptr;
+        if (model == nullptr || places == nullptr)
+            return;
+        const QModelIndex name = model->index(QDir(folder).filePath(file));
+        if (!file.isEmpty() && (!name.isValid() || model->data(name.siblingAtColumn(1)).toString().isEmpty()))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fit->shown = true;
+        fit->size = dialog->size();
+        fit->columnsWhole = file.isEmpty() || (fitsItsCell(tree, name.siblingAtColumn(1)) &&
+                                               fitsItsCell(tree, name.siblingAtColumn(3)));
+        fit->placesWhole = places->model()->rowCount() > 0;
+        for (int row = 0; row < places->model()->rowCount(); ++row) {
+            const QModelIndex place = places->model()->index(row, 0);
+            fit->placesWhole = fit->placesWhole &&
+                               places->sizeHintForIndex(place).width() <= places->viewport()->width();
+        }
+        dialog->reject();
+    });
+    timer->start(20);
+}
+
+// The choosers open large enough that the places list shows its names and a
+// file's size and date read whole (the toolkit's own size cut them), within
+// the screen.
+TEST_F(ListPage, TheChoosersShowTheirPlacesAndColumnsWhole) {
+    const sorvel_test::ScratchHome home(QStringLiteral("zhang.xiaoming"));
+    ASSERT_TRUE(home.ready());
+    const QString file = QStringLiteral("lesson.pptx");
+    QFile typical(QDir(home.documents()).filePath(file));
+    ASSERT_TRUE(typical.open(QIODevice::WriteOnly));
+    typical.write(QByteArray(300 * 1024, 'x'));
+    typical.close();
+    auto page = makePage(TCoursewareListPage::kAreaPersonal, true);
+    page->show();
+    const struct {
+        const char* chooser;
+        std::function<void()> open;
+        QString file;
+    } cases[] = {
+        {"documents", [&] { page->onUploadTriggered(false, false); }, file},
+        {"animated slides", [&] { page->onUploadTriggered(false, true); }, file},
+        {"folders", [&] { page->onUploadFolderTriggered(false); }, QString()},
+    };
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        ChooserFit fit;
+        noteNextChooserFit(home.documents(), c.file, &fit);
+        c.open();
+        ASSERT_TRUE(fit.shown);
+        EXPECT_GE(fit.size.width(), qMin(800, screen.width()));
+        EXPECT_GE(fit.size.height(), qMin(520, screen.height()));
+        EXPECT_LE(fit.size.width(), screen.width());
+        EXPECT_TRUE(fit.placesWhole);
+        EXPECT_TRUE(fit.columnsWhole);
+    }
 }
 
 TEST_F(ListPage, UploadButtonTriggersASingleActionOrOpensTheMenuAbove) {

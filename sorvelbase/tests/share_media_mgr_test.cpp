@@ -172,7 +172,7 @@ TEST_F(ShareMediaMgrTest, TheShareCheckRefusesInItsOrder) {
 }
 
 // The real dialog, read from its widgets: its title and filter in the
-// interface language, and a start in a folder that exists, its file name box
+// interface language, its size, and a start in a folder that exists, its file name box
 // empty, on a home without a desktop folder.
 TEST_F(ShareMediaMgrTest, TheMediaDialogShowsItsTextsInTheLanguageAndStartsInAFolderThatExists) {
     enter();
@@ -203,6 +203,9 @@ TEST_F(ShareMediaMgrTest, TheMediaDialogShowsItsTextsInTheLanguageAndStartsInAFo
         EXPECT_EQ(seen.typeShown, QString::fromUtf8(c.filter) + patterns);
         EXPECT_EQ(seen.fileName, QString());
         EXPECT_EQ(seen.directory, documents);
+        // Large enough for its places and columns to show whole.
+        EXPECT_GE(seen.size.width(), 800);
+        EXPECT_GE(seen.size.height(), 520);
     }
     // With no documents folder either: the home folder.
     ASSERT_TRUE(QDir(documents).removeRecursively());

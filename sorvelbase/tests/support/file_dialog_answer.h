@@ -10,30 +10,34 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace sorvel_test {
 
-// Where the chooser opened, its title, the kinds of file it offered (and
-// the one its type box shows) and the name its file-name box held, noted as
-// it is answered.
+// Where the chooser opened, its title and size, the kinds of file it offered
+// (and the one its type box shows) and the name its file-name box held, noted
+// as it is answered.
 struct FileDialogSeen {
     QString directory;
     QString title;
     QStringList nameFilters;
     QString typeShown;
     QString fileName;
+    QSize size;
     bool shown = false;
 };
 
 // A home folder of the test's own, with the documents folder the desktop
-// names in it, for as long as the object lives.
+// names in it, for as long as the object lives; `name` gives it a name as a
+// user's home has, in place of the scratch folder's own.
 class ScratchHome {
   public:
-    ScratchHome() : m_oldHome(qgetenv("HOME")) {
-        qputenv("HOME", m_home.path().toUtf8());
+    explicit ScratchHome(const QString& name = QString()) : m_oldHome(qgetenv("HOME")) {
+        m_path = name.isEmpty() ? m_home.path() : QDir(m_home.path()).filePath(name);
+        qputenv("HOME", m_path.toUtf8());
         m_documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         m_ready = m_home.isValid() && QDir().mkpath(m_documents);
     }
@@ -42,11 +46,12 @@ class ScratchHome {
     ScratchHome& operator=(const ScratchHome&) = delete;
 
     bool ready() const { return m_ready; }
-    QString home() const { return QDir(m_home.path()).absolutePath(); }
+    QString home() const { return QDir(m_path).absolutePath(); }
     QString documents() const { return m_documents; }
 
   private:
     QTemporaryDir m_home;
+    QString m_path;
     QByteArray m_oldHome;
     QString m_documents;
     bool m_ready = false;
@@ -64,6 +69,7 @@ inline void answerNextFileDialog(const QString& path, FileDialogSeen* seen = nul
             seen->shown = true;
             seen->directory = dialog->directory().absolutePath();
             seen->title = dialog->windowTitle();
+            seen->size = dialog->size();
             seen->nameFilters = dialog->nameFilters();
             if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
                 seen->typeShown = types->currentText();

@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/utils/file_dialog_fit.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
@@ -180,6 +181,7 @@ bool KivoSettingsRecordPage::isWritableFolder(const QString& folder) {
 }
 
 void KivoSettingsRecordPage::onChangePathClicked() {
+    file_dialog_fit::fitEveryChooser();
     // The chooser starts where recordings go now, not in the program's folder.
     const QString folder =
         QFileDialog::getExistingDirectory(this, QString(), m_savePath, QFileDialog::ShowDirsOnly);

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "common/utils/file_dialog_fit.h"
 #include "common/log/preformatted_line.h"
 #include "common/wordings/kivo_wordings.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
@@ -83,6 +84,7 @@ bool KivoSettingsWatermarkPage::applyWatermark(const QString& path, bool) {
 }
 
 void KivoSettingsWatermarkPage::onEditClicked() {
+    file_dialog_fit::fitEveryChooser();
     if (imageFolder().isEmpty())
         imageFolder() = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString file = QFileDialog::getOpenFileName(nullptr, KivoWordings::m_browser_watermark,

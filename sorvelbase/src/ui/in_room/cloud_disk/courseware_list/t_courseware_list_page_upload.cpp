@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "common/log/log_stream.h"
+#include "common/utils/file_dialog_fit.h"
 #include "common/utils/file_dialog_parts.h"
 #include "common/wordings/kivo_wordings.h"
 #include "ui/in_room/cloud_disk/courseware_list/t_courseware_list_page.h"
@@ -33,6 +34,7 @@ const QStringList kAnimatedSuffixes = {QStringLiteral("ppt"), QStringLiteral("pp
 
 // One remembered folder per dialog kind, shared by every page.
 QString& rememberedFolder(QString& folder) {
+    file_dialog_fit::fitEveryChooser();
     folder = file_dialog_parts::startFolder(folder);
     HALLA_INFO << "last open folder:" << folder;
     return folder;

@@ -8,6 +8,7 @@
 #include "common/context/context_helper.h"
 #include "common/log/log_stream.h"
 #include "common/models/share_model.h"
+#include "common/utils/file_dialog_fit.h"
 #include "common/utils/file_dialog_parts.h"
 #include "common/wordings/kivo_wordings.h"
 #include "entry/in_room_event_capture.h"
@@ -119,6 +120,7 @@ void TShareMediaMgr::openLocalMedia() {
 }
 
 QString TShareMediaMgrPrivate::selectLocalMedia() {
+    file_dialog_fit::fitEveryChooser();
     QString& folder = lastOpenFolder();
     folder = file_dialog_parts::startFolder(folder);
     HALLA_INFO << "last open folder: " << folder;
