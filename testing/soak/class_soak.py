@@ -379,6 +379,7 @@ class Walk:
         # and reported.
         last = soak_figures.figures(self)
         closed = rounds.close(last)
+        last = soak_figures.settle_descriptors(self, rounds.figures, last)
         if closed:
             print("soak: the first round of %s ended only with the walk: its end closes it"
                   % ", ".join(closed), flush=True)

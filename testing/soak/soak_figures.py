@@ -22,6 +22,11 @@ SIZE_SLACK = 10
 # Over three seconds: a relay lets a buffer no frame took go after two.
 READINGS = 7
 READING_GAP_S = 0.5
+# A screen share's pictures are converted on the pooled worker threads (one
+# a core), whose event descriptors go only once a thread has been idle for
+# half a minute: a count past the bound is read again until it falls within
+# it or this passes.
+DESCRIPTOR_SETTLE_S = 60
 
 
 def settled_size(geometry):
@@ -138,6 +143,37 @@ class FirstRounds:
         closed = sorted(name for name in self.owed if name in last)
         self.take({name: last[name] for name in closed})
         return closed
+
+
+def over_descriptor_bound(first, name, row):
+    kept = first.get(name)
+    return (kept is not None and kept[0] == row[0]
+            and row[2] - kept[2] > DESCRIPTOR_GROWTH_LIMIT)
+
+
+def settle_descriptors(walk, first, last, deadline_s=DESCRIPTOR_SETTLE_S):
+    """`last` with the descriptors of each client past the bound read again
+    until they fall within it or `deadline_s` passes, its lowest count
+    kept; a process started again in between keeps the count it had."""
+    rows = dict(last)
+    clients = {client.name: client for client in walk.clients()}
+    end = time.monotonic() + deadline_s
+    waited = set()
+    while True:
+        over = [name for name, row in rows.items()
+                if name in clients and over_descriptor_bound(first, name, row)]
+        if not over or time.monotonic() >= end:
+            for name in sorted(set(waited) - set(over)):
+                print("soak: %s's descriptors settled at %d from %d"
+                      % (name, rows[name][2], last[name][2]), flush=True)
+            return rows
+        waited.update(over)
+        time.sleep(READING_GAP_S)  # polling the count, bounded by the deadline
+        for name in over:
+            client = clients[name]
+            row = rows[name]
+            if client.starts == row[0] and client.running():
+                rows[name] = row[:2] + (min(row[2], client.descriptors()),) + row[3:]
 
 
 def check_figures(walk, first, last):

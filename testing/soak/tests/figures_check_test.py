@@ -139,5 +139,63 @@ class FiguresCheckTest(unittest.TestCase):
         })
 
 
+class CountingClient:
+    """A client whose descriptor count goes through `counts`, then stays."""
+
+    def __init__(self, name, starts, counts):
+        self.name = name
+        self.starts = starts
+        self._counts = list(counts)
+
+    def running(self):
+        return True
+
+    def descriptors(self):
+        return self._counts.pop(0) if len(self._counts) > 1 else self._counts[0]
+
+
+class CountingWalk:
+    def __init__(self, clients):
+        self._clients = clients
+
+    def clients(self):
+        return self._clients
+
+
+class DescriptorSettleTest(unittest.TestCase):
+    def test_a_count_past_the_bound_is_read_again_until_it_falls_within_it(self):
+        over = (1, 100 * MB, 121 + FDS, 180 * MB)
+        cases = [
+            # Idle pooled threads let their descriptors go a while after a share.
+            # Read no more once within it (the deadline is far).
+            ("falls within the bound", (1, [121 + FDS, 125 + FDS, 119 + FDS, 100]),
+             119 + FDS, None),
+            # Held for good: still past the bound at the deadline.
+            ("stays past it", (1, [121 + FDS]), 121 + FDS,
+             "host holds %d descriptors, 120 after the first round" % (121 + FDS)),
+            # Another process since the end's reading: its count is not this one's.
+            ("started again", (2, [10]), 121 + FDS,
+             "host holds %d descriptors, 120 after the first round" % (121 + FDS)),
+        ]
+        for name, (starts, counts), settled, failure in cases:
+            with self.subTest(name):
+                walk = CountingWalk([CountingClient("host", starts, counts)])
+                deadline_s = 600 if failure is None else 1.5
+                last = soak_figures.settle_descriptors(walk, FIRST, {"host": over},
+                                                       deadline_s=deadline_s)
+                self.assertEqual(last["host"], over[:2] + (settled,) + over[3:])
+                if failure is None:
+                    soak_figures.check_figures(walk, FIRST, last)
+                else:
+                    with self.assertRaises(ActionFailed) as raised:
+                        soak_figures.check_figures(walk, FIRST, last)
+                    self.assertEqual(str(raised.exception), failure)
+
+    def test_a_count_within_the_bound_is_not_read_again(self):
+        walk = CountingWalk([CountingClient("host", 1, [])])
+        within = {"host": (1, 100 * MB, 120 + FDS, 180 * MB)}
+        self.assertEqual(soak_figures.settle_descriptors(walk, FIRST, within), within)
+
+
 if __name__ == "__main__":
     unittest.main()
