@@ -117,6 +117,10 @@ QStringList wordsOf(const QString& phrase) {
         // A zero-width space marks where a long word (a path) may break.
         if (phrase.at(i) == QChar(0x200B))
             return true;
+        // A word joiner holds a name together (学⁠生⁠小⁠明): the line breaks
+        // before the name, never inside it.
+        if (phrase.at(i) == QChar(0x2060) || phrase.at(i + 1) == QChar(0x2060))
+            return false;
         // Punctuation stays with its word: a closing one before it, an
         // opening one after it.
         if (closesWord(phrase.at(i + 1)) || opensWord(phrase.at(i)))

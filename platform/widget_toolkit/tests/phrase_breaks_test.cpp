@@ -29,6 +29,8 @@ TEST(PhraseBreaksTest, InAWidthNarrowerThanAnyWordEachWordTakesALine) {
         {"「Teacher」から", "「Teacher」から"},
         {"Save Recordings To", "Save\nRecordings\nTo"},
         {"第一行\n第二", "第\n一\n行\n第\n二"},
+        {"remove \u5b66\u2060\u751f\u2060\u5c0f\u2060\u660e?",
+         "remove\n\u5b66\u2060\u751f\u2060\u5c0f\u2060\u660e?"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(broken(c.text, 1).toStdString(), c.lines) << c.text;
