@@ -264,6 +264,30 @@ TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) 
     }
 }
 
+// A strip tile of the 1280 px room window: a short name stays whole beside
+// its role, the role's brackets narrowed rather than the name cut.
+TEST_F(VideoSurfaceTest, AShortNameStaysWholeBesideItsRoleOnAStripTile) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        const sorvel_test::LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded());
+        const QSize tile(140, 79);
+        QWidget window;
+        window.resize(tile);
+        auto* surface = new Surface(Surface::kSeatStyle, nullptr);
+        surface->setParent(&window);
+        surface->setGeometry(QRect(QPoint(), tile));
+        window.show();
+        surface->videoFrameRenderring(true);
+        surface->setUserInfo("self", "Teacher", true, true, false);
+        surface->updateVideoFrameRect(QRectF(QPointF(0, 0), tile));
+        surface->updateUserInfoViewGeometry();
+        kivo_testing::drainEvents();
+        EXPECT_TRUE(nameLabel(*surface)->text().startsWith("Teacher"))
+            << nameLabel(*surface)->text().toStdString();
+    }
+}
+
 // The strip above a share at the room window's smallest size and at 1280
 // px: in every language the badge is one line on its dark plate, the name
 // shortened at its end, never wrapped under its role nor left plateless.
