@@ -46,6 +46,8 @@ TEST(NameBadgeTextTest, OneLineTheNameShortenedBesideItsRoleElseAlone) {
         {"the least role, the name cut", role, width(cut) + width(role, least), cut, role, least},
         {"narrow brackets as the last resort", wideRole, width(first) + width(narrowRole, least),
          first, narrowRole, least},
+        {"the full-width brackets where they leave the name whole", wideRole,
+         width(name) + width(wideRole, least), name, wideRole, least},
         {"narrow brackets before the name is cut", wideRole,
          width(name) + width(narrowRole, least), name, narrowRole, least},
         {"and narrow commas", QStringLiteral("（ホスト、自分）"),
