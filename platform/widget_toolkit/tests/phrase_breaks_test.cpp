@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 
 namespace {
@@ -29,8 +30,6 @@ TEST(PhraseBreaksTest, InAWidthNarrowerThanAnyWordEachWordTakesALine) {
         {"「Teacher」から", "「Teacher」から"},
         {"Save Recordings To", "Save\nRecordings\nTo"},
         {"第一行\n第二", "第\n一\n行\n第\n二"},
-        {"remove \u5b66\u2060\u751f\u2060\u5c0f\u2060\u660e?",
-         "remove\n\u5b66\u2060\u751f\u2060\u5c0f\u2060\u660e?"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(broken(c.text, 1).toStdString(), c.lines) << c.text;
@@ -44,6 +43,25 @@ TEST(PhraseBreaksTest, ATextThatFitsStaysOnItsLineAndPhrasesFillLines) {
                             metrics.horizontalAdvance(QStringLiteral("还是为所有成员结束？")));
     EXPECT_EQ(broken("您要离开，还是为所有成员结束？", phrase).toStdString(),
               "您要离开，\n还是为所有成员结束？");
+}
+
+// A name held together breaks nowhere inside while it fits a line: the line
+// breaks before it; only a name wider than a line is cut, between its letters.
+TEST(PhraseBreaksTest, ANameHeldTogetherBreaksInsideOnlyWhereItIsWiderThanALine) {
+    const QFontMetrics metrics{QFont()};
+    for (const char* name : {"学生小明", "Emma Watson"}) {
+        SCOPED_TRACE(name);
+        const QString kept = kivo_name_fit::keptTogether(QString::fromUtf8(name));
+        const QString question = "remove " + kept + "?";
+        const int nameWidth = metrics.horizontalAdvance(kept + "?");
+        EXPECT_EQ(phrase_breaks::breakAtPhrases(question, metrics, nameWidth).toStdString(),
+                  ("remove\n" + kept + "?").toStdString());
+        const QStringList lines =
+            phrase_breaks::breakAtPhrases(question, metrics, nameWidth / 2).split('\n');
+        EXPECT_GT(lines.size(), 2);
+        for (const QString& line : lines.mid(1))
+            EXPECT_LE(metrics.horizontalAdvance(line), nameWidth / 2) << line.toStdString();
+    }
 }
 
 // A path wider than the line breaks only after its marked separators.
