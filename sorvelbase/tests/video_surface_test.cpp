@@ -283,6 +283,8 @@ TEST_F(VideoSurfaceTest, AShortNameStaysWholeBesideItsRoleOnAStripTile) {
             videoTile(window, Surface::kSeatStyle, QSize(140, 79), "self", "Teacher", true, true);
         EXPECT_TRUE(nameLabel(*surface)->text().startsWith("Teacher"))
             << nameLabel(*surface)->text().toStdString();
+        sorvel_test::keepShot(surface->findChild<QFrame*>("user_displayer")->grab().toImage(),
+                              QStringLiteral("strip_badge_1280_%1.png").arg(language));
     }
 }
 
