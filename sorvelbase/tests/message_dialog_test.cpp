@@ -168,7 +168,8 @@ TEST_F(MessageDialogTest, ANameInAQuestionBreaksInsideOnlyWhereWiderThanALine) {
             TMessageDialog asked;
             asked.setMessage(
                 KivoWordings::m_meeting_remove_tips.arg(kivo_name_fit::keptTogether(whole)));
-            asked.setButtons({button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm)});
+            asked.setButtons(
+                {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm)});
             asked.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&asked));
             const QStringList faults = text_fit::faults(&asked, QString::fromLatin1(language));

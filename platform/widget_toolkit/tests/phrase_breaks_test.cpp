@@ -46,10 +46,11 @@ TEST(PhraseBreaksTest, ATextThatFitsStaysOnItsLineAndPhrasesFillLines) {
 }
 
 // A name held together breaks nowhere inside while it fits a line: the line
-// breaks before it; only a name wider than a line is cut, between its letters.
+// breaks before it; only a name wider than a line is cut, between its letters
+// (a letter of two code units stays whole).
 TEST(PhraseBreaksTest, ANameHeldTogetherBreaksInsideOnlyWhereItIsWiderThanALine) {
     const QFontMetrics metrics{QFont()};
-    for (const char* name : {"学生小明", "Emma Watson"}) {
+    for (const char* name : {"学生小明", "Emma Watson", "\U00020BB7田\U00020BB7田"}) {
         SCOPED_TRACE(name);
         const QString kept = kivo_name_fit::keptTogether(QString::fromUtf8(name));
         const QString question = "remove " + kept + "?";
@@ -61,6 +62,11 @@ TEST(PhraseBreaksTest, ANameHeldTogetherBreaksInsideOnlyWhereItIsWiderThanALine)
         EXPECT_GT(lines.size(), 2);
         for (const QString& line : lines.mid(1))
             EXPECT_LE(metrics.horizontalAdvance(line), nameWidth / 2) << line.toStdString();
+        for (int width = 1; width < nameWidth; ++width) {
+            for (const QString& line :
+                 phrase_breaks::breakAtPhrases(question, metrics, width).split('\n'))
+                ASSERT_FALSE(line.front().isLowSurrogate()) << "a letter split at " << width;
+        }
     }
 }
 
