@@ -52,14 +52,16 @@ std::string nameFault(const QString& line, bool roleMayGo) {
     const QString suffix = roleAt > 0 ? whole.mid(roleAt) : QString();
     QString shownName = name;
     if (!suffix.isEmpty()) {
-        const bool alone = role.isEmpty() && !name.endsWith(suffix);
+        // The role on the name's line, in full-width or narrow brackets.
+        const QString inLine = name.endsWith(suffix) ? suffix : narrowed(suffix);
+        const bool alone = role.isEmpty() && !name.endsWith(inLine);
         if (alone && !roleMayGo)
             return seen + ": the role is not whole";
         if (!role.isEmpty() && role != suffix && role != narrowed(suffix))
             return seen + ": the role beside the name is not the role";
         if (role.isEmpty() && !alone)
-            shownName.chop(suffix.size());
-        if (alone && shownName == whole.left(roleAt))
+            shownName.chop(inLine.size());
+        if (shownName == whole.left(roleAt))
             return std::string();
     }
     if (!shownName.endsWith(QChar(0x2026)))

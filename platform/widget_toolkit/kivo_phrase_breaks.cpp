@@ -7,6 +7,9 @@ namespace phrase_breaks {
 
 namespace {
 
+// Holds a name together (kivo_name_fit::keptTogether).
+const QChar kJoiner(0x2060);
+
 bool endsPhrase(QChar c) {
     static const QString kPunctuation = QStringLiteral("，。、？！：；");
     return kPunctuation.contains(c);
@@ -117,6 +120,10 @@ QStringList wordsOf(const QString& phrase) {
         // A zero-width space marks where a long word (a path) may break.
         if (phrase.at(i) == QChar(0x200B))
             return true;
+        // A word joiner holds a name together (学⁠生⁠小⁠明): the line breaks
+        // before the name, never inside it.
+        if (phrase.at(i) == kJoiner || phrase.at(i + 1) == kJoiner)
+            return false;
         // Punctuation stays with its word: a closing one before it, an
         // opening one after it.
         if (closesWord(phrase.at(i + 1)) || opensWord(phrase.at(i)))
@@ -151,13 +158,25 @@ QStringList fill(const QStringList& pieces, const QFontMetrics& metrics, int wid
     return lines;
 }
 
+// A word held together by word joiners, cut after each of them: a name
+// wider than the whole line would otherwise be clipped.
+QStringList unjoined(const QString& word) {
+    return piecesOf(word, [&](int i) { return word.at(i) == kJoiner; });
+}
+
 QString breakLine(const QString& line, const QFontMetrics& metrics, int width) {
     QStringList pieces;
     for (const QString& phrase : phrasesOf(line)) {
-        if (metrics.horizontalAdvance(phrase.trimmed()) > width)
-            pieces << wordsOf(phrase);
-        else
+        if (metrics.horizontalAdvance(phrase.trimmed()) <= width) {
             pieces << phrase;
+            continue;
+        }
+        for (const QString& word : wordsOf(phrase)) {
+            if (word.contains(kJoiner) && metrics.horizontalAdvance(word.trimmed()) > width)
+                pieces << unjoined(word);
+            else
+                pieces << word;
+        }
     }
     return fill(pieces, metrics, width).join(QLatin1Char('\n'));
 }

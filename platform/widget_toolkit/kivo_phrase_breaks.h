@@ -6,9 +6,10 @@
 // 言語の|変更は) but never before the kana that end a Japanese word
 // (反映される, 退出します), and between Chinese characters but inside the
 // texts' words (成员, 生效 …), and after a zero-width space inside a word (a
-// path's separators). Lines are filled up to `width`; a word wider than that
-// stays whole on a line of its own. Existing line breaks stay. Main thread (font
-// metrics).
+// path's separators), never beside a word joiner (a name kept together)
+// unless the name is wider than a line.
+// Lines are filled up to `width`; a word wider than that stays whole on a
+// line of its own. Existing line breaks stay. Main thread (font metrics).
 #pragma once
 
 #include <QString>

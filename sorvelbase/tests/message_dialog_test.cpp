@@ -21,6 +21,7 @@
 #include "common/widgets/select_option_item.h"
 #include "common/widgets/t_label.h"
 #include "common/wordings/kivo_wordings.h"
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
@@ -149,6 +150,38 @@ TEST_F(MessageDialogTest, TheRoomsLeaveQuestionsBreakTheirLinesBetweenWords) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&asked));
             const QStringList faults = text_fit::faults(&asked, QString::fromLatin1(language));
             EXPECT_EQ(faults.join('\n').toStdString(), "") << question.toStdString();
+        }
+    }
+}
+
+// A member's name in a question never breaks inside: where it does not fit
+// the line's end, the line breaks before it. Only a name wider than a line
+// is cut, between its letters, rather than clipped.
+TEST_F(MessageDialogTest, ANameInAQuestionBreaksInsideOnlyWhereWiderThanALine) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        sorvel_test::LanguageWordings wordings(language);
+        ASSERT_TRUE(wordings.loaded()) << language;
+        for (const char* name : {"学生小明", "学生小明同学甲乙", "Emma Watson",
+                                 "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            const QString whole = QString::fromUtf8(name);
+            TMessageDialog asked;
+            asked.setMessage(
+                KivoWordings::m_meeting_remove_tips.arg(kivo_name_fit::keptTogether(whole)));
+            asked.setButtons(
+                {button(0, KivoWordings::m_cancel), button(1, KivoWordings::m_confirm)});
+            asked.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&asked));
+            const QStringList faults = text_fit::faults(&asked, QString::fromLatin1(language));
+            EXPECT_EQ(faults.join('\n').toStdString(), "");
+            const TLabel* label = asked.findChild<TLabel*>("message_label");
+            const QString text = label->text().remove(QChar(0x2060));
+            const bool fitsALine = QFontMetrics(label->font()).horizontalAdvance(whole) < 300;
+            for (QString line : text.split('\n')) {
+                line.replace(QChar(QChar::Nbsp), QLatin1Char(' '));
+                EXPECT_TRUE(!fitsALine || line.contains(whole) || !line.contains(whole.front()))
+                    << text.toStdString();
+            }
         }
     }
 }

@@ -1,7 +1,7 @@
 // A tile's name badge in the room its tile gives it, always one line: the
 // whole caption where it fits (to the pixel), else the role beside the
-// name in the size that leaves the name its longest (narrow brackets as a
-// last resort), else the name alone, shortened at its end.
+// name in the size that leaves the name its longest (narrow brackets where
+// they leave more of it), else the name alone, shortened at its end.
 #include <gtest/gtest.h>
 
 #include <QFont>
@@ -46,6 +46,10 @@ TEST(NameBadgeTextTest, OneLineTheNameShortenedBesideItsRoleElseAlone) {
         {"the least role, the name cut", role, width(cut) + width(role, least), cut, role, least},
         {"narrow brackets as the last resort", wideRole, width(first) + width(narrowRole, least),
          first, narrowRole, least},
+        {"the full-width brackets where they leave the name whole", wideRole,
+         width(name) + width(wideRole, least), name, wideRole, least},
+        {"narrow brackets before the name is cut", wideRole,
+         width(name) + width(narrowRole, least), name, narrowRole, least},
         {"and narrow commas", QStringLiteral("（ホスト、自分）"),
          width(first) + width(QStringLiteral("(ホスト, 自分)"), least), first,
          QStringLiteral("(ホスト, 自分)"), least},

@@ -77,6 +77,22 @@ class VideoSurfaceTest : public ::testing::Test {
             list << world.sourceFor(QStringLiteral("m%1").arg(i));
         world.sources->sources = list;
     }
+    // A tile of `size` in `window` that shows a video frame and `name`'s
+    // badge, laid out.
+    Surface* videoTile(QWidget& window, Surface::SurfaceMode mode, QSize size, const char* id,
+                       const char* name, bool isSelf, bool host) {
+        window.resize(size);
+        auto* surface = new Surface(mode, nullptr);
+        surface->setParent(&window);
+        surface->setGeometry(QRect(QPoint(), size));
+        window.show();
+        surface->videoFrameRenderring(true);
+        surface->setUserInfo(id, name, isSelf, host, false);
+        surface->updateVideoFrameRect(QRectF(QPointF(0, 0), size));
+        surface->updateUserInfoViewGeometry();
+        kivo_testing::drainEvents();
+        return surface;
+    }
     void press(QWidget* widget) {
         QMouseEvent event(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
@@ -238,16 +254,7 @@ TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) 
                 SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.size.width()) + "x" +
                              std::to_string(tile.size.height()) + (host ? " host" : ""));
                 QWidget window;
-                window.resize(tile.size);
-                auto* surface = new Surface(tile.mode, nullptr);
-                surface->setParent(&window);
-                surface->setGeometry(QRect(QPoint(), tile.size));
-                window.show();
-                surface->videoFrameRenderring(true);
-                surface->setUserInfo("r1", "Tom", false, host, false);
-                surface->updateVideoFrameRect(QRectF(QPointF(0, 0), tile.size));
-                surface->updateUserInfoViewGeometry();
-                kivo_testing::drainEvents();
+                Surface* surface = videoTile(window, tile.mode, tile.size, "r1", "Tom", false, host);
                 QLabel* name = nameLabel(*surface);
                 auto* role = surface->findChild<QLabel*>("user_role");
                 const bool roleBeside = role->isVisibleTo(surface) &&
@@ -261,6 +268,23 @@ TEST_F(VideoSurfaceTest, TheMicrophoneStandsApartFromTheCaptionInEveryLanguage) 
                         QStringLiteral("name_badge_%1.png").arg(language));
             }
         }
+    }
+}
+
+// A strip tile of the 1280 px room window: a short name stays whole beside
+// its role, the role's brackets narrowed rather than the name cut.
+TEST_F(VideoSurfaceTest, AShortNameStaysWholeBesideItsRoleOnAStripTile) {
+    for (const char* language : {"en", "zh_CN", "zh_TW", "ja", "ko"}) {
+        SCOPED_TRACE(language);
+        const sorvel_test::LanguageWordings words(language);
+        ASSERT_TRUE(words.loaded());
+        QWidget window;
+        Surface* surface =
+            videoTile(window, Surface::kSeatStyle, QSize(140, 79), "self", "Teacher", true, true);
+        EXPECT_TRUE(nameLabel(*surface)->text().startsWith("Teacher"))
+            << nameLabel(*surface)->text().toStdString();
+        sorvel_test::keepShot(surface->findChild<QFrame*>("user_displayer")->grab().toImage(),
+                              QStringLiteral("strip_badge_1280_%1.png").arg(language));
     }
 }
 
@@ -284,16 +308,8 @@ TEST_F(VideoSurfaceTest, AStripTilesBadgeIsOneLineOnItsPlateInEveryLanguage) {
                 SCOPED_TRACE(std::string(language) + " " + std::to_string(tile.width()) + " " +
                              m.name);
                 QWidget window;
-                window.resize(tile);
-                auto* surface = new Surface(Surface::kSeatStyle, nullptr);
-                surface->setParent(&window);
-                surface->setGeometry(QRect(QPoint(), tile));
-                window.show();
-                surface->videoFrameRenderring(true);
-                surface->setUserInfo(m.id, m.name, m.self, m.host, false);
-                surface->updateVideoFrameRect(QRectF(QPointF(0, 0), tile));
-                surface->updateUserInfoViewGeometry();
-                kivo_testing::drainEvents();
+                Surface* surface =
+                    videoTile(window, Surface::kSeatStyle, tile, m.id, m.name, m.self, m.host);
                 auto* frame = surface->findChild<QFrame*>("user_displayer");
                 QLabel* name = nameLabel(*surface);
                 auto* role = surface->findChild<QLabel*>("user_role");

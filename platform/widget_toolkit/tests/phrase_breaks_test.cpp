@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include "platform/widget_toolkit/kivo_name_fit.h"
 #include "platform/widget_toolkit/kivo_phrase_breaks.h"
 
 namespace {
@@ -42,6 +43,31 @@ TEST(PhraseBreaksTest, ATextThatFitsStaysOnItsLineAndPhrasesFillLines) {
                             metrics.horizontalAdvance(QStringLiteral("还是为所有成员结束？")));
     EXPECT_EQ(broken("您要离开，还是为所有成员结束？", phrase).toStdString(),
               "您要离开，\n还是为所有成员结束？");
+}
+
+// A name held together breaks nowhere inside while it fits a line: the line
+// breaks before it; only a name wider than a line is cut, between its letters
+// (a letter of two code units stays whole).
+TEST(PhraseBreaksTest, ANameHeldTogetherBreaksInsideOnlyWhereItIsWiderThanALine) {
+    const QFontMetrics metrics{QFont()};
+    for (const char* name : {"学生小明", "Emma Watson", "\U00020BB7田\U00020BB7田"}) {
+        SCOPED_TRACE(name);
+        const QString kept = kivo_name_fit::keptTogether(QString::fromUtf8(name));
+        const QString question = "remove " + kept + "?";
+        const int nameWidth = metrics.horizontalAdvance(kept + "?");
+        EXPECT_EQ(phrase_breaks::breakAtPhrases(question, metrics, nameWidth).toStdString(),
+                  ("remove\n" + kept + "?").toStdString());
+        const QStringList lines =
+            phrase_breaks::breakAtPhrases(question, metrics, nameWidth / 2).split('\n');
+        EXPECT_GT(lines.size(), 2);
+        for (const QString& line : lines.mid(1))
+            EXPECT_LE(metrics.horizontalAdvance(line), nameWidth / 2) << line.toStdString();
+        for (int width = 1; width < nameWidth; ++width) {
+            for (const QString& line :
+                 phrase_breaks::breakAtPhrases(question, metrics, width).split('\n'))
+                ASSERT_FALSE(line.front().isLowSurrogate()) << "a letter split at " << width;
+        }
+    }
 }
 
 // A path wider than the line breaks only after its marked separators.

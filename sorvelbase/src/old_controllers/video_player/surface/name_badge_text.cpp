@@ -62,21 +62,30 @@ BadgeText fit(const QFont& font, const QString& name, const QString& role, const
         text.nameLine = kivo_name_fit::fitted(metrics, name, role, room.line);
         return text;
     }
-    for (const QString& shownRole : {role, narrowPunctuation(role)}) {
-        const Compact compact = compactLine(font, name, shownRole, room, text.rolePixels);
-        if (compact.head.isEmpty())
-            continue;
-        if (compact.rolePixels == text.rolePixels) {
-            text.nameLine = compact.head + shownRole;
-            return text;
+    // The name keeps priority over the role's full-width brackets: the
+    // narrow ones stand in wherever they leave more of the name.
+    QString shownRole = role;
+    Compact compact = compactLine(font, name, role, room, text.rolePixels);
+    const QString narrowRole = narrowPunctuation(role);
+    if (narrowRole != role) {
+        const Compact narrow = compactLine(font, name, narrowRole, room, text.rolePixels);
+        if (narrow.head.size() > compact.head.size()) {
+            compact = narrow;
+            shownRole = narrowRole;
         }
-        text.nameLine = compact.head;
-        text.roleLine = shownRole;
-        text.roleBeside = true;
-        text.rolePixels = compact.rolePixels;
+    }
+    if (compact.head.isEmpty()) {
+        text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), room.line);
         return text;
     }
-    text.nameLine = kivo_name_fit::fitted(metrics, name, QString(), room.line);
+    if (compact.rolePixels == text.rolePixels) {
+        text.nameLine = compact.head + shownRole;
+        return text;
+    }
+    text.nameLine = compact.head;
+    text.roleLine = shownRole;
+    text.roleBeside = true;
+    text.rolePixels = compact.rolePixels;
     return text;
 }
 

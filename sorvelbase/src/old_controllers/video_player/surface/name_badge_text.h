@@ -1,9 +1,10 @@
 // The text of a tile's name badge in the room its tile gives it, always on
 // one line over its dark plate: "Teacher(Me, Host)" where the whole caption
 // fits beside the microphone; else the role beside the name in the size
-// that leaves the name its longest, the name shortened at its end; only
-// where not even the name's first letter and the role fit does the name,
-// shortened, stand alone (the tile's tool tip keeps the whole caption).
+// that leaves the name its longest (narrow brackets where they leave it
+// more), the name shortened at its end; only where not even the name's
+// first letter and the role fit does the name, shortened, stand alone (the
+// tile's tool tip keeps the whole caption).
 // A badge that wrapped covered most of a strip tile and lost its plate.
 // Main thread (fonts).
 #pragma once
