@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QLabel>
@@ -164,6 +165,30 @@ TEST_F(SettingsAccessibilityPageTest, TheButtonsReportAndTheLogFolderOpens) {
         labels << label->text();
     EXPECT_TRUE(labels.contains(KivoWordings::m_log_upload_description)) << labels.join(" | ").toStdString();
     EXPECT_FALSE(labels.contains(KivoWordings::m_log_upload)) << labels.join(" | ").toStdString();
+}
+
+// A desktop without a file manager opens no folder: the page then says
+// where the logs are, and says nothing where the folder opened.
+TEST_F(SettingsAccessibilityPageTest, WithoutAFileManagerOpeningTheLogFolderSaysWhereItIs) {
+    sorvel_test::LanguageWordings wordings("zh_CN");
+    sorvel_test::FolderSpy spy;
+    const QString folder = QDir::toNativeSeparators(KivoAccessibilityPage::logFolder());
+    for (const bool fileManager : {true, false}) {
+        SCOPED_TRACE(fileManager ? "file manager" : "none");
+        if (fileManager)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
+        else
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QSignalSpy tips(page, &KivoSettingsPage::tipRequest);
+        page->findChild<KivoToolButton*>("button_open_log_folder")->click();
+        ASSERT_EQ(tips.count(), fileManager ? 0 : 1);
+        if (fileManager)
+            continue;
+        const QString tip = tips.first().at(0).toString();
+        EXPECT_EQ(tips.first().at(1).toInt(), 3);
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("无法打开文件夹"))) << tip.toStdString();
+        EXPECT_TRUE(QString(tip).remove(QChar(0x200B)).endsWith(folder)) << tip.toStdString();
+    }
 }
 
 // The answers to clearing the cache and uploading the logs stand clear of
