@@ -189,6 +189,26 @@ TEST(DemoTipTest, TipsStackCentredBelowTheTopBarOfTheirWindow) {
     EXPECT_LT(now.back()->geometry().top(), tips.at(1)->geometry().top());
 }
 
+// A window of the client's that stays on top (the settings window, still
+// open after feedback was sent) would hide the answer's tip under it.
+TEST(DemoTipTest, ATipKeepsClearOfAWindowThatStaysOverItsWindow) {
+    QWidget parent;
+    parent.setGeometry(100, 100, 600, 400);
+    QWidget bar(&parent);
+    bar.setGeometry(0, 0, 600, 52);
+    QWidget settings(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    settings.setGeometry(250, 160, 300, 240);
+    parent.show();
+    settings.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return parent.isVisible() && settings.isVisible(); }));
+    KivoTipItem::showTopTip(&parent, "uploaded", 60000, 16);
+    const QWidget* tip = parent.findChild<QWidget*>("SvTipItem", Qt::FindDirectChildrenOnly);
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return tip->isVisible(); }));
+    EXPECT_FALSE(tip->geometry().intersects(settings.frameGeometry()));
+    EXPECT_TRUE(parent.geometry().contains(tip->geometry()));
+}
+
 TEST(DemoMoveTest, DraggingTheWatchedWidgetMovesTheWindow) {
     QWidget window;
     window.resize(200, 100);

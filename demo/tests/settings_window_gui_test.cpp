@@ -167,6 +167,23 @@ TEST_F(FeedbackTest, TwoClicksLoadOneViewTwiceWithTheVersionAndDeviceInOrder) {
     EXPECT_EQ(window.feedbackView(), nullptr);
 }
 
+// The feedback window has no parent, yet opens over the settings window it
+// was asked from, in its middle (give or take the offscreen frame).
+TEST_F(FeedbackTest, TheFeedbackWindowOpensCentredOnTheSettingsWindow) {
+    KivoSettingWidget window;
+    window.move(80, 70);  // away from the screen's middle, where new windows go
+    window.show();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window.isVisible(); }));
+    window.onFeedbackClicked();
+    const QPointer<KivoSettingFeedbackView> view = window.feedbackView();
+    ASSERT_FALSE(view.isNull());
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return view->isVisible(); }));
+    const QPoint off = view->frameGeometry().center() - window.frameGeometry().center();
+    EXPECT_LE(off.manhattanLength(), 4) << off.x() << "," << off.y();
+    view->close();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return view.isNull(); }));
+}
+
 TEST_F(FeedbackTest, APageThatNeverLoadsStopsTheSpinnerAndTheCloseButtonWorks) {
     const QPointer<KivoSettingFeedbackView> view = new KivoSettingFeedbackView(nullptr);
     view->setLoadTimeout(300);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
+#include "platform/widget_toolkit/kivo_notice_placement.h"
 
 namespace {
 
@@ -36,14 +37,18 @@ QLabel* freshLabel(QWidget* target, const QString& name) {
     return label;
 }
 
-void placeAtTop(QLabel* label, QWidget* target, int y, int durationMs) {
+// A tip that would lie over a control of its window (the first row of a
+// page just below the title bar) moves to the nearest clear band.
+void placeAtTop(QLabel* label, QWidget* target, int y, int durationMs, bool keepClear) {
     label->adjustSize();
     if (label->width() > target->width()) {
         label->setWordWrap(true);
         label->setFixedWidth(qMax(target->width() - 20, 40));
         label->adjustSize();
     }
-    label->move((target->width() - label->width()) / 2, y);
+    const QRect wanted(QPoint((target->width() - label->width()) / 2, y), label->size());
+    const int top = keepClear ? kivo_notice_placement::clearTop(target, wanted, label) : y;
+    label->move(wanted.left(), top);
     label->show();
     label->raise();
     QTimer::singleShot(qMax(durationMs, 0), label, &QObject::deleteLater);
@@ -64,7 +69,7 @@ QLabel* KivoIndicatorWrapper::showTopTip(QWidget* window,
     label->setProperty("tip_kind", kind);
     label->setStyleSheet(tipSheet(kind));
     label->setText(text);
-    placeAtTop(label, window, offset, durationMs);
+    placeAtTop(label, window, offset, durationMs, true);
     return label;
 }
 
@@ -80,7 +85,7 @@ QLabel* KivoIndicatorWrapper::showTopTextHUD(QWidget* target,
         QStringLiteral("QLabel#top_text_hud { background-color: rgba(0, 0, 0, 180); color: white; "
                        "border-radius: 4px; padding: 6px 12px; }"));
     label->setText(text);
-    placeAtTop(label, target, kTopTextMargin + offset.y(), kDefaultDurationMs);
+    placeAtTop(label, target, kTopTextMargin + offset.y(), kDefaultDurationMs, false);
     return label;
 }
 

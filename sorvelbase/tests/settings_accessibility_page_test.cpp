@@ -3,15 +3,18 @@
 // user's picks, the log folder, and the window's language row outside a room.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStringListModel>
+#include <QWindow>
 
 #include "common/utils/platform_utils.h"
 #include "core_service/kivo_app_misc_service.h"
@@ -162,6 +165,82 @@ TEST_F(SettingsAccessibilityPageTest, TheButtonsReportAndTheLogFolderOpens) {
         labels << label->text();
     EXPECT_TRUE(labels.contains(KivoWordings::m_log_upload_description)) << labels.join(" | ").toStdString();
     EXPECT_FALSE(labels.contains(KivoWordings::m_log_upload)) << labels.join(" | ").toStdString();
+}
+
+// A desktop without a file manager opens no folder: the page then says
+// where the logs are, and says nothing where the folder opened.
+TEST_F(SettingsAccessibilityPageTest, WithoutAFileManagerOpeningTheLogFolderSaysWhereItIs) {
+    sorvel_test::LanguageWordings wordings("zh_CN");
+    sorvel_test::FolderSpy spy;
+    const QString folder = QDir::toNativeSeparators(KivoAccessibilityPage::logFolder());
+    for (const bool fileManager : {true, false}) {
+        SCOPED_TRACE(fileManager ? "file manager" : "none");
+        if (fileManager)
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &spy, "open");
+        else
+            QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        QSignalSpy tips(page, &KivoSettingsPage::tipRequest);
+        page->findChild<KivoToolButton*>("button_open_log_folder")->click();
+        ASSERT_EQ(tips.count(), fileManager ? 0 : 1);
+        if (fileManager)
+            continue;
+        const QString tip = tips.first().at(0).toString();
+        EXPECT_EQ(tips.first().at(1).toInt(), 3);
+        EXPECT_TRUE(tip.startsWith(QStringLiteral("无法打开文件夹"))) << tip.toStdString();
+        EXPECT_TRUE(QString(tip).remove(QChar(0x200B)).endsWith(folder)) << tip.toStdString();
+    }
+}
+
+// The answers to clearing the cache and uploading the logs stand clear of
+// the page's buttons and texts (the shortcuts button sits right under the
+// place a tip asks for).
+TEST_F(SettingsAccessibilityPageTest, ItsTipsHideNoneOfThePagesControls) {
+    sorvel_test::LanguageWordings wordings("zh_CN");
+    controller->uninitialize();
+    controller->showMainView(true);
+    controller->pageContainer()->setCurrentPage(kSettingsItemKeyAccessibility);
+    KivoWindow* window = controller->mainView();
+    ASSERT_TRUE(kivo_testing::waitUntil([&] { return window->isVisible(); }));
+    KivoSettingsPage* wired = controller->pageContainer()->pageOf(kSettingsItemKeyAccessibility);
+    ASSERT_NE(wired, nullptr);
+    // Laid out and on screen, as when a person presses its buttons.
+    auto* shortcuts = wired->findChild<KivoToolButton*>("hotKeyButton");
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return window->windowHandle() != nullptr && window->windowHandle()->isExposed() &&
+               !shortcuts->visibleRegion().isEmpty();
+    }));
+    kivo_testing::drainEvents();
+    const struct {
+        const char* button;
+        QString text;
+    } cases[] = {{"button_clear_cache", KivoWordings::m_clear_cache_done},
+                 {"button_upload_log", KivoWordings::m_log_uploaded}};
+    unsigned seq = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        delete window->findChild<QLabel*>("top_tip", Qt::FindDirectChildrenOnly);
+        dc.setNextSeq(++seq);
+        wired->findChild<KivoToolButton*>(c.button)->click();
+        dc.finishUpload(seq, 0);
+        QLabel* tip = nullptr;
+        ASSERT_TRUE(kivo_testing::waitUntil([&] {
+            tip = window->findChild<QLabel*>("top_tip", Qt::FindDirectChildrenOnly);
+            return tip != nullptr && tip->isVisible();
+        }));
+        EXPECT_EQ(tip->text(), c.text);
+        EXPECT_TRUE(window->rect().contains(tip->geometry()));
+        for (QWidget* control : wired->findChildren<QWidget*>()) {
+            const bool shown = control->isVisible() && (qobject_cast<QAbstractButton*>(control) != nullptr ||
+                                                        qobject_cast<QLabel*>(control) != nullptr);
+            if (!shown)
+                continue;
+            const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+            EXPECT_FALSE(area.intersects(tip->geometry()))
+                << control->metaObject()->className() << " \"" << control->objectName().toStdString()
+                << "\" under the tip: " << area.y() << "+" << area.height() << " vs " << tip->y() << "+"
+                << tip->height() << " " << (qobject_cast<QLabel*>(control) ? qobject_cast<QLabel*>(control)->text().toStdString() : "");
+        }
+    }
 }
 
 TEST_F(SettingsAccessibilityPageTest, OutsideARoomTheWindowsPageOffersTheLanguagesOfTheModel) {

@@ -140,6 +140,18 @@ TEST_F(SettingsRecordPageTest, OpenHandsTheFolderOverWithItsSpecialCharacters) {
     }
 }
 
+// With no file manager to open it the page says where the folder is.
+TEST_F(SettingsRecordPageTest, WithoutAFileManagerOpenSaysWhereTheFolderIs) {
+    sorvel_test::EnglishWordings english;
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    page->setSavePath(QStringLiteral("/tmp/recordings"));
+    QSignalSpy tips(page, &KivoSettingsPage::tipRequest);
+    page->findChild<KivoToolButton*>("btn_record_save_path_open")->click();
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(QString(tips.first().at(0).toString()).remove(QChar(0x200B)),
+              KivoWordings::m_folder_not_opened_p.arg(QStringLiteral("/tmp/recordings")));
+}
+
 TEST_F(SettingsRecordPageTest, PushedValuesEmitNothingAndTheWiringStoresTheUsersChoices) {
     KivoSettingsModel* model = controller->model();
     // Built by the window, so that the page is wired to the model.

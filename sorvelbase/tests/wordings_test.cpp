@@ -29,7 +29,7 @@ TEST(WordingsTest, EveryMemberIsNullBeforeTheFill) {
     EXPECT_TRUE(KivoWordings::m_I.isNull());
     EXPECT_TRUE(KivoWordings::m_TODO.isNull());
     EXPECT_TRUE(KivoWordings::m_zizizuvAzer_no_permission_tips.isNull());
-    EXPECT_EQ(kivoWordingCount(), 2164);
+    EXPECT_EQ(kivoWordingCount(), 2165);
 }
 
 TEST(WordingsTest, WithoutATranslatorEveryMemberHoldsItsKey) {

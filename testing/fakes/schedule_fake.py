@@ -116,6 +116,7 @@ body { margin: 0; padding: 24px 32px; background: #ffffff; color: #1f2022;
 h1 { font-size: 18px; margin: 0 0 16px; }
 textarea { box-sizing: border-box; width: 100%; height: 240px; padding: 8px;
            border: 1px solid #c9ccd4; border-radius: 4px; font: inherit; resize: none; }
+textarea:focus { outline: none; border-color: #2953ff; }
 button { margin-top: 16px; width: 120px; height: 32px; border: none; border-radius: 4px;
          background: #2953ff; color: #ffffff; font: inherit; }
 button:disabled { background: #a9b8ff; }

@@ -1,5 +1,6 @@
 #include "widgets/kivo_tip_item.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -76,6 +77,19 @@ QPoint KivoTipItem::placeOverParent() const {
     for (const QWidget* other : parent->findChildren<QWidget*>(objectName(), Qt::FindDirectChildrenOnly)) {
         if (other != this && other->isWindow() && other->isVisible())
             tips.append({QRect(parent->mapFromGlobal(other->pos()), other->size()), kTipGap});
+    }
+    // The client's windows that stay on top of the parent (the settings
+    // window, from which feedback was sent) would hide a tip under them.
+    const QWidget* own = parent->window();
+    if (!own->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        for (const QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == own || other->objectName() == objectName() || !other->isVisible() ||
+                !other->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                continue;
+            tips.append({QRect(parent->mapFromGlobal(other->frameGeometry().topLeft()),
+                               other->frameGeometry().size()),
+                         kTipGap});
+        }
     }
     area.moveTop(kivo_notice_placement::clearTop(parent, area, this, tips));
     return parent->mapToGlobal(area.topLeft());

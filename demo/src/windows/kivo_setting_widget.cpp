@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -290,6 +291,16 @@ void KivoSettingWidget::onFeedbackClicked() {
         m_feedbackView->setDeviceID(m_deviceId);
         connect(m_feedbackView, &KivoSettingFeedbackView::uploadLogRequest, this,
                 &KivoSettingWidget::uploadLogByFeedback);
+        // Without a parent it would open where the system puts new windows;
+        // it opens over the window it was asked from, inside its screen.
+        QRect place(QPoint(0, 0), m_feedbackView->size());
+        place.moveCenter(frameGeometry().center());
+        if (const QScreen* shown = screen()) {
+            const QRect free = shown->availableGeometry();
+            place.moveLeft(qBound(free.left(), place.left(), qMax(free.left(), free.right() - place.width() + 1)));
+            place.moveTop(qBound(free.top(), place.top(), qMax(free.top(), free.bottom() - place.height() + 1)));
+        }
+        m_feedbackView->move(place.topLeft());
     }
     m_feedbackView->load();
 }

@@ -2,13 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStringListModel>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/log/preformatted_line.h"
@@ -271,5 +269,5 @@ QString KivoAccessibilityPage::logFolder() {
 }
 
 void KivoAccessibilityPage::onOpenLogFolderClicked() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(logFolder()));
+    openFolder(logFolder());
 }

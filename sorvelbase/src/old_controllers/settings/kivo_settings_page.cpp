@@ -1,11 +1,17 @@
 #include "old_controllers/settings/kivo_settings_page.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include "common/log/log_stream.h"
 #include "common/log/preformatted_line.h"
+#include "common/wordings/kivo_wordings.h"
+#include "common/wordings/path_in_text.h"
 #include "platform/widget_toolkit/kivo_theme_names.h"
 #include "platform/widget_toolkit/kivo_tool_button.h"
 #include "platform/widget_toolkit/kivo_widget.h"
@@ -24,6 +30,15 @@ constexpr int kTipPadding = 10;
 KivoSettingsPage::KivoSettingsPage(QWidget* parent) : QWidget(parent) {}
 
 KivoSettingsPage::~KivoSettingsPage() = default;
+
+void KivoSettingsPage::openFolder(const QString& folder) {
+    // A local-file URL keeps "#", "?" and "%" as part of the folder's name.
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    HALLA_WARNING << "the folder did not open";
+    emit tipRequest(path_in_text::fill(KivoWordings::m_folder_not_opened_p, QDir::toNativeSeparators(folder)),
+                    3);
+}
 
 KivoToolButton* KivoSettingsPage::createTipButton(QWidget* anchor,
                                                   const QString& tipType,

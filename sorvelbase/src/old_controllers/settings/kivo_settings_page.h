@@ -1,8 +1,8 @@
 // Base of every page of the settings window: a key and a title for the page
 // container, the two building steps the container calls (setupUi once, then
 // retranslateUi on every language pass), a hook for becoming the current
-// page, a request for a top tip over the window, and small "i" buttons that
-// open and close a pop-up explanation.
+// page, a request for a top tip over the window, opening a folder, and small
+// "i" buttons that open and close a pop-up explanation.
 //
 // Subclasses set `m_pageKey` in their constructor and build nothing there.
 // Owned by the container's page stack; main thread only.
@@ -42,6 +42,10 @@ class KivoSettingsPage : public QWidget {
     void tipRequest(QString tip, int type);
 
   protected:
+    // Opens `folder` in the desktop's file browser; where none opens it
+    // (no file manager) the page asks for a tip that says where it is.
+    void openFolder(const QString& folder);
+
     QString m_pageKey;
     QString m_pageTitle;
 

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QStringListModel>
 #include <QTemporaryFile>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "common/utils/file_dialog_fit.h"
@@ -171,8 +169,7 @@ void KivoSettingsRecordPage::enableOpenFolder(bool enabled) {
 void KivoSettingsRecordPage::onOpenPathClicked() {
     if (m_pathEdit == nullptr)
         return;
-    // A local-file URL keeps "#", "?" and "%" as part of the folder's name.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_savePath));
+    openFolder(m_savePath);
 }
 
 bool KivoSettingsRecordPage::isWritableFolder(const QString& folder) {

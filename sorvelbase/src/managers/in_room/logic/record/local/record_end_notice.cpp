@@ -4,22 +4,10 @@
 #include <QFileInfo>
 
 #include "common/wordings/kivo_wordings.h"
+#include "common/wordings/path_in_text.h"
 #include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 
 namespace record_end_notice {
-
-namespace {
-
-// A path longer than the tip is wide wraps after a separator, never past
-// the tip's edges: a zero-width space after each. Not arg(): a path may
-// hold "%1" itself.
-QString withPath(const QString& text, const QString& path) {
-    const QString separator(QDir::separator());
-    const QString breakable = QString(path).replace(separator, separator + QChar(0x200B));
-    return QString(text).replace(QStringLiteral("%1"), breakable);
-}
-
-}  // namespace
 
 QString text(bool endedByItself, const QString& savePath, FolderOpening opening) {
     const QString path =
@@ -27,10 +15,10 @@ QString text(bool endedByItself, const QString& savePath, FolderOpening opening)
     if (path.isEmpty())
         return endedByItself ? KivoWordings::m_record_ended_by_itself : KivoWordings::m_end_record;
     if (opening == FolderOpening::kFailed)
-        return withPath(KivoWordings::m_record_folder_not_opened_p, path);
-    return withPath(endedByItself ? KivoWordings::m_record_ended_by_itself_saved_to_p
-                                  : KivoWordings::m_record_ended_saved_to_p,
-                    path);
+        return path_in_text::fill(KivoWordings::m_record_folder_not_opened_p, path);
+    return path_in_text::fill(endedByItself ? KivoWordings::m_record_ended_by_itself_saved_to_p
+                                            : KivoWordings::m_record_ended_saved_to_p,
+                              path);
 }
 
 int shownForMs(const QString& savePath, const QString& shown) {
