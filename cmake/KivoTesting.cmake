@@ -12,13 +12,14 @@
 # own (scripts/xvfb-test), those under DESKTOP on one with a window manager
 # (scripts/xvfb-desktop-test). Programs named under SERIAL are whole-system
 # runs of several processes whose deadlines a fully loaded machine could miss:
-# each takes half the machine's cores from CTest's count (`ctest -j` the core
-# count, as scripts/test runs it), so at most two run at once, with few
-# others beside them.
+# each takes a third of the machine's cores from CTest's count (`ctest -j` the
+# core count, as scripts/test runs it), so at most three run at once, with few
+# others beside them. They start first: much of their time is spent waiting
+# on their clients and services, which the short tests fill.
 include(GoogleTest)
 
 cmake_host_system_information(RESULT kivo_host_cores QUERY NUMBER_OF_LOGICAL_CORES)
-math(EXPR kivo_whole_system_cores "${kivo_host_cores} / 2")
+math(EXPR kivo_whole_system_cores "(${kivo_host_cores} + 2) / 3")
 if(kivo_whole_system_cores LESS 1)
   set(kivo_whole_system_cores 1)
 endif()
@@ -71,13 +72,15 @@ function(kivo_add_tests folder)
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/xvfb-desktop-test)
     endif()
     set(cores 1)
+    set(cost 0)
     if(name IN_LIST ARG_SERIAL)
       set(cores ${kivo_whole_system_cores})
+      set(cost 1000)
     endif()
     set_target_properties(${target} PROPERTIES KIVO_TEST_LABEL "${label}")
     kivo_discover_tests(${target}
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS "${label}" TIMEOUT 300 PROCESSORS ${cores}
+      PROPERTIES LABELS "${label}" TIMEOUT 300 PROCESSORS ${cores} COST ${cost}
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endforeach()
 endfunction()
