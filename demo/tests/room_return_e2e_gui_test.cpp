@@ -359,7 +359,8 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     for (const demo_test::ScriptedUser* user : members) {
         EXPECT_EQ(user->value("join_mask_failure"), QString::fromUtf8(kUnreachable));
         const QString now = user->value("pictures_now");
-        EXPECT_TRUE(now.startsWith("none ")) << now.toStdString();
+        EXPECT_TRUE(now.startsWith("none "))
+            << now.toStdString() << "\n" << user->value("pictures_seen_at").toStdString();
         EXPECT_TRUE(now.contains(QString::fromUtf8("我）"))) << now.toStdString();
     }
 

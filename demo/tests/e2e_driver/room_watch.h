@@ -17,6 +17,8 @@
 //   pictures_now <uid,...|none> <label>|<label>...  "tiles_now": whose
 //                    generated pictures the windows show right now (the own
 //                    one too), and the name labels of the shown tiles
+//   pictures_seen_at <uid> in <window> at <x,y wxh> under <widget<parent...>; ...
+//                    after it, where each of those pictures was found
 //   hue_clash <uid>  the member's picture and the own one share a hue, so a
 //                    grab can not tell them apart (nor judge the two above)
 // Each line is written when it first holds (the first three when they change).
@@ -307,15 +309,24 @@ class Tiles {
             }
         }
         QStringList shownIds;
+        QStringList places;
         if (m_own.stream.isEmpty() && !m_own.userId.isEmpty())
             m_own.stream = streamOf("kivo_strata_start_publishing_stream", m_own.userId);
-        if (shown(grabs, m_own.stream))
+        if (shown(grabs, m_own.stream)) {
             shownIds << m_own.userId;
+            places << placeOf(grabs, m_own.userId, m_own.stream);
+        }
         for (const Member& member : m_others) {
-            if (shown(grabs, member.stream))
+            if (shown(grabs, member.stream)) {
                 shownIds << member.userId;
+                places << placeOf(grabs, member.userId, member.stream);
+            }
         }
         pattern_probe::forgetGrabs();
+        // Where a picture was found, and what the window has there: a reader of
+        // a failed check sees what showed it.
+        if (!places.isEmpty())
+            m_out->write(QStringLiteral("pictures_seen_at ") + places.join(QStringLiteral("; ")));
         m_out->write(QStringLiteral("pictures_now %1 %2")
                          .arg(shownIds.isEmpty() ? QStringLiteral("none") : shownIds.join(','),
                               labels.join('|')));
@@ -402,6 +413,26 @@ class Tiles {
                 return true;
         }
         return false;
+    }
+
+    static QString placeOf(const QHash<QWidget*, QImage>& grabs, const QString& userId,
+                           const QString& stream) {
+        for (auto it = grabs.constBegin(); it != grabs.constEnd(); ++it) {
+            const QRect area = areaOf(it.key(), it.value(), stream);
+            if (area.isEmpty())
+                continue;
+            QWidget* under = it.key()->childAt(area.center());
+            QStringList stack;
+            for (QWidget* w = under; w != nullptr && w != it.key(); w = w->parentWidget())
+                stack << QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') +
+                             w->objectName();
+            sorvel_test::keepShot(it.value(), QStringLiteral("pictures-seen-%1.png").arg(userId));
+            return QStringLiteral("%1 in %2 at %3,%4 %5x%6 under %7")
+                .arg(userId, it.key()->objectName())
+                .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())
+                .arg(stack.join(QLatin1Char('<')));
+        }
+        return userId;
     }
 
     static bool shown(const QHash<QWidget*, QImage>& grabs, const QString& stream) {
