@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -346,21 +347,37 @@ TEST(RoomReturnEndToEnd, AfterAStallOfTheServicesEveryMemberShowsTheSameAndIsBac
     const std::vector<demo_test::ScriptedUser*> members{&host, &student};
 
     const bool failed = stopServicesUntilBothFail(clients);
-    for (demo_test::ScriptedUser* user : members)
+    // The own camera's picture goes with the engine's room, torn down once
+    // the room is lost; on a loaded machine that may end a moment after the
+    // failure page shows. Each window is asked again, once it answered,
+    // until it shows no picture.
+    std::map<demo_test::ScriptedUser*, int> asked;
+    auto showsNone = [&](demo_test::ScriptedUser* user) {
+        const QStringList answers = user->values("pictures_now");
+        if (answers.size() < asked[user])
+            return false;
+        if (!answers.isEmpty() && answers.last().startsWith("none "))
+            return true;
         user->process->WriteLine("tiles_now");
-    const bool looked = kivo_testing::waitUntil(
+        asked[user] = answers.size() + 1;
+        return false;
+    };
+    kivo_testing::waitUntil(
         [&] {
-            return !host.value("pictures_now").isEmpty() &&
-                   !student.value("pictures_now").isEmpty();
+            const bool hostShowsNone = showsNone(&host);
+            const bool studentShowsNone = showsNone(&student);
+            return hostShowsNone && studentShowsNone;
         },
         kDeadlineMs);
+    const bool looked = !host.value("pictures_now").isEmpty() &&
+                        !student.value("pictures_now").isEmpty();
     ASSERT_EQ(kill(clients.services().pid(), SIGCONT), 0);
     ASSERT_TRUE(failed && looked) << clients.both();
     for (const demo_test::ScriptedUser* user : members) {
         EXPECT_EQ(user->value("join_mask_failure"), QString::fromUtf8(kUnreachable));
-        const QString now = user->value("pictures_now");
+        const QString now = user->lastValue("pictures_now");
         EXPECT_TRUE(now.startsWith("none "))
-            << now.toStdString() << "\n" << user->value("pictures_seen_at").toStdString();
+            << now.toStdString() << "\n" << user->lastValue("pictures_seen_at").toStdString();
         EXPECT_TRUE(now.contains(QString::fromUtf8("我）"))) << now.toStdString();
     }
 
