@@ -19,6 +19,7 @@
 #include "base/socket/kivo_net.h"
 #include "base/socket/kivo_sockaddr.h"
 #include "base/socket/kivo_socket.h"
+#include "base/tests/socket_test_support.h"
 
 namespace {
 
@@ -56,13 +57,7 @@ int ListenTcp4(unsigned short* port) {
     return fd;
 }
 
-// A port on which nothing listens.
-unsigned short ClosedPort() {
-    unsigned short port = 0;
-    const int fd = ListenTcp4(&port);
-    close(fd);
-    return port;
-}
+using socket_test::ClosedPort;
 
 TEST(AddressLookup, LiteralsNeedNoLookup) {
     struct Case {

@@ -110,10 +110,18 @@ inline int ConnectLoopback(unsigned short port) {
     return fd;
 }
 
+// A port on which nothing listens. Its socket stays bound (not listening)
+// for the process's life, so no other server takes the port and no connect
+// picks it as its own end, which would connect to itself.
 inline unsigned short ClosedPort() {
-    unsigned short port = 0;
-    close(ListenLoopback(&port));
-    return port;
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t len = sizeof(a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    return ntohs(a.sin_port);
 }
 
 // Two ends of one loopback TCP connection; `ours` is non-blocking like every

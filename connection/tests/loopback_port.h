@@ -24,7 +24,10 @@ inline int LoopbackPort(int type, int* keep_open = nullptr) {
     return ntohs(address.sin_port);
 }
 
-// A TCP port with nothing listening on it.
+// A TCP port with nothing listening on it. The socket stays bound for the
+// process's life: a closed port could be taken by another test's server, or
+// picked as the local end of a connect to itself, which then succeeds.
 inline int ClosedPort() {
-    return LoopbackPort(SOCK_STREAM);
+    int held = -1;
+    return LoopbackPort(SOCK_STREAM, &held);
 }

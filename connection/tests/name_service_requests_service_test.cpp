@@ -18,6 +18,7 @@
 #include "connection/dns/kivo_ns_services.h"
 #include "connection/tests/conn_log_capture.h"
 #include "connection/tests/conn_wait.h"
+#include "connection/tests/loopback_port.h"
 #include "testing/fake_service.h"
 
 namespace KIVO {
@@ -28,19 +29,6 @@ using kivo::testing::FakeService;
 
 constexpr int kTCP = 0;
 constexpr int kUDP = 1;
-
-// A loopback port nobody listens on: bound, noted and closed again.
-int ClosedPort() {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
 
 // What a request handed its handler.
 template <class Result>
