@@ -236,6 +236,7 @@ class BoardSteps : public QObject {
             m_out->write(done);
             return;
         }
+        desktop().bindMissingCharacters(text);
         auto* typist = new QProcess(this);
         typist->setProcessChannelMode(QProcess::ForwardedChannels);
         connect(typist, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
