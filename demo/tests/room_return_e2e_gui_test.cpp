@@ -252,6 +252,22 @@ TEST(RoomReturnEndToEnd, ATeacherBackFromAStallOfItsOwnIsInTheClassAsItWasAndPla
 
 // Returns once a line the teacher says now has reached the student: it
 // comes after whatever a return brought.
+// Whether the teacher's window lists no share and does not say it shares
+// its screen as it stands now: the driver writes both again at its next
+// tick, so a value written before a late list read does not answer.
+bool hostListsNoShareNow(demo_test::ScriptedUser& host) {
+    const int lists = host.values("open_shares").size();
+    const int states = host.values("screen_sharing").size();
+    host.process->WriteLine("shares_now");
+    return kivo_testing::waitUntil(
+               [&] {
+                   return host.values("open_shares").size() > lists &&
+                          host.values("screen_sharing").size() > states;
+               },
+               kDeadlineMs) &&
+           host.lastValue("open_shares") == "none" && host.lastValue("screen_sharing") == "0";
+}
+
 void settle(demo_test::TwoClients& clients) {
     clients.host().process->WriteLine("chat settled");
     ASSERT_TRUE(kivo_testing::waitUntil(
@@ -566,8 +582,7 @@ TEST(RoomReturnEndToEnd, AScreenShareClosedUnheardOnTheTeachersReturnLeavesItsOw
         [&] {
             return host.count("join 0") == 2 && student.lastValue("open_shares") == "none" &&
                    !screenShareHeld(clients.services(), clients.roomId()) &&
-                   host.lastValue("open_shares") == "none" &&
-                   host.lastValue("screen_sharing") == "0";
+                   hostListsNoShareNow(host);
         },
         2 * kDeadlineMs))
         << clients.both();

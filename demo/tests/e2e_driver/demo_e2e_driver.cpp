@@ -98,7 +98,7 @@
 // "whiteboard_stroke" are whiteboard_steps.h's, "share_whiteboard",
 // "board_question", "switch_share", "share_close" and "page_next"
 // share_steps.h's, "share_screen
-// [screen|region|window]" and "stop_screen [ask|confirm]"
+// [screen|region|window]", "stop_screen [ask|confirm]" and "shares_now"
 // screen_share_steps.h's,
 // "cloud_disk <name>", "cloud_disk_unplayed <name>", "cloud_disk_upload <path>"
 // and "cloud_disk_upload_only <path>" cloud_disk_steps.h's,
@@ -878,6 +878,8 @@ int main(int argc, char** argv) {
                 screenShare.stopScreen(false);
             else if (command == "stop_screen confirm")
                 screenShare.confirmStop();
+            else if (command == "shares_now")
+                screenShare.tellSharesNow();
             else if (command.startsWith("cloud_disk_upload_only "))
                 cloudDisk.upload(QString::fromUtf8(command.mid(23)), false);
             else if (command.startsWith("cloud_disk_upload "))

@@ -27,6 +27,8 @@
 //   screen_shot <file>      the room window saved while it paints, once
 //   open_shares <list>      the open-shares list's rows, "<type> <title>"
 //                           joined by "|" ("none" when empty), on a change
+//                           ("shares_now": it and screen_sharing written at
+//                           the next tick even where unchanged)
 //   screen_dialog <text>    a notice of the share on the desktop (a tip
 //                           dialog) shows, once each
 //   capture_window_status <n>  the capture reported a status of the window
@@ -164,6 +166,10 @@ class ScreenShareSteps {
         m_confirmStop = confirm;
     }
     void confirmStop() { m_stop = kConfirm; }
+    void tellSharesNow() {
+        m_sharing.forget();
+        m_shares.forget();
+    }
 
     // Every 100 ms; the picture of the sharing area every fifth.
     void tick() {

@@ -181,6 +181,10 @@ class MediaDecodeTest : public EngineTest {
         ASSERT_TRUE(WaitUntil([&] { return played_.FrameCount() >= 2; }));
         ASSERT_EQ(kivo_strata_media_player_pause(player_), 0);
         ASSERT_TRUE(events_.WaitFor(State(KIVO_MEDIA_PLAYER_STATE_PAUSING)));
+        // A sound block let through just before the pause reaches its
+        // callback on the audio lane, which may come after the pause's event
+        // on the events lane: an unwatched kind fired there comes after it.
+        kivo_strata_fake_fire_mixed_audio_data(nullptr, 0, kivo_audio_frame_param{});
     }
     void TrustTestAuthority(const std::string& ca_file) {
         kivo_engine_config config{};
