@@ -55,11 +55,24 @@ def sample(source, crop=None, size=SAMPLE, data=None):
     return parse_ppm(result.stdout)[2]
 
 
-def window_picture(display, window):
-    """A window's picture as the X server shows it (PNG bytes)."""
-    result = subprocess.run(["import", "-window", window, "png:-"], capture_output=True,
-                            timeout=60, env={"DISPLAY": display, "PATH": "/usr/bin:/bin:/usr/local/bin"})
-    return result.stdout if result.returncode == 0 else None
+# A grab that has not ended by then (seen once beside a fully loaded
+# machine) is made once more; a window not grabbed is not judged.
+GRAB_TRIES = 2
+GRAB_TIMEOUT_S = 30
+
+
+def window_picture(display, window, tool="import", timeout=GRAB_TIMEOUT_S):
+    """A window's picture as the X server shows it (PNG bytes); None where it
+    could not be grabbed."""
+    env = {"DISPLAY": display, "PATH": "/usr/bin:/bin:/usr/local/bin"}
+    for _ in range(GRAB_TRIES):
+        try:
+            result = subprocess.run([tool, "-silent", "-window", window, "png:-"],
+                                    capture_output=True, timeout=timeout, env=env)
+        except subprocess.TimeoutExpired:
+            continue
+        return result.stdout if result.returncode == 0 else None
+    return None
 
 
 def frame_area(screen, frame_size, window):

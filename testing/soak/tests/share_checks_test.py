@@ -133,6 +133,34 @@ class FramePictureTest(unittest.TestCase):
             with self.subTest(name):
                 self.assertEqual(soak_pictures.shows(frame, window), shown)
 
+    def test_a_window_grab_that_hangs_is_tried_again_then_left_unjudged(self):
+        folder = tempfile.mkdtemp(prefix="soak-grab.")
+        self.addCleanup(shutil.rmtree, folder)
+        tries = os.path.join(folder, "tries")
+
+        def tool(body):
+            path = os.path.join(folder, "grab%d" % len(os.listdir(folder)))
+            with open(path, "w") as script:
+                script.write("#!/bin/sh\necho \"$*\" >> %s\n%s\n" % (tries, body))
+            os.chmod(path, 0o755)
+            return path
+        cases = [
+            ("grabbed at once", "printf PNG", b"PNG", 1),
+            ("the window gone", "exit 1", None, 1),
+            ("hangs each time", "sleep 5", None, soak_pictures.GRAB_TRIES),
+            ("hangs the first time only",
+             "[ $(wc -l < %s) -gt 1 ] && printf PNG || sleep 5" % tries, b"PNG", 2),
+        ]
+        for name, body, picture, grabs in cases:
+            with self.subTest(name):
+                if os.path.exists(tries):
+                    os.remove(tries)
+                self.assertEqual(
+                    soak_pictures.window_picture(":9", "77", tool=tool(body), timeout=0.5),
+                    picture)
+                with open(tries) as made:
+                    self.assertEqual(made.read().splitlines(), ["-silent -window 77 png:-"] * grabs)
+
     def test_a_region_shared_over_its_own_dark_mirror_shows_no_overlay(self):
         # A region share's full-screen overlay as `import -window` reads it:
         # black outside its X shape, which is the blue frame round the region
