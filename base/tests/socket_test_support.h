@@ -82,17 +82,24 @@ inline bool WaitReadable(int fd, int ms = 3000) {
     return poll(&p, 1, ms) == 1;
 }
 
-// A blocking IPv4 listener on 127.0.0.1 with the port it got.
-inline int ListenLoopback(unsigned short* port, int backlog = 8) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+// A blocking IPv4 socket of `type` (SOCK_STREAM, SOCK_DGRAM) bound to
+// 127.0.0.1 on a free port, with the port it got.
+inline int BoundLoopback(int type, unsigned short* port) {
+    const int fd = socket(AF_INET, type, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    listen(fd, backlog);
     socklen_t len = sizeof(a);
     getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
     *port = ntohs(a.sin_port);
+    return fd;
+}
+
+// A blocking IPv4 listener on 127.0.0.1 with the port it got.
+inline int ListenLoopback(unsigned short* port, int backlog = 8) {
+    const int fd = BoundLoopback(SOCK_STREAM, port);
+    listen(fd, backlog);
     return fd;
 }
 
@@ -114,14 +121,9 @@ inline int ConnectLoopback(unsigned short port) {
 // for the process's life, so no other server takes the port and no connect
 // picks it as its own end, which would connect to itself.
 inline unsigned short ClosedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    socklen_t len = sizeof(a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
+    unsigned short port = 0;
+    BoundLoopback(SOCK_STREAM, &port);
+    return port;
 }
 
 // Two ends of one loopback TCP connection; `ours` is non-blocking like every

@@ -37,7 +37,6 @@ KivoDocConverClient::~KivoDocConverClient() {
         timer_task_->Release();
         timer_task_ = nullptr;
     }
-    timer_started_ = false;
     if (task_manager_)
         task_manager_->UnInit();
 }

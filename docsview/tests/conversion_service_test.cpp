@@ -277,7 +277,7 @@ TEST_F(UploadTest, AFailedTokenIsToldBeforeAWaitingUploadTakesItsPlace) {
 
 // Every upload asks for a token of its own and leaves it in the cache, where
 // the requests that follow find it.
-TEST_F(UploadTest, AnUploadsTokenServesTheRequestsThatFollow) {
+TEST_F(UploadTest, AnUploadsTokenServesTheRequestsThatFollowUntilTheClientShutsDown) {
     Conversion("\"hash_status\":4");
     EXPECT_FALSE(OnMain([this] { return client_->IsVaildTokenCache(); }));
     client_->UploadDocument(70, 1, WriteFile("tok.pdf", Pdf()));
@@ -297,6 +297,9 @@ TEST_F(UploadTest, AnUploadsTokenServesTheRequestsThatFollow) {
     }
     EXPECT_EQ(status_token.rfind("tok-", 0), 0u);
     EXPECT_EQ(access_token, status_token);
+    // A shut-down client keeps no token for whoever is signed in next.
+    client_->UnInit();
+    EXPECT_FALSE(OnMain([this] { return client_->IsVaildTokenCache(); }));
 }
 
 TEST_F(UploadTest, ARequestThatCannotBeSentIsReportedAndEndsTheUpload) {
@@ -323,6 +326,16 @@ TEST_F(UploadTest, NineUploadsRunEightAndTheNinthStartsOnceSixRemain) {
     client_->Cancel(202, 102);
     ASSERT_TRUE(recorder_.WaitFor("status", 109));
     EXPECT_EQ(CountRequests("/doc/get_token"), 9);
+}
+
+// Nothing of a shut-down client's uploads is left to start after its next
+// start: neither those running nor those waiting in line.
+TEST_F(UploadTest, AShutDownClientHoldsNoUploadRunningOrWaiting) {
+    ASSERT_TRUE(BusyUploads(701, 709, 708));
+    ASSERT_EQ(OnMain([this] { return client_->WaitingUploads(); }), 1u);
+    client_->UnInit();
+    EXPECT_EQ(OnMain([this] { return client_->RunningUploads(); }), 0u);
+    EXPECT_EQ(OnMain([this] { return client_->WaitingUploads(); }), 0u);
 }
 
 TEST_F(UploadTest, CancelsAnswerByTheStateOfTheirUpload) {

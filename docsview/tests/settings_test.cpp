@@ -2,8 +2,10 @@
 // hosts, upload limits, the stored preference and room tokens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,20 @@ std::string ReadLog(const std::string& folder) {
     for (size_t end; (end = raw.find('\n', start)) != std::string::npos; start = end + 1)
         plain += KIVO::LOGGER::ScrambleLogText(raw.substr(start, end - start)) + "\n";
     return plain;
+}
+
+// Lines of the log read by ReadLog at that level ("notice", "error") whose
+// message begins with the text.
+int LoggedAt(const std::string& log, const std::string& level, const std::string& text) {
+    int n = 0;
+    size_t start = 0;
+    for (size_t end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = log.substr(start, end - start);
+        const size_t message = line.find("]:");
+        n += line.find("[" + level + "]") != std::string::npos && message != std::string::npos &&
+             line.compare(message + 2, text.size(), text) == 0;
+    }
+    return n;
 }
 
 class SettingsTest : public ::testing::Test {
@@ -171,13 +187,16 @@ TEST_F(SettingsTest, APreferenceIsLoggedByItsLengthAndItsHostsNotItsText) {
     EXPECT_FALSE(settings.ParsePreference(bad));
     KIVO::KivoLogUnInit();
     const std::string log = ReadLog(dir_.path());
-    EXPECT_NE(log.find("pref content is valid, length: " + std::to_string(good.size()) + "\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("pref content is invalid, length: " + std::to_string(bad.size()) + "\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("main domain: https://docs.example.org"), std::string::npos);
+    const struct {
+        const char* level;
+        std::string text;
+    } lines[] = {
+        {"notice", "pref content is valid, length: " + std::to_string(good.size())},
+        {"error", "pref content is invalid, length: " + std::to_string(bad.size())},
+        {"notice", "main domain: https://docs.example.org"},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(LoggedAt(log, line.level, line.text), 1) << line.text << "\n" << log;
     EXPECT_EQ(log.find("sm-"), std::string::npos);
     EXPECT_EQ(log.find("forged"), std::string::npos);
 }
@@ -268,27 +287,40 @@ TEST_F(TokenTest, ATokenOpensToTheAppIDAndSignAndBadTokensFail) {
 
     std::string tampered = good;
     tampered[10] = tampered[10] == '0' ? '1' : '0';
-    const std::vector<std::pair<std::string, std::string>> bad = {
-        {"cut", good.substr(0, good.size() - 2)},
-        {"empty", ""},
-        {"tampered", tampered},
-        {"not json", Token("app_id=4321")},
-        {"no app_id", Token(R"({"app_signature":")" + sign_hex + "\"}")},
-        {"empty sign", Token(R"({"app_id":4321,"app_signature":""})")},
-        {"no sign", Token(R"({"app_id":4321})")},
+    // Each refusal logs its reason once, at the notice level.
+    const struct {
+        const char* name;
+        std::string token;
+        std::string logged;
+    } bad[] = {
+        {"cut", good.substr(0, good.size() - 2),
+         "token length " + std::to_string(good.size() / 2 - 1) + " is not a whole number of blocks"},
+        {"empty", "", "token length 0 is not a whole number of blocks"},
+        {"tampered", tampered, "a token block does not decrypt"},
+        {"not json", Token("app_id=4321"), "decrypted token is not valid JSON"},
+        {"no app_id", Token(R"({"app_signature":")" + sign_hex + "\"}"),
+         "decrypted token has no app_id, current app id: "},
+        {"empty sign", Token(R"({"app_id":4321,"app_signature":""})"), "lost sign, size: 0"},
+        {"no sign", Token(R"({"app_id":4321})"), "lost sign, size: 0"},
     };
     for (const auto& c : bad) {
         uint32_t bad_id = 99;
         std::string bad_sign = "kept";
-        EXPECT_FALSE(settings.DecryptAppInfo(c.second, bad_id, bad_sign)) << c.first;
-        EXPECT_EQ(bad_id, 99u) << c.first;
-        EXPECT_EQ(bad_sign, "kept") << c.first;
+        EXPECT_FALSE(settings.DecryptAppInfo(c.token, bad_id, bad_sign)) << c.name;
+        EXPECT_EQ(bad_id, 99u) << c.name;
+        EXPECT_EQ(bad_sign, "kept") << c.name;
     }
     settings.Init(id, reinterpret_cast<const uint8_t*>(sign.data()), 32, dir_.path());
     KIVO::KivoLogUnInit();
 
     const std::string log = ReadLog(dir_.path());
-    EXPECT_NE(log.find("force app id : 4321 from room token"), std::string::npos);
+    // The two tokens without a sign name their app ID too before they fail.
+    EXPECT_EQ(LoggedAt(log, "notice", "force app id : 4321 from room token"), 3) << log;
+    for (const auto& c : bad) {
+        const int expected = static_cast<int>(std::count_if(
+            std::begin(bad), std::end(bad), [&](const auto& o) { return o.logged == c.logged; }));
+        EXPECT_EQ(LoggedAt(log, "notice", c.logged), expected) << c.name << "\n" << log;
+    }
     for (const std::string& secret : {sign, sign_hex, good.substr(0, 64)})
         EXPECT_EQ(log.find(secret), std::string::npos) << "a secret in the log";
 }
