@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -8,9 +10,11 @@
 
 #include "common/utils/kivo_cache_manager.h"
 #include "common/wordings/kivo_wordings.h"
+#include "common/wordings/path_in_text.h"
 #include "core_service/kivo_app_misc_service.h"
 #include "core_service/kivo_preference.h"
 #include "old_controllers/settings/kivo_settings_about_page.h"
+#include "old_controllers/settings/kivo_settings_accessibility_page.h"
 #include "old_controllers/settings/kivo_settings_container.h"
 #include "old_controllers/settings/kivo_settings_controller.h"
 #include "old_controllers/settings/kivo_settings_keys.h"
@@ -18,6 +22,7 @@
 #include "old_controllers/settings/kivo_settings_model.h"
 #include "old_controllers/settings/kivo_settings_model_p.h"
 #include "old_controllers/settings/kivo_settings_page.h"
+#include "platform/widget_toolkit/kivo_indicator_wrapper.h"
 #include "platform/widget_toolkit/kivo_window.h"
 #include "support/app_services_fixture.h"
 #include "support/log_capture.h"
@@ -217,6 +222,46 @@ TEST_F(SettingsControllerTest, TheClearCacheButtonClearsTheCache) {
     QSignalSpy cleared(KivoCacheManager::instance(), &KivoCacheManager::clearFinished);
     button->click();
     EXPECT_TRUE(kivo_testing::waitUntil([&] { return cleared.count() == 1; }));
+    controller->closeMainView();
+}
+
+// A folder that no file manager opens is told over the window, from the
+// log folder's button as from the recording folder's.
+TEST_F(SettingsControllerTest, AFolderThatDoesNotOpenIsToldOverTheWindowFromEitherPage) {
+    KivoAppMiscService* app = startAppService();
+    KivoSettingsController* controller = app->settings();
+    controller->initialize();
+    controller->showMainView(true);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    const struct {
+        QString key;
+        const char* button;
+        QString folder;
+    } cases[] = {
+        {kSettingsItemKeyAccessibility, "button_open_log_folder", KivoAccessibilityPage::logFolder()},
+        {kSettingsItemKeyRecord, "btn_record_save_path_open", controller->model()->recordPath()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        KivoSettingsPage* page = controller->pageContainer()->pageOf(c.key);
+        if (page == nullptr)
+            page = controller->pageContainer()->addPage(c.key);
+        ASSERT_NE(page, nullptr);
+        auto* button = page->findChild<QAbstractButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        KivoIndicatorWrapper::clearRecorded();
+        button->click();
+        QList<KivoIndicatorWrapper::RecordedCall> tips;
+        for (const auto& call : KivoIndicatorWrapper::recordedCalls()) {
+            if (call.what == "top_tip")
+                tips << call;
+        }
+        ASSERT_EQ(tips.size(), 1);
+        EXPECT_EQ(tips.first().target, controller->mainView());
+        EXPECT_EQ(tips.first().kind, 3);
+        EXPECT_EQ(tips.first().text, path_in_text::fill(KivoWordings::m_folder_not_opened_p,
+                                                         QDir::toNativeSeparators(c.folder)));
+    }
     controller->closeMainView();
 }
 

@@ -77,6 +77,9 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
     KivoSettingsModel* m = m_model;
     KivoSettingsModelPrivate* d = m->findChild<KivoSettingsModelPrivate*>();
     const QString key = page->name();
+    // Any page may have something to tell over the window (a folder that did not open).
+    connect(page, &KivoSettingsPage::tipRequest, this, &KivoSettingsController::onShowTip,
+            Qt::UniqueConnection);
     if (key == kSettingsItemKeyCamera) {
         HALLA_LINE(kTag, "connect camera page");
         call(page, "enableMirror(bool)", "enableMirror", Q_ARG(bool, m->isCameraMirrorEnabled()));
@@ -217,7 +220,6 @@ void KivoSettingsController::connectUi(KivoSettingsPage* page) {
         wire(page, "formatIndexChanged(int)", d, "setCurrentRecordFormat_fromui(int)");
         wire(page, "savedPathChanged(QString)", d, "setCurrentRecordSavePath_fromui(QString)");
         wire(page, "openFolderEnableChanged(bool)", d, "enableRecordOpenFolder_fromui(bool)");
-        connect(page, &KivoSettingsPage::tipRequest, this, &KivoSettingsController::onShowTip);
     } else if (key == kSettingsItemKeyAccessibility) {
         HALLA_LINE(kTag, "connect accessibility page");
         if (KivoAppFunctionAuthorizer::instance()->can(KivoAppFunctionAuthorizer::MultiScreen)) {
