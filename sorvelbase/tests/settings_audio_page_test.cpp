@@ -22,6 +22,7 @@
 #include "support/app_services_fixture.h"
 #include "support/english_wordings.h"
 #include "support/kept_shots.h"
+#include "support/qt_print.h"
 #include "support/service_doubles.h"
 #include "testing/qt_wait.h"
 
@@ -192,6 +193,24 @@ TEST_F(SettingsAudioWindowTest, GainControlFromTheModelDisablesTheSlider) {
     EXPECT_FALSE(sliders(page).value(0)->isEnabled());
     controller->model()->enableMicrophoneAGC_fromui(false);
     EXPECT_TRUE(sliders(page).value(0)->isEnabled());
+}
+
+// A drag of either slider in the window reaches its own device's volume,
+// with the device's signals held meanwhile so that the slider is not set back.
+TEST_F(SettingsAudioWindowTest, DraggingEitherSliderSetsItsDevicesVolume) {
+    ASSERT_NE(page, nullptr);
+    const struct {
+        int slider;
+        int value;
+        QString call;
+    } cases[] = {{0, 37, QStringLiteral("micVolume:mic-a:37")},
+                 {1, 64, QStringLiteral("speakerVolume:spk-a:64")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call.toStdString());
+        devices.calls.clear();
+        sliders(page).value(c.slider)->setValue(c.value);  // as a drag does
+        EXPECT_EQ(devices.calls, (QStringList{QStringLiteral("block:1"), c.call, QStringLiteral("block:0")}));
+    }
 }
 
 TEST_F(SettingsAudioWindowTest, Pictures) {
