@@ -147,16 +147,16 @@ class FramePictureTest(unittest.TestCase):
         cases = [
             ("grabbed at once", "printf PNG", b"PNG", 1),
             ("the window gone", "exit 1", None, 1),
-            ("hangs each time", "sleep 5", None, soak_pictures.GRAB_TRIES),
+            ("hangs each time", "exec sleep 60", None, soak_pictures.GRAB_TRIES),
             ("hangs the first time only",
-             "[ $(wc -l < %s) -gt 1 ] && printf PNG || sleep 5" % tries, b"PNG", 2),
+             "[ $(wc -l < %s) -gt 1 ] && printf PNG || exec sleep 60" % tries, b"PNG", 2),
         ]
         for name, body, picture, grabs in cases:
             with self.subTest(name):
                 if os.path.exists(tries):
                     os.remove(tries)
                 self.assertEqual(
-                    soak_pictures.window_picture(":9", "77", tool=tool(body), timeout=0.5),
+                    soak_pictures.window_picture(":9", "77", tool=tool(body), timeout=3),
                     picture)
                 with open(tries) as made:
                     self.assertEqual(made.read().splitlines(), ["-silent -window 77 png:-"] * grabs)
