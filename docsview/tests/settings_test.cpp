@@ -48,7 +48,7 @@ std::string ReadLog(const std::string& folder) {
 }
 
 // Lines of the log read by ReadLog at that level ("notice", "error") whose
-// message begins with the text.
+// message is the text.
 int LoggedAt(const std::string& log, const std::string& level, const std::string& text) {
     int n = 0;
     size_t start = 0;
@@ -56,7 +56,7 @@ int LoggedAt(const std::string& log, const std::string& level, const std::string
         const std::string line = log.substr(start, end - start);
         const size_t message = line.find("]:");
         n += line.find("[" + level + "]") != std::string::npos && message != std::string::npos &&
-             line.compare(message + 2, text.size(), text) == 0;
+             line.compare(message + 2, std::string::npos, text) == 0;
     }
     return n;
 }
@@ -299,7 +299,7 @@ TEST_F(TokenTest, ATokenOpensToTheAppIDAndSignAndBadTokensFail) {
         {"tampered", tampered, "a token block does not decrypt"},
         {"not json", Token("app_id=4321"), "decrypted token is not valid JSON"},
         {"no app_id", Token(R"({"app_signature":")" + sign_hex + "\"}"),
-         "decrypted token has no app_id, current app id: "},
+         "decrypted token has no app_id, current app id: 0"},
         {"empty sign", Token(R"({"app_id":4321,"app_signature":""})"), "lost sign, size: 0"},
         {"no sign", Token(R"({"app_id":4321})"), "lost sign, size: 0"},
     };
