@@ -129,6 +129,61 @@ TEST_F(StreamPublishTest, MainStreamPublishesOnceWhileCameraOrMicrophoneIsOn) {
     EXPECT_EQ(engineCalls("kivo_strata_start_publishing_stream"), 2);
 }
 
+// The engine's answers reach the service late, after whatever the main
+// thread did meanwhile. Here the camera goes off, and on again before the
+// answers to the first publish come in: the new publish is asked for, the
+// stale answers and the stop's answer are dropped, and it ends published.
+// A stop that nothing follows is still told as its answer comes.
+struct LateAnswersCase {
+    const char* name;
+    bool onAgain;
+    std::vector<KivoPublisherState> told;
+    KivoPublisherState last;
+    int publishes;
+};
+
+void PrintTo(const LateAnswersCase& c, std::ostream* out) { *out << c.name; }
+
+class LateAnswersTest : public StreamPublishTest,
+                        public ::testing::WithParamInterface<LateAnswersCase> {};
+
+TEST_P(LateAnswersTest, AnswersToAPublishStoppedSinceDoNotStopTheNextOne) {
+    const LateAnswersCase& c = GetParam();
+    kivo_strata_fake_set_answer_before_return(true);
+    const QString id = "mac_main_u1_r1";
+    const TMemberModelSharedPointer self = enterWithLocalMember(true, false);
+    ASSERT_EQ(engineCalls("kivo_strata_start_publishing_stream"), 1);
+    QSignalSpy told(service.get(), &TStreamService::publishStateUpdated);
+    if (c.onAgain) {
+        // Taken after the answers to the first publish, before the stop's.
+        QMetaObject::invokeMethod(
+            service.get(), [&] { world->members->setCamera(self, true); }, Qt::QueuedConnection);
+    }
+    world->members->setCamera(self, false);
+    EXPECT_EQ(engineCalls("kivo_strata_stop_publishing_stream"), 1);
+    ASSERT_TRUE(kivo_testing::waitUntil([&] {
+        return told.size() == static_cast<int>(c.told.size()) &&
+               service->queryStreamPublishState(id) == c.last;
+    })) << "told " << told.size();
+    std::vector<KivoPublisherState> states;
+    for (const QList<QVariant>& update : told) {
+        EXPECT_EQ(update.at(0).toString(), id);
+        states.push_back(update.at(2).value<KivoPublisherState>());
+    }
+    EXPECT_EQ(states, c.told);
+    EXPECT_EQ(engineCalls("kivo_strata_start_publishing_stream"), c.publishes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraOff,
+    LateAnswersTest,
+    ::testing::Values(
+        LateAnswersCase{"OnAgain", true,
+                        {KivoPublisherStatePublishRequesting, KivoPublisherStatePublishing},
+                        KivoPublisherStatePublishing, 2},
+        LateAnswersCase{"Off", false, {KivoPublisherStateNoPublish}, KivoPublisherStateNoPublish, 1}),
+    [](const ::testing::TestParamInfo<LateAnswersCase>& info) { return std::string(info.param.name); });
+
 TEST_F(StreamPublishTest, AuxiliaryPublishWaitsForTheEndOfABlock) {
     world->setRoom(RoomConfig::kConferenceTypeLarge, "r1");
     enableEngine();

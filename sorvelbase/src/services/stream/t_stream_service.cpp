@@ -233,6 +233,7 @@ void TStreamService::clearAllData() {
     for (const QString& streamID : m_playStatuses.keys())
         forgetStreamFrame(streamID);
     m_publishStates.clear();
+    m_unansweredStops.clear();
     m_streamInfos.clear();
     m_streamKeys.clear();
     m_playStatuses.clear();

@@ -176,6 +176,7 @@ class TStreamService : public QObject, public ITStreamService {
                       KIVO::STRATA::KivoPublishChannel channel,
                       const char* requestLog);
     void updatePublishState(const QString& streamID, KIVO::STRATA::KivoPublisherState state);
+    bool answersAnEarlierRequest(const QString& streamID, KIVO::STRATA::KivoPublisherState state);
     QString streamIdFor(const QString& prefix, const QString& userID) const;
 
     // ---- playing ----
@@ -240,6 +241,8 @@ class TStreamService : public QObject, public ITStreamService {
     TStreamQualityHash m_playQualities;
     TStreamQualityHash m_publishQualities;
     QHash<QString, KIVO::STRATA::KivoPublisherState> m_publishStates;
+    // Per stream, the stops whose answer from the engine has not come yet.
+    QHash<QString, int> m_unansweredStops;
     QStringList m_speakerMutedStreams;
     TStreamStatusSharedPointer m_localMainStatus;
     TStreamStatusSharedPointer m_previewStatus;

@@ -199,6 +199,7 @@ void TStreamService::stopPublish(KIVO::STRATA::KivoPublishChannel channel) {
     if (isPublishing(streamID)) {
         HALLA_INFO << stopLog << streamID;
         updatePublishState(streamID, KIVO::STRATA::KivoPublisherStateNoPublish);
+        ++m_unansweredStops[streamID];
         strataEngine()->stopPublishingStream(channel);
     } else {
         HALLA_INFO << "stream is not publishing, ignore";
@@ -206,8 +207,31 @@ void TStreamService::stopPublish(KIVO::STRATA::KivoPublishChannel channel) {
     m_publishQualities.remove(streamID);
 }
 
+// The engine answers on its own thread, so its answers arrive late: those it
+// sent before a stop of ours speak of a publish already stopped. The stop's
+// own answer stands only if nothing was asked since; taken as they come, the
+// stale ones would have a later start ignored as already publishing, and
+// the stop's answer would then end it.
+bool TStreamService::answersAnEarlierRequest(const QString& streamID,
+                                             KIVO::STRATA::KivoPublisherState state) {
+    const auto stops = m_unansweredStops.find(streamID);
+    if (stops == m_unansweredStops.end())
+        return false;
+    if (state != KIVO::STRATA::KivoPublisherStateNoPublish)
+        return true;
+    if (--stops.value() > 0)
+        return true;
+    m_unansweredStops.erase(stops);
+    return queryStreamPublishState(streamID) != KIVO::STRATA::KivoPublisherStateNoPublish;
+}
+
 void TStreamService::onStrataPublisherStateUpdate(QString streamID,
                                                   KIVO::STRATA::KivoPublisherState state) {
+    if (answersAnEarlierRequest(streamID, state)) {
+        HALLA_INFO << "stream id:" << streamID << "state:" << publishStateName(state)
+                   << "answers an earlier request, ignored";
+        return;
+    }
     HALLA_INFO << "stream id:" << streamID << "state:" << publishStateName(state);
     updatePublishState(streamID, state);
     emit publishStateUpdated(streamID, channelOf(streamID), state);
