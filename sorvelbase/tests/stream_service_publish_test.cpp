@@ -130,13 +130,16 @@ TEST_F(StreamPublishTest, MainStreamPublishesOnceWhileCameraOrMicrophoneIsOn) {
 }
 
 // The engine's answers reach the service late, after whatever the main
-// thread did meanwhile. Here the camera goes off, and on again before the
-// answers to the first publish come in: the new publish is asked for, the
-// stale answers and the stop's answer are dropped, and it ends published.
-// A stop that nothing follows is still told as its answer comes.
+// thread did meanwhile. Here the camera goes off, and maybe on (and off)
+// again before the answers to the first publish come in: a new publish is
+// asked for, the answers to what was asked before the last request are
+// dropped, and the stream ends as the last request left it. The last
+// stop's answer is still told.
 struct LateAnswersCase {
     const char* name;
-    bool onAgain;
+    // The camera's settings after it goes off, taken after the answers to
+    // the first publish and before the stop's.
+    std::vector<bool> then;
     std::vector<KivoPublisherState> told;
     KivoPublisherState last;
     int publishes;
@@ -154,17 +157,17 @@ TEST_P(LateAnswersTest, AnswersToAPublishStoppedSinceDoNotStopTheNextOne) {
     const TMemberModelSharedPointer self = enterWithLocalMember(true, false);
     ASSERT_EQ(engineCalls("kivo_strata_start_publishing_stream"), 1);
     QSignalSpy told(service.get(), &TStreamService::publishStateUpdated);
-    if (c.onAgain) {
-        // Taken after the answers to the first publish, before the stop's.
+    for (const bool on : c.then) {
         QMetaObject::invokeMethod(
-            service.get(), [&] { world->members->setCamera(self, true); }, Qt::QueuedConnection);
+            service.get(), [&, on] { world->members->setCamera(self, on); }, Qt::QueuedConnection);
     }
     world->members->setCamera(self, false);
     EXPECT_EQ(engineCalls("kivo_strata_stop_publishing_stream"), 1);
-    ASSERT_TRUE(kivo_testing::waitUntil([&] {
-        return told.size() == static_cast<int>(c.told.size()) &&
-               service->queryStreamPublishState(id) == c.last;
-    })) << "told " << told.size();
+    // Every answer is in: the engine answers before a call returns, and the
+    // calls the queued steps make are answered within the first hop.
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    ASSERT_TRUE(kivo_testing::drainQueued());
+    EXPECT_EQ(service->queryStreamPublishState(id), c.last);
     std::vector<KivoPublisherState> states;
     for (const QList<QVariant>& update : told) {
         EXPECT_EQ(update.at(0).toString(), id);
@@ -178,10 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
     CameraOff,
     LateAnswersTest,
     ::testing::Values(
-        LateAnswersCase{"OnAgain", true,
+        LateAnswersCase{"OnAgain", {true},
                         {KivoPublisherStatePublishRequesting, KivoPublisherStatePublishing},
                         KivoPublisherStatePublishing, 2},
-        LateAnswersCase{"Off", false, {KivoPublisherStateNoPublish}, KivoPublisherStateNoPublish, 1}),
+        LateAnswersCase{"OnAndOffAgain", {true, false}, {KivoPublisherStateNoPublish},
+                        KivoPublisherStateNoPublish, 2},
+        LateAnswersCase{"Off", {}, {KivoPublisherStateNoPublish}, KivoPublisherStateNoPublish, 1}),
     [](const ::testing::TestParamInfo<LateAnswersCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StreamPublishTest, AuxiliaryPublishWaitsForTheEndOfABlock) {
