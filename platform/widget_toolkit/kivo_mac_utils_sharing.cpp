@@ -41,13 +41,23 @@ class CaptureExclusionMark : public QObject {
     KivoWindowHandle m_window = 0;
 };
 
+void markOnce(QWidget* window) {
+    if (!window->findChild<QObject*>(QString::fromLatin1(kMarkName), Qt::FindDirectChildrenOnly))
+        new CaptureExclusionMark(window);
+}
+
 }  // namespace
 
+// The window's own floats (a list's hover bar, a notice) show what the window
+// holds: they are kept out with it. A float made later is marked the next
+// time the window is.
 void KivoMacUtils::setSharingTypeNone(QWidget* widget) {
     if (!widget)
         return;
     QWidget* window = widget->window();
-    if (window->findChild<QObject*>(QString::fromLatin1(kMarkName), Qt::FindDirectChildrenOnly))
-        return;
-    new CaptureExclusionMark(window);
+    markOnce(window);
+    for (QWidget* floating : window->findChildren<QWidget*>()) {
+        if (floating->isWindow())
+            markOnce(floating);
+    }
 }

@@ -128,9 +128,32 @@ class ProbeSteps : public QObject {
         return nullptr;
     }
 
+    // For a reader of a failed step: each widget of that name in a shown
+    // window, with its parents up to its own window, the hidden ones marked.
+    void tellWhyHidden(const QString& name) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!window->isVisible())
+                continue;
+            for (QWidget* widget : window->findChildren<QWidget*>(name)) {
+                QStringList chain;
+                for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+                    chain << QStringLiteral("%1:%2%3")
+                                 .arg(QString::fromLatin1(up->metaObject()->className()),
+                                      up->objectName(),
+                                      up->isHidden() ? QStringLiteral("(hidden)") : QString());
+                    if (up->isWindow())
+                        break;
+                }
+                m_out->write(QStringLiteral("where_hidden %1 in %2: %3")
+                                 .arg(name, window->objectName(), chain.join('<')));
+            }
+        }
+    }
+
     void where(const QString& name) {
         QWidget* widget = located(name);
         if (widget == nullptr || !widget->isVisible()) {
+            tellWhyHidden(name);
             m_out->write(QStringLiteral("where %1 none").arg(name));
             return;
         }

@@ -1,8 +1,9 @@
 // A window kept out of screen captures: marked with the capture library for
 // the widget's life, across a new native window, and never by clearing the
-// capture's excluded windows.
+// capture's excluded windows; its floats with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,32 @@ TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMar
 
     window.reset();
     EXPECT_TRUE(marked().empty());
+}
+
+// A window's floats (a hover bar on a list inside it) go with it: those it
+// has when it is kept out, and one made since at the next call.
+TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
+    kivo_screencapture_fake_reset();
+    QWidget window;
+    auto* list = new QWidget(&window);
+    auto* hoverBar = new QWidget(list, Qt::Tool | Qt::FramelessWindowHint);
+    auto* row = new QWidget(list);
+    KivoMacUtils::setSharingTypeNone(list);
+    const auto handle = [](QWidget* widget) { return static_cast<KivoWindowHandle>(widget->winId()); };
+    std::vector<KivoWindowHandle> expected{handle(&window), handle(hoverBar)};
+    std::sort(expected.begin(), expected.end());
+    std::vector<KivoWindowHandle> found = marked();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
+    EXPECT_FALSE(row->internalWinId()) << "a widget inside the window gets no window of its own";
+
+    auto* notice = new QWidget(&window, Qt::Tool);
+    KivoMacUtils::setSharingTypeNone(&window);
+    expected.push_back(handle(notice));
+    std::sort(expected.begin(), expected.end());
+    found = marked();
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace
