@@ -36,8 +36,11 @@ TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMar
     const KivoWindowHandle first = static_cast<KivoWindowHandle>(window->winId());
     ASSERT_NE(first, 0u);
     EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{first});
+    kivo_screencapture_fake_clear_call_log();
     KivoMacUtils::setSharingTypeNone(window.get());
     EXPECT_EQ(marked().size(), 1u) << "a second call adds nothing";
+    EXPECT_EQ(kivo_screencapture_fake_call_count("kivo_screencapture_set_private_window"), 0)
+        << "nor marks it again";
 
     kivo_screencapture_set_excluded_windows(nullptr, 0, false);
     EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{first}) << "clearing the excluded set keeps it";
@@ -61,8 +64,9 @@ TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     auto* list = new QWidget(&window);
     auto* hoverBar = new QWidget(list, Qt::Tool | Qt::FramelessWindowHint);
     auto* row = new QWidget(list);
-    KivoMacUtils::setSharingTypeNone(list);
     const auto handle = [](QWidget* widget) { return static_cast<KivoWindowHandle>(widget->winId()); };
+    handle(&window);  // a list shown has its native window already
+    KivoMacUtils::setSharingTypeNone(list);
     std::vector<KivoWindowHandle> expected{handle(&window), handle(hoverBar)};
     std::sort(expected.begin(), expected.end());
     std::vector<KivoWindowHandle> found = marked();
