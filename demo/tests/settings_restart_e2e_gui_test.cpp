@@ -233,7 +233,10 @@ TEST_F(SettingsRestartEndToEnd, ASignedInTeacherIsBackOnTheClassListAfterALangua
 
     // Started as a person starts it, who clicks nothing.
     demo_test::ScriptedUser& second = startInJoinWindow(QStringLiteral("host"));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return second.has("list_shown 1"); }, kDeadlineMs))
+    // The driver tells the language at its next look once the list shows.
+    ASSERT_TRUE(kivo_testing::waitUntil(
+        [&] { return second.has("list_shown 1") && !second.value("language").isEmpty(); },
+        kDeadlineMs))
         << report();
     EXPECT_EQ(second.value("language"), "en") << report();
     second.stop();

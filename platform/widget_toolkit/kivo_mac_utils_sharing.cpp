@@ -48,16 +48,16 @@ void markOnce(QWidget* window) {
 
 }  // namespace
 
-// The window's own floats (a list's hover bar, a notice) show what the window
-// holds: they are kept out with it. A float made later is marked the next
-// time the window is.
+// The window's own floats (tool windows: a list's hover bar, a notice) show
+// what the window holds: they are kept out with it. A float made later is
+// marked the next time the window is. Pop-ups and dialogs are not floats.
 void KivoMacUtils::setSharingTypeNone(QWidget* widget) {
     if (!widget)
         return;
     QWidget* window = widget->window();
     markOnce(window);
     for (QWidget* floating : window->findChildren<QWidget*>()) {
-        if (floating->isWindow())
+        if (floating->windowType() == Qt::Tool)
             markOnce(floating);
     }
 }

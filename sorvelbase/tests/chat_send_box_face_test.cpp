@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -383,28 +382,6 @@ TEST(ChatSendBoxFaceTest, ItDrawsThePagesRow) {
     const QPalette open = face.input()->palette();
     EXPECT_EQ(open.color(QPalette::Active, QPalette::PlaceholderText), QColor("#b3b6ba"));
     EXPECT_EQ(open.color(QPalette::Inactive, QPalette::PlaceholderText), QColor("#b3b6ba"));
-}
-
-// A page's start waits while a pop-up is open, as the browser view it
-// makes would close the pop-up under the user's pointer; it runs once the
-// pop-up closes, and at once with none open.
-TEST(TypingPauseTest, HeldWorkWaitsWhileAPopUpIsOpenAndRunsOnceItCloses) {
-    QObject context;
-    int runs = 0;
-    typing_pause::whenPaused(&context, [&] { ++runs; });
-    EXPECT_EQ(runs, 1) << "nothing typed, no pop-up: at once";
-
-    QMenu menu;
-    menu.addAction(QStringLiteral("item"));
-    menu.popup(QPoint(20, 20));
-    ASSERT_TRUE(kivo_testing::waitUntil([&] { return QApplication::activePopupWidget() == &menu; }));
-    typing_pause::whenPaused(&context, [&] { ++runs; });
-    // Timers fire in the order they fall due: the pause's look came first.
-    ASSERT_TRUE(kivo_testing::checkAfter(2 * typing_pause::kQuietMs, [&] {
-        EXPECT_EQ(runs, 1) << "held while the pop-up is open";
-    }));
-    menu.close();
-    EXPECT_TRUE(kivo_testing::waitUntil([&] { return runs == 2; }));
 }
 
 }  // namespace

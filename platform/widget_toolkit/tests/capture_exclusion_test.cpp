@@ -57,13 +57,15 @@ TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMar
 }
 
 // A window's floats (a hover bar on a list inside it) go with it: those it
-// has when it is kept out, and one made since at the next call.
+// has when it is kept out, and one made since at the next call; not its
+// pop-ups.
 TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     kivo_screencapture_fake_reset();
     QWidget window;
     auto* list = new QWidget(&window);
     auto* hoverBar = new QWidget(list, Qt::Tool | Qt::FramelessWindowHint);
     auto* row = new QWidget(list);
+    auto* menu = new QWidget(list, Qt::Popup);  // a pop-up is no float
     const auto handle = [](QWidget* widget) { return static_cast<KivoWindowHandle>(widget->winId()); };
     handle(&window);  // a list shown has its native window already
     KivoMacUtils::setSharingTypeNone(list);
@@ -73,6 +75,7 @@ TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, expected);
     EXPECT_FALSE(row->internalWinId()) << "a widget inside the window gets no window of its own";
+    EXPECT_FALSE(menu->internalWinId());
 
     auto* notice = new QWidget(&window, Qt::Tool);
     KivoMacUtils::setSharingTypeNone(&window);

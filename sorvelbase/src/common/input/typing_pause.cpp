@@ -1,6 +1,5 @@
 #include "common/input/typing_pause.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
@@ -35,17 +34,10 @@ bool typingNow() {
     return s.sinceTyping.isValid() && s.sinceTyping.elapsed() < kQuietMs;
 }
 
-// A browser view made while a pop-up is open closes the pop-up under the
-// user's pointer.
-bool popUpOpen() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-           QApplication::activePopupWidget() != nullptr;
-}
-
 void armTimer();
 
 void runHeldOnPause() {
-    if (typingNow() || popUpOpen()) {
+    if (typingNow()) {
         armTimer();
         return;
     }
@@ -64,10 +56,7 @@ void armTimer() {
         s.timer->setSingleShot(true);
         QObject::connect(s.timer, &QTimer::timeout, &runHeldOnPause);
     }
-    // While a pop-up is open, look again after a quiet spell.
-    const qint64 left = typingNow()   ? kQuietMs - s.sinceTyping.elapsed()
-                        : popUpOpen() ? kQuietMs
-                                      : 0;
+    const qint64 left = s.sinceTyping.isValid() ? kQuietMs - s.sinceTyping.elapsed() : 0;
     s.timer->start(static_cast<int>(qMax<qint64>(left, 0)));
 }
 
@@ -79,7 +68,7 @@ void noteTyping() {
 
 void whenPaused(QObject* context, std::function<void()> work) {
     State& s = state();
-    if (!typingNow() && !popUpOpen() && s.held.isEmpty()) {
+    if (!typingNow() && s.held.isEmpty()) {
         work();
         return;
     }

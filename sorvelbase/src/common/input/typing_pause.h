@@ -2,9 +2,8 @@
 // start) while the user types into a native input, and runs it once the
 // typing pauses. Input tools type a character the keyboard lacks on a key
 // bound for that one press; a press the toolkit reads after the binding is
-// gone comes out empty, so nothing long may run while such keys come. The
-// work also waits while a pop-up is open: a browser view made meanwhile
-// closes it. Main thread.
+// gone comes out empty, so nothing long may run while such keys come.
+// Main thread.
 #pragma once
 
 #include <functional>
@@ -18,9 +17,8 @@ constexpr int kQuietMs = 800;
 
 // The user typed, or reached for an input to type (pointer, press, focus).
 void noteTyping();
-// Runs `work` at once when nobody typed for kQuietMs, no pop-up is open and
-// nothing is held, else after the pause, in the order asked; never once
-// `context` is gone.
+// Runs `work` at once when nobody typed for kQuietMs and nothing is held,
+// else after the pause, in the order asked; never once `context` is gone.
 void whenPaused(QObject* context, std::function<void()> work);
 
 }  // namespace typing_pause
