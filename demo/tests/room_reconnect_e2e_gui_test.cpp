@@ -203,6 +203,10 @@ TEST(LeaveAfterReconnectEndToEnd, ALeaveTheMomentTheRoomIsBackReachesTheServices
     EXPECT_TRUE(kivo_testing::waitUntil(
         [&] { return clients.host().has("member_leave " + clients.studentUid()); }, kDeadlineMs))
         << clients.both();
+    // The host may hear of the leave before the student's own answer comes.
+    EXPECT_TRUE(kivo_testing::waitUntil([&] { return !student.lastValue("leave").isEmpty(); },
+                                        kDeadlineMs))
+        << clients.both();
     EXPECT_EQ(student.lastValue("leave"), "0") << clients.both();
     clients.stop();
 }
