@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include "platform/screen_capture/kivo_screen_capture.h"
@@ -19,6 +21,15 @@ namespace {
 struct Recreatable : QWidget {
     using QWidget::create;
     using QWidget::destroy;
+};
+
+// A window that counts the events it is given.
+struct Counting : QWidget {
+    int events = 0;
+    bool event(QEvent* event) override {
+        ++events;
+        return QWidget::event(event);
+    }
 };
 
 std::vector<KivoWindowHandle> marked() {
@@ -61,7 +72,7 @@ TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMar
 // pop-ups.
 TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     kivo_screencapture_fake_reset();
-    QWidget window;
+    Counting window;
     auto* list = new QWidget(&window);
     auto* hoverBar = new QWidget(list, Qt::Tool | Qt::FramelessWindowHint);
     auto* row = new QWidget(list);
@@ -76,6 +87,10 @@ TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     EXPECT_EQ(found, expected);
     EXPECT_FALSE(row->internalWinId()) << "a widget inside the window gets no window of its own";
     EXPECT_FALSE(menu->internalWinId());
+    const int before = window.events;
+    QEvent nudge(QEvent::User);
+    QCoreApplication::sendEvent(&window, &nudge);
+    EXPECT_EQ(window.events, before + 1) << "the mark takes none of the window's events";
 
     auto* notice = new QWidget(&window, Qt::Tool);
     KivoMacUtils::setSharingTypeNone(&window);
