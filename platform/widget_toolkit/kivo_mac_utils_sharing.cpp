@@ -10,12 +10,17 @@ namespace {
 
 constexpr char kMarkName[] = "kivo_sharing_type_none";
 
+// How a window without its native window yet is marked.
+enum class NativeWindow { kMakeNow, kMarkWhenMade };
+
 class CaptureExclusionMark : public QObject {
   public:
-    explicit CaptureExclusionMark(QWidget* widget) : QObject(widget), m_widget(widget) {
+    CaptureExclusionMark(QWidget* widget, NativeWindow native) : QObject(widget), m_widget(widget) {
         setObjectName(QString::fromLatin1(kMarkName));
         widget->installEventFilter(this);
-        mark(static_cast<KivoWindowHandle>(widget->winId()));
+        mark(static_cast<KivoWindowHandle>(native == NativeWindow::kMakeNow
+                                               ? widget->winId()
+                                               : widget->internalWinId()));
     }
     ~CaptureExclusionMark() override { mark(0); }
 
@@ -41,9 +46,9 @@ class CaptureExclusionMark : public QObject {
     KivoWindowHandle m_window = 0;
 };
 
-void markOnce(QWidget* window) {
+void markOnce(QWidget* window, NativeWindow native) {
     if (!window->findChild<QObject*>(QString::fromLatin1(kMarkName), Qt::FindDirectChildrenOnly))
-        new CaptureExclusionMark(window);
+        new CaptureExclusionMark(window, native);
 }
 
 }  // namespace
@@ -51,13 +56,16 @@ void markOnce(QWidget* window) {
 // The window's own floats (tool windows: a list's hover bar, a notice) show
 // what the window holds: they are kept out with it. A float made later is
 // marked the next time the window is. Pop-ups and dialogs are not floats.
+// A float's native window is not made for it: made early, a float parented
+// inside the window made the widgets around it native windows of their own;
+// it is marked as it shows.
 void KivoMacUtils::setSharingTypeNone(QWidget* widget) {
     if (!widget)
         return;
     QWidget* window = widget->window();
-    markOnce(window);
+    markOnce(window, NativeWindow::kMakeNow);
     for (QWidget* floating : window->findChildren<QWidget*>()) {
         if (floating->windowType() == Qt::Tool)
-            markOnce(floating);
+            markOnce(floating, NativeWindow::kMarkWhenMade);
     }
 }

@@ -67,9 +67,10 @@ TEST(CaptureExclusionTest, AWindowStaysMarkedUntilItGoesAndANewNativeWindowIsMar
     EXPECT_TRUE(marked().empty());
 }
 
-// A window's floats (a hover bar on a list inside it) go with it: those it
-// has when it is kept out, and one made since at the next call; not its
-// pop-ups.
+// A window's floats (a hover bar on a list inside it) go with it as they
+// show: those it has when it is kept out, and one made since at the next
+// call; not its pop-ups, and no widget inside the window becomes a native
+// window of its own for it.
 TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     kivo_screencapture_fake_reset();
     Counting window;
@@ -78,27 +79,29 @@ TEST(CaptureExclusionTest, AWindowsFloatsAreKeptOutWithIt) {
     auto* row = new QWidget(list);
     auto* menu = new QWidget(list, Qt::Popup);  // a pop-up is no float
     const auto handle = [](QWidget* widget) { return static_cast<KivoWindowHandle>(widget->winId()); };
+    const auto sorted = [](std::vector<KivoWindowHandle> windows) {
+        std::sort(windows.begin(), windows.end());
+        return windows;
+    };
     handle(&window);  // a list shown has its native window already
     KivoMacUtils::setSharingTypeNone(list);
-    std::vector<KivoWindowHandle> expected{handle(&window), handle(hoverBar)};
-    std::sort(expected.begin(), expected.end());
-    std::vector<KivoWindowHandle> found = marked();
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, expected);
-    EXPECT_FALSE(row->internalWinId()) << "a widget inside the window gets no window of its own";
-    EXPECT_FALSE(menu->internalWinId());
+    EXPECT_EQ(marked(), std::vector<KivoWindowHandle>{handle(&window)});
+    EXPECT_FALSE(hoverBar->internalWinId()) << "no native window made for the float";
+    hoverBar->show();
+    ASSERT_TRUE(hoverBar->internalWinId());
+    EXPECT_EQ(sorted(marked()), sorted({handle(&window), handle(hoverBar)})) << "marked as it shows";
+    for (QWidget* inside : {list, row, menu})
+        EXPECT_FALSE(inside->internalWinId()) << inside->windowType();
     const int before = window.events;
     QEvent nudge(QEvent::User);
     QCoreApplication::sendEvent(&window, &nudge);
     EXPECT_EQ(window.events, before + 1) << "the mark takes none of the window's events";
 
     auto* notice = new QWidget(&window, Qt::Tool);
+    notice->show();
+    EXPECT_EQ(marked().size(), 2u) << "a float made later waits for the next call";
     KivoMacUtils::setSharingTypeNone(&window);
-    expected.push_back(handle(notice));
-    std::sort(expected.begin(), expected.end());
-    found = marked();
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, expected);
+    EXPECT_EQ(sorted(marked()), sorted({handle(&window), handle(hoverBar), handle(notice)}));
 }
 
 }  // namespace

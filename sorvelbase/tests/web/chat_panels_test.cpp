@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QMenu>
 #include <QTest>
 #include <QToolButton>
 
@@ -527,6 +528,27 @@ TEST_F(ChatPanelsTest, TheSendBoxsFaceWorksUntilThePageHasLoadedAndKeepsADraftTi
                    .mid(1)
                    .chopped(1);
     })) << "and shows the placeholder of the face";
+}
+
+// The pointer passing over the send box asks for its page; but a pop-up the
+// user has open (the pen's colours) would close as the page's view is
+// made, so the page starts once no pop-up is open.
+TEST_F(ChatPanelsTest, ThePageThePointerAskedForWaitsWhileAPopUpIsOpen) {
+    enter();
+    RecordingPageView* view = sendBox();
+    view->show();
+    QMenu open;
+    open.addAction(QStringLiteral("item"));
+    view->pointAtFace();
+    open.popup(QPoint(40, 40));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &open; }));
+    // Timers fire in the order they fall due: the pause's looks came first.
+    ASSERT_TRUE(kivo_testing::checkAfter(3 * typing_pause::kQuietMs, [&] {
+        EXPECT_TRUE(view->loads.isEmpty()) << "held while the pop-up is open";
+    }));
+    EXPECT_TRUE(open.isVisible());
+    open.close();
+    EXPECT_TRUE(waitUntil([&] { return view->loads.size() == 1; })) << "and started once it closed";
 }
 
 TEST_F(ChatPanelsTest, TheOptionsMenuOffersTheChatSwitchToHostsAndAdministratorsOnly) {

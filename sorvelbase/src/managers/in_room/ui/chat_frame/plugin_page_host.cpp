@@ -1,7 +1,9 @@
 #include "managers/in_room/ui/chat_frame/plugin_page_host.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QTimer>
 
 #include "common/input/typing_pause.h"
 
@@ -76,13 +78,25 @@ TeachingToolView* TPluginPageHost::createView(QObject* bridge) {
 }
 
 void TPluginPageHost::load() {
+    start(false);
+}
+
+void TPluginPageHost::loadClearOfPopUps() {
+    start(true);
+}
+
+void TPluginPageHost::start(bool clearOfPopUps) {
     if (m_view.isNull())
         return;
     // A page's start holds the main thread: keys typed meanwhile lose the
     // characters the keyboard lacks.
-    typing_pause::whenPaused(this, [this] {
+    typing_pause::whenPaused(this, [this, clearOfPopUps] {
         if (m_view.isNull())
             return;
+        if (clearOfPopUps && QApplication::activePopupWidget() != nullptr) {
+            QTimer::singleShot(typing_pause::kQuietMs, this, [this] { start(true); });
+            return;
+        }
         QElapsedTimer held;
         held.start();
         m_view->load(m_url);

@@ -42,6 +42,10 @@ class TPluginPageHost : public QObject {
     void setUrl(const QUrl& url) { m_url = url; }
     // At once, or once the user's typing pauses (typing_pause).
     void load();
+    // As load, for a start the user did not ask for just now (a send box's
+    // face wanted as the pointer passes): the browser view it makes would
+    // close a pop-up open under the pointer, so it starts once none is open.
+    void loadClearOfPopUps();
     // Loads when the view first shows (at once if it shows now): a page the
     // user never opens starts no browser. The manager's load end brings the
     // page up to date, whatever happened before it.
@@ -63,6 +67,7 @@ class TPluginPageHost : public QObject {
 
   private:
     bool showsOwnPage() const;
+    void start(bool clearOfPopUps);
 
     const char* m_tag;
     QUrl m_url;

@@ -83,7 +83,7 @@ void TChatBottomUIMgr::createFace(TeachingToolView* view) {
     m_face = new ChatSendBoxFace(view);
     m_face->setArrowUp(m_arrowUp);
     m_face->setNewFlagShown(m_newFlag);
-    connect(m_face, &ChatSendBoxFace::wanted, m_host, &TPluginPageHost::load);
+    connect(m_face, &ChatSendBoxFace::wanted, m_host, &TPluginPageHost::loadClearOfPopUps);
     connect(m_face, &ChatSendBoxFace::textSent, this,
             [this](const QString& text) { chat_page_callbacks::sendText(text, &m_sent); });
     connect(m_face, &ChatSendBoxFace::arrowClicked, this,
