@@ -56,9 +56,8 @@ void markOnce(QWidget* window, NativeWindow native) {
 // The window's own floats (tool windows: a list's hover bar, a notice) show
 // what the window holds: they are kept out with it. A float made later is
 // marked the next time the window is. Pop-ups and dialogs are not floats.
-// A float's native window is not made for it: made early, a float parented
-// inside the window made the widgets around it native windows of their own;
-// it is marked as it shows.
+// A float's native window is not made early for it (the widgets around it
+// may follow into native windows of their own): it is marked as it shows.
 void KivoMacUtils::setSharingTypeNone(QWidget* widget) {
     if (!widget)
         return;
